@@ -1,0 +1,13 @@
+// Main of every unit-test program: the headless application object exists for
+// the whole run, as in a batch run.
+#include <gtest/gtest.h>
+
+#include "framework/application.h"
+#include "runtime/error_report.h"
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  quob::framework::EApplication application;
+  quob::runtime::OpenMessageFileAt(QUOB_BIN_DIR "/quoberrs.msg");
+  return RUN_ALL_TESTS();
+}
