@@ -1,36 +1,91 @@
-// Headless application object: installs the runtime's application hooks.
+// Headless application object: start-up settings, the yield and error
+// raising; installs the runtime's application hooks.
 #include "framework/application.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "runtime/application_hooks.h"
+#include "runtime/file_utils.h"
+#include "runtime/memory_manager.h"
 #include "runtime/numeric_tolerance.h"
 
 namespace quob::framework {
 
 namespace {
+
 EApplication* g_current = nullptr;
+std::atomic<int> g_yield_counter{0};
+
+std::string FolderOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-EApplication::EApplication(const char*) {
-  g_current = this;
-  runtime::NumericTolerance = 4.440892098500626e-16;  // 2^-51
+void InstallHooks() {
   auto& hooks = runtime::GetApplicationHooks();
-  hooks.pump_messages = [](int immediate) { g_current->PumpMessages(immediate); };
+  hooks.pump_messages = [](int force) { g_current->PumpMessages(force); };
   hooks.raise_error = [](int number) { g_current->RaiseError(number); };
   hooks.alert_box = [](const char* text) { g_current->Alert(text); };
 }
 
-EApplication::~EApplication() {
-  if (g_current == this) {
-    g_current = nullptr;
-    runtime::GetApplicationHooks() = runtime::ApplicationHooks{};
+}  // namespace
+
+EApplication::EApplication(const char* program_path) {
+  if (program_path && program_path[0]) {
+    program_path_ = program_path;
+  } else {
+    char buffer[512];  // the module file name holds at most 511 characters
+    program_path_ = runtime::CurrentProgramPath(buffer, sizeof buffer);
   }
+  program_folder_ = FolderOf(program_path_);
+  runtime::SetProgramDirectory(program_path_.c_str());
+  runtime::MemInitialize();
+  previous_ = g_current;
+  g_current = this;
+  runtime::NumericTolerance = std::ldexp(1.0, -51);
+  GetThread(0);
+  InstallHooks();
 }
 
-void EApplication::PumpMessages(int) {}
-void EApplication::RaiseError(int number) { throw number; }
+EApplication::~EApplication() {
+  if (g_current != this) return;
+  g_current = previous_;
+  if (!g_current) runtime::GetApplicationHooks() = runtime::ApplicationHooks{};
+}
+
+void EApplication::PumpMessages(int force) {
+  bool act = force == 1;
+  if (force == 0) act = g_yield_counter.fetch_add(1, std::memory_order_relaxed) + 1 >= kYieldInterval;
+  if (act) {
+    runtime::EThread* caller = FindCallingThread();
+    if (!caller || caller == FirstThread()) {
+      DispatchPendingMessages();
+      dispatch_rounds_.fetch_add(1, std::memory_order_relaxed);
+    }
+    g_yield_counter.store(0, std::memory_order_relaxed);
+  }
+  if (CancelRequested()) ThrowError(kStopErrorNumber);  // the stop belongs to the calling thread
+}
+
+void EApplication::RaiseError(int number) {
+  runtime::EThread* interpreter = InterpreterThread();
+  if (UsesInterpreterThread() && interpreter && FindCallingThread() != interpreter) {
+    interpreter->RequestCancel();
+    return;
+  }
+  ThrowError(number);
+}
+
+void EApplication::ThrowError(int number) {
+  ClearCancel();
+  throw number;
+}
+
 void EApplication::Alert(const char* text) { std::fprintf(stderr, "%s\n", text); }
+
 EApplication* EApplication::Current() { return g_current; }
+int EApplication::YieldCounter() { return g_yield_counter.load(); }
+void EApplication::ResetYieldCounter() { g_yield_counter.store(0); }
 
 }  // namespace quob::framework

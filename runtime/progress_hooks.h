@@ -1,0 +1,27 @@
+// Progress box calls of long operations, reached through hooks that the framework fills.
+#pragma once
+#include <cstdint>
+
+namespace quob::runtime {
+
+//! The framework's progress box; every hook does nothing until the framework installs its own.
+struct ProgressHooks {
+  void (*begin)(int kind) = nullptr;                 //!< opens (or nests) the progress box
+  void (*range)(double start, double end) = nullptr;  //!< range of the current level
+  void (*step)(double value) = nullptr;              //!< moves the bar
+  void (*end)() = nullptr;                           //!< leaves one level
+};
+
+ProgressHooks& GetProgressHooks();
+//! Restores the no-op hooks and clears the display switch (tests).
+void ResetProgressHooks();
+
+//! Process-wide switch: when set, long sorts show the progress box.
+std::int16_t& ProgressDisplaySwitch();
+
+void ProgressBegin(int kind);
+void ProgressRange(double start, double end);
+void ProgressStep(double value);
+void ProgressEnd();
+
+}  // namespace quob::runtime

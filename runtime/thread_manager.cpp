@@ -1,0 +1,168 @@
+// The list of per-thread contexts: registration, lookup of the calling
+// thread, stop flags and threads started suspended.
+#include "runtime/thread_manager.h"
+
+#include <pthread.h>
+
+#include <memory>
+#include <mutex>
+#include <new>
+#include <system_error>
+
+#include "runtime/cleanup_handlers.h"
+#include "runtime/error_report.h"
+
+namespace quob::runtime {
+
+namespace {
+
+std::atomic<EThread*> g_first{nullptr};
+std::mutex g_register_mutex;  // serialises appends; lookups walk the list without it
+thread_local EThread* t_self = nullptr;
+
+EThread* Find(ThreadId id) {
+  for (EThread* t = g_first.load(std::memory_order_acquire); t; t = t->next.load(std::memory_order_acquire))
+    if (t->thread_id == id) return t;
+  return nullptr;
+}
+
+// A new context in locked memory, or null when its memory cannot be had.
+EThread* MakeContext(ThreadId id) {
+  EThread* context = new (std::nothrow) EThread(id);
+  if (context && !context->memory_manager.Valid()) {
+    delete context;
+    context = nullptr;
+  }
+  return context;
+}
+
+void AppendContext(EThread* context) {
+  EThread* last = g_first.load(std::memory_order_acquire);
+  if (!last) {
+    g_first.store(context, std::memory_order_release);
+    return;
+  }
+  while (EThread* next = last->next.load(std::memory_order_acquire)) last = next;
+  last->next.store(context, std::memory_order_release);
+}
+
+// Marks a thread context as handed over to its new thread, or abandoned.
+EThread* const kAbandoned = reinterpret_cast<EThread*>(alignof(EThread));
+
+}  // namespace
+
+// ---- EThread ---------------------------------------------------------------
+
+EThread::EThread(ThreadId id) : owner(this), thread_id(id) {}
+
+void EThread::Resume() {
+  resumed_.store(true);
+  resumed_.notify_all();
+}
+
+void EThread::Join() {
+  if (thread_handle.joinable() && thread_handle.get_id() != std::this_thread::get_id()) thread_handle.join();
+}
+
+// ---- EThreadManager --------------------------------------------------------
+
+bool EThreadManager::UsesInterpreterThread() const { return false; }
+
+bool EThreadManager::CancelRequested() {
+  EThread* context = CallingThread();
+  return context && context->CancelSet();
+}
+
+ThreadId EThreadManager::CurrentThreadId() { return static_cast<ThreadId>(pthread_self()); }
+
+EThread* EThreadManager::FirstThread() { return g_first.load(std::memory_order_acquire); }
+
+EThread* EThreadManager::GetThread(ThreadId id) {
+  if (id == 0) {
+    if (EThread* first = FirstThread()) return first;
+  } else if (EThread* found = Find(id)) {
+    return found;
+  }
+  std::lock_guard<std::mutex> lock(g_register_mutex);
+  if (id == 0) {
+    if (EThread* first = FirstThread()) return first;
+    id = CurrentThreadId();
+  }
+  if (EThread* found = Find(id)) return found;
+  EThread* context = MakeContext(id);
+  if (context) AppendContext(context);
+  return context;
+}
+
+EThread* EThreadManager::FindCallingThread() {
+  if (t_self) return t_self;
+  return Find(CurrentThreadId());
+}
+
+EThread* EThreadManager::CallingThread() {
+  if (t_self) return t_self;
+  EThread* context = GetThread(CurrentThreadId());
+  t_self = context;
+  return context;
+}
+
+EMemoryManager* EThreadManager::GetMemoryManager() {
+  EThread* context = CallingThread();
+  if (!context) {
+    ReportError(kMemoryErrorNumber, static_cast<double>(sizeof(EThread) + kDefaultPageSize));
+    ProgramBug("ememory", __LINE__);  // only reached where errors merely flag the interpreter
+  }
+  return &context->memory_manager;
+}
+
+void EThreadManager::ClearCancel() {
+  if (EThread* context = CallingThread()) context->cancel_flag.store(0);
+}
+
+std::size_t EThreadManager::ThreadCount() {
+  std::size_t n = 0;
+  for (EThread* t = FirstThread(); t; t = t->next.load(std::memory_order_acquire)) ++n;
+  return n;
+}
+
+EThread* EThreadManager::StartThread(WorkFunction work) {
+  auto handoff = std::make_shared<std::atomic<EThread*>>(nullptr);
+  std::thread thread;
+  try {
+    thread = std::thread([handoff] {
+      handoff->wait(nullptr);
+      EThread* context = handoff->load();
+      if (context == kAbandoned) return;
+      t_self = context;
+      context->resumed_.wait(false);
+      ThreadEntry(context->work_function);
+      context->memory_manager.MemFreeTempAll();
+    });
+  } catch (const std::system_error&) {
+    return nullptr;
+  }
+  EThread* context = GetThread(static_cast<ThreadId>(thread.native_handle()));
+  if (!context) {
+    handoff->store(kAbandoned);
+    handoff->notify_one();
+    thread.detach();
+    return nullptr;
+  }
+  context->work_function = work;
+  context->resumed_.store(false);
+  if (context->thread_handle.joinable()) context->thread_handle.detach();
+  context->thread_handle = std::move(thread);
+  handoff->store(context);
+  handoff->notify_one();
+  return context;
+}
+
+void ThreadEntry(WorkFunction work) {
+  try {
+    if (work) work();
+  } catch (int) {
+    ClearCleanupHandlers();
+  }
+}
+
+}  // namespace quob::runtime
