@@ -1,0 +1,206 @@
+// Mixed-radix decimation-in-frequency transform. Each pass of radix r over
+// sub-sequences of length a = r m replaces x(g + q m), q < r, by its r-point
+// transform times conj(w^(q j)), w = e^(2 pi i / a); the results end in
+// mixed-radix digit-reversed order and are gathered into natural order.
+#include "numerics/fft.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "runtime/application_hooks.h"
+#include "runtime/memory_manager.h"
+
+namespace quob::numerics {
+
+namespace {
+
+constexpr int kMaxPasses = 30;
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
+constexpr double kSin60 = 0.86602540378443865;  // sin 120 degrees
+constexpr double kC72 = 0.30901699437494742, kS72 = 0.95105651629515357;
+constexpr double kC144 = -0.80901699437494742, kS144 = 0.58778525229247313;
+
+struct Cx {
+  double r, i;
+};
+inline Cx operator+(Cx a, Cx b) { return {a.r + b.r, a.i + b.i}; }
+inline Cx operator-(Cx a, Cx b) { return {a.r - b.r, a.i - b.i}; }
+inline Cx operator*(Cx a, Cx b) { return {a.r * b.r - a.i * b.i, a.r * b.i + a.i * b.r}; }
+inline Cx Scale(Cx a, double t) { return {a.r * t, a.i * t}; }
+inline Cx MinusI(Cx a) { return {a.i, -a.r}; }  // -i a
+inline Cx Conj(Cx a) { return {a.r, -a.i}; }
+
+// Forward r-point transforms of x[0..r).
+void Butterfly2(Cx* x) {
+  const Cx t = x[0] - x[1];
+  x[0] = x[0] + x[1];
+  x[1] = t;
+}
+void Butterfly3(Cx* x) {
+  const Cx t = x[1] + x[2];
+  const Cx u = x[0] - Scale(t, 0.5);
+  const Cx v = MinusI(Scale(x[1] - x[2], kSin60));
+  x[0] = x[0] + t;
+  x[1] = u + v;
+  x[2] = u - v;
+}
+void Butterfly4(Cx* x) {
+  const Cx a = x[0] + x[2], b = x[0] - x[2];
+  const Cx c = x[1] + x[3], d = MinusI(x[1] - x[3]);
+  x[0] = a + c;
+  x[1] = b + d;
+  x[2] = a - c;
+  x[3] = b - d;
+}
+void Butterfly5(Cx* x) {
+  const Cx s1 = x[1] + x[4], d1 = x[1] - x[4];
+  const Cx s2 = x[2] + x[3], d2 = x[2] - x[3];
+  const Cx a1 = x[0] + Scale(s1, kC72) + Scale(s2, kC144);
+  const Cx a2 = x[0] + Scale(s1, kC144) + Scale(s2, kC72);
+  const Cx b1 = MinusI(Scale(d1, kS72) + Scale(d2, kS144));
+  const Cx b2 = MinusI(Scale(d1, kS144) - Scale(d2, kS72));
+  x[0] = x[0] + s1 + s2;
+  x[1] = a1 + b1;
+  x[4] = a1 - b1;
+  x[2] = a2 + b2;
+  x[3] = a2 - b2;
+}
+
+// One pass of radix R over sub-sequences of length span.
+template <int R, void (*Butterfly)(Cx*)>
+void Pass(double* re, double* im, std::int64_t span, std::int64_t n) {
+  const std::int64_t m = span / R;
+  const Cx w{std::cos(kTwoPi / static_cast<double>(span)), std::sin(kTwoPi / static_cast<double>(span))};
+  Cx wj{1.0, 0.0};
+  for (std::int64_t j = 0; j < m; ++j) {
+    Cx twiddle[R];
+    twiddle[0] = {1.0, 0.0};
+    for (int q = 1; q < R; ++q) twiddle[q] = twiddle[q - 1] * Conj(wj);
+    for (std::int64_t g = j; g < n; g += span) {
+      Cx x[R];
+      for (int q = 0; q < R; ++q) x[q] = {re[g + q * m], im[g + q * m]};
+      Butterfly(x);
+      for (int q = 0; q < R; ++q) {
+        const Cx y = q == 0 ? x[0] : x[q] * twiddle[q];
+        re[g + q * m] = y.r;
+        im[g + q * m] = y.i;
+      }
+    }
+    wj = wj * w;
+  }
+}
+
+struct PassRecord {
+  std::int64_t radix;
+  std::int64_t span;  // length of the sub-sequences the pass produced
+};
+
+// Gathers the digit-reversed results into natural order.
+void Unscramble(const double* re, const double* im, Complex* out, std::int64_t n,
+                const PassRecord* passes, int count) {
+  std::int64_t digit[kMaxPasses] = {};
+  std::int64_t position = 0;
+  for (std::int64_t k = 0; k < n; ++k) {
+    out[k] = {re[position], im[position]};
+    for (int p = 0; p < count; ++p) {
+      if (++digit[p] < passes[p].radix) {
+        position += passes[p].span;
+        break;
+      }
+      digit[p] = 0;
+      position -= passes[p].span * (passes[p].radix - 1);
+    }
+  }
+}
+
+}  // namespace
+
+void FFTPassRadix3(double* re, double* im, std::int64_t span, std::int64_t n) {
+  Pass<3, Butterfly3>(re, im, span, n);
+}
+void FFTPassRadix4(double* re, double* im, std::int64_t span, std::int64_t n) {
+  Pass<4, Butterfly4>(re, im, span, n);
+}
+void FFTPassRadix5(double* re, double* im, std::int64_t span, std::int64_t n) {
+  Pass<5, Butterfly5>(re, im, span, n);
+}
+
+void FFTPassGeneral(double* re, double* im, double* table, std::int64_t a, std::int64_t n) {
+  double* cosine = table;
+  double* sine = table + a;
+  double* block_re = table + 2 * a;
+  double* block_im = table + 3 * a;
+  for (std::int64_t k = 0; k < a; ++k) {
+    const double angle = kTwoPi * static_cast<double>(k) / static_cast<double>(a);
+    cosine[k] = std::cos(angle);
+    sine[k] = std::sin(angle);
+  }
+  for (std::int64_t g = 0; g < n; g += a) {
+    for (std::int64_t s = 0; s < a; ++s) {
+      block_re[s] = re[g + s];
+      block_im[s] = im[g + s];
+    }
+    for (std::int64_t t = 0; t < a; ++t) {
+      double sr = 0.0, si = 0.0;
+      std::int64_t index = 0;  // (t s) mod a
+      for (std::int64_t s = 0; s < a; ++s) {
+        // x(s) (cos - i sin)(2 pi index / a)
+        sr += block_re[s] * cosine[index] + block_im[s] * sine[index];
+        si += block_im[s] * cosine[index] - block_re[s] * sine[index];
+        index += t;
+        if (index >= a) index -= a;
+      }
+      re[g + t] = sr;
+      im[g + t] = si;
+    }
+  }
+}
+
+void FFTMixedRadix(double* re, double* im, Complex* out, std::int64_t n) {
+  if (n <= 0) return;
+  PassRecord passes[kMaxPasses];
+  int count = 0;
+  std::int64_t a = n;
+  constexpr int kRadices[] = {5, 4, 3, 2};
+  for (const int r : kRadices) {
+    runtime::PumpMessages(1);
+    while (a % r == 0 && a > 1 && count < kMaxPasses) {
+      const std::int64_t m = a / r;
+      switch (r) {
+        case 5: FFTPassRadix5(re, im, a, n); break;
+        case 4: FFTPassRadix4(re, im, a, n); break;
+        case 3: FFTPassRadix3(re, im, a, n); break;
+        default: Pass<2, Butterfly2>(re, im, a, n); break;
+      }
+      passes[count++] = {r, m};
+      a = m;
+    }
+  }
+  if (a > 1) {
+    auto* table = static_cast<double*>(runtime::MemAllocTemp8(static_cast<std::size_t>(4 * a)));
+    FFTPassGeneral(re, im, table, a, n);
+    passes[count++] = {a, 1};
+  }
+  Unscramble(re, im, out, n, passes, count);
+}
+
+void DirectFourier(const double* re, const double* im, Complex* out, std::int64_t n,
+                   std::int64_t m) {
+  if (n <= 0) return;
+  const double step = kTwoPi / static_cast<double>(n);
+  const Cx rotation{std::cos(step), std::sin(step)};
+  Cx wk{1.0, 0.0};  // e^(i 2 pi k / N)
+  for (std::int64_t k = 0; k < m; ++k) {
+    Cx phase{1.0, 0.0};  // e^(i phi), phi = 2 pi j k / N
+    double sr = 0.0, si = 0.0;
+    for (std::int64_t j = 0; j < n; ++j) {
+      sr += re[j] * phase.r - im[j] * phase.i;
+      si -= re[j] * phase.i + im[j] * phase.r;
+      phase = phase * wk;
+    }
+    out[k] = {sr, si};
+    wk = wk * rotation;
+  }
+}
+
+}  // namespace quob::numerics

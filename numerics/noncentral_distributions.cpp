@@ -1,0 +1,163 @@
+// Noncentral chi-square (Poisson mixture) and noncentral t (twin series) distributions.
+#include "numerics/noncentral_distributions.h"
+
+#include <cmath>
+
+#include "numerics/distribution_constants.h"
+#include "numerics/find_root.h"
+#include "numerics/normal_distribution.h"
+#include "numerics/special_functions.h"
+#include "runtime/missing_value.h"
+
+namespace quob::numerics {
+namespace {
+
+using runtime::IsValidValue;
+using runtime::MissingValue;
+
+constexpr int kMixtureSteps = 500;
+constexpr int kTwinSeriesTerms = 101;
+constexpr double kLnSqrtHalfPi = 0.22579135264473;  // ln √(π/2)
+
+// Twice the central chi-square density (h) and the distribution function (P) at x, with
+// the degrees of freedom raised in steps of 2. Below an exponent of −50, h moves by logarithms.
+struct CentralTerms {
+  double h, p, m;
+  bool use_log;
+  void Raise(double x, double by) {
+    if (use_log) {
+      m += std::log(x / by);
+      h = std::exp(m);
+    } else {
+      h *= x / by;
+    }
+    p -= h;
+  }
+};
+
+CentralTerms CentralStart(double x, std::int64_t df) {
+  CentralTerms c{};
+  double tail = 0;
+  if (df % 2 != 0) {
+    c.m = -0.5 * std::log(x) - x / 2 - kLnSqrtHalfPi;
+    NormalCDF(std::sqrt(x), &tail);
+    c.p = 1 - 2 * tail;
+  } else {
+    c.m = -x / 2;
+  }
+  c.h = std::exp(c.m);
+  if (df % 2 == 0) c.p = 1 - c.h;
+  c.use_log = c.m < -50;
+  for (std::int64_t i = df % 2 != 0 ? 1 : 2; i < df - 1; i += 2) c.Raise(x, static_cast<double>(i));
+  return c;
+}
+
+struct NCArgs {
+  std::int64_t df;
+  double lambda;
+};
+double NCCDFAndDensity(double x, double* derivative, const void* data) {
+  const auto& a = *static_cast<const NCArgs*>(data);
+  return ChiSquareNCCDF(x, a.df, a.lambda, derivative);
+}
+
+// Guenther's twin series of the noncentral t for t > 0 (without the normal term).
+double TwinSeries(double t, double df, double delta) {
+  const double x = t * t / (t * t + df);
+  if (!(x > 0)) return 0;
+  const double lambda = delta * delta;
+  double p = 0.5 * std::exp(-0.5 * lambda);
+  double q = kSqrt2OverPi * p * delta;
+  double a = 0.5;
+  const double b = 0.5 * df;
+  const double rxb = std::pow(1 - x, b);
+  const double log_beta = kLnSqrtPi + LogGamma(b) - LogGamma(0.5 + b);
+  double x_odd = IncompleteBeta(a, b, x);
+  double g_odd = 2 * rxb * std::exp(a * std::log(x) - log_beta);
+  double x_even = 1 - rxb;
+  double g_even = b * x * rxb;
+  double sum = p * x_odd + q * x_even;
+  for (int n = 1; n < kTwinSeriesTerms; ++n) {
+    a += 1;
+    x_odd -= g_odd;
+    x_even -= g_even;
+    g_odd *= x * (a + b - 1) / a;
+    g_even *= x * (a + b - 0.5) / (a + 0.5);
+    p *= lambda / (2 * n);
+    q *= lambda / (2 * n + 1);
+    sum += p * x_odd + q * x_even;
+  }
+  return sum;
+}
+
+}  // namespace
+
+double ChiSquareNCCDF(double x, std::int64_t df, double lambda, double* density) {
+  if (density) *density = MissingValue();
+  if (!IsValidValue(x) || !IsValidValue(lambda) || x < 0 || lambda < 0 || df < 0) return MissingValue();
+  if (density) *density = 0;
+  if (x == 0) return 0;
+  const double w = std::exp(-lambda / 2);
+  const double half = lambda / 2;
+  CentralTerms c = CentralStart(x, df == 0 ? 2 : df);
+  double sum_p = c.p, sum_h = c.h, u = 1, remaining = 1 / w - 1;
+  int j = 1;
+  double order = static_cast<double>(df);
+  if (df == 0) {  // point mass at zero, then the mixture from 2 degrees of freedom
+    u = half;
+    sum_p = 1 + half * c.p;
+    sum_h = half * c.h;
+    remaining -= u;
+    j = 2;
+    order = 2;
+  }
+  const double stop = 1e-12 / w;
+  for (; j <= kMixtureSteps; ++j) {
+    u *= half / j;
+    c.Raise(x, order);
+    order += 2;
+    remaining -= u;
+    sum_p += u * c.p;
+    sum_h += u * c.h;
+    if (remaining * c.p < stop && u * c.p < stop) break;
+  }
+  if (density) *density = w * sum_h / 2;
+  return w * sum_p;
+}
+
+double ChiSquareNCDensity(double x, std::int64_t df, double lambda) {
+  double density = 0;
+  ChiSquareNCCDF(x, df, lambda, &density);
+  return density;
+}
+
+double InverseChiSquareNC(double p, std::int64_t df, double lambda) {
+  if (!IsValidValue(p) || !IsValidValue(lambda) || lambda < 0 || p < 0 || p >= 1 || df < 0) return MissingValue();
+  if (p == 0) return 0;
+  double start = InverseNormal(p) * std::sqrt(2.0 * static_cast<double>(df)) + static_cast<double>(df) + lambda;
+  if (!IsValidValue(start) || start <= 0) start = 0.1;
+  const NCArgs args{df, lambda};
+  return FindRootFrom(NCCDFAndDensity, start, p, true, &args);
+}
+
+double TCDFNC(double t, double df, double delta) {
+  if (!IsValidValue(t) || !IsValidValue(df) || !IsValidValue(delta) || df <= 0) return MissingValue();
+  const bool negative = t < 0;
+  if (negative) {
+    t = -t;
+    delta = -delta;
+  }
+  const double value = TwinSeries(t, df, delta) + NormalCDF(-delta);  // series + 1 − Φ(δ)
+  return negative ? 1 - value : value;
+}
+
+double TDensityNC(double t, double df, double delta) {
+  if (!IsValidValue(t) || !IsValidValue(df) || !IsValidValue(delta) || df <= 0) return MissingValue();
+  if (t == 0) {
+    return std::exp(LogGamma(df / 2 + 0.5) - LogGamma(df / 2) - (std::log(df) + delta * delta) / 2 - kLnSqrtPi);
+  }
+  const double wider = TCDFNC(t * std::sqrt((df + 2) / df), df + 2, delta);
+  return (df / std::fabs(t)) * std::fabs(wider - TCDFNC(t, df, delta));
+}
+
+}  // namespace quob::numerics

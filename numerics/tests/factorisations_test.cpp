@@ -1,0 +1,184 @@
+// Cholesky, LU, Gauss-Jordan and Gaussian elimination: the rank tests on
+// near-singular matrices, and solutions, inverses and determinants against numpy.
+#include <cmath>
+#include <vector>
+
+#include "numerics/cholesky.h"
+#include "numerics/lu.h"
+#include "numerics/tests/numerics_test_support.h"
+#include "runtime/missing_value.h"
+
+namespace quob::numerics {
+namespace {
+
+using testing::kEps;
+using Vec = std::vector<double>;
+
+struct RankCase {
+  const char* what;
+  Vec packed;
+  int mode;
+  std::int64_t rank;
+  std::int64_t first_deficient;
+};
+
+TEST(Cholesky, RankDetectionOnNearSingularMatrices) {
+  const RankCase cases[] = {
+      {"exact cancellation", {4, 2, 1}, kCholeskyInverse, 1, 2},
+      {"1e-9 cancellation, normal test", {1, 1, 1 + 1e-9}, kCholeskyFactorOnly, 2, 0},
+      {"1e-9 cancellation, strict test", {1, 1, 1 + 1e-9}, kCholeskyStrictFactor, 1, 2},
+      {"small diagonal without cancellation", {1, 0, 1e-9}, kCholeskyStrictFactor, 2, 0},
+      {"negative pivot", {1, 0, -1, 0, 0, 2}, kCholeskyFactorOnly, 2, 2},
+      {"zero first pivot", {0, 0, 1}, kCholeskyInverse, 1, 1},
+      {"identity", {1, 0, 1, 0, 0, 1}, kCholeskyFactorOnly, 3, 0},
+  };
+  for (const auto& c : cases) {
+    Vec s = c.packed;
+    const auto n = static_cast<std::int64_t>(std::lround((std::sqrt(8.0 * s.size() + 1) - 1) / 2));
+    EXPECT_EQ(CholeskyFactor(s.data(), n, c.mode), c.rank) << c.what;
+    EXPECT_EQ(FirstDeficientColumn, c.first_deficient) << c.what;
+  }
+  Vec s = {4, 2, 1};
+  CholeskyFactor(s.data(), 2, kCholeskyInverse);
+  EXPECT_EQ(s, (Vec{0.25, 0, 0}));
+}
+
+TEST(Cholesky, InverseAndLogDeterminantMatchNumpy) {
+  const auto fx = testing::LoadFixture("factorisations.txt");
+  for (const int mode : {kCholeskyInverse, kCholeskyStrictInverse}) {
+    Vec s = fx.at("spd").v;
+    double log_det = 0;
+    EXPECT_EQ(CholeskyFactor(s.data(), 5, mode, &log_det), 5);
+    const Vec& want = fx.at("spd_inverse").v;
+    EXPECT_LT(testing::MaxDiff(s, want), 1e3 * kEps * testing::MaxAbs(want));
+    EXPECT_NEAR(log_det, fx.at("spd_logdet").v[0], 1e3 * kEps);
+  }
+  // Collinear columns: a zero row and column in place of the deficient one.
+  Vec s = fx.at("collinear").v;
+  EXPECT_EQ(CholeskyFactor(s.data(), 5, kCholeskyInverse), 4);
+  EXPECT_EQ(FirstDeficientColumn, 5);
+  const Vec& want = fx.at("collinear_ginverse").v;
+  EXPECT_LT(testing::MaxDiff(s, want), 1e5 * kEps * testing::MaxAbs(want));
+}
+
+TEST(Cholesky, ModesReconstructAndInvert) {
+  const std::int64_t n = 6;
+  const Vec spd = testing::RandomSpdPacked(n, 31);
+  const Vec full = testing::Unpack(spd, n, true);
+  Vec l = spd;
+  ASSERT_EQ(CholeskyFactor(l.data(), n, kCholeskyFactorOnly), n);
+  const Vec lf = testing::Unpack(l, n, false);
+  const Vec llt = testing::Product(lf, testing::Transpose(lf, n, n), n, n, n);
+  EXPECT_LT(testing::MaxDiff(llt, full), 64 * n * kEps * testing::MaxAbs(full));
+  Vec linv = l;
+  EXPECT_EQ(CholeskyFactor(linv.data(), n, kCholeskyInvertLower), n);
+  const Vec identity = testing::Product(testing::Unpack(linv, n, false), lf, n, n, n);
+  for (std::int64_t i = 0; i < n; ++i)
+    for (std::int64_t j = 0; j < n; ++j) EXPECT_NEAR(identity[i + j * n], i == j, 1e3 * kEps);
+  Vec from_factor = spd;
+  CholeskyFactor(from_factor.data(), n, kCholeskyInverseFactor);
+  EXPECT_LT(testing::MaxDiff(from_factor, linv), 1e3 * kEps * testing::MaxAbs(linv));
+  CholeskyFactor(from_factor.data(), n, kCholeskyInverseFromLower);
+  Vec inverse = spd;
+  CholeskyFactor(inverse.data(), n, kCholeskyInverse);
+  EXPECT_LT(testing::MaxDiff(from_factor, inverse), 1e3 * kEps * testing::MaxAbs(inverse));
+}
+
+TEST(Cholesky, EmptyAndMissingInput) {
+  double log_det = 0;
+  double none[1] = {0};
+  EXPECT_EQ(CholeskyFactor(none, 0, kCholeskyInverse, &log_det), 0);
+  EXPECT_FALSE(runtime::IsValidValue(log_det));
+  Vec s = {4, 2, 5, 1, 1, runtime::MissingValue()};
+  EXPECT_EQ(CholeskyFactor(s.data(), 3, kCholeskyFactorOnly, &log_det), 0);
+  EXPECT_EQ(s[0], 2.0);  // the first two columns are factored
+  EXPECT_EQ(s[1], 1.0);
+  EXPECT_EQ(s[2], 2.0);
+  EXPECT_NEAR(log_det, std::log(4.0) + std::log(4.0), 4 * kEps);
+}
+
+TEST(Cholesky, RankBasisAndOrderedFactor) {
+  // Column 2 equals column 1: rank 2, the deficient row goes to the bottom of P.
+  Vec s = {4, 4, 4, 2, 2, 3};
+  Vec p(9);
+  std::int64_t flags[3];
+  EXPECT_EQ(CholeskyRankBasis(s.data(), 3, p.data(), nullptr, flags), 2);
+  EXPECT_EQ(flags[0], 1);
+  EXPECT_EQ(flags[1], 0);
+  EXPECT_EQ(flags[2], 1);
+  EXPECT_NEAR(p[0], 0.5, 4 * kEps);              // row 0 of L^-1
+  EXPECT_NEAR(p[2 + 0 * 3], -1.0, 4 * kEps);     // deficient row 1: (-L10/L00 ... , 1)
+  EXPECT_NEAR(p[2 + 1 * 3], 1.0, 4 * kEps);
+
+  const Vec source = {4, 2, 5, 1, 1, 6};  // packed 3 x 3
+  const std::int64_t order[] = {3, 1, 2};
+  Vec f(9), g(9);
+  OrderedCholesky(source.data(), 3, f.data(), order, false);
+  OrderedCholesky(source.data(), 3, g.data(), order, true);
+  EXPECT_NEAR(f[0], std::sqrt(6.0), 4 * kEps);  // first pivot is S(3, 3)
+  EXPECT_EQ(g[2 + 2 * 3], f[0]);               // scattered back to (3, 3)
+  const Vec ff = testing::Product(f, testing::Transpose(f, 3, 3), 3, 3, 3);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      const auto a = order[i] - 1, b = order[j] - 1;
+      const double want = source[a >= b ? a * (a + 1) / 2 + b : b * (b + 1) / 2 + a];
+      EXPECT_NEAR(ff[i + j * 3], want, 16 * kEps);
+    }
+}
+
+TEST(LU, SolvesBothSystemsAndInvertsAgainstNumpy) {
+  const auto fx = testing::LoadFixture("factorisations.txt");
+  const std::int64_t n = 6;
+  Vec a = fx.at("lu_a").v;
+  std::int16_t status;
+  std::int32_t sign;
+  std::vector<std::int64_t> perm(n);
+  Vec scale(n), work(2 * n);
+  LUDecompose(&status, a.data(), n, perm.data(), scale.data(), &sign);
+  EXPECT_EQ(status, 1);
+  double det = sign;
+  for (std::int64_t i = 0; i < n; ++i) det *= a[i + i * n];
+  EXPECT_NEAR(det, fx.at("lu_det").v[0], 1e3 * kEps * std::fabs(det));
+  for (const bool transposed : {false, true}) {
+    Vec b = fx.at("lu_b").v;
+    LUSolve(a.data(), b.data(), n, perm.data(), work.data(), transposed);
+    const Vec& want = fx.at(transposed ? "lu_xt" : "lu_x").v;
+    EXPECT_LT(testing::MaxDiff(b, want), 1e3 * kEps * testing::MaxAbs(want)) << transposed;
+  }
+  Vec inv = fx.at("lu_a").v;
+  double gj_det = 0;
+  EXPECT_EQ(GaussJordanInvert(inv.data(), n, perm.data(), work.data(), &gj_det), 0);
+  EXPECT_LT(testing::MaxDiff(inv, fx.at("lu_inverse").v), 1e3 * kEps * testing::MaxAbs(inv));
+  EXPECT_NEAR(gj_det, fx.at("lu_det").v[0], 1e3 * kEps * std::fabs(gj_det));
+  Vec g = fx.at("lu_a").v, gb = fx.at("lu_b").v, gx(n);
+  GaussSolve(g.data(), gb.data(), gx.data(), n);
+  EXPECT_LT(testing::MaxDiff(gx, fx.at("lu_x").v), 1e4 * kEps * testing::MaxAbs(gx));
+}
+
+TEST(LU, SingularAndTiedCases) {
+  std::int16_t status;
+  std::int32_t sign;
+  std::int64_t perm[2];
+  double scale[2];
+  Vec zero_row = {1, 0, 2, 0};  // [[1, 2], [0, 0]]
+  LUDecompose(&status, zero_row.data(), 2, perm, scale, &sign);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(scale[1], 0.0);
+  Vec tied = {1, 1, 1, -1};  // [[1, 1], [1, -1]]: equal weights in column 0, the later row wins
+  LUDecompose(&status, tied.data(), 2, perm, scale, &sign);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(perm[0], 1);
+  EXPECT_EQ(sign, -1);
+
+  Vec swap = {0, 1, 1, 0};
+  std::int64_t p2[2];
+  double work[4], det = 0;
+  EXPECT_EQ(GaussJordanInvert(swap.data(), 2, p2, work, &det), 0);
+  EXPECT_EQ(swap, (Vec{0, 1, 1, 0}));
+  EXPECT_EQ(det, -1.0);
+  Vec first_row_zero = {0, 1, 0, 2};
+  EXPECT_EQ(GaussJordanInvert(first_row_zero.data(), 2, p2, work), 1);
+}
+
+}  // namespace
+}  // namespace quob::numerics
