@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "runtime/missing_value.h"
+
 namespace quob::numerics {
 
 namespace {
@@ -14,13 +16,6 @@ bool Overlaps(const void* p, const void* q, std::int64_t n) {
   const auto b = reinterpret_cast<std::uintptr_t>(q);
   const auto bytes = static_cast<std::uintptr_t>(n) * sizeof(double);
   return a < b + bytes && b < a + bytes;
-}
-
-bool IsMissing(double x) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &x, sizeof bits);
-  const auto top = static_cast<std::uint16_t>(bits >> 48);
-  return top == 0x7FF0 || top == 0x7FF8 || top == 0xFFF0 || top == 0xFFF4 || top == 0xFFF8;
 }
 
 // Applies op element by element; the unrolled loop is only used on disjoint arrays.
@@ -91,7 +86,7 @@ void VectorCopy(const void* src, void* dst, std::int64_t n) {
 
 void VectorFillMissing(double* a, const double* b, std::int64_t n) {
   for (std::int64_t i = 0; i < n; ++i)
-    if (IsMissing(a[i])) std::memcpy(&a[i], &b[i], sizeof(double));
+    if (!runtime::IsValidValue(a[i])) std::memcpy(&a[i], &b[i], sizeof(double));
 }
 
 void VectorAddScaled(double* y, const double* x, std::int64_t n, double a) {

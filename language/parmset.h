@@ -1,0 +1,53 @@
+// PARMSET: the container of a nonlinear parameter set; the fitting code owns
+// the meaning of its member records and entries.
+#pragma once
+#include <cstdint>
+
+#include "language/object_base.h"
+
+namespace quob::language {
+
+//! A member: its label and where its code starts in the entries.
+struct ParmsetMember {
+  char label[33];          //!< at most 32 characters
+  std::int64_t position;   //!< index of the member's code in the entries array
+};
+
+//! Abstract: made as PARMSET_PERM or PARMSET_TEMP (Create, or in place by the variable factory).
+class PARMSET : public LanguageObject {
+ public:
+  static constexpr std::size_t kMemberStep = 100;  //!< initial capacity and growth of the members
+  static constexpr std::size_t kEntryStep = 500;   //!< initial capacity and growth of the entries
+
+  PARMSET() = default;
+  ~PARMSET() override;
+
+  //! New empty set: owner -1 permanent, otherwise temporary at the current level.
+  static PARMSET* Create(int owner);
+  //! Creates both arrays when the members array is absent.
+  void EnsureLists();
+  //! EnsureLists, then both counts 0.
+  void Clear();
+
+  bool HasLists() const { return members_ != nullptr; }
+  //! Member records (the arrays are made on first use).
+  runtime::EMemoryHandle& Members() {
+    EnsureLists();
+    return *members_;
+  }
+  //! 8-byte entries (the arrays are made on first use).
+  runtime::EMemoryHandle& Entries() {
+    EnsureLists();
+    return *entries_;
+  }
+
+ private:
+  runtime::EMemoryHandle* members_ = nullptr;
+  runtime::EMemoryHandle* entries_ = nullptr;
+};
+
+//! The policy variants.
+using PARMSET_PERM = PolicyVariant<PARMSET, runtime::EPermObject>;
+using PARMSET_TEMP = PolicyVariant<PARMSET, runtime::ETempObject>;
+
+}  // namespace quob::language

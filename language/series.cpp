@@ -1,0 +1,215 @@
+// SERIES storage, writing, entry addressing and the Univariate residual series.
+#include "language/series.h"
+
+#include <cstring>
+
+#include "language/language_hooks.h"
+#include "language/sample.h"
+#include "language/series_tables.h"
+#include "language/type_table.h"
+#include "language/variable_factory.h"
+#include "language/working_calendar.h"
+#include "language/object_base.h"
+#include "runtime/error_report.h"
+#include "runtime/formatter.h"
+#include "runtime/missing_value.h"
+
+namespace quob::language {
+
+namespace {
+
+constexpr int kNoSeries = 506;
+constexpr int kRangeBelowOne = 505;
+constexpr int kEmptyRange = 514;
+constexpr int kNoSeriesForEntry = 615;
+
+const double kConstantOne = 1.0;
+
+}  // namespace
+
+SERIES::~SERIES() { FreeData(false); }
+
+SERIES* SERIES::Create(int owner) {
+  SERIES* s = NewObject<SERIES>(owner);
+  s->SetElementType(kTypeReal);
+  return s;
+}
+
+void SERIES::SetElementType(std::int64_t element_type) {
+  element_type_ = element_type;
+  element_reference_type_ = GetTypeTable().Intern(kCatDescriptor, 2, element_type);
+  element_size_ = static_cast<std::int64_t>(TypeValueSize(element_type));
+  if (element_size_ <= 0) element_size_ = 8;
+  registered_ = system_ = local_ = deleted_ = false;
+  defined_first_ = defined_last_ = 0;
+  storage_first_ = storage_last_ = 0;
+  entry_function_ = nullptr;
+  storage_ = nullptr;
+}
+
+void SERIES::SetMissing(std::int64_t first, std::int64_t last) {
+  auto* values = static_cast<double*>(storage_);
+  for (std::int64_t i = first; i <= last; ++i) values[i - storage_first_] = runtime::MissingValue();
+}
+
+// "%s(%ld)" from the series name and the entry, cut to 16 characters.
+void SERIES::NameEntry(void* element, std::int64_t entry) const {
+  char name[64];
+  runtime::FormatString(name, sizeof name, "%s(%ld)", Name(), static_cast<long>(entry));
+  static_cast<LanguageObject*>(element)->SetName(name);
+}
+
+void* SERIES::Allocate(std::int64_t first, std::int64_t last) {
+  const std::int64_t start = first >= 2 && first <= 9 ? 1 : first;
+  const std::int64_t count = last - start + 1;
+  const auto bytes = static_cast<std::size_t>(count * element_size_);
+  auto* block = static_cast<unsigned char*>(Allocate(bytes));  // under the series' own policy
+  if (block == nullptr) ReportOutOfMemory(bytes);
+  const bool old = storage_ != nullptr;
+  auto* old_block = static_cast<unsigned char*>(storage_);
+  auto covered = [&](std::int64_t i) { return old && i >= storage_first_ && i <= storage_last_; };
+  const bool named = element_type_ != kTypeReal && CarriesObjectName(element_type_);
+  for (std::int64_t i = start; i <= last; ++i) {
+    unsigned char* slot = block + (i - start) * element_size_;
+    if (covered(i)) {
+      std::memcpy(slot, old_block + (i - storage_first_) * element_size_, static_cast<std::size_t>(element_size_));
+    } else if (element_type_ == kTypeReal) {
+      *reinterpret_cast<double*>(slot) = runtime::MissingValue();
+    } else {
+      ConstructValue(slot, element_type_, MemoryKind());
+      if (named) NameEntry(slot, i);
+    }
+  }
+  if (old) ReleaseStorage(old_block);
+  storage_ = block;
+  storage_first_ = start;
+  storage_last_ = last;
+  return storage_;
+}
+
+void* SERIES::Reserve(SERIES* series, EntryRange range, const char* purpose) {
+  if (series == nullptr) runtime::ReportError(kNoSeries);
+  if (range.first != kSeriesNone) SetDefaultLengthFromSeries(range.last);
+  if (range.first == kSeriesNone) runtime::ReportError(kEmptyRange, "Empty", series->Name());
+  if (range.first < 1)
+    runtime::ReportError(kRangeBelowOne, purpose, static_cast<long>(range.first), static_cast<long>(range.last),
+                         series->Name());
+  SERIES& s = *series;
+  if (s.storage_ == nullptr) {
+    s.Allocate(range.first, range.last);
+  } else if (range.first < s.storage_first_ || range.last > s.storage_last_) {
+    s.Allocate(range.first < s.storage_first_ ? range.first : s.storage_first_,
+               range.last > s.storage_last_ ? range.last : s.storage_last_);
+  }
+  s.deleted_ = false;
+  return s.storage_;
+}
+
+void SERIES::WidenDefined(EntryRange range) {
+  const bool unset = defined_first_ == 0 && defined_last_ == 0;
+  if (unset || range.first < defined_first_) defined_first_ = range.first;
+  if (unset || range.last > defined_last_) defined_last_ = range.last;
+}
+
+void* SERIES::BeginWrite(SERIES* series, EntryRange range) {
+  void* storage = Reserve(series, range, "Writing");
+  series->WidenDefined(range);
+  return storage;
+}
+
+void* SERIES::BeginOverwrite(SERIES* series, EntryRange range) {
+  if (series == nullptr) runtime::ReportError(kNoSeries);
+  series->defined_first_ = series->defined_last_ = 0;
+  if (series->element_type_ == kTypeReal && series->storage_ != nullptr)
+    series->SetMissing(series->storage_first_, series->storage_last_);
+  return BeginWrite(series, range);
+}
+
+void* SERIES::EntryAddress(const SERIES* series, std::int64_t entry) {
+  if (series == nullptr) runtime::ReportError(kNoSeriesForEntry, static_cast<long>(entry), 1L);
+  if (series->entry_function_ != nullptr) return series->entry_function_(series, entry);
+  if (series->element_type_ == kTypeReal && series->number_ == 0 && series->registered_)
+    return const_cast<double*>(&kConstantOne);
+  if (series->storage_ == nullptr || entry < series->storage_first_ || entry > series->storage_last_) return nullptr;
+  // While a formula is evaluated at entry T, lags and leads never reach into
+  // another individual of a panel.
+  std::int64_t t = 0;
+  if (PanelPeriods() > 0 && FormulaEntry(&t) && !SamePanelIndividual(t, entry)) return nullptr;
+  return static_cast<unsigned char*>(series->storage_) + (entry - series->storage_first_) * series->element_size_;
+}
+
+double SERIES::Value(std::int64_t entry) const {
+  const void* p = EntryAddress(this, entry);
+  return p == nullptr ? runtime::MissingValue() : *static_cast<const double*>(p);
+}
+
+void SERIES::DefinedRange(std::int64_t* first, std::int64_t* last) const {
+  *first = *last = kSeriesNone;
+  if (storage_ == nullptr) return;
+  const auto* values = static_cast<const double*>(storage_);
+  std::int64_t lo = storage_first_, hi = storage_last_;
+  while (lo <= hi && !runtime::IsValidValue(values[lo - storage_first_])) ++lo;
+  while (hi >= lo && !runtime::IsValidValue(values[hi - storage_first_])) --hi;
+  if (lo > hi) return;
+  *first = lo;
+  *last = hi;
+}
+
+void SERIES::Clear() {
+  defined_first_ = defined_last_ = 0;
+  if (element_type_ == kTypeReal && storage_ != nullptr) SetMissing(storage_first_, storage_last_);
+}
+
+void SERIES::FreeData(bool take_out) {
+  if (!deleted_) {
+    ReleaseStorage(storage_);  // also reached from the destructor
+    storage_ = nullptr;
+    deleted_ = true;
+    storage_first_ = storage_last_ = 0;
+  }
+  if (take_out && registered_) TakeOutOfTable(this);
+  if (take_out) NotifyDocuments(516);
+}
+
+void SERIES::SetFromArray(const double* values, std::int64_t n) {
+  SetDefaultLengthFromSeries(n);
+  const std::int64_t last = storage_ != nullptr && storage_last_ > n ? storage_last_ : n;
+  const std::int64_t first = storage_ != nullptr && storage_first_ <= 0 ? storage_first_ : 1;
+  if (storage_ == nullptr || first < storage_first_ || last > storage_last_) Allocate(first, last);
+  deleted_ = false;
+  defined_first_ = 1;
+  if (n > defined_last_) defined_last_ = n;
+  auto* out = static_cast<double*>(storage_);
+  for (std::int64_t i = 1; i <= n; ++i) out[i - storage_first_] = values[i - 1];
+}
+
+Univariate::Univariate(int owner) {
+  residuals = SERIES::Create(owner == runtime::kLockedKind ? runtime::kPermanentKind : owner);
+}
+
+Univariate::~Univariate() { DeleteObject(residuals); }
+
+void Univariate::SetResiduals(const double* values, EntryRange range) {
+  if (values == nullptr) {
+    residuals->FreeData(false);
+    residuals->SetElementType(kTypeReal);
+    return;
+  }
+  residuals->Clear();
+  SERIES::BeginWrite(residuals, range);
+  for (std::int64_t i = range.first; i <= range.last; ++i)
+    *static_cast<double*>(SERIES::EntryAddress(residuals, i)) = values[i];
+}
+
+void Univariate::CopyResiduals(const SERIES* source) {
+  residuals->Clear();
+  if (source == nullptr || !source->HasStorage()) return;
+  std::int64_t first = 0, last = 0;
+  source->DefinedRange(&first, &last);
+  if (first == kSeriesNone) return;
+  SERIES::BeginWrite(residuals, {first, last});
+  for (std::int64_t i = first; i <= last; ++i)
+    *static_cast<double*>(SERIES::EntryAddress(residuals, i)) = source->Value(i);
+}
+
+}  // namespace quob::language
