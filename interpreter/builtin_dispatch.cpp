@@ -1,0 +1,58 @@
+// The dispatch of opcode keys to their bodies, and the start-up registration
+// of every family of bodies.
+#include "interpreter/builtin_dispatch.h"
+
+#include "interpreter/builtin_frame.h"
+#include "interpreter/builtin_table.h"
+#include "interpreter/machine_scalar_bodies.h"
+#include "runtime/error_report.h"
+
+namespace quob::interp {
+namespace {
+
+BuiltinBody bodies[kOpcodeLimit] = {};  // by key; none until a family registers
+bool installed = false;
+
+// Families of bodies linked into the program: each registers its keys.
+using Installer = void (*)();
+constexpr Installer kInstallers[] = {
+    InstallMachineScalarBodies,
+};
+
+}  // namespace
+
+void RegisterBuiltinBody(int key, BuiltinBody body) {
+  if (key < kBuiltinFirstKey || key >= kOpcodeLimit) runtime::ProgramBug(__FILE__, __LINE__);
+  bodies[key] = body;
+}
+
+void RegisterBuiltinBodies(int first_key, int last_key, BuiltinBody body) {
+  for (int key = first_key; key <= last_key; ++key) RegisterBuiltinBody(key, body);
+}
+
+BuiltinBody BuiltinBodyOf(int key) {
+  return key >= 0 && key < kOpcodeLimit ? bodies[key] : nullptr;
+}
+
+void CallBuiltinBody(int key) {
+  if (BuiltinBody body = BuiltinBodyOf(key)) {
+    body(key);
+    return;
+  }
+  const BuiltinFunctionRow* row = BuiltinRowOfKey(key);
+  const char* name = row ? row->name : OperatorDisplayName(key);
+  runtime::ReportError(kBodyMissingError, name, static_cast<long>(key));
+}
+
+void ClearBuiltinBodies() {
+  for (auto& body : bodies) body = nullptr;
+  installed = false;
+}
+
+void InstallBuiltinBodies() {
+  if (installed) return;
+  installed = true;
+  for (Installer install : kInstallers) install();
+}
+
+}  // namespace quob::interp

@@ -1,0 +1,298 @@
+// The expression machine's opcodes above the built-in keys: element access,
+// assignment and the object opcodes; keys it does not carry out itself go to
+// their registered bodies.
+#include <cctype>
+#include <cmath>
+#include <cstring>
+
+#include "interpreter/builtin_frame.h"
+#include "interpreter/builtin_table.h"
+#include "interpreter/expression_machine.h"
+#include "interpreter/machine_internal.h"
+#include "language/hash.h"
+#include "language/list.h"
+#include "language/matrix.h"
+#include "language/series.h"
+#include "language/symbol_table.h"
+#include "language/type_table.h"
+#include "runtime/error_report.h"
+#include "runtime/memory_manager.h"
+#include "runtime/missing_value.h"
+#include "runtime/name16.h"
+
+namespace quob::interp {
+namespace {
+
+using language::GetTypeTable;
+using language::MATRIX;
+using language::SERIES;
+
+constexpr int kIntegerDivideByZero = 1511;
+
+// Element reference on the current slot: the address found, or the place recorded.
+void SetElementReference(EvalSlot* s, void* address, std::int64_t ref_type, void* object,
+                         std::int64_t first, std::int64_t second) {
+  if (address != nullptr) {
+    s->type = ref_type;
+    s->address = address;
+    return;
+  }
+  s->type = 0;
+  s->address = nullptr;
+  s->missing_object = object;
+  s->first_subscript = first;
+  s->second_subscript = second;
+}
+
+void ArrayElement(std::int32_t op) {
+  const int pops = op == 613 ? 1 : 2;
+  EvalSlot* s = EvalStackPopN(pops);
+  auto* m = static_cast<MATRIX*>(s->address);
+  const std::int64_t i = s[1].integer, j = pops == 2 ? s[2].integer : 0;
+  if (m == nullptr) return SetElementReference(s, nullptr, 0, nullptr, i, j);
+  void* address = op == 613   ? MATRIX::VectorElementAddress(m, i)
+                  : op == 614 ? MATRIX::RectElementAddress(m, i, j)
+                              : MATRIX::SymmetricElementAddress(m, i, j);
+  SetElementReference(s, address, m->ElementReferenceType(), m, i, j);
+}
+
+// Opcode 616; false when the series is undefined and the evaluation ends.
+bool SeriesEntry() {
+  EvalSlot* s = EvalStackPop();
+  if (s->type == 0) return false;
+  auto* series = static_cast<SERIES*>(s->address);
+  const std::int64_t entry = s[1].integer;
+  void* address = series ? SERIES::EntryAddress(series, entry) : nullptr;
+  SetElementReference(s, address, series ? series->ElementReferenceType() : 0, series, entry, 0);
+  return true;
+}
+
+void HashElement() {
+  EvalSlot* s = EvalStackPop();
+  auto* hash = static_cast<language::HASH*>(s->address);
+  const auto* key = static_cast<const char*>(s[1].address);
+  void* address = hash ? hash->Element(key) : nullptr;
+  SetElementReference(s, address, GetTypeTable().ReferenceType(s->type), hash, 0, 0);
+}
+
+void ListElement() {
+  EvalSlot* s = EvalStackPop();
+  auto* list = static_cast<language::LIST*>(s->address);
+  const std::int64_t i = s[1].integer;
+  void* address = list ? list->Element(i) : nullptr;
+  SetElementReference(s, address, GetTypeTable().ReferenceType(s->type), list, i, 0);
+}
+
+char* TempTextCopy(const char* text) {
+  const std::size_t n = text ? std::strlen(text) : 0;
+  auto* copy = static_cast<char*>(runtime::MemAllocTempBytes(n + 1));
+  if (n) std::memcpy(copy, text, n);
+  copy[n] = '\0';
+  return copy;
+}
+
+// Opcodes 608 to 612: read through the reference on top.
+void ReadThroughReference(std::int32_t op) {
+  EvalSlot* s = CurrentSlot();
+  const void* p = s->type != 0 ? s->address : nullptr;
+  static constexpr std::int64_t kTypes[] = {language::kTypeInteger, language::kTypeReal,
+                                            language::kTypeComplex, language::kTypeLabel,
+                                            language::kTypeString};
+  s->type = p ? kTypes[op - 608] : 0;
+  switch (op) {
+    case 608: s->integer = p ? *static_cast<const std::int64_t*>(p) : 0; break;
+    case 609: s->real = p ? *static_cast<const double*>(p) : runtime::MissingValue(); break;
+    case 610: s->complex = p ? *static_cast<const ComplexValue*>(p) : ComplexValue{0.0, 0.0}; break;
+    case 611:
+      if (p) std::memcpy(s->label, p, 16); else std::memset(s->label, 0, 16);
+      break;
+    default: s->address = p ? TempTextCopy(static_cast<const char*>(p)) : nullptr; break;
+  }
+}
+
+// The target reference below the value: pop to it, check it, return the value's slot.
+EvalSlot* AssignmentTarget() {
+  EvalSlot* target = EvalStackPop();
+  if (target->address == nullptr) SubscriptRangeError();
+  return target + 1;
+}
+
+// After a store: the current slot holds the value, the popped slot the target's address.
+void FinishAssignment(EvalSlot* value, std::int64_t type) {
+  EvalSlot* target = value - 1;
+  void* address = target->address;
+  std::memcpy(target->words, value->words, sizeof target->words);
+  target->type = type;
+  value->address = address;
+}
+
+template <class T>
+T& TargetAs(const EvalSlot* value) { return *static_cast<T*>(value[-1].address); }
+
+void AssignInteger(int key, EvalSlot* v) {
+  auto& t = TargetAs<std::int64_t>(v);
+  const auto a = static_cast<std::uint64_t>(t), b = static_cast<std::uint64_t>(v->integer);
+  switch (key) {
+    case 530: t = static_cast<std::int64_t>(a + b); break;
+    case 533: t = static_cast<std::int64_t>(a - b); break;
+    case 536: t = static_cast<std::int64_t>(a * b); break;
+    default:
+      if (v->integer == 0) {
+        runtime::ReportWarning(kIntegerDivideByZero);
+        t = 0;
+      } else if (v->integer == -1) {
+        t = static_cast<std::int64_t>(0 - a);  // wraps for the smallest integer
+      } else {
+        t /= v->integer;
+      }
+  }
+  v->integer = t;
+}
+
+void AssignReal(int key, EvalSlot* v) {
+  auto& t = TargetAs<double>(v);
+  const double b = v->real;
+  if (!runtime::IsValidValue(t) || !runtime::IsValidValue(b) || (key == 540 && b == 0.0))
+    t = runtime::MissingValue();
+  else
+    t = key == 531 ? t + b : key == 534 ? t - b : key == 537 ? t * b : t / b;
+  v->real = t;
+}
+
+void AssignComplex(int key, EvalSlot* v) {
+  auto& t = TargetAs<ComplexValue>(v);
+  const ComplexValue b = v->complex;
+  switch (key) {
+    case 532: t = {t.re + b.re, t.im + b.im}; break;
+    case 535: t = {t.re - b.re, t.im - b.im}; break;
+    case 538: t = {t.re * b.re - t.im * b.im, t.re * b.im + t.im * b.re}; break;
+    default: {
+      // Division by zero gives the missing value, as REAL division does.
+      const double d = b.re * b.re + b.im * b.im;
+      if (d == 0.0)
+        t = {runtime::MissingValue(), runtime::MissingValue()};
+      else
+        t = {(t.re * b.re + t.im * b.im) / d, (t.im * b.re - t.re * b.im) / d};
+    }
+  }
+  v->complex = t;
+}
+
+void AssignString(EvalSlot* v) {
+  char* target = static_cast<char*>(v[-1].address);
+  const auto* text = static_cast<const char*>(v->address);
+  std::size_t n = text ? std::strlen(text) : 0;
+  if (n > 255) n = 255;  // STRING storage holds 256 bytes
+  if (text && text != target) std::memmove(target, text, n);
+  target[n] = '\0';
+  v->address = target;
+}
+
+void AssignArray(EvalSlot* v) {
+  auto* target = static_cast<MATRIX*>(v[-1].address);
+  auto* value = static_cast<MATRIX*>(v->address);
+  if (value != target) {
+    OperandView view;
+    MatrixOperandView(&view, value);
+    AssignArrayFromView(target, view);
+  }
+  v->address = target;
+  v->type = v[-1].type;
+}
+
+// Operator keys 516 to 541 that the machine stores itself; false for the others.
+bool Assign(std::int32_t key) {
+  if ((key >= 523 && key <= 528)) return false;
+  EvalSlot* v = AssignmentTarget();
+  std::int64_t type = v->type;
+  switch (key) {
+    case 516: case 517: case 518: TargetAs<std::int64_t>(v) = v->integer; break;
+    case 519: case 520: std::memcpy(v[-1].address, v->words, 16); break;
+    case 521: AssignString(v); break;
+    case 522: AssignArray(v); type = v->type; break;
+    case 529:
+      TargetAs<void*>(v) = v->address;
+      type = GetTypeTable().PointerType(type);
+      break;
+    case 530: case 533: case 536: case 539: AssignInteger(key, v); break;
+    case 531: case 534: case 537: case 540: AssignReal(key, v); break;
+    default: AssignComplex(key, v); break;
+  }
+  FinishAssignment(v, type);
+  if (key == 529) CurrentSlot()->address = v->address;  // the value stays the target's address
+  return true;
+}
+
+}  // namespace
+
+void ExecuteHighOpcode(std::int32_t op, bool& early_end, std::int64_t& early_type) {
+  if (op < 467) return;  // internal opcodes that do nothing
+  if (op >= 516 && op <= 541 && Assign(op)) return;
+  if (op >= 587 && op <= 607 && op != 592 && op != 604 && op != 605) return ConvertTop(op);
+  switch (op) {
+    case 527: case 528: case 550: case 558: case 569: return;
+    case 608: case 609: case 610: case 611: case 612: return ReadThroughReference(op);
+    case 613: case 614: case 615: return ArrayElement(op);
+    case 616:
+      if (!SeriesEntry()) {
+        early_end = true;
+        early_type = 0;
+      }
+      return;
+    case 618: return HashElement();
+    case 619: return ListElement();
+    default: CallBuiltinBody(op);
+  }
+}
+
+void PushObject(void* object) {
+  auto* base = static_cast<language::LanguageObject*>(object);
+  std::int64_t type = 0;
+  if (auto* m = dynamic_cast<MATRIX*>(base)) type = ArrayTypeId(m->Shape(), m->ElementType());
+  else if (auto* s = dynamic_cast<SERIES*>(base))
+    type = GetTypeTable().Intern(language::kCatSeries, s->ElementType(), 0);
+  EvalSlot* slot = EvalStackPush();
+  slot->type = type;
+  slot->address = object;
+}
+
+void StoreArrayElement(std::int64_t i, std::int64_t j) {
+  EvalSlot* value = CurrentSlot();
+  auto* m = static_cast<MATRIX*>(value[-1].address);
+  const std::int64_t index = m->Shape() == language::kShapeVector ? (i > j ? i : j) : i + j * m->Rows();
+  auto* place = static_cast<char*>(m->RawData()) + index * m->ElementSize();
+  const std::int64_t element_type = m->ElementType();
+  AssignValue(value, element_type);
+  if (element_type == language::kTypeString) {
+    const auto* text = static_cast<const char*>(value->address);
+    std::strncpy(place, text ? text : "", static_cast<std::size_t>(m->ElementSize()) - 1);
+  } else if (GetTypeTable().IsObjectType(element_type)) {
+    auto* inner = dynamic_cast<MATRIX*>(reinterpret_cast<language::LanguageObject*>(place));
+    if (inner == nullptr) runtime::ProgramBug(__FILE__, __LINE__);
+    OperandView view;
+    MatrixOperandView(&view, static_cast<MATRIX*>(value->address));
+    AssignArrayFromView(inner, view);
+  } else {
+    std::memcpy(place, value->words, static_cast<std::size_t>(m->ElementSize()));
+  }
+  EvalStackPop();
+}
+
+void ObjectLabel(EvalSlot* slot) {
+  const char* name = "";
+  if (slot->type > 0 && GetTypeTable().IsObjectType(slot->type) && slot->address != nullptr)
+    name = static_cast<language::LanguageObject*>(slot->address)->Name();
+  runtime::PackName16(slot->label, name);
+  slot->type = language::kTypeLabel;
+}
+
+void CheckName(EvalSlot* slot) {
+  char name[runtime::kNameBufferSize];
+  runtime::CopyName16(name, static_cast<const char*>(slot->address));
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  language::SymbolEntry entry;
+  slot->integer = language::FindSymbol(name, &entry, 1) ? entry.kind : 0;
+  slot->type = language::kTypeInteger;
+}
+
+}  // namespace quob::interp

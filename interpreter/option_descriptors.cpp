@@ -1,0 +1,88 @@
+// Builds the option descriptor table at compile time and keeps the working copy whose
+// defaults the option-defaults instruction may change.
+#include "interpreter/option_descriptors.h"
+
+#include <algorithm>
+#include <array>
+
+#include "interpreter/instruction_set_reader.h"
+#include "interpreter/instruction_table.h"
+#include "runtime/error_report.h"
+
+namespace quob::interp {
+namespace {
+
+using SlotArray = std::array<std::int64_t, kOptionSlotCount>;
+
+constexpr SlotArray BuildOptionImage() {
+  SlotArray slots{};
+  std::size_t at = 0;
+  for (const InstructionDef& def : kInstructionSet) {
+    const char* p = def.options;
+    detail::OptionEntry entry;
+    std::int64_t options = 0;
+    while (detail::ReadOptionEntry(p, entry)) {
+      if (at + static_cast<std::size_t>(detail::SlotsOf(entry)) > slots.size()) {
+        detail::DefinitionFault();
+      }
+      ++options;
+      slots[at++] = detail::KeywordIndex(entry.key, entry.key_length);
+      slots[at++] = entry.type;
+      slots[at++] = entry.default_value;
+      const char* word = entry.choices;
+      for (std::int64_t k = 0; k < -entry.type; ++k) {
+        detail::SkipBlanks(word);
+        const char* start = word;
+        while (detail::IsKeyChar(*word)) ++word;
+        slots[at++] = detail::KeywordIndex(start, static_cast<int>(word - start));
+      }
+    }
+    if (options > kMaxOptionsPerInstruction) detail::DefinitionFault();
+  }
+  if (at != slots.size()) detail::DefinitionFault();
+  return slots;
+}
+
+constexpr SlotArray kImage = BuildOptionImage();
+
+SlotArray& WorkingTable() {
+  static SlotArray table = kImage;
+  return table;
+}
+
+}  // namespace
+
+const char* OptionKeyword(std::int64_t index) {
+  if (index < 0 || index >= kOptionKeywordCount) runtime::ProgramBug(__FILE__, __LINE__);
+  return kOptionKeywords[index];
+}
+
+std::span<const std::int64_t, kOptionSlotCount> OptionDescriptorImage() { return kImage; }
+
+std::span<std::int64_t, kOptionSlotCount> OptionDescriptorTable() { return WorkingTable(); }
+
+void ResetOptionDescriptorTable() { WorkingTable() = kImage; }
+
+std::int64_t* FirstOptionDescriptor(int number) {
+  const InstructionRow& row = InstructionRowOf(number);
+  return WorkingTable().data() + row.first_option_slot;
+}
+
+std::int64_t* OptionDescriptorOf(int number, int j) {
+  const InstructionRow& row = InstructionRowOf(number);
+  if (j < 0 || j >= row.option_count) runtime::ProgramBug(__FILE__, __LINE__);
+  std::int64_t* descriptor = WorkingTable().data() + row.first_option_slot;
+  for (int i = 0; i < j; ++i) descriptor += OptionDescriptorSize(descriptor);
+  return descriptor;
+}
+
+void LoadOptionDefaults(OptionRecord* records, std::int64_t count, const std::int64_t* first) {
+  if (count < 0 || count > kOptionBlockCapacity) runtime::ProgramBug(__FILE__, __LINE__);
+  const std::int64_t* descriptor = first;
+  for (std::int64_t i = 0; i < count; ++i) {
+    records[i] = OptionRecord{descriptor[kOptionDefaultSlot], 0, 0};
+    descriptor += OptionDescriptorSize(descriptor);
+  }
+}
+
+}  // namespace quob::interp
