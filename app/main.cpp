@@ -1,9 +1,22 @@
-// The main program.
-#include "framework/application.h"
-#include "runtime/error_report.h"
+// The main program: start-up, the command line and the batch run of its program files.
+#include <cstdio>
+#include <exception>
+#include <span>
+
+#include "app/command_line.h"
+#include "app/quob_application.h"
+#include "runtime/settings_file.h"
 
 int main(int argc, char** argv) {
-  quob::framework::EApplication application(argc > 0 ? argv[0] : nullptr);
-  quob::runtime::OpenMessageFile();
-  return 0;
+  try {
+    quob::app::QUOBAppl application;  // the program folder comes from the running file
+    application.StartUp(quob::runtime::SettingsFilePath());
+    const std::span<const char* const> arguments(argv + (argc > 0 ? 1 : 0), argc > 0 ? argc - 1 : 0);
+    return application.Run(quob::app::ParseCommandLine(arguments));
+  } catch (const std::exception& fault) {
+    std::fprintf(stderr, "## Program Bug: %s\n", fault.what());
+  } catch (...) {
+    std::fprintf(stderr, "## Program Bug: an error escaped the run\n");
+  }
+  return 2;
 }

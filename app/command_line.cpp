@@ -1,0 +1,54 @@
+// Reading the main program's command line.
+#include "app/command_line.h"
+
+#include <cctype>
+
+namespace quob::app {
+
+namespace {
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+void TakeSwitch(std::string_view text, CommandLine& line) {
+  if (EqualsNoCase(text, "RUN")) {
+    line.batch = true;
+    return;
+  }
+  const std::size_t equals = text.find('=');
+  if (equals != std::string_view::npos && EqualsNoCase(text.substr(0, equals), "PROC")) {
+    if (!line.proc_given) line.proc = RemoveQuotes(text.substr(equals + 1));
+    line.proc_given = true;
+    return;
+  }
+  if (!text.empty() && (text[0] == 'D' || text[0] == 'd')) line.definitions.emplace_back(text.substr(1));
+}
+
+}  // namespace
+
+std::string RemoveQuotes(std::string_view text) {
+  std::string out;
+  for (char c : text)
+    if (c != '"' && c != '\'') out.push_back(c);
+  return out;
+}
+
+CommandLine ParseCommandLine(std::span<const char* const> arguments) {
+  CommandLine line;
+  for (const char* argument : arguments) {
+    if (argument == nullptr) continue;
+    std::string_view token(argument);
+    if (token.empty()) continue;
+    if (token[0] == '-')
+      TakeSwitch(token.substr(1), line);
+    else
+      line.files.emplace_back(token);
+  }
+  return line;
+}
+
+}  // namespace quob::app

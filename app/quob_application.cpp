@@ -1,0 +1,84 @@
+// Start-up of the main program without windows.
+#include "app/quob_application.h"
+
+#include <csignal>
+#include <unistd.h>
+
+#include "app/batch_run.h"
+#include "interpreter/command_line_definitions.h"
+#include "numerics/random_generator.h"
+#include "runtime/error_report.h"
+#include "runtime/file_device.h"
+#include "runtime/search_folders.h"
+#include "runtime/settings_file.h"
+#include "runtime/settings_table.h"
+#include "runtime/standard_units.h"
+#include "runtime/string_utils.h"
+#include "runtime/window_device.h"
+
+namespace quob::app {
+
+namespace {
+
+QUOBAppl* g_application = nullptr;
+
+// Only async-signal-safe calls: the text and the exit status of an internal fault.
+void OnFloatingPointSignal(int) {
+  static const char kText[] = "## Program Bug: arithmetic trap (SIGFPE)\n";
+  (void)!write(STDERR_FILENO, kText, sizeof kText - 1);
+  _exit(2);
+}
+
+const char* PathSetting() { return runtime::Settings().path; }
+
+void LoadSearchList(const std::string& settings_path) {
+  std::vector<std::string> folders;
+  runtime::LoadListSetting(runtime::SearchSettingTable()[0], folders, settings_path);
+  runtime::ClearSearchFolders();
+  for (const std::string& folder : folders)
+    if (!folder.empty()) runtime::AddSearchFolder(folder.c_str());
+}
+
+}  // namespace
+
+void InstallFloatingPointSignalHandler() {
+  struct sigaction action {};
+  action.sa_handler = OnFloatingPointSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGFPE, &action, nullptr);
+}
+
+QUOBAppl::QUOBAppl(const char* program_path) : EApplication(program_path) { g_application = this; }
+
+QUOBAppl::~QUOBAppl() {
+  if (g_application == this) g_application = nullptr;
+  runtime::ReleaseAllUnits();
+}
+
+QUOBAppl* QUOBAppl::Current() { return g_application; }
+
+void QUOBAppl::StartUp(const std::string& settings_path) {
+  numerics::SeedRandom(0);
+  runtime::OpenMessageFile();
+  runtime::SetErrorCallback(runtime::DefaultErrorCallback);
+  runtime::ApplyProgramStartSettings();
+  runtime::LoadSettingsFromRegistry(settings_path);
+  LoadSearchList(settings_path);
+  InstallFloatingPointSignalHandler();
+  runtime::CreateStandardUnits();
+  runtime::SetCurrentFolderQuery(PathSetting);
+}
+
+int QUOBAppl::Run(const CommandLine& line) {
+  runtime::StartupSettings& settings = runtime::Settings();
+  if (line.proc_given) runtime::CopyStringN(settings.proc, line.proc.c_str(), sizeof settings.proc - 1);
+  for (const std::string& definition : line.definitions) interp::AddCommandLineDefinition(definition);
+  runtime::GetRunState().interactive = false;
+  SetInterpreterThread(FirstThread());
+  busy_ = true;
+  const int status = RunProgramFiles(line.files);
+  busy_ = false;
+  return status;
+}
+
+}  // namespace quob::app

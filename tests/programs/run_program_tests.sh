@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Runs every program file under this folder through "quob -run" and compares its output
+# file with NAME.expected beside it (and the exit status with NAME.status, default 0).
+# NAME.args holds extra switches for the command line; a NAME.pending file marks a case
+# whose expected output depends on work still to come: it is reported as skipped.
+# A few cases about the command line itself are built in at the end.
+# Usage: run_program_tests.sh QUOB_PROGRAM [PROGRAMS_FOLDER]
+set -u
+quob=$(realpath "$1")
+root=$(realpath "${2:-$(dirname "$0")}")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export XDG_CONFIG_HOME="$work/config"  # the runs read these settings, never the user's
+mkdir -p "$XDG_CONFIG_HOME/Velmor"
+
+passed=0 failed=0 skipped=0
+pass() { passed=$((passed + 1)); }
+fail() { echo "FAIL: $1: $2"; failed=$((failed + 1)); }
+
+# Runs quob in a folder; the exit status is left in $status.
+run_quob() {
+  local folder=$1
+  shift
+  (cd "$folder" && timeout 120 "$quob" "$@") >"$work/stdout" 2>"$work/stderr"
+  status=$?
+}
+
+run_case() {
+  local program=$1 rel=${1#"$root"/} name
+  name=${rel%.qpf}
+  if [[ -e "$root/$name.pending" ]]; then
+    echo "SKIP: $rel: $(head -n 1 "$root/$name.pending")"
+    skipped=$((skipped + 1))
+    return
+  fi
+  local folder="$work/run/$(dirname "$rel")"
+  mkdir -p "$folder"
+  cp "$program" "$folder/"
+  local args=()
+  [[ -f "$root/$name.args" ]] && read -r -a args <"$root/$name.args"
+  run_quob "$folder" "${args[@]}" -run "$(basename "$rel")"
+  local expected_status=0
+  [[ -f "$root/$name.status" ]] && expected_status=$(tr -d '[:space:]' <"$root/$name.status")
+  if [[ $status != "$expected_status" ]]; then
+    fail "$rel" "exit status $status, expected $expected_status ($(head -c 300 "$work/stderr"))"
+  elif [[ ! -f "$root/$name.expected" ]]; then
+    fail "$rel" "no $name.expected beside it"
+  elif ! diff -u "$root/$name.expected" "$work/run/$name.out" >"$work/diff" 2>&1; then
+    fail "$rel" "output differs:"
+    cat "$work/diff"
+  else
+    pass
+  fi
+}
+
+while IFS= read -r -d '' program; do
+  run_case "$program"
+done < <(find "$root" -name '*.qpf' -print0 | sort -z)
+
+# A program file that does not exist: exit status 1 and no output file.
+mkdir -p "$work/cli"
+run_quob "$work/cli" -run nowhere.qpf
+if [[ $status == 1 && ! -e "$work/cli/nowhere.out" ]]; then pass; else fail "missing file" "exit status $status"; fi
+
+# A program whose output name would be its own name: refused, the program untouched.
+printf '* a program named like its output\n' >"$work/cli/self.out"
+run_quob "$work/cli" -run self.out
+if [[ $status == 1 && $(cat "$work/cli/self.out") == "* a program named like its output" ]]; then pass
+else fail "output named as the program" "exit status $status"; fi
+
+# -run without files runs nothing and succeeds; switches match without case.
+run_quob "$work/cli" -RUN
+if [[ $status == 0 ]]; then pass; else fail "run without files" "exit status $status"; fi
+
+# The settings file is read (BATCH names the output's extension) and never written.
+printf 'BATCH=log\nEDITSIZE=14\n' >"$XDG_CONFIG_HOME/Velmor/QUOB.conf"
+cp "$XDG_CONFIG_HOME/Velmor/QUOB.conf" "$work/settings.before"
+printf '* first\n' >"$work/cli/one.qpf"
+printf '* second\n' >"$work/cli/two.qpf"
+run_quob "$work/cli" -run one.qpf two.qpf
+if [[ $status == 0 && -f "$work/cli/one.log" && -f "$work/cli/two.log" && ! -e "$work/cli/one.out" ]] &&
+  cmp -s "$work/settings.before" "$XDG_CONFIG_HOME/Velmor/QUOB.conf"; then pass
+else fail "settings of a batch run" "exit status $status"; fi
+rm -f "$XDG_CONFIG_HOME/Velmor/QUOB.conf"
+
+# Without windows a start without -run is a batch start too.
+rm -f "$work/cli/one.out"
+run_quob "$work/cli" one.qpf
+if [[ $status == 0 && -f "$work/cli/one.out" ]]; then pass; else fail "start without -run" "exit status $status"; fi
+
+# One failing file makes the status 1; the other files still run.
+printf 'notaninstruction\n' >"$work/cli/bad.qpf"
+run_quob "$work/cli" -run bad.qpf nowhere.qpf one.qpf
+if [[ $status == 1 && -f "$work/cli/one.out" && -s "$work/cli/bad.out" ]]; then pass
+else fail "a failing file among others" "exit status $status"; fi
+
+echo "program tests: $passed passed, $failed failed, $skipped skipped"
+[[ $failed == 0 ]]
