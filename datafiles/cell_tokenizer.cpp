@@ -1,0 +1,270 @@
+// The cell tokenizer: a text cell classified as a number, a date, a missing code, a blank or a
+// text by scan patterns, with a number scanner of our own (no words such as nan or inf, no
+// hexadecimal numbers).
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "datafiles/shared_text.h"
+#include "datafiles/table_reader.h"
+#include "runtime/missing_value.h"
+#include "runtime/string_utils.h"
+
+namespace quob::datafiles {
+namespace {
+
+//! One scan pattern: its text, the kind it gives and its type (items it must assign:
+//! -1 none, 0 one, 1 three, 2 five).
+struct TokenPattern {
+  const char* pattern;
+  int kind;
+  int type;
+};
+
+constexpr TokenPattern kPatterns[] = {
+    {"'%d%c%d%c%d'%n", kCellFullDate, 2}, {"'%d%c%d'%n", kCellYearPeriod, 1},
+    {"'%d'%n", kCellYear, 0},             {"%d%n", kCellInteger, 0},
+    {"%lf%n", kCellReal, 0},              {"%d%c%d%c%d%n", kCellFullDate, 2},
+    {"%d%c%d%n", kCellYearPeriod, 1},     {" %n", kCellBlank, -1},
+    {"' '%n", kCellBlank, -1},            {"'NA'%n", kCellMissing, -1},
+    {"'na'%n", kCellMissing, -1},         {"'Na'%n", kCellMissing, -1},
+    {"'N/A'%n", kCellMissing, -1},        {"'#N/A'%n", kCellMissing, -1},
+    {"'#NA'%n", kCellMissing, -1},        {"'NAN'%n", kCellMissing, -1},
+    {"'nan'%n", kCellMissing, -1},        {"'NaN'%n", kCellMissing, -1},
+    {"NA%n", kCellMissing, -1},           {"na%n", kCellMissing, -1},
+    {"Na%n", kCellMissing, -1},           {"N/A%n", kCellMissing, -1},
+    {"#N/A%n", kCellMissing, -1},         {"#NA%n", kCellMissing, -1},
+    {"NAN%n", kCellMissing, -1},          {"nan%n", kCellMissing, -1},
+    {"NaN%n", kCellMissing, -1},          {"'.'%n", kCellMissing, -1},
+    {"'.%c'%n", kCellMissing, 0},         {"'.%2c'%n", kCellMissing, 0},
+    {".%n", kCellMissing, -1},            {".%c%n", kCellMissing, 0},
+    {".%2c%n", kCellMissing, 0},
+};
+
+//! What a scan found: numbers and separators in order, items assigned, where it stopped.
+struct ScanResult {
+  std::int64_t numbers[3] = {};
+  char separators[2] = {};
+  int assigned = 0;
+  int number_count = 0;
+  int separator_count = 0;
+  long consumed = -1;   // position at %n; -1 when the scan never got there
+  std::size_t stop = 0;  // position where the scan stopped
+};
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// "%d": blanks, a sign and digits whose value fits 32 bits.
+bool ScanInteger(const char* text, std::size_t& i, std::int64_t& value) {
+  std::size_t j = i;
+  while (IsSpace(text[j])) ++j;
+  const bool negative = text[j] == '-';
+  if (text[j] == '+' || text[j] == '-') ++j;
+  if (!IsDigit(text[j])) return false;
+  std::int64_t v = 0;
+  for (; IsDigit(text[j]); ++j) {
+    v = v * 10 + (text[j] - '0');
+    if (v > 2147483648LL) return false;
+  }
+  v = negative ? -v : v;
+  if (v > 2147483647LL) return false;
+  value = v;
+  i = j;
+  return true;
+}
+
+// Runs one pattern over the text.
+ScanResult Scan(const char* pattern, const char* text) {
+  ScanResult r;
+  std::size_t i = 0;
+  for (const char* p = pattern; *p != '\0'; ++p) {
+    if (*p == ' ') {
+      while (IsSpace(text[i])) ++i;
+    } else if (*p != '%') {
+      if (text[i] != *p) break;
+      ++i;
+    } else if (p[1] == 'n') {
+      r.consumed = static_cast<long>(i);
+      ++p;
+    } else if (p[1] == 'd') {
+      if (!ScanInteger(text, i, r.numbers[r.number_count])) break;
+      ++r.number_count;
+      ++r.assigned;
+      ++p;
+    } else if (p[1] == 'l' && p[2] == 'f') {
+      double value = 0;
+      const std::size_t n = ScanReal(text + i, &value);
+      if (n == 0) break;
+      i += n;
+      ++r.assigned;
+      p += 2;
+    } else {  // "%c" or "%2c"
+      const std::size_t width = p[1] == '2' ? 2 : 1;
+      if (std::strlen(text + i) < width) break;
+      if (r.separator_count < 2) r.separators[r.separator_count++] = text[i];
+      i += width;
+      ++r.assigned;
+      p += width == 2 ? 2 : 1;
+    }
+  }
+  r.stop = i;
+  return r;
+}
+
+bool IsDateSeparator(char c) { return c != 0 && std::strchr(":-./QMPqmp", c) != nullptr; }
+
+int ItemsOfType(int type) { return type < 0 ? 0 : type == 0 ? 1 : type == 1 ? 3 : 5; }
+
+bool Matches(const TokenPattern& t, const ScanResult& r, std::size_t length) {
+  if (r.assigned != ItemsOfType(t.type) || r.consumed != static_cast<long>(length)) return false;
+  if (t.type == 1) return IsDateSeparator(r.separators[0]);
+  if (t.type == 2) return IsDateSeparator(r.separators[0]) && r.separators[0] == r.separators[1];
+  return true;
+}
+
+// The real pattern, with a Fortran exponent D read as E; the E stays only when the number
+// then takes the whole text, so that a text such as "3d" keeps its letter.
+bool MatchReal(const TokenPattern& t, char* text, std::size_t length) {
+  ScanResult r = Scan(t.pattern, text);
+  if (Matches(t, r, length)) return true;
+  double value = 0;
+  const std::size_t n = ScanReal(text, &value);
+  if (n == 0 || n >= length || (text[n] != 'D' && text[n] != 'd')) return false;
+  const char saved = text[n];
+  text[n] = 'E';
+  r = Scan(t.pattern, text);
+  if (Matches(t, r, length)) return true;
+  text[n] = saved;
+  return false;
+}
+
+bool IsBlankText(const char* text) {
+  for (const char* p = text; *p != '\0'; ++p) {
+    if (*p != ' ' && *p != '\t' && static_cast<unsigned char>(*p) != 0xA0) return false;
+  }
+  return true;
+}
+
+// Blanks after a field's last character carry nothing (a CSV field "1 " is the number 1).
+void StripTrailingBlanks(char* t) {
+  std::size_t n = std::strlen(t);
+  while (n > 0 && (t[n - 1] == ' ' || t[n - 1] == '\t')) --n;
+  t[n] = '\0';
+}
+
+// A leading double quote, apostrophe or caret becomes an apostrophe, and so does the closing
+// one; a text without a closing mark gets one after its last non-blank.
+void NormalizeQuotes(SharedTextBuffer& shared) {
+  char* t = shared.text;
+  std::size_t n = std::strlen(t);
+  const char first = t[0];
+  if (first != '"' && first != '\'' && first != '^') return;
+  t[0] = '\'';
+  if (n > 1 && t[n - 1] == first) {
+    t[n - 1] = '\'';
+  } else if (n > 1) {
+    if (n < kSharedTextSize - 1) t[n++] = '\'';
+    t[n] = '\0';
+  }
+  shared.position = std::strlen(t);
+}
+
+void Count(DatePartStats& part, std::int64_t value) {
+  if (part.smallest == -1 || value < part.smallest) part.smallest = value;
+  if (part.largest == -1 || value > part.largest) part.largest = value;
+  if (part.changes == -1) part.changes = 0;
+  else if (value != part.last) ++part.changes;
+  part.last = value;
+}
+
+void CountDateParts(EDateForm& form, int kind, const ScanResult& r) {
+  Count(form.year, r.numbers[0]);
+  if (kind >= kCellYearPeriod) Count(form.period, r.numbers[1]);
+  if (kind == kCellFullDate) Count(form.day, r.numbers[2]);
+  form.separator = r.separators[0];
+}
+
+}  // namespace
+
+std::size_t ScanReal(const char* text, double* value) {
+  std::size_t i = 0;
+  while (IsSpace(text[i])) ++i;
+  const std::size_t start = i;
+  if (text[i] == '+' || text[i] == '-') ++i;
+  std::size_t digits = 0;
+  for (; IsDigit(text[i]); ++i) ++digits;
+  if (text[i] == '.') {
+    ++i;
+    for (; IsDigit(text[i]); ++i) ++digits;
+  }
+  if (digits == 0) return 0;
+  if (text[i] == 'e' || text[i] == 'E') {
+    std::size_t j = i + 1;
+    if (text[j] == '+' || text[j] == '-') ++j;
+    if (IsDigit(text[j])) {
+      while (IsDigit(text[j])) ++j;
+      i = j;
+    }
+  }
+  char number[kSharedTextSize];
+  const std::size_t n = i - start;
+  if (n >= sizeof number) return 0;
+  std::memcpy(number, text + start, n);
+  number[n] = '\0';
+  const double v = std::strtod(number, nullptr);
+  *value = std::isfinite(v) ? v : runtime::MissingValue();
+  return i;
+}
+
+double ScanRealBuffer() {
+  double value = 0;
+  return ScanReal(SharedText().text, &value) > 0 ? value : runtime::MissingValue();
+}
+
+int CellTokenizer(EDateForm* form, bool statistics) {
+  SharedTextBuffer& shared = SharedText();
+  if (IsBlankText(shared.text)) return kCellEmpty;
+  StripTrailingBlanks(shared.text);
+  NormalizeQuotes(shared);
+  const std::size_t length = std::strlen(shared.text);
+  for (const TokenPattern& t : kPatterns) {
+    bool matched;
+    ScanResult r;
+    if (t.kind == kCellReal) {
+      matched = MatchReal(t, shared.text, length);
+    } else {
+      r = Scan(t.pattern, shared.text);
+      matched = Matches(t, r, length);
+    }
+    if (!matched) continue;
+    if (statistics && form != nullptr && IsDateKind(t.kind)) CountDateParts(*form, t.kind, r);
+    shared.position = length;
+    return t.kind | kCellTextForm;
+  }
+  shared.position = length;
+  return kCellText;
+}
+
+void QuoteTextBuffer() {
+  SharedTextBuffer& shared = SharedText();
+  char quoted[kSharedTextSize];
+  const std::size_t n = std::min<std::size_t>(std::strlen(shared.text), kSharedTextSize - 3);
+  quoted[0] = '\'';
+  std::memcpy(quoted + 1, shared.text, n);
+  quoted[n + 1] = '\'';
+  quoted[n + 2] = '\0';
+  std::memcpy(shared.text, quoted, n + 3);
+  shared.position = n + 2;
+}
+
+void TrimTextBuffer() {
+  SharedTextBuffer& shared = SharedText();
+  runtime::TrimQuotesAndBlanks(shared.text);
+  shared.position = std::strlen(shared.text);
+}
+
+void CopyTextBuffer(char* target, std::size_t n) { runtime::CopyTrimmed(target, SharedText().text, n, n + 1); }
+
+}  // namespace quob::datafiles

@@ -1,0 +1,138 @@
+// The reader factory, with stand-in readers for the formats whose readers are built
+// elsewhere: they report the format as not available when a read is attempted.
+#include "datafiles/reader_factory.h"
+
+#include "datafiles/binary_data.h"
+#include "datafiles/format_codes.h"
+#include "datafiles/free_format.h"
+#include "datafiles/labeled_text.h"
+#include "datafiles/table_reader.h"
+
+namespace quob::datafiles {
+namespace {
+
+//! Capability answers of a table format's reader (the defaults of the base otherwise).
+struct ReaderCapabilities {
+  bool across_page = true;
+  bool single_series_lines = false;
+  bool single_observation_lines = false;
+  bool limit_block = true;
+  bool labels_optional = false;
+};
+
+const char* KeywordOf(int code) {
+  const DataFormatInfo* info = FindDataFormat(code);
+  return info != nullptr && info->reader_keyword != nullptr ? info->reader_keyword : "";
+}
+
+const char* NameOf(int code) {
+  const DataFormatInfo* info = FindDataFormat(code);
+  return info != nullptr && info->reader_display_name != nullptr ? info->reader_display_name : KeywordOf(code);
+}
+
+//! A series database whose reader is not available here: opening reports error 1843.
+class UnavailableSeriesReader final : public ESeriesRead {
+ public:
+  UnavailableSeriesReader(int code, bool report) : code_(code), report_(report) {}
+  const char* Keyword() const override { return KeywordOf(code_); }
+  const char* DisplayName() const override { return NameOf(code_); }
+  bool Open() override {
+    if (report_) ReportFormatNotSupported(code_);
+    return false;
+  }
+  bool NextSeries() override { return false; }
+  bool GetSeriesInfo(SeriesInfo&) override { return false; }
+  bool ReadNextValue() override { return false; }
+
+ private:
+  int code_;
+  bool report_;  // false: the source simply delivers nothing
+};
+
+//! A table format whose reader is not available here: opening reports error 1843.
+class UnavailableTableReader final : public ETableRead {
+ public:
+  UnavailableTableReader(int code, ReaderCapabilities capabilities) : code_(code), caps_(capabilities) {}
+  const char* Keyword() const override { return KeywordOf(code_); }
+  const char* DisplayName() const override { return NameOf(code_); }
+  bool CanAcrossPage() const override { return caps_.across_page; }
+  bool CanSingleSeriesLines() const override { return caps_.single_series_lines; }
+  bool CanSingleObservationLines() const override { return caps_.single_observation_lines; }
+  bool CanLimitBlock() const override { return caps_.limit_block; }
+  bool LabelsOptional() const override { return caps_.labels_optional; }
+  bool Open() override {
+    ReportFormatNotSupported(code_);
+    return false;
+  }
+  int NextCell(std::int64_t&, std::int64_t&) override { return kCellEndOfData; }
+
+ private:
+  int code_;
+  ReaderCapabilities caps_;
+};
+
+using ReaderMaker = EBaseRead* (*)(int code);
+
+EBaseRead* MakeUnavailableSeries(int code) { return new UnavailableSeriesReader(code, true); }
+EBaseRead* MakeEmptySeries(int code) { return new UnavailableSeriesReader(code, false); }
+EBaseRead* MakeLabeled(int) { return new DataPRN(kVariantLabeled); }
+EBaseRead* MakeComma(int) { return new DataPRN(kVariantComma); }
+EBaseRead* MakeTab(int) { return new DataPRN(kVariantTab); }
+EBaseRead* MakeJSON(int) { return new DataJSON(); }
+EBaseRead* MakeFree(int) { return new DataFree(); }
+EBaseRead* MakeBinary(int) { return new DataBinary(); }
+
+constexpr ReaderCapabilities kSpreadsheet{true, true, false, true, true};
+constexpr ReaderCapabilities kDIF{true, true, false, true, false};
+constexpr ReaderCapabilities kDatabaseTable{false, false, false, false, false};
+constexpr ReaderCapabilities kFortran{true, true, true, true, false};
+constexpr ReaderCapabilities kMatlab{false, false, false, true, true};
+
+template <const ReaderCapabilities& caps>
+EBaseRead* MakeUnavailableTable(int code) {
+  return new UnavailableTableReader(code, caps);
+}
+
+struct ReaderEntry {
+  int code;
+  ReaderMaker make;
+};
+
+//! Every format code that has a reader.
+constexpr ReaderEntry kReaders[] = {
+    {kFormatQUOB, MakeUnavailableSeries},
+    {kFormatPortable, MakeUnavailableSeries},
+    {kFormatFAME, MakeUnavailableSeries},
+    {kFormatCRSP, MakeEmptySeries},  // opens nothing: delivers no series
+    {kFormatCitibase, MakeUnavailableSeries},
+    {kFormatHaver, MakeUnavailableSeries},
+    {kFormatFRED, MakeUnavailableSeries},
+    {kFormatJSON, MakeJSON},
+    {kFileTypePlainText, MakeLabeled},
+    {kFormatPRN, MakeLabeled},
+    {kFormatCSV, MakeComma},
+    {kFormatTSD, MakeTab},
+    {kFormatDIF, MakeUnavailableTable<kDIF>},
+    {kFormatXLS, MakeUnavailableTable<kSpreadsheet>},
+    {kFormatXLSX, MakeUnavailableTable<kSpreadsheet>},
+    {kFormatWKS, MakeUnavailableTable<kSpreadsheet>},
+    {kFormatDBF, MakeUnavailableTable<kDatabaseTable>},
+    {kFormatWF1, MakeUnavailableTable<kDatabaseTable>},
+    {kFormatDTA, MakeUnavailableTable<kDatabaseTable>},
+    {kFormatODBC, MakeUnavailableTable<kDatabaseTable>},
+    {kFormatFree, MakeFree},
+    {kFormatBinary, MakeBinary},
+    {kFormatFortran, MakeUnavailableTable<kFortran>},
+    {kFormatMatlab, MakeUnavailableTable<kMatlab>},
+};
+
+}  // namespace
+
+EBaseRead* CreateDataReader(int code) {
+  for (const ReaderEntry& entry : kReaders) {
+    if (entry.code == code) return entry.make(code);
+  }
+  return nullptr;
+}
+
+}  // namespace quob::datafiles

@@ -1,0 +1,160 @@
+// The table reader framework: cells of a source scanned into a grid, the cell tokenizer, date
+// detection and calendar inference, series delivered by labels and dates, the value cursor.
+#pragma once
+#include <cstdint>
+
+#include "datafiles/base_read.h"
+#include "datafiles/cell_grid.h"
+
+namespace quob::datafiles {
+
+// Cell kinds (low byte) and the text-form flag.
+inline constexpr int kCellInteger = 1;
+inline constexpr int kCellReal = 2;
+inline constexpr int kCellMissing = 3;
+inline constexpr int kCellYear = 4;         //!< date: year only
+inline constexpr int kCellYearPeriod = 5;   //!< date: year and period
+inline constexpr int kCellFullDate = 6;     //!< date: year, period and day
+inline constexpr int kCellText = 7;
+inline constexpr int kCellBlank = 8;
+inline constexpr int kCellEmpty = 9;        //!< no cell, or outside the grid
+inline constexpr int kCellEmpty2 = 10;
+inline constexpr int kCellOther = 11;
+inline constexpr int kCellEndOfData = 13;
+inline constexpr int kCellEndOfRow = 14;    //!< cursor only
+inline constexpr int kCellTextForm = 0x100;  //!< the cell came with a text
+//! NextCell row meaning "the grid's current row".
+inline constexpr std::int64_t kCurrentGridRow = -32764;
+//! Bad cells warned about in one read.
+inline constexpr std::int64_t kMaxBadCellWarnings = 49;
+
+//! Kind of a cell (low byte).
+inline int CellKind(int kind) { return kind & 0xFF; }
+//! A date kind (4-6).
+inline bool IsDateKind(int kind) { return CellKind(kind) >= kCellYear && CellKind(kind) <= kCellFullDate; }
+
+//! Classifies the shared text (number, date, missing code, blank or text), rewriting quotes
+//! to apostrophes and a Fortran exponent D to E there; with statistics on, date parts are
+//! counted into the form.
+int CellTokenizer(EDateForm* form, bool statistics);
+//! Scans a real number at the start of the text (blanks skipped): digits, point, exponent;
+//! no words, no hexadecimal. Answers the characters used (0: no number).
+std::size_t ScanReal(const char* text, double* value);
+//! The "%lf" reading of the shared text: the number it starts with, missing when none.
+double ScanRealBuffer();
+//! Wraps the shared text in apostrophes.
+void QuoteTextBuffer();
+//! Trims the shared text's quotes and blanks.
+void TrimTextBuffer();
+//! At most n characters of the shared text without trailing blanks into a buffer of n + 1.
+void CopyTextBuffer(char* target, std::size_t n);
+
+//! A date as a table cell gives it: day 0 when it has none.
+struct TableDate {
+  std::int64_t year = 0;
+  std::int64_t period = 0;
+  std::int64_t day = 0;
+};
+
+//! What the date column has shown.
+struct DateStatistics {
+  bool no_date = true;
+  TableDate earliest;
+  TableDate largest_date;
+  std::int64_t smallest_day = 0, largest_day = 0, last_day = 0;
+  std::int64_t largest_period = 0, largest_day_of_month = 0;
+  std::int64_t run = 0, longest_run = 0;
+  std::int64_t entries = 0, entries_at_last_date = 0, cells_without_date = 0;
+  std::int64_t decreases = 0;
+  std::int64_t rising = 0, longest_rising = 0;
+  std::int64_t gaps = 0;
+};
+
+//! Base of the readers whose source is a table of cells.
+class ETableRead : public EBaseRead {
+ public:
+  ETableRead();
+  ~ETableRead() override;
+
+  void ReadAll(EDataTarget& target) override;
+  int ImportToTable(EDataTarget& target) override;
+  void DetectDates() override;
+
+  virtual bool Open() = 0;                                 //!< false on failure (reported)
+  //! The next cell's kind, row and column; its text in the shared text; 13 ends.
+  virtual int NextCell(std::int64_t& row, std::int64_t& column) = 0;
+  virtual bool ReadToken() { return false; }
+  virtual void NextRecord() {}
+  virtual void Seek(std::int64_t) {}
+  virtual void CloseSource() {}
+  virtual int ClassifyToken() { return CellTokenizer(&options.date_form, options.date_statistics != 0); }
+  virtual double CellValue() { return ScanRealBuffer(); }
+  virtual bool CellDate(int kind, double value, TableDate& date) { return ParseDate(kind, value, date); }
+  virtual bool Reload();
+  virtual bool LoadGridCursor();
+  // The sequential cursor: 0 a value, -1 end of a row, -2 end of the data.
+  virtual int NextInteger(std::int64_t& value);
+  virtual int NextReal(double& value);
+  virtual int NextPair(double& real, double& imaginary);
+  virtual int NextName(char* name);  //!< 17 bytes
+  virtual int NextText(char* text);  //!< 256 bytes
+  virtual int NextRow();
+
+  //! Pulls every cell from NextCell into the grid.
+  void ReadCells(CellGrid& grid);
+  //! Resets ranges and statistics, clears the grid, reads all cells.
+  void LoadGrid();
+  //! Opens the source into a grid of the caller's; false when it does not open.
+  bool LoadIntoGrid(CellGrid& grid);
+  //! A new empty grid owned by the reader; ranges and statistics reset.
+  void NewGrid();
+  //! Kind, value (current value) and text (shared text) of a grid cell.
+  int CellAt(std::int64_t row, std::int64_t column);
+  //! The date of a cell of the kind and value just read.
+  bool ParseDate(int kind, double value, TableDate& date);
+  //! The value of a grid cell for the driver's rules (missing unless a number); the kind.
+  int CellToValue(std::int64_t row, std::int64_t column, double& value);
+  //! The date of a grid cell; false when it holds none.
+  bool CellToDate(std::int64_t row, std::int64_t column, TableDate& date);
+  //! Moves the data block up by n rows.
+  void ShiftRows(std::int64_t n);
+  //! Rows and columns of the grid.
+  void GridSize(std::int64_t& rows, std::int64_t& columns) const;
+  //! The target entry of the last source value.
+  std::int64_t LastTargetEntry() const;
+  //! Moves the labels one column right over their values (label shift).
+  void ShiftLabels();
+  //! Adds one date to the statistics (year 0 or less: a cell without date).
+  void RecordDate(const TableDate& date);
+  //! Counts a cell without date.
+  void RecordNoDate();
+  //! The calendar the statistics show; false when no date was seen.
+  bool InferCalendar(runtime::ECalendar& calendar);
+
+  const DateStatistics& Statistics() const { return stats_; }
+
+  std::int16_t exact_integers = 0;  //!< integers kept exactly
+  // The sequential cursor over the data block.
+  std::int64_t cursor_row = 0, cursor_column = 0;
+  std::int64_t cursor_first_row = 0, cursor_last_row = 0;
+  std::int64_t cursor_first_column = 0, cursor_last_column = 0;
+
+ protected:
+  //! The block's limits with -999 replaced by the grid's last row and column.
+  std::int64_t LastRow() const;
+  std::int64_t LastColumn() const;
+  //! The cursor's step: reads the cell at the cursor and moves right; 0, -1 or -2.
+  int CursorCell(int& kind);
+
+ private:
+  struct Layout;
+  Layout MakeLayout() const;
+  void ResetStatistics();
+  bool PositionDate(const Layout& layout, std::int64_t position, std::int64_t& individual,
+                    std::int64_t& previous);
+  void ReadValues(EDataTarget& target, const Layout& layout, std::vector<TransferRecord>& series);
+
+  DateStatistics stats_;
+};
+
+}  // namespace quob::datafiles

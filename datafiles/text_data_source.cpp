@@ -1,0 +1,164 @@
+// Cutting the lines of a text data file into fields under the reader's delimiter rules.
+#include "datafiles/text_data_source.h"
+
+#include "datafiles/shared_text.h"
+
+namespace quob::datafiles {
+namespace {
+
+inline constexpr std::size_t kMaxField = kSharedTextSize - 1;
+inline constexpr int kLimitReached = 0;  // the field ended at the length limit
+
+bool IsQuoteMark(int c) { return c == '"' || c == '\'' || c == '^'; }
+
+void ClearShared(SharedTextBuffer& shared) {
+  shared.text[0] = '\0';
+  shared.position = 0;
+}
+
+}  // namespace
+
+// Reads characters up to the end of the field; the separator that ended it is left in stop.
+bool TextDataSource::ReadField(bool& ended_by_separator) {
+  SharedTextBuffer& shared = SharedText();
+  ClearShared(shared);
+  ended_by_separator = false;
+  if (EndFlag()) return false;
+  const bool tab_mode = TabDelimited();
+  if (!tab_mode) PeekNonBlank();
+  int quote = 0;
+  std::size_t n = 0;
+  int stop = kLimitReached;
+  for (;;) {
+    const int c = GetChar();
+    if (c == runtime::kStartMarker) continue;
+    if (quote != 0 && c == quote) {
+      quote = 0;
+    } else if (c == '\n' || c == runtime::kEndOfInput || c == runtime::kNoInputNow) {
+      stop = c;
+      break;
+    } else if (quote == 0) {
+      if (c == ',' && CommaSeparates()) stop = c;
+      else if (c == '\t' && (tab_mode || BlankSeparates())) stop = c;
+      else if (c == ' ' && BlankSeparates()) stop = c;
+      if (stop != kLimitReached) break;
+      if (n == 0 && IsQuoteMark(c)) quote = c;
+    }
+    shared.text[n++] = static_cast<char>(c);
+    if (n == kMaxField) break;
+  }
+  shared.text[n] = '\0';
+  shared.position = n;
+  if (stop == runtime::kNoInputNow) interrupted_ = true;
+  if (tab_mode) {
+    ended_by_separator = stop == '\t' || stop == ',' || stop == ' ';
+    if (stop == '\n') UngetChar('\n');
+    return n > 0;
+  }
+  if (stop == ',') {
+    ended_by_separator = true;
+    return n > 0;
+  }
+  if (stop == ' ' || stop == '\t' || stop == '\n' || stop == kLimitReached) {
+    if (stop != kLimitReached) UngetChar(stop);
+    if (!shared.reuse_token) SkipToNextField();
+  }
+  return n > 0;
+}
+
+// After a field ended by a blank: blanks are passed over, and a comma that follows ends
+// the same field, so that a blank before a comma makes no empty field.
+void TextDataSource::SkipToNextField() {
+  const int c = PeekNonBlank();
+  if (c == ',' && CommaSeparates()) {
+    GetChar();
+    PeekNonBlank();
+  }
+}
+
+bool TextDataSource::ReadToken(bool continuation) {
+  SharedTextBuffer& shared = SharedText();
+  if (shared.reuse_token) {
+    shared.reuse_token = false;
+    return true;
+  }
+  const bool saved = SetContinuation(continuation);
+  bool ended_by_separator = false;
+  const bool stored = ReadField(ended_by_separator);
+  SetContinuation(saved);
+  return stored || ended_by_separator;
+}
+
+bool TextDataSource::NextToken(bool continuation) {
+  SharedTextBuffer& shared = SharedText();
+  if (shared.reuse_token) {
+    shared.reuse_token = false;
+    return true;
+  }
+  interrupted_ = false;
+  while (!EndFlag() && !interrupted_) {
+    if (ReadToken(continuation)) return true;
+    if (!EndFlag() && !shared.reuse_token && !interrupted_) {
+      if (SkipLine(false) == runtime::kNoInputNow) interrupted_ = true;
+    }
+  }
+  return false;
+}
+
+int TextDataSource::CountLineTokens() {
+  SharedTextBuffer& shared = SharedText();
+  int count = 0;
+  if (shared.reuse_token) {
+    shared.reuse_token = false;
+    ++count;
+  }
+  const bool saved = SetContinuation(false);
+  for (;;) {
+    bool ended_by_separator = false;
+    if (!ReadField(ended_by_separator) && !ended_by_separator) break;
+    ++count;
+  }
+  SetContinuation(saved);
+  return count;
+}
+
+bool TextDataSource::ReadRestOfLine() {
+  SharedTextBuffer& shared = SharedText();
+  ClearShared(shared);
+  if (EndFlag()) return false;
+  std::size_t n = 0;
+  int c;
+  for (;;) {
+    c = GetChar();
+    if (c == runtime::kStartMarker) continue;
+    if (c == '\n' || c == runtime::kEndOfInput || c == runtime::kNoInputNow || n == kMaxField) break;
+    shared.text[n++] = static_cast<char>(c);
+  }
+  shared.text[n] = '\0';
+  shared.position = n;
+  if (c != runtime::kEndOfInput) {
+    UngetChar(c);
+    if (!shared.reuse_token) SkipLine(false);
+  }
+  return n > 0;
+}
+
+void TextDataUnitSource::SetUnit(runtime::UNIT* unit) {
+  unit_ = unit;
+  unit_source_.reset();
+  if (unit_ != nullptr) unit_source_.emplace(unit_);
+  Reset();
+}
+
+void TextDataUnitSource::Rewind() {
+  if (unit_ != nullptr) unit_->Rewind();
+  Reset();
+  SetLineEndHold(false);
+}
+
+int TextDataUnitSource::ReadChar() {
+  if (!unit_source_) return runtime::kEndOfInput;
+  return unit_source_->ReadChar();
+}
+
+}  // namespace quob::datafiles

@@ -1,0 +1,57 @@
+// The writer factory: one row per writable format code.
+#include "datafiles/writer_factory.h"
+
+#include <cstdio>
+
+#include "datafiles/delimited_text_writers.h"
+#include "datafiles/format_codes.h"
+#include "datafiles/free_binary_writers.h"
+#include "datafiles/native_writer.h"
+#include "runtime/error_report.h"
+
+namespace quob::datafiles {
+
+namespace {
+
+using WriterMaker = EBaseCopy* (*)();
+
+template <class Writer>
+EBaseCopy* Make() {
+  return new Writer();
+}
+
+struct WriterRow {
+  int code;
+  WriterMaker make;  //!< null: the format's writer is not in this build yet
+};
+
+constexpr WriterRow kWriters[] = {
+    {kFormatQUOB, &Make<CopyQUOB>}, {kFormatPortable, nullptr}, {kFormatFAME, nullptr},
+    {kFormatTSP, nullptr},          {kFormatPRN, &Make<CopyPRN>}, {kFormatCSV, &Make<CopyCSV>},
+    {kFormatTSD, &Make<CopyTDF>},   {kFormatDIF, nullptr},       {kFormatXLS, nullptr},
+    {kFormatXLSX, nullptr},         {kFormatWKS, nullptr},       {kFormatDBF, nullptr},
+    {kFormatHTML, nullptr},         {kFormatTEX, nullptr},       {kFormatXML, nullptr},
+    {kFormatRTF, nullptr},          {kFormatFree, &Make<CopyFree>}, {kFormatBinary, &Make<CopyBinary>},
+    {kFormatFortran, nullptr},
+};
+
+void ReportWriterNotAvailable(int code) {
+  const DataFormatInfo* info = FindDataFormat(code);
+  char number[16];
+  std::snprintf(number, sizeof number, "%d", code);
+  runtime::ReportError(kErrorWriterNotAvailable,
+                       info != nullptr && info->message_name != nullptr ? info->message_name : number);
+}
+
+}  // namespace
+
+std::unique_ptr<EBaseCopy> CreateDataWriter(int code) {
+  for (const WriterRow& row : kWriters) {
+    if (row.code != code) continue;
+    if (row.make == nullptr) ReportWriterNotAvailable(code);
+    return std::unique_ptr<EBaseCopy>(row.make());
+  }
+  return nullptr;
+}
+
+}  // namespace quob::datafiles
