@@ -5,6 +5,7 @@
 #include "interpreter/builtin_frame.h"
 #include "interpreter/builtin_table.h"
 #include "interpreter/machine_scalar_bodies.h"
+#include "interpreter/matrix_bodies.h"
 #include "runtime/error_report.h"
 
 namespace quob::interp {
@@ -17,6 +18,7 @@ bool installed = false;
 using Installer = void (*)();
 constexpr Installer kInstallers[] = {
     InstallMachineScalarBodies,
+    InstallMatrixBodies,
 };
 
 }  // namespace
