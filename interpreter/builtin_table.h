@@ -16,7 +16,7 @@ inline constexpr int kBodyMissingError = 149;  //!< a key whose body is not in t
 struct BuiltinFunctionRow {
   char name[20];            //!< upper-case, NUL-padded; at most 16 significant characters
   std::int32_t key;         //!< opcode: 27 + the row's position
-  std::int32_t signature;   //!< FUNCTION type id among the fixed ids 0 to 475 (0: not yet given)
+  std::int32_t signature;   //!< FUNCTION type id among the fixed ids 0 to 475
   std::int32_t reserved;    //!< always 0
 };
 static_assert(sizeof(BuiltinFunctionRow) == 32, "a row is 32 bytes");
