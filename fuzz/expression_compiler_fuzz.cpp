@@ -9,6 +9,7 @@
 #include "language/language_hooks.h"
 #include "language/language_reset.h"
 #include "language/predefined_types.h"
+#include "language/symbol_table.h"
 #include "runtime/error_report.h"
 #include "runtime/memory_manager.h"
 #include "runtime/text_source.h"
