@@ -4,6 +4,8 @@
 
 #include "interpreter/builtin_frame.h"
 #include "interpreter/builtin_table.h"
+#include "interpreter/equation_instructions.h"
+#include "interpreter/expression_bodies.h"
 #include "interpreter/machine_scalar_bodies.h"
 #include "interpreter/matrix_bodies.h"
 #include "runtime/error_report.h"
@@ -18,7 +20,9 @@ bool installed = false;
 using Installer = void (*)();
 constexpr Installer kInstallers[] = {
     InstallMachineScalarBodies,
+    InstallExpressionBodies,
     InstallMatrixBodies,
+    InstallEquationModelBodies,
 };
 
 }  // namespace

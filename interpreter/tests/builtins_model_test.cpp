@@ -1,0 +1,184 @@
+// Model built-ins and operators: the largest root against numpy's eigenvalues,
+// "~" and "+", member lookups and the member index check.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "interpreter/builtin_dispatch.h"
+#include "interpreter/builtin_table.h"
+#include "interpreter/eval_stack.h"
+#include "interpreter/expression_machine.h"
+#include "language/equation.h"
+#include "language/equation_tables.h"
+#include "language/frml.h"
+#include "language/language_hooks.h"
+#include "language/language_reset.h"
+#include "language/matrix.h"
+#include "language/model.h"
+#include "language/predefined_types.h"
+#include "language/series_tables.h"
+#include "runtime/error_report.h"
+#include "runtime/memory_manager.h"
+
+namespace quob::interp {
+namespace {
+
+using language::EQUATION;
+using language::EquationTerm;
+using language::MATRIX;
+using language::MODEL;
+using language::SERIES;
+
+class ModelBodyTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    language::ResetLanguageHooks();
+    language::ResetLanguageState();
+    language::ResetEquationTables();
+    ResetExpressionMachine();
+    ClearBuiltinBodies();
+    InstallBuiltinBodies();
+    runtime::PushTemp();
+    y1 = NewSeries("Y1");
+    y2 = NewSeries("Y2");
+  }
+  void TearDown() override {
+    runtime::MemPopTemp();
+    ResetExpressionMachine();
+    ClearBuiltinBodies();
+    language::ResetEquationTables();
+    language::ResetLanguageHooks();
+  }
+  static SERIES* NewSeries(const char* name) {
+    SERIES* s = SERIES::Create(-1);
+    s->SetName(name);
+    language::RegisterSeries(s);
+    return s;
+  }
+  static EQUATION* Make(SERIES* dep, std::initializer_list<EquationTerm> terms, std::initializer_list<double> c) {
+    EQUATION* e = EQUATION::Create(0);
+    e->SetSize(static_cast<std::int64_t>(terms.size()));
+    std::int64_t i = 0;
+    for (const EquationTerm& t : terms) e->terms[i++] = t;
+    i = 0;
+    for (double v : c) e->coefficients[i++] = v;
+    e->dependent = dep;
+    return e;
+  }
+  static EvalSlot* Push(std::int64_t type, void* address) {
+    EvalSlot* s = EvalStackPush();
+    std::memset(s, 0, sizeof *s);
+    s->type = type;
+    s->address = address;
+    return s;
+  }
+  static void PushInt(std::int64_t n) { Push(language::kTypeInteger, nullptr)->integer = n; }
+  static EvalSlot* Apply(int key) {
+    CallBuiltinBody(key);
+    EXPECT_EQ(EvalStackTop(), 0) << key;
+    EvalSlot* s = CurrentSlot();
+    ResetEvalStack();
+    return s;
+  }
+  static int ErrorOf(int key) {
+    runtime::LastErrorNumber = 0;
+    try {
+      CallBuiltinBody(key);
+    } catch (int) {
+      ResetEvalStack();
+      return static_cast<int>(runtime::LastErrorNumber);
+    }
+    ResetEvalStack();
+    return 0;
+  }
+  MODEL* Var2() {
+    Push(language::kTypeEquation, Make(y1, {{y1, 1}, {y2, 1}, {y1, 2}, {y2, 2}}, {0.5, 0.1, 0.2, -0.1}));
+    Push(language::kTypeEquation, Make(y2, {{y1, 1}, {y2, 1}, {y1, 2}, {y2, 2}}, {0.3, 0.4, 0.05, 0.1}));
+    return static_cast<MODEL*>(Apply(514)->address);
+  }
+  SERIES *y1 = nullptr, *y2 = nullptr;
+};
+
+TEST_F(ModelBodyTest, CompanionAndLargestRootMatchNumpy) {
+  std::ifstream in(std::string(QUOB_SOURCE_DIR) + "/interpreter/tests/fixtures/model_roots.txt");
+  ASSERT_TRUE(in.good());
+  double root = 0, element[16];
+  in >> root;
+  for (double& v : element) in >> v;
+  MODEL* m = Var2();
+  Push(language::kTypeModel, m);
+  auto* c = static_cast<MATRIX*>(Apply(410)->address);
+  ASSERT_EQ(c->Rows(), 4);
+  const auto* d = static_cast<const double*>(c->RawData());
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) EXPECT_DOUBLE_EQ(d[i + 4 * j], element[4 * i + j]) << i << "," << j;
+  Push(language::kTypeModel, m);
+  EXPECT_NEAR(Apply(415)->real, root, 1e-12);
+}
+
+TEST_F(ModelBodyTest, JoiningKeepsOrderAndLeavesVariablesAlone) {
+  EQUATION* e1 = Make(y1, {{y1, 1}}, {0.5});
+  EQUATION* e2 = Make(y2, {{y2, 1}}, {0.4});
+  EQUATION* e3 = Make(nullptr, {{y1, 2}}, {0.1});
+  Push(language::kTypeEquation, e1);
+  Push(language::kTypeEquation, e2);
+  auto* m = static_cast<MODEL*>(Apply(514)->address);
+  Push(language::kTypeModel, m);
+  Push(language::kTypeEquation, e3);
+  auto* three = static_cast<MODEL*>(Apply(515)->address);
+  ASSERT_EQ(three->count, 3);
+  EXPECT_EQ(three, m);  // a temporary model takes the equation in place
+  EXPECT_EQ(three->members[2].object, e3);
+  MODEL* variable = MODEL::Create(-1);
+  variable->Append(*m);
+  Push(language::kTypeModel, variable);
+  Push(language::kTypeEquation, e3);
+  auto* joined = static_cast<MODEL*>(Apply(515)->address);
+  EXPECT_NE(joined, variable);
+  EXPECT_EQ(variable->count, 3);
+  EXPECT_EQ(joined->count, 4);
+  Push(language::kTypeModel, m);
+  Push(language::kTypeModel, m);
+  EXPECT_EQ(static_cast<MODEL*>(Apply(475)->address)->count, 6);  // duplicates kept
+}
+
+TEST_F(ModelBodyTest, MemberLookups) {
+  MODEL* m = Var2();
+  SERIES* other = NewSeries("Z");
+  Push(language::kTypeModel, m);
+  Push(language::kTypeSeriesReal, y2);
+  EXPECT_EQ(Apply(412)->integer, 2);
+  Push(language::kTypeModel, m);
+  Push(language::kTypeSeriesReal, other);
+  EXPECT_EQ(Apply(412)->integer, 0);
+  Push(language::kTypeModel, m);
+  PushInt(0);
+  EvalSlot* label = Apply(413);
+  EXPECT_EQ(std::string(label->label, 16), std::string(16, ' '));
+  Push(language::kTypeModel, m);
+  PushInt(1);
+  EXPECT_EQ(std::string(Apply(413)->label, 16), "Y1" + std::string(14, ' '));
+  Push(language::kTypeModel, m);
+  auto* deps = static_cast<MATRIX*>(Apply(402)->address);
+  EXPECT_EQ(static_cast<const std::int64_t*>(deps->RawData())[1], y2->Number());
+}
+
+TEST_F(ModelBodyTest, MemberEquationIsACheckedCopy) {
+  MODEL* m = Var2();
+  m->SetFormulaMember(-1, language::FRML::Create(0), nullptr);
+  Push(language::kTypeModel, m);
+  PushInt(1);
+  auto* copy = static_cast<EQUATION*>(Apply(408)->address);
+  copy->coefficients[0] = 99.0;
+  EXPECT_EQ(m->members[0].Equation()->coefficients[0], 0.5);
+  for (std::int64_t k : {0, 3, 4}) {
+    Push(language::kTypeModel, m);
+    PushInt(k);
+    EXPECT_EQ(ErrorOf(408), 803) << k;
+  }
+}
+
+}  // namespace
+}  // namespace quob::interp
