@@ -67,11 +67,11 @@ EBaseCopy::EBaseCopy() {
   common.start_day = 1;
 }
 
-void EBaseCopy::AddComment(const char*, SeriesComments*) {}
+void EBaseCopy::AddComment(const char*, SeriesInfo*) {}
 
 void EBaseCopy::SetFormat(const char*) {}
 
-void EBaseCopy::CollectComments(ECopySource& source, SeriesComments* comments) {
+void EBaseCopy::CollectComments(ECopySource& source, SeriesInfo* comments) {
   char line[256];
   for (std::int64_t i = 0; i < header_lines; ++i) {
     line[0] = 0;
@@ -128,13 +128,13 @@ void EBaseCopy::ReportWriteFailure() const {
   runtime::ReportError(kWriteFailure, where, "the device did not take the data");
 }
 
-void ESeriesCopy::AddComment(const char* text, SeriesComments* comments) {
-  if (comments == nullptr || comments->count >= 2) return;
-  char* line = comments->count == 0 ? comments->line1 : comments->line2;
+void ESeriesCopy::AddComment(const char* text, SeriesInfo* comments) {
+  if (comments == nullptr || comments->comment_lines >= 2) return;
+  char* line = comments->comment_lines == 0 ? comments->comment1 : comments->comment2;
   std::size_t n = 0;
   for (; text != nullptr && text[n] != 0 && n < kCommentLength; ++n) line[n] = text[n];
   line[n] = 0;
-  ++comments->count;
+  ++comments->comment_lines;
 }
 
 }  // namespace quob::datafiles

@@ -28,14 +28,6 @@ struct CopyInfo {
   char name[22] = {};                //!< NUL-terminated, no trailing blanks, at most 16 characters
 };
 
-//! Header comments passed with each series (the layout of the series information record).
-struct SeriesComments {
-  char name[33] = {};
-  char line1[81] = {};
-  char line2[81] = {};
-  std::int32_t count = 0;  //!< lines stored (at most 2)
-};
-
 //! Prints year, period and day into the picture's places, each zero-padded to its width.
 void FormatDateWithPicture(const EDateForm& form, const runtime::EDate& date, char* text, std::size_t size);
 
@@ -46,7 +38,7 @@ class ECopySource {
   //! Number of series; restarts the iteration.
   virtual std::int64_t SeriesCount() = 0;
   //! Fills the next series' record (and the comment block when given).
-  virtual void NextSeries(CopyInfo& info, SeriesComments* comments) = 0;
+  virtual void NextSeries(CopyInfo& info, SeriesInfo* comments) = 0;
   //! The value of entry n into info.value; missing outside the defined range.
   virtual void ValueAt(std::int64_t n, CopyInfo& info) = 0;
   //! Fills the table layout (orientation: 1 series in rows; dates in data: a date column or
@@ -73,14 +65,14 @@ class EBaseCopy {
   EBaseCopy& operator=(const EBaseCopy&) = delete;
 
   //! Takes one header comment line (nothing by default).
-  virtual void AddComment(const char* text, SeriesComments* comments);
+  virtual void AddComment(const char* text, SeriesInfo* comments);
   //! Takes a format text (nothing by default).
   virtual void SetFormat(const char* text);
   //! Writes everything the source holds.
   virtual void CopyAll(ECopySource& source) = 0;
 
   //! For each configured header line: the source's next line, then AddComment.
-  void CollectComments(ECopySource& source, SeriesComments* comments);
+  void CollectComments(ECopySource& source, SeriesInfo* comments);
   //! The date-column text of a position (at most 29 characters).
   void FormatDateColumn(const TablePosition& position, char* text, std::size_t size) const;
   //! DFORMAT: stores and parses the picture of the date column (error 1852); null: the default.
@@ -146,12 +138,12 @@ class EBaseCopy {
 class ESeriesCopy : public EBaseCopy {
  public:
   //! Keeps at most two lines of at most 80 characters; a third is ignored.
-  void AddComment(const char* text, SeriesComments* comments) override;
+  void AddComment(const char* text, SeriesInfo* comments) override;
   //! The series driver: every entry of each series' range, empty series passed over.
   void CopyAll(ECopySource& source) override;
 
   virtual void BeginFile(ECopySource& source) = 0;
-  virtual void BeginSeries(const CopyInfo& info, const SeriesComments& comments) = 0;
+  virtual void BeginSeries(const CopyInfo& info, const SeriesInfo& comments) = 0;
   virtual void WriteValue(const CopyInfo& info) = 0;
   virtual void EndSeries(const CopyInfo& info) = 0;
   virtual void EndFile() = 0;

@@ -28,6 +28,7 @@ class TargetEntries final : public TransferEntries {
   bool HasEntry(std::int64_t n) override { return target_.HasEntry(n); }
   bool EntryExcluded(std::int64_t n) override { return target_.EntryExcluded(n); }
   void StoreValue(std::int64_t n, double value) override { target_.StoreValue(n, record_, value); }
+  bool RangeKnown() override { return target_.EntryCount() >= 0; }
 
  private:
   EDataTarget& target_;

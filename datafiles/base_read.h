@@ -56,12 +56,13 @@ struct DataOptions {
   std::int16_t reverse = 0;                   //!< REVERSE: rows in reverse order
 };
 
-//! What a series reader tells about one series.
+//! What a series reader tells about one series; also the comment block a writer gets with
+//! each series (SeriesInfo is the one layout of both).
 struct SeriesInfo {
   char name[33] = {};
-  char comment1[81] = {};
+  char comment1[81] = {};          //!< NUL-terminated, at most 80 characters
   char comment2[81] = {};
-  std::int16_t comment_lines = 0;
+  std::int16_t comment_lines = 0;  //!< lines given (at most 2)
 };
 
 //! One series being transferred: the running accumulation, the name and the target's binding.

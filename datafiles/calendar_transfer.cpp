@@ -1,6 +1,7 @@
 // Value transfer between calendars: choosing the mode and accumulating weighted values.
 #include "datafiles/calendar_transfer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "runtime/formatter.h"
@@ -42,6 +43,22 @@ double EntryWeight(const TransferSettings& s, const SourcePoint& source, std::in
   const double w = runtime::CompareEntryDates(point.individual, point.date, target, source.individual,
                                               source.date, *s.source);
   return w == 2 || w == -2 ? -w : w;
+}
+
+// The target entries a source value can overlap, one entry wider on each side.
+struct Reach {
+  std::int64_t first;
+  std::int64_t last;
+};
+
+Reach ReachOf(const TransferSettings& s, const SourcePoint& source) {
+  if (s.mode == kTransferPanelsNoDates) {  // the entries of the same individual
+    const std::int64_t length = s.target->RecordLength();
+    return {(source.individual - 1) * length + 1, source.individual * length};
+  }
+  const std::int64_t a = runtime::MapEntry(source.entry, *s.source, *s.target, 0);
+  const std::int64_t b = runtime::MapEntry(source.entry, *s.source, *s.target, 1);
+  return {std::min(a, b) - 1, std::max(a, b) + 1};
 }
 
 // Adds v with weight w by the mode's rule.
@@ -144,6 +161,7 @@ SourcePoint EntryPoint(const ECalendar& calendar, std::int64_t n) {
     time_entry = (n - 1) / length + 1;
   }
   point.date = calendar.EntryToDate(time_entry);
+  point.entry = n;
   return point;
 }
 
@@ -151,6 +169,8 @@ std::int64_t AccumulateValue(TransferEntries& entries, const TransferSettings& s
                              const SourcePoint& source, std::int64_t start, TransferAccumulator& r) {
   std::int64_t s = start;
   const int m = settings.mode;
+  Reach reach{0, 0};
+  bool reach_known = false;
   for (std::int64_t i = start; entries.HasEntry(i); ++i) {
     if (entries.EntryExcluded(i)) continue;
     double w = 0;
@@ -165,7 +185,18 @@ std::int64_t AccumulateValue(TransferEntries& entries, const TransferSettings& s
       StoreAccumulated(entries, settings, s, r);
       s = i;
     }
-    if (w == -2) continue;
+    if (w == -2) {
+      if (i == start) continue;  // the usual step to the next entry
+      // Passing over several entries: bound the walk by where the value can land, so that a
+      // target without a range of its own never walks far (or forever) for one value.
+      if (!reach_known) {
+        reach = ReachOf(settings, source);
+        reach_known = true;
+      }
+      if (i >= reach.last) return s;  // beyond every entry the value could overlap: dropped
+      if (!entries.RangeKnown() && i + 1 < reach.first) i = reach.first - 1;
+      continue;
+    }
     if (w > 1) return s;
     const bool usable = runtime::IsValidValue(r.value) || m == kCompactSelect;
     if (usable && !r.skipped && r.weight >= 0) AddContribution(m, settings.selected, r.value, w, r);

@@ -47,6 +47,7 @@ TransferAccumulator NewTransferAccumulator();
 struct SourcePoint {
   std::int64_t individual = 1;
   runtime::EDate date;
+  std::int64_t entry = 1;  //!< the entry number in its own calendar
 };
 //! Individual and date of entry n of a calendar (panel and intraday entries taken apart).
 SourcePoint EntryPoint(const runtime::ECalendar& calendar, std::int64_t n);
@@ -61,6 +62,9 @@ class TransferEntries {
   virtual bool EntryExcluded(std::int64_t) { return false; }
   //! Stores a finished value at target entry n.
   virtual void StoreValue(std::int64_t n, double value) = 0;
+  //! The target's range is bounded: entries wholly before a value are passed over one by one
+  //! and receive their (missing) store; otherwise the walk jumps straight to the value.
+  virtual bool RangeKnown() { return false; }
 };
 
 //! The fixed settings of one series' transfer.
@@ -72,7 +76,8 @@ struct TransferSettings {
 };
 
 //! Adds one source value (in the accumulator's value) into the target entries it overlaps,
-//! from entry start on; answers the target entry the next value starts at.
+//! from entry start on; answers the target entry the next value starts at. The walk never
+//! passes the last entry the value can overlap (error 1838 when the calendars cannot be related).
 std::int64_t AccumulateValue(TransferEntries& entries, const TransferSettings& settings,
                              const SourcePoint& source, std::int64_t start,
                              TransferAccumulator& accumulator);

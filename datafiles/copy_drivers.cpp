@@ -43,13 +43,13 @@ void ESeriesCopy::CopyAll(ECopySource& source) {
   info.source_data = nullptr;
   for (std::int64_t i = 0; i < n; ++i) {
     runtime::ProgressStep(static_cast<double>(i));
-    SeriesComments comments;
+    SeriesInfo comments;
     source.NextSeries(info, &comments);
     if (!info.has_data) {
       runtime::ReportWarning(kNoUsableData);
       continue;
     }
-    comments.count = 0;
+    comments.comment_lines = 0;
     CollectComments(source, &comments);
     BeginSeries(info, comments);
     for (std::int64_t j = info.first; j <= info.last; ++j) {

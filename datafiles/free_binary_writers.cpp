@@ -20,7 +20,7 @@ void PutLittleEndian(std::uint64_t v, unsigned char* out, std::size_t n) {
 
 }  // namespace
 
-void CopyFree::AddComment(const char* text, SeriesComments*) {
+void CopyFree::AddComment(const char* text, SeriesInfo*) {
   char line[kLineSize];
   runtime::FormatString(line, sizeof line, "%s\n", text != nullptr ? text : "");
   WriteText(line);

@@ -8,7 +8,7 @@ namespace quob::datafiles {
 class CopyFree : public ETableCopy {
  public:
   //! The line and a line end.
-  void AddComment(const char* text, SeriesComments* comments) override;
+  void AddComment(const char* text, SeriesInfo* comments) override;
   void EndRow(std::int64_t row) override;
   //! A line end unless at column 0; answers whether the column is above 0.
   bool LineBreak(std::int64_t row, std::int64_t column) override;

@@ -23,7 +23,7 @@ void CopyQUOB::BeginFile(ECopySource&) {
   core.InitHeader(core.Version());
 }
 
-void CopyQUOB::BeginSeries(const CopyInfo& info, const SeriesComments& comments) {
+void CopyQUOB::BeginSeries(const CopyInfo& info, const SeriesInfo& comments) {
   QUOBCore& core = content_->core;
   core.AddSeries(0);
   *content_->cursor = QUOBCursor{};
@@ -33,9 +33,9 @@ void CopyQUOB::BeginSeries(const CopyInfo& info, const SeriesComments& comments)
   info.calendar.CopyFromEntry(info.first, calendar);
   core.SetCalendar(calendar);
   char block[2 * kNativeCommentSlot] = {};
-  std::snprintf(block, kNativeCommentSlot, "%s", comments.line1);
-  std::snprintf(block + kNativeCommentSlot, kNativeCommentSlot, "%s", comments.line2);
-  core.SetComments(comments.count, block);
+  std::snprintf(block, kNativeCommentSlot, "%s", comments.comment1);
+  std::snprintf(block + kNativeCommentSlot, kNativeCommentSlot, "%s", comments.comment2);
+  core.SetComments(comments.comment_lines, block);
 }
 
 void CopyQUOB::WriteValue(const CopyInfo& info) { content_->core.AppendValue(info.value); }

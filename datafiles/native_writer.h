@@ -16,7 +16,7 @@ class CopyQUOB : public ESeriesCopy {
   //! A new empty file on the output UNIT (not owned).
   void BeginFile(ECopySource& source) override;
   //! Appends a series: name, calendar started at the first entry written, comments.
-  void BeginSeries(const CopyInfo& info, const SeriesComments& comments) override;
+  void BeginSeries(const CopyInfo& info, const SeriesInfo& comments) override;
   //! Appends the record's value.
   void WriteValue(const CopyInfo& info) override;
   //! Finishes the data chain and writes the directory record.

@@ -6,6 +6,7 @@
 #include "datafiles/format_codes.h"
 #include "datafiles/free_format.h"
 #include "datafiles/labeled_text.h"
+#include "datafiles/native_reader.h"
 #include "datafiles/table_reader.h"
 
 namespace quob::datafiles {
@@ -75,6 +76,7 @@ using ReaderMaker = EBaseRead* (*)(int code);
 
 EBaseRead* MakeUnavailableSeries(int code) { return new UnavailableSeriesReader(code, true); }
 EBaseRead* MakeEmptySeries(int code) { return new UnavailableSeriesReader(code, false); }
+EBaseRead* MakeQUOB(int) { return new DataQUOB(); }
 EBaseRead* MakeLabeled(int) { return new DataPRN(kVariantLabeled); }
 EBaseRead* MakeComma(int) { return new DataPRN(kVariantComma); }
 EBaseRead* MakeTab(int) { return new DataPRN(kVariantTab); }
@@ -100,7 +102,7 @@ struct ReaderEntry {
 
 //! Every format code that has a reader.
 constexpr ReaderEntry kReaders[] = {
-    {kFormatQUOB, MakeUnavailableSeries},
+    {kFormatQUOB, MakeQUOB},
     {kFormatPortable, MakeUnavailableSeries},
     {kFormatFAME, MakeUnavailableSeries},
     {kFormatCRSP, MakeEmptySeries},  // opens nothing: delivers no series

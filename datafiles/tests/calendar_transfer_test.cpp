@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "datafiles/tests/reader_test_support.h"
 #include "runtime/day_number.h"
 #include "runtime/missing_value.h"
 
@@ -58,6 +59,18 @@ class VectorEntries : public TransferEntries {
   }
   std::vector<double> values;
   int stores = 0;
+};
+
+// A target that has every entry, as the default target answers: counts how often it is asked.
+class EndlessEntries : public TransferEntries {
+ public:
+  bool HasEntry(std::int64_t n) override {
+    ++asked;
+    return n >= 1;
+  }
+  void StoreValue(std::int64_t n, double value) override { stored[n] = value; }
+  std::map<std::int64_t, double> stored;
+  std::int64_t asked = 0;
 };
 
 // Drives the accumulation as the series driver does: each source value in turn, then the last entry.
@@ -179,6 +192,71 @@ TEST(CalendarTransfer, PanelsWithoutDatesMatchIndividuals) {
   const ECalendar long_source = Panel(3);
   ExpectValues(Transfer({1, 2, 3, 4, 5, 6}, long_source, Panel(2), 4, kTransferPanelsNoDates),
                {1, 2, 4, 5});
+}
+
+// A value dated far after the target's first entry lands at its entry in a few steps, also when
+// the target answers that every entry exists.
+TEST(CalendarTransfer, FarApartDatesAreReachedWithoutWalkingEveryEntry) {
+  struct Case {
+    const char* what;
+    ECalendar source, target;
+    int mode;
+    std::int64_t first, last;  // target entries that receive the value
+  };
+  const Case cases[] = {
+      // (9000 - 1800) * 12 + 1
+      {"months", PerYear(12, 9000, 1), PerYear(12, 1800, 1), kTransferSameFrequency, 86401, 86401},
+      // date(9000,1,1).toordinal() - date(1800,1,1).toordinal() + 1 (Python)
+      {"days", DaysPer(1, 9000, 1, 1), DaysPer(1, 1800, 1, 1), kTransferSameFrequency, 2629747, 2629747},
+      // the second quarter of 9000: months 4 to 6 of that year
+      {"quarter into months", PerYear(4, 9000, 2), PerYear(12, 1800, 1), kTransferExpand, 86404, 86406},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EndlessEntries entries;
+    TransferSettings settings{c.mode, 1, &c.source, &c.target};
+    TransferAccumulator r = NewTransferAccumulator();
+    r.value = 42;
+    std::int64_t a = AccumulateValue(entries, settings, EntryPoint(c.source, 1), 1, r);
+    StoreAccumulated(entries, settings, a, r);
+    EXPECT_LT(entries.asked, 20);
+    for (std::int64_t n = c.first; n <= c.last; ++n) EXPECT_EQ(entries.stored[n], 42) << n;
+  }
+}
+
+// A target with a range of its own still gets the missing value in each entry the source passes over.
+TEST(CalendarTransfer, PassedOverEntriesOfABoundedTargetAreStoredMissing) {
+  class RangedEntries : public VectorEntries {
+   public:
+    using VectorEntries::VectorEntries;
+    bool RangeKnown() override { return true; }
+  };
+  RangedEntries entries(16);
+  for (double& v : entries.values) v = 7;  // old values that the read must replace
+  const ECalendar months = PerYear(12, 1990, 1);
+  const ECalendar source = PerYear(12, 1991, 1);  // entry 13 of the target
+  TransferSettings settings{kTransferSameFrequency, 1, &source, &months};
+  TransferAccumulator r = NewTransferAccumulator();
+  r.value = 5;
+  const std::int64_t a = AccumulateValue(entries, settings, EntryPoint(source, 1), 1, r);
+  StoreAccumulated(entries, settings, a, r);
+  for (int n = 1; n <= 12; ++n) EXPECT_FALSE(runtime::IsValidValue(entries.values[static_cast<std::size_t>(n)])) << n;
+  EXPECT_EQ(entries.values[13], 5);
+  EXPECT_EQ(entries.values[14], 7);
+}
+
+// A panel source cannot be related to a target that is not a panel: error 1838, not an endless walk.
+TEST(CalendarTransfer, PanelIntoNonPanelIsError1838) {
+  ECalendar panel = PerYear(12, 1990, 1);
+  panel.panel_kind = runtime::kPanel;
+  panel.panel_record_length = 3;
+  const ECalendar months = PerYear(12, 1990, 1);
+  EndlessEntries entries;
+  TransferSettings settings{kTransferSameFrequency, 1, &panel, &months};
+  TransferAccumulator r = NewTransferAccumulator();
+  r.value = 1;
+  EXPECT_EQ(testing::ErrorOf([&] { AccumulateValue(entries, settings, EntryPoint(panel, 4), 1, r); }), 1838);
+  EXPECT_LT(entries.asked, 20);
 }
 
 TEST(CalendarTransfer, DescribesTheChoice) {

@@ -20,7 +20,7 @@ using testing::I32;
 class NoSource : public ECopySource {
  public:
   std::int64_t SeriesCount() override { return 0; }
-  void NextSeries(CopyInfo&, SeriesComments*) override {}
+  void NextSeries(CopyInfo&, SeriesInfo*) override {}
   void ValueAt(std::int64_t, CopyInfo&) override {}
 };
 
@@ -36,10 +36,10 @@ void WriteSeries(CopyQUOB& writer, const char* name, int first, int n, const cha
   info.calendar.start_day = 0;
   info.first = first;
   info.last = first + n - 1;
-  SeriesComments comments;
+  SeriesInfo comments;
   if (comment != nullptr) {
-    std::snprintf(comments.line1, sizeof comments.line1, "%s", comment);
-    comments.count = 1;
+    std::snprintf(comments.comment1, sizeof comments.comment1, "%s", comment);
+    comments.comment_lines = 1;
   }
   writer.BeginSeries(info, comments);
   for (int i = 0; i < n; ++i) {
@@ -112,7 +112,7 @@ TEST(NativeWriter, WritingDoesNotDisturbAReader) {
       CopyInfo info;
       std::snprintf(info.name, sizeof info.name, "B");
       info.first = 1;
-      SeriesComments c;
+      SeriesInfo c;
       writer.BeginSeries(info, c);
     }
     CopyInfo v;

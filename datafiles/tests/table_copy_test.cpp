@@ -61,7 +61,7 @@ class VectorSource : public ECopySource {
     next_ = 0;
     return static_cast<std::int64_t>(series.size());
   }
-  void NextSeries(CopyInfo& info, SeriesComments*) override {
+  void NextSeries(CopyInfo& info, SeriesInfo*) override {
     const TestSeries& s = series[next_++];
     info.calendar = s.calendar;
     info.first = info.defined_first = s.first;
@@ -281,9 +281,9 @@ TEST(TableCopy, PanelRowsRunThroughEachIndividual) {
 class SeriesRecorder : public ESeriesCopy {
  public:
   void BeginFile(ECopySource&) override { log += "file;"; }
-  void BeginSeries(const CopyInfo& info, const SeriesComments& comments) override {
-    log += std::string(info.name) + "(" + std::to_string(comments.count) + ":" + comments.line1 + "|" +
-           comments.line2 + ")";
+  void BeginSeries(const CopyInfo& info, const SeriesInfo& comments) override {
+    log += std::string(info.name) + "(" + std::to_string(comments.comment_lines) + ":" + comments.comment1 + "|" +
+           comments.comment2 + ")";
   }
   void WriteValue(const CopyInfo& info) override { log += " " + std::to_string(static_cast<int>(info.value)); }
   void EndSeries(const CopyInfo&) override { log += ";"; }
