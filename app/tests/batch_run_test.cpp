@@ -58,7 +58,7 @@ TEST_F(BatchRun, CommentsOnlyRunToTheEndWithAnEmptyOutput) {
 TEST_F(BatchRun, AnErrorEndsTheRunAndIsWrittenToTheOutput) {
   folder.Write("bad.qpf", "* fine\nnosuchthing 1 2\nanother\n");
   EXPECT_EQ(RunProgramFile(folder.File("bad.qpf")), kRunFailed);
-  EXPECT_EQ(folder.Read("bad.out"), "## NOSUCHTHING is not a recognized instruction\n");
+  EXPECT_EQ(folder.Read("bad.out"), "## NOS is not a recognized instruction\n>>>>nosuchthing <<<<\n");
 }
 
 TEST_F(BatchRun, TheSettingBatchNamesTheExtension) {
@@ -103,7 +103,7 @@ TEST_F(BatchRun, EveryFileRunsAndTheStatusTellsWhetherAllRanToTheEnd) {
   folder.Write("c.qpf", "oops\n");
   EXPECT_EQ(RunProgramFiles({folder.File("a.qpf"), folder.File("b.qpf")}), kRunCompleted);
   EXPECT_EQ(RunProgramFiles({folder.File("missing.qpf"), folder.File("c.qpf"), folder.File("a.qpf")}), kRunFailed);
-  EXPECT_EQ(folder.Read("c.out"), "## OOPS is not a recognized instruction\n");
+  EXPECT_EQ(folder.Read("c.out"), "## OOP is not a recognized instruction\n>>>>oops<<<<\n");
   EXPECT_TRUE(folder.Exists("b.out"));
   EXPECT_EQ(RunProgramFiles({}), kRunCompleted);
 }

@@ -1,0 +1,141 @@
+// The statement step and the reset of the interpreter.
+#include "interpreter/statement.h"
+
+#include <cstring>
+#include <numbers>
+
+#include "interpreter/command_line_definitions.h"
+#include "interpreter/dispatcher.h"
+#include "interpreter/expression_compiler.h"
+#include "interpreter/expression_typing.h"
+#include "interpreter/instruction_lookup.h"
+#include "interpreter/interpreter_state.h"
+#include "interpreter/option_parser.h"
+#include "interpreter/parameter_descriptors.h"
+#include "interpreter/parameter_reader.h"
+#include "interpreter/run_loop.h"
+#include "interpreter/source_stack.h"
+#include "interpreter/supplementary_cards.h"
+#include "language/language_hooks.h"
+#include "language/language_reset.h"
+#include "language/predefined_types.h"
+#include "language/symbol_table.h"
+#include "runtime/application_hooks.h"
+#include "runtime/error_report.h"
+#include "runtime/formatter.h"
+#include "runtime/memory_manager.h"
+#include "runtime/missing_value.h"
+#include "runtime/settings_table.h"
+#include "runtime/standard_units.h"
+#include "runtime/text_source.h"
+
+namespace quob::interp {
+namespace {
+
+constexpr int kCompiledSourceAtReset = 1026;
+
+// Stores a value into a reserved INTEGER or REAL variable; an alert when it is missing.
+void SetReservedConstant(const char* name, double value) {
+  language::SymbolEntry entry{};
+  if (!language::FindSymbol(name, &entry, 0) || entry.value.object == nullptr) {
+    char text[80];
+    runtime::FormatString(text, sizeof text, "Program Error - %s not Defined", name);
+    runtime::AlertBox(text);
+    return;
+  }
+  if (entry.type == language::kTypeReal) *static_cast<double*>(entry.value.object) = value;
+  if (entry.type == language::kTypeInteger)
+    *static_cast<std::int64_t*>(entry.value.object) = static_cast<std::int64_t>(value);
+}
+
+}  // namespace
+
+void ExecuteStatement() {
+  InterpreterState& state = GetInterpreterState();
+  SourceStack& stack = GetSourceStack();
+  stack.ReleasePopped();
+  if (state.procedure_library_pending) {
+    state.procedure_library_pending = false;
+    OpenSourceUnit();
+    ApplyCommandLineDefinitions();
+  }
+  runtime::MemFreeTempAll();
+  if (state.mode == kModeRunning) {
+    runtime::PumpMessages(1);
+    return;
+  }
+  state.stop = false;
+  runtime::TextSource& source = CurrentTextSource();
+  const int first = source.NextStatement();
+  if (first == runtime::kNoInputNow) {
+    state.end_of_input = false;
+    return;
+  }
+  if (first == runtime::kEndOfInput) {
+    state.end_of_input = true;
+    state.quit = true;
+    return;
+  }
+  source.SetContinuation(true);
+  const bool previous_case = source.SetUpperCase(true);
+  InstructionRow row;
+  try {
+    row = LookupInstruction(source, state.mode);
+  } catch (int) {
+    source.SetUpperCase(previous_case);
+    throw;
+  }
+  source.SetUpperCase(previous_case);
+  const CurrentInstructionState looked_up = CurrentInstruction();
+  const BlockCompilerSteps& steps = GetBlockCompilerSteps();
+  if (steps.start_block != nullptr && steps.start_block(source)) return;
+  if (!IsBlockKeyword(looked_up.number)) {
+    ParseOptions(source, looked_up.number, row.option_count, FirstOptionDescriptor(looked_up.number),
+                 kOptionsExecute);
+    source.SetUpperCase(false);
+    if (!ReadParameters(source, ParameterDescriptorsOf(looked_up.number))) source.SkipStatement();
+  }
+  CurrentInstruction() = looked_up;
+  DispatchInstruction();
+  if (!state.stop) runtime::LastErrorNumber = 0;
+}
+
+void ResetInterpreter(bool keep_sources) {
+  InterpreterState& state = GetInterpreterState();
+  SourceStack& stack = GetSourceStack();
+  if (!keep_sources) stack.PopToTop();
+  if (language::GetLanguageHooks().declare_builtins == nullptr)
+    language::GetLanguageHooks().declare_builtins = &DeclareBuiltinSymbols;
+  ResetInterpreterState();
+  ResetCurrentInstruction();
+  ResetOptionParser();
+  ResetCards();
+  for (ESource* s = stack.Top(); s != nullptr; s = s->below) {
+    if (s->Kind() == kCompiledSourceKind) runtime::ReportError(kCompiledSourceAtReset);
+    s->options = state.options;
+    s->parameters = state.parameters;
+  }
+  ResetSymbols();
+  state.procedure_library_pending = true;
+}
+
+void ResetSymbols() {
+  language::ResetLanguageState();
+  ResetExpressionCompiler();
+  SetReservedConstant("%PI", std::numbers::pi);
+  SetReservedConstant("%NA", runtime::MissingValue());
+}
+
+void OpenSourceUnit() {
+  const char* library = runtime::Settings().proc;
+  if (library[0] == '\0') return;
+  char unit_name[runtime::kUnitNameLength + 1];
+  runtime::FormatString(unit_name, sizeof unit_name, "SOURCE(%ld)", static_cast<long>(GetSourceStack().Depth()));
+  runtime::UnitFileSpec spec;
+  spec.kind = 1;
+  std::snprintf(spec.folder, sizeof spec.folder, "%s", runtime::Settings().path);
+  runtime::UNIT* unit = OpenUnitForSource(unit_name, library, spec);
+  if (unit != nullptr) GetSourceStack().PushUnit(unit, kSourceTopLevel | kSourceNested);
+}
+
+}  // namespace quob::interp

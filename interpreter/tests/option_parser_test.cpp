@@ -1,0 +1,153 @@
+// Option lists: defaults, switches with and without NO, choices, typed values, synonyms,
+// the errors of malformed lists, and new defaults.
+#include "interpreter/option_parser.h"
+#include "interpreter/tests/program_test_util.h"
+#include "runtime/text_source.h"
+
+namespace quob::interp::testing {
+namespace {
+
+// Positions of options in the option lists of PRINT, FIND and CALENDAR.
+constexpr int kPriDates = 0, kPriNumber = 1, kPriPicture = 2, kPriWidth = 3;
+constexpr int kFinIterations = 3, kFinMethod = 4, kFinCriterion = 7;
+constexpr int kCalDaily = 3, kCalWeekly = 4;
+
+class Options : public ProgramTest {
+ protected:
+  //! The option records the single instruction of the program found.
+  std::vector<OptionRecord> OptionsOf(const std::string& program) {
+    const RunResult r = Run(program);
+    EXPECT_EQ(r.status, 0) << program << "\n" << r.output;
+    if (SeenInstructions().size() != 1) return {};
+    return SeenInstructions()[0].options;
+  }
+};
+
+TEST_F(Options, ValuesOfSwitchesChoicesAndIntegers) {
+  const struct {
+    const char* program;
+    int option;
+    std::int64_t value;
+    std::int64_t type;
+    bool given;
+  } cases[] = {
+      {"print 1\n", kPriDates, 1, 0, false},  // a switch that is on by default
+      {"print 1\n", kPriWidth, 15, 0, false},
+      {"print(nodates) 1\n", kPriDates, 0, 0, true},
+      {"print(dat) 1\n", kPriDates, 1, 0, true},
+      {"print(dates=0) 1\n", kPriDates, 0, 0, true},
+      {"print(nodates=2) 1\n", kPriDates, 2, 0, true},  // with "=" the prefix is ignored
+      {"print(number=7) 1\n", kPriNumber, 7, language::kTypeInteger, true},
+      {"print(dates , width = 9 ) 1\n", kPriWidth, 9, language::kTypeInteger, true},
+      {"find(method=bfgs)\n", kFinMethod, 3, 0, true},
+      {"find(meth=EVALUATE)\n", kFinMethod, 7, 0, true},
+      {"find(method=8)\n", kFinMethod, 8, 0, true},  // a number selects the choice
+      {"find\n", kFinMethod, 1, 0, false},
+      {"find\n", kFinIterations, 100, 0, false},
+      {"calendar(weekly)\n", kCalWeekly, 1, 0, true},  // WEE stands for W
+      {"calendar(daily)\n", kCalDaily, 1, 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program);
+    SeenInstructions().clear();
+    const std::vector<OptionRecord> options = OptionsOf(c.program);
+    ASSERT_GT(options.size(), static_cast<std::size_t>(c.option));
+    EXPECT_EQ(options[c.option].value, c.value);
+    EXPECT_EQ(options[c.option].type_id, c.type);
+    EXPECT_EQ(options[c.option].given != 0, c.given);
+  }
+}
+
+TEST_F(Options, RealAndStringValuesArePointers) {
+  double criterion = 0.0;
+  std::string picture;
+  HandlerAction() = [&] {
+    const OptionRecord* options = CurrentOptions();
+    if (CurrentInstruction().number == kFIN) {
+      ASSERT_EQ(options[kFinCriterion].type_id, language::kTypeReal);
+      criterion = *reinterpret_cast<const double*>(options[kFinCriterion].value);
+    } else {
+      ASSERT_EQ(options[kPriPicture].type_id, language::kTypeString);
+      picture = reinterpret_cast<const char*>(options[kPriPicture].value);
+    }
+  };
+  const RunResult r = Run("find(cvcrit=0.125)\nprint(picture=\"*.##\") 1\n");
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(criterion, 0.125);
+  EXPECT_EQ(picture, "*.##");
+  // Not given: a null pointer.
+  SeenInstructions().clear();
+  HandlerAction() = nullptr;
+  const std::vector<OptionRecord> options = OptionsOf("find\n");
+  ASSERT_FALSE(options.empty());
+  EXPECT_EQ(options[kFinCriterion].value, 0);
+}
+
+TEST_F(Options, MalformedListsAreNumberedParseErrors) {
+  const struct {
+    const char* program;
+    int error;
+  } cases[] = {
+      {"print() 1\n", 203},
+      {"print(,) 1\n", 203},
+      {"print(bogus) 1\n", 203},
+      {"print(dates width=3) 1\n", 202},
+      {"print(dates,dat) 1\n", 204},
+      {"calendar(w,weekly)\n", 204},
+      {"print(nonumber=3) 1\n", 205},
+      {"print(number) 1\n", 208},
+      {"print(number=3)x 1\n", 104},
+      {"print+1\n", 201},
+      {"find(method=9)\n", 209},  // eight choices
+      {"find(method=0)\n", 209},
+      {"find(method=.)\n", 207},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program);
+    const RunResult r = Run(c.program);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(runtime::LastErrorNumber, c.error) << r.output;
+    EXPECT_TRUE(SeenInstructions().empty());
+  }
+}
+
+TEST_F(Options, ABlankBeforeTheParenthesisMeansNoOptions) {
+  const RunResult r = Run("print (3)");
+  EXPECT_EQ(r.status, 0) << r.output;
+  ASSERT_EQ(SeenInstructions().size(), 1u);
+  EXPECT_EQ(SeenInstructions()[0].parameters.at(0).integer, 3);
+  EXPECT_EQ(SeenInstructions()[0].options[kPriNumber].given, 0);
+}
+
+TEST_F(Options, TheStatementAfterAFailedOneStartsFromTheDefaults) {
+  const RunResult r = Run("print(number=3,width=4,bogus) 1\nprint 2\n", true);
+  EXPECT_EQ(r.status, 1);
+  ASSERT_EQ(SeenInstructions().size(), 1u);
+  const std::vector<OptionRecord>& options = SeenInstructions()[0].options;
+  EXPECT_EQ(options[kPriNumber].given, 0);
+  EXPECT_EQ(options[kPriNumber].value, 0);
+  EXPECT_EQ(options[kPriWidth].value, 15);
+}
+
+class OptionDefaults : public ParseTest {};
+
+TEST_F(OptionDefaults, ValuesCanBecomeTheNewDefaults) {
+  const std::int64_t count = InstructionRowOf(kPRI).option_count;
+  runtime::StringSource source("(width=20,nodates)\n");
+  ASSERT_EQ(ErrorOf([&] { ParseOptions(source, kPRI, count, FirstOptionDescriptor(kPRI), kOptionsSetDefaults); }), 0);
+  EXPECT_EQ(OptionDescriptorOf(kPRI, kPriWidth)[kOptionDefaultSlot], 20);
+  EXPECT_EQ(OptionDescriptorOf(kPRI, kPriDates)[kOptionDefaultSlot], 0);
+  // The next statement starts from them.
+  runtime::StringSource next(" 1\n");
+  ParseOptions(next, kPRI, count, FirstOptionDescriptor(kPRI), kOptionsExecute);
+  EXPECT_EQ(CurrentOptions()[kPriWidth].value, 20);
+  EXPECT_EQ(CurrentOptions()[kPriWidth].given, 0);
+  EXPECT_EQ(CurrentOptions()[kPriDates].value, 0);
+}
+
+TEST_F(OptionDefaults, TheChoiceNumberOfATextNeedsAChoiceBeingParsed) {
+  EXPECT_EQ(OptionChoiceNumber("BFGS"), -1);
+}
+
+}  // namespace
+}  // namespace quob::interp::testing
