@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "app/batch_run.h"
+#include "app/installed_services.h"
 #include "interpreter/command_line_definitions.h"
 #include "numerics/random_generator.h"
 #include "runtime/error_report.h"
@@ -67,6 +68,7 @@ void QUOBAppl::StartUp(const std::string& settings_path) {
   InstallFloatingPointSignalHandler();
   runtime::CreateStandardUnits();
   runtime::SetCurrentFolderQuery(PathSetting);
+  InstallServices();
 }
 
 int QUOBAppl::Run(const CommandLine& line) {

@@ -1,0 +1,16 @@
+// The one place where start-up hands the interpreter the services of the layers above it.
+#include "app/installed_services.h"
+
+#include "interpreter/builtin_dispatch.h"
+#include "language/equation_tables.h"
+#include "language/spreadreport.h"
+
+namespace quob::app {
+
+void InstallServices() {
+  interp::InstallBuiltinBodies();
+  language::InstallEquationValueHooks();
+  language::InstallReportValueHooks();
+}
+
+}  // namespace quob::app
