@@ -2,6 +2,7 @@
 #include "app/installed_services.h"
 
 #include "interpreter/builtin_dispatch.h"
+#include "interpreter/equation_handlers.h"
 #include "language/equation_tables.h"
 #include "language/spreadreport.h"
 
@@ -11,6 +12,7 @@ void InstallServices() {
   interp::InstallBuiltinBodies();
   language::InstallEquationValueHooks();
   language::InstallReportValueHooks();
+  interp::InstallEquationHandlers();
 }
 
 }  // namespace quob::app

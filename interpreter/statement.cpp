@@ -6,6 +6,7 @@
 
 #include "interpreter/command_line_definitions.h"
 #include "interpreter/dispatcher.h"
+#include "interpreter/equation_handlers.h"
 #include "interpreter/expression_compiler.h"
 #include "interpreter/expression_typing.h"
 #include "interpreter/instruction_lookup.h"
@@ -121,6 +122,7 @@ void ResetInterpreter(bool keep_sources) {
 
 void ResetSymbols() {
   language::ResetLanguageState();
+  ResetEquationState();
   ResetExpressionCompiler();
   SetReservedConstant("%PI", std::numbers::pi);
   SetReservedConstant("%NA", runtime::MissingValue());

@@ -1,0 +1,154 @@
+// The FRML instruction: a formula compiled from the rest of the line, or a linear
+// formula built from an equation, the last regression or a regressor card.
+#include <algorithm>
+#include <vector>
+
+#include "interpreter/eval_stack.h"
+#include "interpreter/equation_handler_support.h"
+#include "interpreter/equation_handlers.h"
+#include "interpreter/expr_code.h"
+#include "interpreter/expression_compiler.h"
+#include "interpreter/expression_machine.h"
+#include "interpreter/interpreter_state.h"
+#include "interpreter/parameter_reader.h"
+#include "interpreter/source_stack.h"
+#include "language/equation.h"
+#include "language/frml.h"
+#include "language/matrix.h"
+#include "language/predefined_types.h"
+#include "language/type_table.h"
+#include "runtime/error_report.h"
+#include "runtime/text_source.h"
+
+namespace quob::interp {
+namespace {
+
+using language::EquationTerm;
+using language::FRML;
+
+constexpr int kMissingParameter = 403;
+constexpr int kTypeMismatch = 122;
+constexpr int kParmsetNeedsHolder = 210;
+constexpr int kNoLastRegression = 1401;
+constexpr int kUnreadableExpression = 620;
+constexpr int kMissingEquals = 105;
+constexpr int kModeCompiling = 2;
+constexpr int kFormulaKind = 4;
+constexpr int kFormulaDefinitionContext = 8;
+constexpr int kSingleContext = 0;
+
+// Options of FRML, in descriptor order.
+enum FrmOption { kFrmEqu, kFrmLas, kFrmIde, kFrmAdd, kFrmPar, kFrmNam, kFrmVec, kFrmVar, kFrmRes, kFrmFix, kFrmReg, kFrmCoe };
+
+// What a linear build starts from.
+struct LinearSource {
+  std::vector<EquationTerm> terms;
+  std::vector<double> coefficients;
+  language::SERIES* dependent = nullptr;
+  bool identity = false;
+};
+
+LinearSource FromEquation(FRML* formula, language::EQUATION* eq) {
+  LinearSource src;
+  const std::int64_t n = std::max<std::int64_t>(eq->size, 0);
+  src.terms.assign(eq->terms, eq->terms + n);
+  const double* c = eq->Coefficients();
+  src.coefficients.assign(static_cast<std::size_t>(n), 0.0);
+  if (c != nullptr) std::copy(c, c + n, src.coefficients.begin());
+  src.dependent = eq->dependent;
+  src.identity = eq->identity;
+  formula->CopyResiduals(eq->residuals);
+  formula->variance = eq->variance;
+  return src;
+}
+
+void BuildLinearFormula(FRML* formula, LinearSource& src, bool from_equation) {
+  const auto n = static_cast<std::int64_t>(src.terms.size());
+  if (OptionWritten(kFrmCoe)) {
+    const double* values = CoefficientValues(OptionArray(kFrmCoe), n);
+    src.coefficients.assign(values, values + n);
+  }
+  formula->BuildLinear(n, src.terms.data(), src.coefficients.data(), OptionString(kFrmNam), OptionArray(kFrmVec));
+  formula->dependent = src.dependent;
+  formula->identity = from_equation ? src.identity : OptionOn(kFrmIde);
+  formula->fixed = false;
+  if (!OptionOn(kFrmAdd) && !OptionWritten(kFrmPar)) return;
+  // Parameter-set members are made by the nonlinear-fitting code, which is not in this build;
+  // the holder check is all that can be done here.
+  if (OptionArray(kFrmVec) == nullptr && OptionString(kFrmNam) == nullptr)
+    runtime::ReportError(kParmsetNeedsHolder, "FRML with ADDPARMS or PARMSET", "VECTOR or NAMES");
+}
+
+// Compiles one expression of the type from the current source (a parse error when unreadable).
+std::vector<std::int64_t> CompileCopy(runtime::TextSource& source, std::int64_t type, int context) {
+  if (!GlobalExpressionCompiler().Compile(type, context, &source)) runtime::ReportParseError(kUnreadableExpression);
+  const CodeBuffer& code = SharedCodeBuffer();
+  return std::vector<std::int64_t>(code.Data(), code.Data() + code.Size());
+}
+
+// Evaluates the definition-time "&" records into the formula code.
+void EvaluateDeferred(std::vector<std::int64_t>& code, std::vector<std::int64_t> deferred) {
+  std::size_t at = 0;
+  while (at + 1 < deferred.size()) {
+    const auto index = static_cast<std::size_t>(deferred[at]);
+    std::int64_t* record = &deferred[at + 1];
+    std::int64_t type = 0;
+    EvalExpr(&type, record);
+    if (index + 1 < code.size()) code[index + 1] = ResultSlot()->words[0];
+    at += 1 + static_cast<std::size_t>(std::max<std::int64_t>(record[0], 1));
+  }
+}
+
+void DefineFromExpression(FRML* formula, std::int64_t element_type) {
+  runtime::TextSource& source = CurrentTextSource();
+  std::vector<std::int64_t> dependent_code;
+  if (source.PeekNonBlank() != '=') dependent_code = CompileCopy(source, language::kTypeSeriesReal, kSingleContext);
+  if (source.PeekNonBlank() != '=') runtime::ReportParseError(kMissingEquals);
+  source.GetChar();
+  const std::int64_t type = language::GetTypeTable().Intern(language::kCatDescriptor, kFormulaKind, element_type);
+  std::vector<std::int64_t> code = CompileCopy(source, type, kFormulaDefinitionContext);
+  EvaluateDeferred(code, GlobalExpressionCompiler().Deferred());
+  language::SERIES* dependent = nullptr;
+  if (!dependent_code.empty()) {
+    std::int64_t result = 0;
+    EvalExpr(&result, dependent_code.data());
+    dependent = static_cast<language::SERIES*>(ResultSlot()->address);
+  }
+  formula->SetCode(code.data(), code.empty() ? 0 : std::min<std::int64_t>(code[0], static_cast<std::int64_t>(code.size())));
+  formula->SetResiduals(nullptr, {0, 0});
+  formula->dependent = dependent;
+  formula->identity = OptionOn(kFrmIde);
+  formula->fixed = OptionOn(kFrmFix);
+  formula->variance = OptionWritten(kFrmVar) ? OptionRealValue(kFrmVar) : 0.0;
+}
+
+}  // namespace
+
+void InstrFRM() {
+  const bool linear = OptionWritten(kFrmEqu) || OptionOn(kFrmLas) || OptionOn(kFrmReg);
+  const bool compiling = GetInterpreterState().mode == kModeCompiling;
+  if (compiling && linear) return;  // the work is done when the block runs
+  auto* formula = static_cast<FRML*>(ParameterObject(1));
+  if (formula == nullptr) runtime::ReportError(kMissingParameter, "FRML", "frml");
+  const std::int64_t element_type = language::GetTypeTable().Triple(CurrentParameters().Record(1).type).element;
+  if (!linear) {
+    DefineFromExpression(formula, element_type);
+    return;
+  }
+  if (element_type != language::kTypeReal) runtime::ReportError(kTypeMismatch, "FRML[REAL]", "Other FRML");
+  LinearSource src;
+  bool from_equation = false;
+  if (auto* eq = static_cast<language::EQUATION*>(OptionObjectOf(kFrmEqu, language::kCatBasic, language::kTypeEquation))) {
+    src = FromEquation(formula, eq);
+    from_equation = true;
+  } else if (OptionOn(kFrmReg)) {
+    src.terms = ReadRegressorCard(0);
+    src.coefficients.assign(src.terms.size(), 0.0);
+  } else {
+    // The last regression is kept by the estimation code, which this build does not have yet.
+    runtime::ReportError(kNoLastRegression);
+  }
+  BuildLinearFormula(formula, src, from_equation);
+}
+
+}  // namespace quob::interp

@@ -1,0 +1,408 @@
+// The EQUATION, ASSOCIATE, FRML and GROUP handlers, driven through filled option and
+// parameter blocks, and the expansion of regressor lists.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "interpreter/equation_handler_support.h"
+#include "interpreter/equation_handlers.h"
+#include "interpreter/equation_instructions.h"
+#include "interpreter/instruction_table.h"
+#include "interpreter/interpreter_state.h"
+#include "interpreter/option_descriptors.h"
+#include "interpreter/parameter_reader.h"
+#include "interpreter/source_stack.h"
+#include "interpreter/statement.h"
+#include "language/equation.h"
+#include "language/equation_tables.h"
+#include "language/frml.h"
+#include "language/language_hooks.h"
+#include "language/matrix.h"
+#include "language/model.h"
+#include "language/predefined_types.h"
+#include "language/series_tables.h"
+#include "runtime/cleanup_handlers.h"
+#include "runtime/error_report.h"
+#include "runtime/memory_manager.h"
+
+namespace quob::interp {
+namespace {
+
+using language::EQUATION;
+using language::MATRIX;
+using language::SERIES;
+
+constexpr int kEQU = 127, kASS = 128, kFRM = 35, kGRO = 36;
+
+struct Term {
+  SERIES* series;
+  std::int64_t lag;
+};
+
+class EquationHandlerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    runtime::ResetErrorReporting();
+    previous_ = runtime::SetErrorCallback(&Quiet);
+    GetSourceStack().Clear();
+    ResetInterpreter(false);
+    ResetEquationState();
+    InstallEquationModelBodies();
+    runtime::PushTemp();
+    x = NewSeries("X");
+    y = NewSeries("Y");
+    constant = language::GetConstantSeries();
+    mvg = language::SpecialSeries(language::kSeriesMovingAverage);
+  }
+  void TearDown() override {
+    runtime::MemPopTemp();
+    language::ResetEquationTables();
+    runtime::SetErrorCallback(previous_);
+    runtime::ResetErrorReporting();
+  }
+  static SERIES* NewSeries(const char* name) {
+    SERIES* s = SERIES::Create(-1);
+    s->SetName(name);
+    language::RegisterSeries(s);
+    return s;
+  }
+  // Empty blocks with the instruction's option defaults.
+  static void Begin(int number) {
+    CurrentParameters().Clear();
+    LoadOptionDefaults(CurrentOptions(), InstructionRowOf(number).option_count, FirstOptionDescriptor(number));
+  }
+  static void Param(std::int64_t type, const void* object) {
+    ParameterRecord& r = CurrentParameters().HandOut();
+    r.type = type;
+    r.value[0] = reinterpret_cast<std::int64_t>(object);
+  }
+  static void IntParam(std::int64_t n) {
+    ParameterRecord& r = CurrentParameters().HandOut();
+    r.type = language::kTypeInteger;
+    r.value[0] = n;
+  }
+  static void Absent() { CurrentParameters().HandOut(); }
+  static void Option(int k, std::int64_t type, std::int64_t value) {
+    OptionRecord& o = CurrentOptions()[k];
+    o.value = value;
+    o.type_id = type;
+    o.given = 1;
+  }
+  static void ObjectOption(int k, std::int64_t type, const void* object) {
+    Option(k, type, reinterpret_cast<std::int64_t>(object));
+  }
+  static MATRIX* Vector(std::vector<double> values, std::int64_t rows, std::int64_t cols) {
+    MATRIX* m = MATRIX::CreateOfType(language::kTypeVectorReal);
+    m->SetName("V");
+    auto* d = static_cast<double*>(MATRIX::Dimension(m, rows, cols));
+    for (std::size_t i = 0; i < values.size(); ++i) d[i] = values[i];
+    return m;
+  }
+  static int ErrorOf(const std::function<void()>& work) {
+    runtime::LastErrorNumber = 0;
+    try {
+      work();
+    } catch (int) {
+      runtime::ClearCleanupHandlers();
+      return static_cast<int>(runtime::LastErrorNumber);
+    }
+    return 0;
+  }
+  static std::vector<Term> Terms(const EQUATION& e) {
+    std::vector<Term> out;
+    for (std::int64_t i = 0; i < e.size; ++i) out.push_back({e.terms[i].series, e.terms[i].lag});
+    return out;
+  }
+  EQUATION* Defined(std::initializer_list<double> c) {
+    EQUATION* e = EQUATION::Create(0);
+    e->SetSize(static_cast<std::int64_t>(c.size()));
+    e->terms[0] = {constant, 0};
+    for (std::size_t i = 1; i < c.size(); ++i) e->terms[i] = {x, static_cast<std::int64_t>(i)};
+    std::int64_t i = 0;
+    for (double v : c) e->coefficients[i++] = v;
+    e->dependent = y;
+    return e;
+  }
+
+  SERIES *x = nullptr, *y = nullptr, *constant = nullptr, *mvg = nullptr;
+
+ private:
+  static int Quiet(const char*) { return 0; }
+  runtime::ErrorCallback previous_ = nullptr;
+};
+
+bool operator==(const Term& a, const Term& b) { return a.series == b.series && a.lag == b.lag; }
+
+// Options of EQUATION by position.
+constexpr int kCon = 0, kAr = 1, kMa = 2, kEmp = 10, kCoe = 8, kVar = 9, kFrm = 7, kLas = 6;
+
+TEST_F(EquationHandlerTest, EquationFromLagListsWithoutCard) {
+  EQUATION* eq = EQUATION::Create(0);
+  struct Case {
+    const char* what;
+    std::function<void()> fill;
+    std::function<std::vector<Term>()> expected;
+  };
+  MATRIX* lags = nullptr;
+  const Case cases[] = {
+      {"AR=2: CONSTANT and two AR terms",
+       [&] { Option(kAr, language::kTypeInteger, 2); },
+       [&] { return std::vector<Term>{{constant, 0}, {y, 1}, {y, 2}}; }},
+      {"EMP with MA=||1,4||: MA terms only",
+       [&] {
+         lags = Vector({1, 4}, 2, 1);
+         ObjectOption(kMa, language::kTypeVectorReal, lags);
+         Option(kEmp, 0, 1);
+       },
+       [&] { return std::vector<Term>{{mvg, 1}, {mvg, 4}}; }},
+      {"AR from parameter 3, CON=0",
+       [&] {
+         Option(kCon, language::kTypeInteger, 0);
+       },
+       [&] { return std::vector<Term>{{y, 1}}; }},
+      {"option AR overrides parameter 3; MA from parameter 4",
+       [&] { Option(kAr, language::kTypeInteger, 3); },
+       [&] { return std::vector<Term>{{constant, 0}, {y, 1}, {y, 2}, {y, 3}, {mvg, 1}, {mvg, 2}}; }},
+  };
+  int k = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Begin(kEQU);
+    Param(language::kTypeEquation, eq);
+    Param(language::kTypeSeriesReal, y);
+    if (k == 2) IntParam(1);
+    if (k == 3) {
+      IntParam(1);
+      IntParam(2);
+    }
+    c.fill();
+    ASSERT_EQ(ErrorOf(&InstrEQU), 0);
+    const std::vector<Term> got = Terms(*eq);
+    const std::vector<Term> want = c.expected();
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < got.size(); ++i) EXPECT_TRUE(got[i] == want[i]) << i;
+    EXPECT_EQ(eq->dependent, y);
+    EXPECT_EQ(eq->variance, 0.0);
+    ++k;
+  }
+}
+
+TEST_F(EquationHandlerTest, CoefficientsAndVarianceRebuildTheFormula) {
+  EQUATION* eq = EQUATION::Create(0);
+  language::FRML* f = language::FRML::Create(0);
+  Begin(kEQU);
+  Param(language::kTypeEquation, eq);
+  Param(language::kTypeSeriesReal, y);
+  Option(kAr, language::kTypeInteger, 1);
+  ObjectOption(kCoe, language::kTypeVectorReal, Vector({0.25, 0.75}, 2, 1));
+  ObjectOption(kFrm, language::kTypeFrmlReal, f);
+  double variance = 2.0;
+  ObjectOption(kVar, language::kTypeReal, &variance);
+  ASSERT_EQ(ErrorOf(&InstrEQU), 0);
+  EXPECT_EQ(eq->Coefficients()[0], 0.25);
+  EXPECT_EQ(eq->Coefficients()[1], 0.75);
+  EXPECT_EQ(eq->variance, 2.0);
+  ASSERT_TRUE(f->HasCode());
+  EXPECT_EQ(f->dependent, y);
+  EQUATION* back = f->ToEquation();
+  ASSERT_NE(back, nullptr);
+  ASSERT_EQ(back->size, 2);
+  EXPECT_EQ(back->terms[1].series, y);
+  EXPECT_EQ(back->terms[1].lag, 1);
+  EXPECT_EQ(back->Coefficients()[0], 0.25);
+  EXPECT_EQ(back->Coefficients()[1], 0.75);
+}
+
+TEST_F(EquationHandlerTest, EquationErrors) {
+  EQUATION* eq = EQUATION::Create(0);
+  MATRIX* no_data = MATRIX::CreateOfType(language::kTypeVectorReal);
+  no_data->SetName("EMPTYLAGS");
+  struct Case {
+    const char* what;
+    std::function<void()> fill;
+    int error;
+  };
+  const Case cases[] = {
+      {"no equation", [&] { Absent(); }, 403},
+      {"lag array without data",
+       [&] {
+         Param(language::kTypeEquation, eq);
+         Param(language::kTypeSeriesReal, y);
+         ObjectOption(kAr, language::kTypeVectorReal, no_data);
+       },
+       601},
+      {"coefficients of the wrong size",
+       [&] {
+         Param(language::kTypeEquation, eq);
+         Param(language::kTypeSeriesReal, y);
+         Option(kAr, language::kTypeInteger, 2);
+         ObjectOption(kCoe, language::kTypeVectorReal, Vector({1, 2}, 2, 1));
+       },
+       605},
+      {"no last regression",
+       [&] {
+         Param(language::kTypeEquation, eq);
+         Option(kLas, 0, 1);
+       },
+       1401},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Begin(kEQU);
+    c.fill();
+    EXPECT_EQ(ErrorOf(&InstrEQU), c.error);
+  }
+}
+
+// Options of ASSOCIATE by position.
+constexpr int kPer = 0, kAssCoe = 1, kAssVar = 3;
+
+TEST_F(EquationHandlerTest, AssociateVectorChecksSizeAndLinks) {
+  EQUATION* eq = Defined({1, 2, 3});
+  Begin(kASS);
+  Param(language::kTypeEquation, eq);
+  Param(language::kTypeVectorReal, Vector({1, 2}, 2, 1));
+  EXPECT_EQ(ErrorOf(&InstrASS), 605);
+  EXPECT_EQ(eq->Coefficients()[0], 1.0);
+
+  MATRIX* v = Vector({7, 8, 9}, 1, 3);
+  Begin(kASS);
+  Param(language::kTypeEquation, eq);
+  Param(language::kTypeVectorReal, v);
+  Option(kPer, 0, 1);
+  ASSERT_EQ(ErrorOf(&InstrASS), 0);
+  EXPECT_EQ(eq->Coefficients()[2], 9.0);
+  static_cast<double*>(v->RawData())[1] = -4.0;
+  EXPECT_EQ(eq->Coefficients()[1], -4.0);
+
+  Begin(kASS);
+  Param(language::kTypeEquation, eq);
+  Param(language::kTypeVectorReal, Vector({5, 5, 5}, 3, 1));
+  ASSERT_EQ(ErrorOf(&InstrASS), 0);
+  EXPECT_EQ(eq->linked, nullptr);
+  EXPECT_EQ(eq->Coefficients()[1], 5.0);
+}
+
+TEST_F(EquationHandlerTest, AssociateVarianceOnlyAndUndefinedEquation) {
+  EQUATION* eq = Defined({1, 2});
+  Begin(kASS);
+  Param(language::kTypeEquation, eq);
+  double variance = 0.5;
+  ObjectOption(kAssVar, language::kTypeReal, &variance);
+  Option(kAssCoe, 0, 0);
+  ASSERT_EQ(ErrorOf(&InstrASS), 0);
+  EXPECT_EQ(eq->variance, 0.5);
+  EXPECT_EQ(eq->Coefficients()[1], 2.0);
+
+  Begin(kASS);
+  Param(language::kTypeEquation, EQUATION::Create(0));
+  EXPECT_EQ(ErrorOf(&InstrASS), 803);
+  Begin(kASS);
+  EXPECT_EQ(ErrorOf(&InstrASS), 403);
+}
+
+TEST_F(EquationHandlerTest, FormulaFromEquationKeepsItsTerms) {
+  EQUATION* eq = Defined({2.5, 0.5});
+  eq->variance = 3.0;
+  language::FRML* f = language::FRML::Create(0);
+  Begin(kFRM);
+  Param(language::kTypeFrmlReal, f);
+  ObjectOption(0, language::kTypeEquation, eq);
+  ASSERT_EQ(ErrorOf(&InstrFRM), 0);
+  EXPECT_EQ(f->dependent, y);
+  EXPECT_EQ(f->variance, 3.0);
+  EQUATION* back = f->ToEquation();
+  ASSERT_NE(back, nullptr);
+  ASSERT_EQ(back->size, 2);
+  EXPECT_EQ(back->terms[0].series, constant);
+  EXPECT_EQ(back->Coefficients()[0], 2.5);
+  EXPECT_EQ(back->terms[1].series, x);
+  EXPECT_EQ(back->Coefficients()[1], 0.5);
+
+  Begin(kFRM);
+  EXPECT_EQ(ErrorOf(&InstrFRM), 403);
+  Begin(kFRM);
+  Param(language::kTypeFrmlReal, f);
+  Option(1, 0, 1);  // LAS
+  EXPECT_EQ(ErrorOf(&InstrFRM), 1401);
+  Begin(kFRM);
+  Param(language::kTypeFrmlReal, f);
+  ObjectOption(0, language::kTypeEquation, eq);
+  Option(3, 0, 1);  // ADD without VEC or NAM
+  EXPECT_EQ(ErrorOf(&InstrFRM), 210);
+}
+
+TEST_F(EquationHandlerTest, GroupBuildsModelAndReplacesCovariance) {
+  language::MODEL* model = language::MODEL::Create(0);
+  EQUATION* a = Defined({1, 2});
+  EQUATION* b = Defined({3});
+  MATRIX* cv = MATRIX::CreateOfType(language::kTypeSymReal);
+  auto* d = static_cast<double*>(MATRIX::Dimension(cv, 2, 2));
+  d[0] = 1.0;
+  d[1] = 0.5;
+  d[2] = 2.0;
+  Begin(kGRO);
+  Param(language::kTypeModel, model);
+  Param(language::kTypeEquation, a);
+  Param(language::kTypeEquation, b);
+  ObjectOption(0, language::kTypeSymReal, cv);
+  ASSERT_EQ(ErrorOf(&InstrGRO), 0);
+  ASSERT_EQ(model->count, 2);
+  EXPECT_EQ(model->members[0].Equation(), a);
+  EXPECT_EQ(model->members[1].Equation(), b);
+  ASSERT_NE(model->covariance, nullptr);
+  EXPECT_EQ(static_cast<double*>(model->covariance->RawData())[1], 0.5);
+
+  Begin(kGRO);
+  Param(language::kTypeModel, model);
+  Param(language::kTypeEquation, b);
+  ASSERT_EQ(ErrorOf(&InstrGRO), 0);
+  EXPECT_EQ(model->count, 1);
+  EXPECT_EQ(model->covariance, nullptr);
+
+  Begin(kGRO);
+  Param(language::kTypeModel, model);
+  Absent();
+  EXPECT_EQ(ErrorOf(&InstrGRO), 403);
+  Begin(kGRO);
+  EXPECT_EQ(ErrorOf(&InstrGRO), 403);
+}
+
+TEST_F(EquationHandlerTest, RegressorListsExpandBracesAndRanges) {
+  constexpr std::int64_t kOpen = -32763, kClose = -32764, kTo = -32766;
+  const std::int64_t X = x->Number(), Y = y->Number();
+  struct Case {
+    const char* what;
+    std::vector<std::int64_t> items;
+    std::vector<Term> expected;
+  };
+  const std::vector<Case> cases = {
+      {"series and lags", {0, X, kOpen, 1, 3, kClose}, {{constant, 0}, {x, 1}, {x, 3}}},
+      {"lag range written downwards", {Y, kOpen, 2, kTo, 0, kClose}, {{y, 0}, {y, 1}, {y, 2}}},
+      {"1 TO 0 gives nothing", {X, kOpen, 1, kTo, 0, kClose}, {}},
+      {"series range", {X, kTo, Y}, {{x, 0}, {y, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto got = ExpandRegressorItems(c.items.data(), static_cast<std::int64_t>(c.items.size()));
+    ASSERT_EQ(got.size(), c.expected.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].series, c.expected[i].series) << i;
+      EXPECT_EQ(got[i].lag, c.expected[i].lag) << i;
+    }
+  }
+  struct Bad {
+    std::vector<std::int64_t> items;
+    int error;
+  };
+  const std::vector<Bad> bad = {
+      {{kTo, X}, 508}, {{X, kTo}, 508}, {{kOpen, 1, kClose}, 128}, {{X, kClose}, 128}, {{X, kOpen, 1}, 129}};
+  for (const Bad& b : bad) {
+    EXPECT_EQ(ErrorOf([&] { ExpandRegressorItems(b.items.data(), static_cast<std::int64_t>(b.items.size())); }),
+              b.error);
+  }
+}
+
+}  // namespace
+}  // namespace quob::interp
