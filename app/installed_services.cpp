@@ -3,6 +3,8 @@
 
 #include "interpreter/builtin_dispatch.h"
 #include "interpreter/equation_handlers.h"
+#include "instructions/data/data_handlers.h"
+#include "instructions/transform/transform_handlers.h"
 #include "language/equation_tables.h"
 #include "language/spreadreport.h"
 
@@ -13,6 +15,8 @@ void InstallServices() {
   language::InstallEquationValueHooks();
   language::InstallReportValueHooks();
   interp::InstallEquationHandlers();
+  transform::InstallTransformHandlers();
+  datainstr::InstallDataHandlers();
 }
 
 }  // namespace quob::app

@@ -1,0 +1,46 @@
+// What the handlers read from the current parameter and option blocks.
+#pragma once
+#include <cstdint>
+
+#include "instructions/transform/compiled_formula.h"
+
+namespace quob::language {
+class SERIES;
+class MATRIX;
+}
+
+namespace quob::transform {
+
+// Parameters (numbered from 1).
+//! True when parameter k was given.
+bool ParameterGiven(int k);
+//! An INTEGER (or REAL, truncated) parameter; kNotGiven when absent.
+std::int64_t EntryParameter(int k);
+//! A series parameter; null when absent or not a series.
+language::SERIES* SeriesParameter(int k);
+//! Compiled code of a formula parameter; null when absent.
+std::int64_t* CodeParameter(int k);
+//! A matrix parameter; null when absent.
+language::MATRIX* MatrixParameter(int k);
+//! The address of an INTEGER variable given as parameter k (its target); null when absent.
+std::int64_t* IntegerVariableParameter(int k);
+
+// Options (0-based, in the order of the instruction's option list).
+//! True when option k was written in the statement.
+bool OptionGiven(int k);
+//! A switch (default included).
+bool OptionSwitch(int k);
+//! An INTEGER option (default included).
+std::int64_t OptionInteger(int k);
+//! A REAL option (default included).
+double OptionReal(int k);
+//! A STRING option; null when not given.
+const char* OptionText(int k);
+//! A formula option (compiled code); not given when absent.
+CompiledFormula OptionFormula(int k);
+//! A series option; null when not given.
+language::SERIES* OptionSeries(int k);
+//! An object option (matrix, equation, model); null when not given.
+void* OptionObject(int k);
+
+}  // namespace quob::transform

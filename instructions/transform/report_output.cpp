@@ -1,0 +1,25 @@
+// Printing statistics tables to the output unit.
+#include "instructions/transform/report_output.h"
+
+#include "language/spreadreport.h"
+#include "runtime/formatter.h"
+#include "runtime/memory_manager.h"
+#include "runtime/standard_units.h"
+#include "runtime/unit.h"
+#include "runtime/unit_output.h"
+
+namespace quob::transform {
+
+void OutputReport(language::SPREADREPORT* report, const char* window_title) {
+  (void)window_title;  // headless: a report window is shown as printed text
+  runtime::UNIT* unit = runtime::FindUnit(runtime::GetUnitTable(), "OUTPUT", runtime::kFindOrError);
+  unit = runtime::ResolveUnitAlias(unit);
+  report->Print(unit);
+  runtime::FormatToUnit(unit, "\n");
+}
+
+language::SPREADREPORT* NewTemporaryReport() {
+  return language::SPREADREPORT::Create(runtime::CurrentTempLevel(), false);
+}
+
+}  // namespace quob::transform

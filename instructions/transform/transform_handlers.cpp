@@ -1,0 +1,54 @@
+// Registers the handlers of this folder, by instruction key.
+#include "instructions/transform/transform_handlers.h"
+
+#include <cstring>
+
+#include "instructions/transform/all_scr.h"
+#include "instructions/transform/clear_make.h"
+#include "instructions/transform/element_instructions.h"
+#include "instructions/transform/inquire_instruction.h"
+#include "instructions/transform/sample_order.h"
+#include "instructions/transform/series_fill.h"
+#include "instructions/transform/series_labels.h"
+#include "instructions/transform/set_instructions.h"
+#include "instructions/transform/smpl_instruction.h"
+#include "instructions/transform/sst_instruction.h"
+#include "instructions/transform/stats_instruction.h"
+#include "instructions/transform/table_instruction.h"
+#include "interpreter/dispatcher.h"
+#include "interpreter/instruction_table.h"
+
+namespace quob::transform {
+namespace {
+
+struct HandlerRow {
+  const char* key;
+  interp::InstructionHandler handler;
+};
+
+constexpr HandlerRow kHandlers[] = {
+    {"SET", &InstrSET}, {"CSE", &InstrCSE}, {"SMP", &InstrSMP}, {"STA", &InstrSTA}, {"SST", &InstrSST},
+    {"UNI", &InstrUNI}, {"ZER", &InstrUNI}, {"SEA", &InstrSEA}, {"ACC", &InstrACC}, {"LOG", &InstrACC},
+    {"EXP", &InstrACC}, {"SQR", &InstrACC}, {"MOV", &InstrACC}, {"ADD", &InstrADD}, {"SUB", &InstrADD},
+    {"MUL", &InstrADD}, {"DIV", &InstrADD}, {"LAB", &InstrLAB}, {"CLA", &InstrLAB}, {"EQV", &InstrLAB},
+    {"CEQ", &InstrLAB}, {"INQ", &InstrINQ}, {"SAM", &InstrSAM}, {"ORD", &InstrORD}, {"TAB", &InstrTAB},
+    {"CLE", &InstrCLE}, {"MAK", &InstrMAK}, {"ALL", &InstrALL}, {"SCR", &InstrSCR},
+};
+
+}  // namespace
+
+int InstructionNumberOf(const char* key) {
+  const auto table = interp::InstructionTable();
+  for (int n = interp::kFirstDispatchedRow; n <= interp::kInstructionCount; ++n)
+    if (std::strcmp(table[static_cast<std::size_t>(n - 1)].key, key) == 0) return n;
+  return 0;
+}
+
+void InstallTransformHandlers() {
+  for (const HandlerRow& row : kHandlers) {
+    const int number = InstructionNumberOf(row.key);
+    if (number != 0) interp::RegisterInstructionHandler(number, row.handler);
+  }
+}
+
+}  // namespace quob::transform
