@@ -158,6 +158,38 @@ TEST(InstructionTableTest, SampleOfOptionDescriptors) {
   }
 }
 
+// Parameter type ids of a sample of rows: new series and equations by address ({16, 1, t}),
+// existing ones by value, the entry range, the "=" mark, formulas, target items, lists.
+TEST(InstructionTableTest, SampleOfParameterDescriptors) {
+  struct Params { int number; std::vector<std::int64_t> ids; };
+  const Params params[] = {
+      {32, {49, 44, 41, 46}},  {33, {50, 44, 41, 415}}, {34, {416, 44, 41, 412}},
+      {44, {44, 421, 46, 47}}, {49, {44}},              {109, {45, 44}},
+      {74, {429, 77}},         {69, {432}},
+      {57, {412}},             {29, {412}},             {127, {53, 49, 392, 392}},
+      {128, {54, 15, 392, 392}}, {35, {417, 412}},      {36, {420, 421, 424, 49}},
+      {139, {45, 44, 49, 49}}, {137, {44}},             {131, {429, 61}},
+      {24, {412}},             {40, {412}},             {45, {60, 60, 60}},
+  };
+  for (const Params& p : params) {
+    const auto got = ParameterDescriptorsOf(p.number);
+    EXPECT_EQ(std::vector<std::int64_t>(got.begin(), got.end()), p.ids) << p.number;
+  }
+}
+
+// The option types that the equation, associate and formula handlers read.
+TEST(InstructionTableTest, EquationAssociateAndFormulaOptions) {
+  ExpectOptions(127, {{"CON", 1, 0, ""}, {"AR", 392, 0, ""}, {"MA", 392, 0, ""}, {"IDE", 0, 0, ""},
+                      {"REG", 0, 0, ""}, {"ENT", 1, 0, ""}, {"LAS", 0, 0, ""}, {"FRM", 440, 0, ""},
+                      {"COE", 15, 0, ""}, {"VAR", 2, 0.0, ""}, {"EMP", 0, 0, ""}});
+  ExpectOptions(128, {{"PER", 0, 0, ""}, {"COE", 0, 1, ""}, {"FRM", 440, 0, ""}, {"VAR", 2, 0.0, ""},
+                      {"RES", 24, 0, ""}, {"FOR", 432, 0, ""}, {"UNI", 414, 0, ""}, {"FRE", 0, 0, ""},
+                      {"BIN", 0, 0, ""}});
+  ExpectOptions(35, {{"EQU", 6, 0, ""}, {"LAS", 0, 0, ""}, {"IDE", 0, 0, ""}, {"ADD", 0, 0, ""},
+                     {"PAR", 8, 0, ""}, {"NAM", 5, 0, ""}, {"VEC", 15, 0, ""}, {"VAR", 2, 0.0, ""},
+                     {"RES", 24, 0, ""}, {"FIX", 0, 0, ""}, {"REG", 0, 0, ""}, {"COE", 15, 0, ""}});
+}
+
 TEST(InstructionTableTest, AliasRows) {
   struct Row { const char* typed; const char* replacement; const char* text; };
   const Row rows[kInstructionAliasCount] = {

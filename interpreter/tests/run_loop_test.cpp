@@ -11,6 +11,9 @@
 namespace quob::interp::testing {
 namespace {
 
+constexpr int kDIF = 120;  // DIFFERENCE: no handler installed in these tests
+
+
 class RunLoop : public ProgramTest {};
 
 std::vector<std::int64_t> FirstParameters() {
@@ -50,7 +53,7 @@ TEST_F(RunLoop, InstructionsWithoutHandlersAndBlockKeywordsAreNumberedErrors) {
     const char* program;
     const char* message;
   } cases[] = {
-      {"linreg 5\n", "## LIN is not available in this version\n"},
+      {"difference 5\n", "## DIF is not available in this version\n"},
       {"do i=1,3\n", "## DO is not available in this version\n"},
       {"procedure p\n", "## PRO is not available in this version\n"},
       {"{\n", "## BEG is not available in this version\n"},
@@ -241,14 +244,14 @@ TEST_F(RunLoop, BlocksGoThroughTheInstalledBlockCompiler) {
 }
 
 TEST_F(RunLoop, HandlersInstalledForAnInstructionAreCalledForIt) {
-  EXPECT_EQ(FindInstructionHandler(kLIN), nullptr);
-  RegisterInstructionHandler(kLIN, &RecordingHandler);
-  const RunResult r = Run("linreg 5\n");
+  EXPECT_EQ(FindInstructionHandler(kDIF), nullptr);
+  RegisterInstructionHandler(kDIF, &RecordingHandler);
+  const RunResult r = Run("difference 5\n");
   EXPECT_EQ(r.status, 0) << r.output;
   ASSERT_EQ(SeenInstructions().size(), 1u);
-  EXPECT_EQ(SeenInstructions()[0].number, kLIN);
+  EXPECT_EQ(SeenInstructions()[0].number, kDIF);
   ResetInstructionHandlers();
-  EXPECT_EQ(FindInstructionHandler(kLIN), nullptr);
+  EXPECT_EQ(FindInstructionHandler(kDIF), nullptr);
   EXPECT_NE(FindInstructionHandler(69), nullptr);  // SOURCE is the interpreter's own
 }
 
