@@ -5,42 +5,21 @@
 #include <vector>
 
 #include "datafiles/native_file.h"
+#include "datafiles/tests/memory_devices.h"
 #include "runtime/error_report.h"
 #include "runtime/unit.h"
 
 namespace {
 
 // A device over the input bytes; writes stay in memory.
-class FuzzDevice : public quob::runtime::UNITDEVICE {
+class FuzzDevice : public quob::datafiles::testing::SeekableBytesDevice {
  public:
-  std::vector<unsigned char> bytes;
-  int Seek(std::int64_t offset, int whence) override {
-    std::int64_t base = whence == 0 ? 0 : whence == 1 ? pos_ : static_cast<std::int64_t>(bytes.size());
-    if (base + offset < 0) return -1;
-    pos_ = base + offset;
-    return 0;
-  }
-  std::size_t Read(void* buffer, std::size_t size, std::size_t count) override {
-    std::size_t want = size * count;
-    std::size_t have = pos_ >= static_cast<std::int64_t>(bytes.size()) ? 0 : bytes.size() - pos_;
-    std::size_t n = want < have ? want : have;
-    if (n > 0) std::memcpy(buffer, bytes.data() + pos_, n);
-    pos_ += n;
-    return size == 0 ? 0 : n / size;
-  }
   std::size_t Write(const void* buffer, std::size_t size, std::size_t count) override {
-    std::size_t n = size * count;
     // A write far past the end would mean the core followed an unchecked number.
     if (static_cast<std::size_t>(pos_) > bytes.size() + 16 * 256) __builtin_trap();
-    if (bytes.size() < static_cast<std::size_t>(pos_) + n) bytes.resize(pos_ + n);
-    std::memcpy(bytes.data() + pos_, buffer, n);
-    pos_ += n;
+    Put(buffer, size * count);
     return count;
   }
-  std::int64_t Size() override { return static_cast<std::int64_t>(bytes.size()); }
-
- private:
-  std::int64_t pos_ = 0;
 };
 
 void ListAndRead(quob::datafiles::QUOBCore& core) {

@@ -10,35 +10,14 @@
 #include "datafiles/free_format.h"
 #include "datafiles/labeled_text.h"
 #include "datafiles/shared_text.h"
+#include "datafiles/tests/memory_devices.h"
 #include "runtime/error_report.h"
 #include "runtime/unit.h"
 
 namespace {
 
 // A device over the input bytes, for character and byte reads.
-class FuzzDevice : public quob::runtime::UNITDEVICE {
- public:
-  std::string bytes;
-  std::size_t pos = 0;
-  int GetChar(bool) override {
-    if (pos >= bytes.size()) return -1;
-    const unsigned char c = static_cast<unsigned char>(bytes[pos++]);
-    if (c == '\r') {
-      if (pos < bytes.size() && bytes[pos] == '\n') ++pos;
-      return '\n';
-    }
-    return c;
-  }
-  void Rewind() override { pos = 0; }
-  std::size_t Read(void* buffer, std::size_t size, std::size_t count) override {
-    const std::size_t want = size * count;
-    const std::size_t n = std::min(want, bytes.size() - std::min(pos, bytes.size()));
-    if (n > 0) std::memcpy(buffer, bytes.data() + pos, n);
-    pos += n;
-    return size == 0 ? 0 : n / size;
-  }
-  std::int64_t Tell() override { return static_cast<std::int64_t>(pos); }
-};
+using FuzzDevice = quob::datafiles::testing::TextBytesDevice;
 
 // Takes every series and keeps nothing; its range is bounded as the DATA target's is.
 class FuzzTarget : public quob::datafiles::EDataTarget {

@@ -49,42 +49,14 @@ void* ETempObject::operator new(std::size_t size, const std::nothrow_t&) noexcep
   }
 }
 
-// ---- EPermObject -----------------------------------------------------------
+// ---- permanent and locked blocks -------------------------------------------
 
-EPermObject::EPermObject() {
-  memory_kind_ = kPermanentKind;
-  allocate_function_ = MemAllocPerm;
-  release_function_ = MemFreePerm;
+template <int Kind, AllocateFunction Alloc>
+void* EBlockObject<Kind, Alloc>::operator new(std::size_t size) {
+  return NewBlock(Alloc(1, size), size);
 }
 
-EPermObject::EPermObject(const EPermObject& other) : EObject(other) {
-  memory_kind_ = kPermanentKind;
-  allocate_function_ = MemAllocPerm;
-  release_function_ = MemFreePerm;
-}
-
-void* EPermObject::Allocate(std::size_t n) { return MemAllocPerm(1, n); }
-void EPermObject::Free(void* address) { MemFreePerm(address); }
-void* EPermObject::operator new(std::size_t size) { return NewBlock(MemAllocPerm(1, size), size); }
-void* EPermObject::operator new(std::size_t size, const std::nothrow_t&) noexcept { return MemAllocPerm(1, size); }
-
-// ---- ELockedObject ---------------------------------------------------------
-
-ELockedObject::ELockedObject() {
-  memory_kind_ = kLockedKind;
-  allocate_function_ = MemLockPerm;
-  release_function_ = MemFreePerm;
-}
-
-ELockedObject::ELockedObject(const ELockedObject& other) : EObject(other) {
-  memory_kind_ = kLockedKind;
-  allocate_function_ = MemLockPerm;
-  release_function_ = MemFreePerm;
-}
-
-void* ELockedObject::Allocate(std::size_t n) { return MemLockPerm(1, n); }
-void ELockedObject::Free(void* address) { MemFreePerm(address); }
-void* ELockedObject::operator new(std::size_t size) { return NewBlock(MemLockPerm(1, size), size); }
-void* ELockedObject::operator new(std::size_t size, const std::nothrow_t&) noexcept { return MemLockPerm(1, size); }
+template class EBlockObject<kPermanentKind, MemAllocPerm>;
+template class EBlockObject<kLockedKind, MemLockPerm>;
 
 }  // namespace quob::runtime

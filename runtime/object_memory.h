@@ -54,40 +54,48 @@ class ETempObject : public virtual EObject {
   ETempObject(const ETempObject&);
 };
 
-//! Lives in its own permanent block; freed by delete or by MemFreePermAll.
-class EPermObject : public virtual EObject {
+//! A policy whose object and storage live in permanent blocks from Alloc, freed one by one
+//! with MemFreePerm; Kind is the memory kind it reports.
+template <int Kind, AllocateFunction Alloc>
+class EBlockObject : public virtual EObject {
  public:
-  void* Allocate(std::size_t n) override;  //!< MemAllocPerm(1, n); null when refused
-  void Free(void* address) override;       //!< MemFreePerm
+  void* Allocate(std::size_t n) override { return Alloc(1, n); }  //!< Alloc(1, n); null when refused
+  void Free(void* address) override { MemFreePerm(address); }    //!< MemFreePerm
 
   static void* operator new(std::size_t size);  //!< error 1504 when refused
-  static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;  //!< null when refused
+  static void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Alloc(1, size); }  //!< null when refused
   static void* operator new(std::size_t, void* address) noexcept { return address; }
   static void operator delete(void* address) noexcept { MemFreePerm(address); }
   static void operator delete(void* address, const std::nothrow_t&) noexcept { MemFreePerm(address); }
   static void operator delete(void*, void*) noexcept {}
 
  protected:
-  EPermObject();
-  EPermObject(const EPermObject&);
+  EBlockObject() { SetPolicy(); }
+  EBlockObject(const EBlockObject& other) : EObject(other) { SetPolicy(); }
+
+ private:
+  void SetPolicy() {
+    memory_kind_ = Kind;
+    allocate_function_ = Alloc;
+    release_function_ = MemFreePerm;
+  }
+};
+
+extern template class EBlockObject<kPermanentKind, MemAllocPerm>;
+extern template class EBlockObject<kLockedKind, MemLockPerm>;
+
+//! Lives in its own permanent block; freed by delete or by MemFreePermAll.
+class EPermObject : public EBlockObject<kPermanentKind, MemAllocPerm> {
+ protected:
+  EPermObject() = default;
+  EPermObject(const EPermObject&) = default;
 };
 
 //! Lives in a locked permanent block, which survives the interpreter's reset.
-class ELockedObject : public virtual EObject {
- public:
-  void* Allocate(std::size_t n) override;  //!< MemLockPerm(1, n); null when refused
-  void Free(void* address) override;       //!< MemFreePerm
-
-  static void* operator new(std::size_t size);  //!< error 1504 when refused
-  static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;  //!< null when refused
-  static void* operator new(std::size_t, void* address) noexcept { return address; }
-  static void operator delete(void* address) noexcept { MemFreePerm(address); }
-  static void operator delete(void* address, const std::nothrow_t&) noexcept { MemFreePerm(address); }
-  static void operator delete(void*, void*) noexcept {}
-
+class ELockedObject : public EBlockObject<kLockedKind, MemLockPerm> {
  protected:
-  ELockedObject();
-  ELockedObject(const ELockedObject&);
+  ELockedObject() = default;
+  ELockedObject(const ELockedObject&) = default;
 };
 
 }  // namespace quob::runtime

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "runtime/error_report.h"
 #include "runtime/string_utils.h"
@@ -39,6 +40,8 @@ bool EndsWord(int c) {
   return c == ' ' || c == '\t' || c == '\r' || c == ';' || c == kNonBreakingSpace || c == '\n' ||
          c == kEndOfInput || c == kNoInputNow || c == kStartMarker;
 }
+
+bool IsNameCharacter(int c) { return IsLetterOrDigit(c) || c == '%' || c == '@' || c == '_'; }
 
 bool IsSeparator(int c) {
   return c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == ';' || c == kNonBreakingSpace;
@@ -110,48 +113,28 @@ void TextSource::PushString(const char* text) {
   }
 }
 
-bool TextSource::SetUpperCase(bool flag) {
-  const bool old = upper_case_;
-  upper_case_ = flag;
-  return old;
-}
+bool TextSource::SetUpperCase(bool flag) { return std::exchange(upper_case_, flag); }
+bool TextSource::SetContinuation(bool flag) { return std::exchange(continuation_, flag); }
+bool TextSource::SetLineEndHold(bool flag) { return std::exchange(line_end_hold_, flag); }
 
-bool TextSource::SetContinuation(bool flag) {
-  const bool old = continuation_;
-  continuation_ = flag;
-  return old;
-}
-
-bool TextSource::SetLineEndHold(bool flag) {
-  const bool old = line_end_hold_;
-  line_end_hold_ = flag;
-  return old;
-}
-
-int TextSource::PeekNonBlank() {
+// Reads past the codes skip accepts and pushes the stop back, translated, with the line
+// end held; with stop_at_input_end the end of input (or of the lines at present) is
+// answered without being pushed back.
+int TextSource::PeekPast(bool (*skip)(int), bool stop_at_input_end) {
   line_end_hold_ = false;
   int c;
   do {
     c = GetChar();
-  } while (IsBlankCode(c));
-  if (c == kEndOfInput || c == kNoInputNow) return c;
+  } while (skip(c));
+  if (stop_at_input_end && (c == kEndOfInput || c == kNoInputNow)) return c;
   c = Translate(c);
   UngetChar(c);
   line_end_hold_ = true;
   return c;
 }
 
-int TextSource::PeekNonSeparator() {
-  line_end_hold_ = false;
-  int c;
-  do {
-    c = GetChar();
-  } while (IsSeparator(c));
-  c = Translate(c);
-  UngetChar(c);
-  line_end_hold_ = true;
-  return c;
-}
+int TextSource::PeekNonBlank() { return PeekPast(IsBlankCode, true); }
+int TextSource::PeekNonSeparator() { return PeekPast(IsSeparator, false); }
 
 int TextSource::PeekAfterBlanks() {
   line_end_hold_ = false;
@@ -167,17 +150,7 @@ int TextSource::PeekAfterBlanks() {
   return IsLetterOrDigit(c) ? kLetterOrDigit : c;
 }
 
-int TextSource::SkipName() {
-  line_end_hold_ = false;
-  int c;
-  do {
-    c = GetChar();
-  } while (IsLetterOrDigit(c) || c == '%' || c == '@' || c == '_');
-  c = Translate(c);
-  UngetChar(c);
-  line_end_hold_ = true;
-  return c;
-}
+int TextSource::SkipName() { return PeekPast(IsNameCharacter, false); }
 
 int TextSource::SkipLine(bool logical) {
   FlagScope hold(line_end_hold_, false);

@@ -94,6 +94,8 @@ class TextSource : public virtual EObject {
   void Push(int c);
   void ClearStack() { depth_ = 0; }
   int SkipBlockComment();
+  //! Skips the codes skip accepts; the stop is pushed back translated (see the source).
+  int PeekPast(bool (*skip)(int), bool stop_at_input_end);
 
   std::int16_t stack_[kPushBackCapacity];
   std::size_t depth_ = 0;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "datafiles/tests/calendar_cases.h"
 #include "datafiles/tests/reader_test_support.h"
 #include "runtime/day_number.h"
 #include "runtime/missing_value.h"
@@ -17,28 +18,12 @@ namespace quob::datafiles {
 namespace {
 
 using runtime::ECalendar;
+using testing::PerYear;
 
 const double NA = runtime::MissingValue();
 
-ECalendar PerYear(int frequency, int year, int period) {
-  ECalendar c;
-  c.calendar_class = runtime::kPerYear;
-  c.frequency = frequency;
-  c.start_number = 0;
-  c.start_year = static_cast<std::int16_t>(year);
-  c.start_period = static_cast<std::int16_t>(period);
-  return c;
-}
-
 ECalendar DaysPer(int days, int year, int month, int day) {
-  ECalendar c;
-  c.calendar_class = runtime::kDaysPer;
-  c.frequency = days;
-  c.start_number = static_cast<std::int32_t>(runtime::DayNumber(year, month, day));
-  c.start_year = static_cast<std::int16_t>(year);
-  c.start_period = static_cast<std::int16_t>(month);
-  c.start_day = static_cast<std::int16_t>(day);
-  return c;
+  return testing::DayCalendar(runtime::kDaysPer, days, year, month, day);
 }
 
 ECalendar Panel(int periods_per_individual) {

@@ -4,32 +4,18 @@
 #include <cstring>
 #include <vector>
 
+#include "datafiles/tests/memory_devices.h"
 #include "runtime/unit.h"
 
 namespace quob::datafiles::testing {
 
 //! A device over a vector of bytes; writes fail from the Nth on when asked.
-class ByteDevice : public runtime::UNITDEVICE {
+class ByteDevice : public SeekableBytesDevice {
  public:
-  std::vector<unsigned char> bytes;
   int fail_at = 0;     //!< number of the write that fails (0: none)
   int writes = 0;      //!< writes seen
   bool short_write = true;  //!< a failing write stores half its bytes
 
-  int Seek(std::int64_t offset, int whence) override {
-    std::int64_t base = whence == 0 ? 0 : whence == 1 ? pos_ : static_cast<std::int64_t>(bytes.size());
-    if (base + offset < 0) return -1;
-    pos_ = base + offset;
-    return 0;
-  }
-  std::size_t Read(void* buffer, std::size_t size, std::size_t count) override {
-    std::size_t want = size * count;
-    std::size_t have = pos_ >= static_cast<std::int64_t>(bytes.size()) ? 0 : bytes.size() - pos_;
-    std::size_t n = want < have ? want : have;
-    if (n > 0) std::memcpy(buffer, bytes.data() + pos_, n);
-    pos_ += n;
-    return size == 0 ? 0 : n / size;
-  }
   std::size_t Write(const void* buffer, std::size_t size, std::size_t count) override {
     std::size_t n = size * count;
     if (fail_at != 0 && ++writes >= fail_at) {
@@ -41,16 +27,7 @@ class ByteDevice : public runtime::UNITDEVICE {
     Put(buffer, n);
     return count;
   }
-  std::int64_t Size() override { return static_cast<std::int64_t>(bytes.size()); }
   std::int64_t Tell() override { return pos_; }
-
- private:
-  void Put(const void* buffer, std::size_t n) {
-    if (bytes.size() < static_cast<std::size_t>(pos_) + n) bytes.resize(pos_ + n);
-    if (n > 0) std::memcpy(bytes.data() + pos_, buffer, n);
-    pos_ += n;
-  }
-  std::int64_t pos_ = 0;
 };
 
 //! A unit that owns a ByteDevice.

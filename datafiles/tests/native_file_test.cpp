@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "datafiles/tests/calendar_cases.h"
 #include "datafiles/tests/native_byte_unit.h"
 #include "runtime/calendar.h"
 #include "runtime/day_number.h"
@@ -26,16 +27,7 @@ using testing::F64;
 using testing::I16;
 using testing::I32;
 
-runtime::ECalendar Quarterly(int year, int quarter) {
-  runtime::ECalendar c;
-  c.calendar_class = runtime::kPerYear;
-  c.frequency = 4;
-  c.start_number = 0;
-  c.start_year = static_cast<std::int16_t>(year);
-  c.start_period = static_cast<std::int16_t>(quarter);
-  c.start_day = 0;
-  return c;
-}
+runtime::ECalendar Quarterly(int year, int quarter) { return testing::PerYear(4, year, quarter, 0); }
 
 std::vector<double> Ramp(int n, double scale) {
   std::vector<double> v(n);

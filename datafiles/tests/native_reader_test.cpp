@@ -12,6 +12,7 @@
 
 #include "datafiles/native_writer.h"
 #include "datafiles/reader_factory.h"
+#include "datafiles/tests/calendar_cases.h"
 #include "datafiles/tests/native_byte_unit.h"
 #include "datafiles/tests/reader_test_support.h"
 #include "runtime/day_number.h"
@@ -25,27 +26,9 @@ using testing::ByteUnit;
 
 const double NA = runtime::MissingValue();
 
-ECalendar PerYear(int frequency, int year, int period) {
-  ECalendar c;
-  c.calendar_class = runtime::kPerYear;
-  c.frequency = frequency;
-  c.start_number = 0;
-  c.start_year = static_cast<std::int16_t>(year);
-  c.start_period = static_cast<std::int16_t>(period);
-  c.start_day = 0;
-  return c;
-}
+ECalendar PerYear(int frequency, int year, int period) { return testing::PerYear(frequency, year, period, 0); }
 
-ECalendar Daily(int year, int month, int day) {
-  ECalendar c;
-  c.calendar_class = runtime::kDaysPer;
-  c.frequency = 1;
-  c.start_number = static_cast<std::int32_t>(runtime::DayNumber(year, month, day));
-  c.start_year = static_cast<std::int16_t>(year);
-  c.start_period = static_cast<std::int16_t>(month);
-  c.start_day = static_cast<std::int16_t>(day);
-  return c;
-}
+ECalendar Daily(int year, int month, int day) { return testing::DayCalendar(runtime::kDaysPer, 1, year, month, day); }
 
 // One series of the copy source: values of entries 1..n, written from first to last.
 struct SourceSeries {

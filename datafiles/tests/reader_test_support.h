@@ -10,6 +10,7 @@
 
 #include "datafiles/base_read.h"
 #include "datafiles/shared_text.h"
+#include "datafiles/tests/memory_devices.h"
 #include "runtime/error_report.h"
 #include "runtime/missing_value.h"
 #include "runtime/string_utils.h"
@@ -18,30 +19,9 @@
 namespace quob::datafiles::testing {
 
 //! A device over a byte string: characters with CR LF folded, and raw reads.
-class BytesDevice : public runtime::UNITDEVICE {
+class BytesDevice : public TextBytesDevice {
  public:
-  explicit BytesDevice(std::string data) : bytes(std::move(data)) {}
-  std::string bytes;
-  std::size_t pos = 0;
-
-  int GetChar(bool) override {
-    if (pos >= bytes.size()) return -1;
-    const unsigned char c = static_cast<unsigned char>(bytes[pos++]);
-    if (c == '\r') {
-      if (pos < bytes.size() && bytes[pos] == '\n') ++pos;
-      return '\n';
-    }
-    return c;
-  }
-  void Rewind() override { pos = 0; }
-  std::size_t Read(void* buffer, std::size_t size, std::size_t count) override {
-    const std::size_t want = size * count;
-    const std::size_t n = std::min(want, bytes.size() - std::min(pos, bytes.size()));
-    std::memcpy(buffer, bytes.data() + pos, n);
-    pos += n;
-    return size == 0 ? 0 : n / size;
-  }
-  std::int64_t Tell() override { return static_cast<std::int64_t>(pos); }
+  explicit BytesDevice(std::string data) { bytes = std::move(data); }
   std::int64_t Size() override { return static_cast<std::int64_t>(bytes.size()); }
 };
 

@@ -8,38 +8,25 @@
 #include "datafiles/base_copy.h"
 #include "datafiles/delimited_text_writers.h"
 #include "datafiles/free_binary_writers.h"
+#include "datafiles/tests/calendar_cases.h"
 #include "datafiles/tests/text_capture_unit.h"
 #include "runtime/day_number.h"
 #include "runtime/error_report.h"
 #include "runtime/missing_value.h"
+#include "runtime/tests/unit_test_support.h"
 
 namespace quob::datafiles {
 namespace {
 
 using runtime::ECalendar;
 using testing::CaptureUnit;
+using testing::PerYear;
+using testing_support::ErrorNumberOf;
 
 const double NA = runtime::MissingValue();
 
-ECalendar PerYear(int frequency, int year, int period) {
-  ECalendar c;
-  c.calendar_class = runtime::kPerYear;
-  c.frequency = frequency;
-  c.start_number = 0;
-  c.start_year = static_cast<std::int16_t>(year);
-  c.start_period = static_cast<std::int16_t>(period);
-  return c;
-}
-
 ECalendar PerWeek(int days, int year, int month, int day) {
-  ECalendar c;
-  c.calendar_class = runtime::kPerWeek;
-  c.frequency = days;
-  c.start_number = static_cast<std::int32_t>(runtime::DayNumber(year, month, day));
-  c.start_year = static_cast<std::int16_t>(year);
-  c.start_period = static_cast<std::int16_t>(month);
-  c.start_day = static_cast<std::int16_t>(day);
-  return c;
+  return testing::DayCalendar(runtime::kPerWeek, days, year, month, day);
 }
 
 struct TestSeries {
@@ -90,17 +77,6 @@ class VectorSource : public ECopySource {
   std::size_t next_ = 0;
   std::size_t next_comment_ = 0;
 };
-
-template <class Action>
-std::int64_t ErrorNumberOf(Action action) {
-  runtime::LastErrorNumber = 0;
-  try {
-    action();
-  } catch (int) {
-    return runtime::LastErrorNumber;
-  }
-  return -1;
-}
 
 template <class Writer>
 std::string Copy(VectorSource& source, const char* picture = "%.0lf", std::int64_t across = 0) {

@@ -10,6 +10,7 @@
 #include "interpreter/builtin_table.h"
 #include "interpreter/eval_stack.h"
 #include "interpreter/expression_machine.h"
+#include "interpreter/tests/equation_body_fixture.h"
 #include "language/equation.h"
 #include "language/equation_tables.h"
 #include "language/frml.h"
@@ -31,72 +32,22 @@ using language::FRML;
 using language::MATRIX;
 using language::SERIES;
 
-class EquationBodyTest : public ::testing::Test {
+class EquationBodyTest : public testing_support::EquationBodyFixture {
  protected:
   void SetUp() override {
-    language::ResetLanguageHooks();
-    language::ResetLanguageState();
-    language::ResetEquationTables();
-    ResetExpressionMachine();
-    ClearBuiltinBodies();
-    InstallBuiltinBodies();
-    runtime::PushTemp();
+    EquationBodyFixture::SetUp();
     x = NewSeries("X", 1, 10);
     y = NewSeries("Y", 1, 10);
     constant = language::GetConstantSeries();
   }
-  void TearDown() override {
-    runtime::MemPopTemp();
-    ResetExpressionMachine();
-    ClearBuiltinBodies();
-    language::ResetEquationTables();
-    language::ResetLanguageHooks();
-  }
   static SERIES* NewSeries(const char* name, std::int64_t first, std::int64_t last) {
-    SERIES* s = SERIES::Create(-1);
-    s->SetName(name);
-    language::RegisterSeries(s);
+    SERIES* s = language::testing::NamedSeries(name);
     SERIES::BeginWrite(s, {first, last});
     for (std::int64_t t = first; t <= last; ++t) *static_cast<double*>(SERIES::EntryAddress(s, t)) = 10.0 * t + name[0];
     return s;
   }
-  static EQUATION* Make(SERIES* dep, std::initializer_list<EquationTerm> terms, std::initializer_list<double> c) {
-    EQUATION* e = EQUATION::Create(0);
-    e->SetSize(static_cast<std::int64_t>(terms.size()));
-    std::int64_t i = 0;
-    for (const EquationTerm& t : terms) e->terms[i++] = t;
-    i = 0;
-    for (double v : c) e->coefficients[i++] = v;
-    e->dependent = dep;
-    return e;
-  }
-  static EvalSlot* Push(std::int64_t type) {
-    EvalSlot* s = EvalStackPush();
-    std::memset(s, 0, sizeof *s);
-    s->type = type;
-    return s;
-  }
   static void PushEquation(EQUATION* e) { Push(language::kTypeEquation)->address = e; }
-  static void PushInt(std::int64_t n) { Push(language::kTypeInteger)->integer = n; }
   static void PushReal(double v) { Push(language::kTypeReal)->real = v; }
-  static EvalSlot* Apply(int key) {
-    CallBuiltinBody(key);
-    EXPECT_EQ(EvalStackTop(), 0) << key;
-    EvalSlot* s = CurrentSlot();
-    ResetEvalStack();
-    return s;
-  }
-  static int ErrorOf(int key) {
-    runtime::LastErrorNumber = 0;
-    try {
-      CallBuiltinBody(key);
-    } catch (int) {
-      ResetEvalStack();
-      return static_cast<int>(runtime::LastErrorNumber);
-    }
-    ResetEvalStack();
-    return 0;
-  }
   static std::vector<double> Reals(const EvalSlot* s) {
     auto* m = static_cast<MATRIX*>(s->address);
     auto* d = static_cast<const double*>(m->RawData());

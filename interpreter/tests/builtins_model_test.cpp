@@ -10,6 +10,7 @@
 #include "interpreter/builtin_table.h"
 #include "interpreter/eval_stack.h"
 #include "interpreter/expression_machine.h"
+#include "interpreter/tests/equation_body_fixture.h"
 #include "language/equation.h"
 #include "language/equation_tables.h"
 #include "language/frml.h"
@@ -31,68 +32,14 @@ using language::MATRIX;
 using language::MODEL;
 using language::SERIES;
 
-class ModelBodyTest : public ::testing::Test {
+class ModelBodyTest : public testing_support::EquationBodyFixture {
  protected:
   void SetUp() override {
-    language::ResetLanguageHooks();
-    language::ResetLanguageState();
-    language::ResetEquationTables();
-    ResetExpressionMachine();
-    ClearBuiltinBodies();
-    InstallBuiltinBodies();
-    runtime::PushTemp();
+    EquationBodyFixture::SetUp();
     y1 = NewSeries("Y1");
     y2 = NewSeries("Y2");
   }
-  void TearDown() override {
-    runtime::MemPopTemp();
-    ResetExpressionMachine();
-    ClearBuiltinBodies();
-    language::ResetEquationTables();
-    language::ResetLanguageHooks();
-  }
-  static SERIES* NewSeries(const char* name) {
-    SERIES* s = SERIES::Create(-1);
-    s->SetName(name);
-    language::RegisterSeries(s);
-    return s;
-  }
-  static EQUATION* Make(SERIES* dep, std::initializer_list<EquationTerm> terms, std::initializer_list<double> c) {
-    EQUATION* e = EQUATION::Create(0);
-    e->SetSize(static_cast<std::int64_t>(terms.size()));
-    std::int64_t i = 0;
-    for (const EquationTerm& t : terms) e->terms[i++] = t;
-    i = 0;
-    for (double v : c) e->coefficients[i++] = v;
-    e->dependent = dep;
-    return e;
-  }
-  static EvalSlot* Push(std::int64_t type, void* address) {
-    EvalSlot* s = EvalStackPush();
-    std::memset(s, 0, sizeof *s);
-    s->type = type;
-    s->address = address;
-    return s;
-  }
-  static void PushInt(std::int64_t n) { Push(language::kTypeInteger, nullptr)->integer = n; }
-  static EvalSlot* Apply(int key) {
-    CallBuiltinBody(key);
-    EXPECT_EQ(EvalStackTop(), 0) << key;
-    EvalSlot* s = CurrentSlot();
-    ResetEvalStack();
-    return s;
-  }
-  static int ErrorOf(int key) {
-    runtime::LastErrorNumber = 0;
-    try {
-      CallBuiltinBody(key);
-    } catch (int) {
-      ResetEvalStack();
-      return static_cast<int>(runtime::LastErrorNumber);
-    }
-    ResetEvalStack();
-    return 0;
-  }
+  static SERIES* NewSeries(const char* name) { return language::testing::NamedSeries(name); }
   MODEL* Var2() {
     Push(language::kTypeEquation, Make(y1, {{y1, 1}, {y2, 1}, {y1, 2}, {y2, 2}}, {0.5, 0.1, 0.2, -0.1}));
     Push(language::kTypeEquation, Make(y2, {{y1, 1}, {y2, 1}, {y1, 2}, {y2, 2}}, {0.3, 0.4, 0.05, 0.1}));

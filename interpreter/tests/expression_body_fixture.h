@@ -47,20 +47,10 @@ class ExpressionBodyTest : public ScalarBodyTest {
   void Rect(std::int64_t r, std::int64_t c, std::vector<double> v) { Array(language::kShapeRectangular, r, c, v); }
   void Sym(std::int64_t n, std::vector<double> v) { Array(language::kShapeSymmetric, n, n, v); }
   //! Calls the key's body, checks that one slot is left and empties the stack; the slot stays readable.
-  EvalSlot* Apply(int key) {
+  EvalSlot* Apply(int key) override {
     EvalSlot* s = ScalarBodyTest::Apply(key);
     ResetEvalStack();
     return s;
-  }
-  double RealOf(int key) {
-    EvalSlot* s = Apply(key);
-    EXPECT_EQ(s->type, language::kTypeReal) << "key " << key;
-    return s->real;
-  }
-  std::int64_t IntOf(int key) {
-    EvalSlot* s = Apply(key);
-    EXPECT_EQ(s->type, language::kTypeInteger) << "key " << key;
-    return s->integer;
   }
   //! The array a body left, as its logical elements row by row with its dimensions.
   struct Result {

@@ -34,6 +34,7 @@
 #include "runtime/formatter.h"
 #include "runtime/settings_table.h"
 #include "runtime/standard_units.h"
+#include "runtime/tests/temp_folder.h"
 #include "runtime/unit_output.h"
 #include "runtime/window_device.h"
 
@@ -93,35 +94,9 @@ inline void RecordingHandler() {
 }
 
 //! A fresh folder under the system's temporary folder, removed with its contents.
-class TempFolder {
+class TempFolder : public test_files::TempFolder {
  public:
-  TempFolder() {
-    std::random_device seed;
-    path_ = std::filesystem::temp_directory_path() / ("quob-interp-" + std::to_string(seed()) + std::to_string(seed()));
-    std::filesystem::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-  std::string Path() const { return path_.string(); }
-  void Write(const std::string& name, const std::string& bytes) const {
-    std::filesystem::create_directories((path_ / name).parent_path());
-    std::ofstream(File(name), std::ios::binary) << bytes;
-  }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(File(name), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-
- private:
-  std::filesystem::path path_;
+  TempFolder() : test_files::TempFolder("quob-interp-") {}
 };
 
 //! The outcome of a program run.

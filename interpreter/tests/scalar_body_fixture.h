@@ -52,7 +52,7 @@ class ScalarBodyTest : public ::testing::Test {
     std::memcpy(s->label, text, std::strlen(text));
   }
   //! Calls the key's body and checks that exactly one slot (the result) is left.
-  EvalSlot* Apply(int key) {
+  virtual EvalSlot* Apply(int key) {
     CallBuiltinBody(key);
     EXPECT_EQ(EvalStackTop(), 0) << "key " << key;
     return CurrentSlot();

@@ -7,6 +7,7 @@
 #include "language/language_hooks.h"
 #include "language/language_reset.h"
 #include "language/series_tables.h"
+#include "language/tests/equation_test_support.h"
 #include "language/tests/test_support.h"
 #include "runtime/missing_value.h"
 
@@ -31,20 +32,9 @@ class EquationTest : public ::testing::Test {
     ResetEquationTables();
     ResetLanguageHooks();
   }
-  static SERIES* NewSeries(const char* name) {
-    SERIES* s = SERIES::Create(-1);
-    s->SetName(name);
-    RegisterSeries(s);
-    return s;
-  }
+  static SERIES* NewSeries(const char* name) { return testing::NamedSeries(name); }
   static EQUATION* Make(std::initializer_list<EquationTerm> terms, std::initializer_list<double> c = {}) {
-    EQUATION* e = EQUATION::Create(0);
-    e->SetSize(static_cast<std::int64_t>(terms.size()));
-    std::int64_t i = 0;
-    for (const EquationTerm& t : terms) e->terms[i++] = t;
-    i = 0;
-    for (double v : c) e->coefficients[i++] = v;
-    return e;
+    return testing::MakeEquation(terms, c);
   }
   SERIES *x = nullptr, *y = nullptr, *constant = nullptr, *ma = nullptr;
 };

@@ -13,6 +13,7 @@
 #include "language/model.h"
 #include "language/predefined_types.h"
 #include "language/series_tables.h"
+#include "language/tests/equation_test_support.h"
 #include "language/tests/test_support.h"
 
 namespace quob::language {
@@ -34,21 +35,9 @@ class ModelTest : public ::testing::Test {
     ResetEquationTables();
     ResetLanguageHooks();
   }
-  static SERIES* NewSeries(const char* name) {
-    SERIES* s = SERIES::Create(-1);
-    s->SetName(name);
-    RegisterSeries(s);
-    return s;
-  }
+  static SERIES* NewSeries(const char* name) { return testing::NamedSeries(name); }
   static EQUATION* Make(SERIES* dep, std::initializer_list<EquationTerm> terms, std::initializer_list<double> c) {
-    EQUATION* e = EQUATION::Create(0);
-    e->SetSize(static_cast<std::int64_t>(terms.size()));
-    std::int64_t i = 0;
-    for (const EquationTerm& t : terms) e->terms[i++] = t;
-    i = 0;
-    for (double v : c) e->coefficients[i++] = v;
-    e->dependent = dep;
-    return e;
+    return testing::MakeEquation(terms, c, dep);
   }
   // The VAR(2) of the numpy fixture.
   MODEL* Var2() {

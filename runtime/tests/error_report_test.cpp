@@ -55,7 +55,8 @@ constexpr const char* kMessages =
 class ErrorReport : public testing::Test {
  protected:
   void SetUp() override {
-    path_ = testing::TempDir() + "/error_report_test.msg";
+    path_ = testing::TempDir() + "/error_report_" +
+            testing::UnitTest::GetInstance()->current_test_info()->name() + ".msg";
     std::ofstream(path_, std::ios::binary) << kMessages;
     ASSERT_TRUE(OpenMessageFileAt(path_.c_str()));
     ResetErrorReporting();
