@@ -2,8 +2,13 @@
 #include "app/installed_services.h"
 
 #include "interpreter/builtin_dispatch.h"
+#include "interpreter/compiled_runner.h"
 #include "interpreter/equation_handlers.h"
+#include "interpreter/interpreter_handlers.h"
+#include "estimation/last_regression_builtins.h"
+#include "estimation/regressor_builtins.h"
 #include "instructions/data/data_handlers.h"
+#include "instructions/regression/linreg_instruction.h"
 #include "instructions/transform/transform_handlers.h"
 #include "language/equation_tables.h"
 #include "language/spreadreport.h"
@@ -15,8 +20,13 @@ void InstallServices() {
   language::InstallEquationValueHooks();
   language::InstallReportValueHooks();
   interp::InstallEquationHandlers();
+  interp::InstallInterpreterHandlers();
+  interp::InstallBlockCompiler();
   transform::InstallTransformHandlers();
   datainstr::InstallDataHandlers();
+  estimation::InstallRegressorBuiltins();
+  estimation::InstallLastRegressionBuiltins();
+  regression::InstallLinregHandler();
 }
 
 }  // namespace quob::app

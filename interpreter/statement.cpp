@@ -7,6 +7,7 @@
 #include "interpreter/command_line_definitions.h"
 #include "interpreter/dispatcher.h"
 #include "interpreter/equation_handlers.h"
+#include "interpreter/interpreter_handlers.h"
 #include "interpreter/expression_compiler.h"
 #include "interpreter/expression_typing.h"
 #include "interpreter/instruction_lookup.h"
@@ -94,7 +95,9 @@ void ExecuteStatement() {
     ParseOptions(source, looked_up.number, row.option_count, FirstOptionDescriptor(looked_up.number),
                  kOptionsExecute);
     source.SetUpperCase(false);
-    if (!ReadParameters(source, ParameterDescriptorsOf(looked_up.number))) source.SkipStatement();
+    if (!ReadsOwnText(looked_up.number) &&
+        !ReadParameters(source, ParameterDescriptorsOf(looked_up.number)))
+      source.SkipStatement();
   }
   CurrentInstruction() = looked_up;
   DispatchInstruction();

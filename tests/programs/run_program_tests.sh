@@ -36,6 +36,9 @@ run_case() {
   local folder="$work/run/$(dirname "$rel")"
   mkdir -p "$folder"
   cp "$program" "$folder/"
+  # Data files beside the programs (anything that is not a program or a case's expectation).
+  find "$(dirname "$program")" -maxdepth 1 -type f ! -name '*.qpf' ! -name '*.expected' \
+    ! -name '*.status' ! -name '*.args' ! -name '*.pending' ! -name '*.off' -exec cp {} "$folder/" \;
   local args=()
   [[ -f "$root/$name.args" ]] && read -r -a args <"$root/$name.args"
   run_quob "$folder" "${args[@]}" -run "$(basename "$rel")"

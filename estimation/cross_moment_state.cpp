@@ -1,0 +1,127 @@
+// The cross-moment state, the weighted cross-product accumulation and the lag windows.
+#include "estimation/cross_moment_state.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "language/series.h"
+#include "runtime/missing_value.h"
+
+namespace quob::estimation {
+namespace {
+
+CrossMomentState state;
+
+inline std::int64_t Packed(std::int64_t i, std::int64_t j) { return i * (i + 1) / 2 + j; }  // j <= i
+
+double ColumnValue(const MomentRows& rows, std::size_t k, std::int64_t entry) {
+  const language::SERIES* series = rows.series[k];
+  if (series == nullptr) return 1.0;
+  return series->Value(entry - rows.lags[k]);
+}
+
+}  // namespace
+
+CrossMomentState& GetCrossMomentState() { return state; }
+
+void ResetCrossMomentState() { state = CrossMomentState{}; }
+
+bool FetchMomentRow(const MomentRows& rows, std::int64_t t, double* row, double* weight) {
+  if (rows.mask != nullptr && rows.mask[t - rows.mask_origin] == 0) return false;
+  const std::size_t at = static_cast<std::size_t>(t - rows.start);
+  double w = 1.0, divisor = 1.0;
+  if (!rows.weights.empty()) {
+    w = rows.weights[at];
+    if (!runtime::IsValidValue(w) || w < 0) return false;
+  }
+  if (!rows.spread.empty()) {
+    const double s = rows.spread[at];
+    if (!runtime::IsValidValue(s) || s <= 0) return false;
+    divisor = std::sqrt(s);
+  }
+  const std::int64_t entry = rows.index_map.empty() ? t : rows.index_map[at];
+  for (std::size_t k = 0; k < rows.series.size(); ++k) {
+    const double v = ColumnValue(rows, k, entry);
+    if (!runtime::IsValidValue(v)) return false;
+    row[k] = v / divisor;
+  }
+  *weight = w;
+  return true;
+}
+
+std::int64_t AccumulateMoments(const MomentRows& rows, std::int32_t flags, std::vector<double>& packed,
+                               std::vector<double>& means) {
+  const std::int64_t n = static_cast<std::int64_t>(rows.series.size());
+  packed.assign(static_cast<std::size_t>(n * (n + 1) / 2), 0.0);
+  means.assign(static_cast<std::size_t>(n), 0.0);
+  std::vector<double> row(static_cast<std::size_t>(n));
+  double total_weight = 0;
+  std::int64_t usable = 0;
+  double w = 0;
+  for (std::int64_t t = rows.start; t <= rows.end; ++t) {
+    if (!FetchMomentRow(rows, t, row.data(), &w)) continue;
+    ++usable;
+    total_weight += w;
+    for (std::int64_t i = 0; i < n; ++i) means[i] += w * row[i];
+  }
+  if (total_weight > 0)
+    for (double& m : means) m /= total_weight;
+  const bool centre = (flags & kMomentCentred) != 0;
+  for (std::int64_t t = rows.start; t <= rows.end; ++t) {
+    if (!FetchMomentRow(rows, t, row.data(), &w)) continue;
+    if (centre)
+      for (std::int64_t i = 0; i < n; ++i) row[i] -= means[i];
+    for (std::int64_t i = 0; i < n; ++i)
+      for (std::int64_t j = 0; j <= i; ++j) packed[Packed(i, j)] += w * row[i] * row[j];
+  }
+  return usable;
+}
+
+void ScaleToCorrelation(std::vector<double>& packed, std::int64_t n, std::vector<double>& scale) {
+  scale.assign(static_cast<std::size_t>(n), 0.0);
+  for (std::int64_t i = 0; i < n; ++i) {
+    const double d = packed[Packed(i, i)];
+    if (d > 0) scale[i] = std::sqrt(d);
+  }
+  for (std::int64_t i = 0; i < n; ++i)
+    for (std::int64_t j = 0; j <= i; ++j) {
+      double& e = packed[Packed(i, j)];
+      e = scale[i] > 0 && scale[j] > 0 ? e / (scale[i] * scale[j]) : 0.0;
+    }
+}
+
+std::int64_t LagWindowWidth(LagWindow window, std::int64_t h, std::int64_t sample_length,
+                            std::int64_t panel_periods) {
+  switch (window) {
+    case LagWindow::kQuadratic: return std::max<std::int64_t>(sample_length - 1, 0);
+    case LagWindow::kPanel: return panel_periods > 0 ? panel_periods - 1 : 0;
+    case LagWindow::kWhite: return 0;
+    default: return h;
+  }
+}
+
+std::vector<double> LagWindowWeights(LagWindow window, std::int64_t h, double d, std::int64_t m) {
+  if (window == LagWindow::kDamped && d == 0) window = LagWindow::kFlat;
+  if (window == LagWindow::kDamped && d == 1) window = LagWindow::kBartlett;
+  std::vector<double> w(static_cast<std::size_t>(std::max<std::int64_t>(m, 0) + 1), 1.0);
+  for (std::int64_t i = 1; i <= m; ++i) {
+    const double a = static_cast<double>(i) / static_cast<double>(h + 1);
+    double& wi = w[static_cast<std::size_t>(i)];
+    switch (window) {
+      case LagWindow::kNewey:
+      case LagWindow::kBartlett: wi = 1 - a; break;
+      case LagWindow::kDamped: wi = std::pow(1 - a, d); break;
+      case LagWindow::kParzen: wi = i > m / 2 ? 2 * std::pow(1 - a, 3) : 1 - 6 * a * a * (1 - a); break;
+      case LagWindow::kQuadratic: {
+        const double z = 6 * std::numbers::pi * a / 5;
+        wi = 25 / (12 * std::numbers::pi * std::numbers::pi * a * a) * (std::sin(z) / z - std::cos(z));
+        break;
+      }
+      default: wi = 1; break;
+    }
+  }
+  return w;
+}
+
+}  // namespace quob::estimation

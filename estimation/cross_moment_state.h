@@ -1,0 +1,80 @@
+// The cross-moment state left by CMOM and MCOV for the estimators, the accumulation of
+// weighted cross products over a sample, the correlation scaling and the lag windows.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "language/equation.h"
+
+namespace quob::estimation {
+
+//! Flag bits of the state.
+inline constexpr std::int32_t kMomentCentred = 1;
+inline constexpr std::int32_t kMomentCorrelation = 4;
+inline constexpr std::int32_t kMomentSampleNotSaved = 8;
+
+//! The sample kept with the last computation, indexed by entry from start.
+struct CrossMomentSample {
+  std::int64_t start = 0, end = -1;
+  std::vector<std::int64_t> exclusion_list;  //!< empty without a mask
+  std::vector<double> spread, weights;       //!< empty when not given
+  std::vector<std::int64_t> index_map;       //!< empty when not given
+};
+
+//! The process-wide cross-product state.
+struct CrossMomentState {
+  std::int64_t n = 0;       //!< number of variables
+  std::int64_t c = 0;       //!< matrix dimension
+  std::int64_t nobs = 0;    //!< usable observations of the last computation
+  std::vector<double> matrix;  //!< packed symmetric c x c (lower triangle by rows)
+  std::vector<double> means;   //!< c means
+  std::vector<double> scale;   //!< c scale factors (with the correlation form)
+  std::vector<language::EquationTerm> variables;  //!< n (series, lag) pairs
+  CrossMomentSample sample;
+  std::int32_t flags = 0;
+};
+
+//! The state (one per process).
+CrossMomentState& GetCrossMomentState();
+//! Empties the state (interpreter reset, tests).
+void ResetCrossMomentState();
+
+//! The rows one computation reads: entry t, column k is columns[k][t - lag] (a null column
+//! reads 1); spread and weights are indexed by t - start (empty when not given).
+struct MomentRows {
+  std::vector<const language::SERIES*> series;  //!< null for the constant series
+  std::vector<std::int64_t> lags;
+  std::int64_t start = 0, end = -1;
+  const std::int16_t* mask = nullptr;  //!< mask[t - mask_origin]; null includes every entry
+  std::int64_t mask_origin = 0;
+  std::vector<double> spread, weights;
+  std::vector<std::int64_t> index_map;  //!< entry read for t (indexed by t - start); empty: t itself
+};
+
+//! Row at entry t into row (n values); false when the entry is excluded, has a missing value,
+//! a non-positive spread or a negative or missing weight. *weight receives its weight.
+bool FetchMomentRow(const MomentRows& rows, std::int64_t t, double* row, double* weight);
+
+//! Weighted sums of x x' over the usable rows (rows divided by the square root of their
+//! spread) into packed (n(n+1)/2) and the weighted means into means; with kMomentCentred
+//! the products are centred on the means. Answers the number of usable rows.
+std::int64_t AccumulateMoments(const MomentRows& rows, std::int32_t flags, std::vector<double>& packed,
+                               std::vector<double>& means);
+
+//! Turns a packed cross-product matrix into correlations in place: valid rows (positive
+//! diagonal) get scale sqrt(d_ii); elements of an invalid row or column become 0.
+void ScaleToCorrelation(std::vector<double>& packed, std::int64_t n, std::vector<double>& scale);
+
+//! Lag windows of MCOV, in choice order.
+enum class LagWindow : int { kNewey = 1, kBartlett, kDamped, kParzen, kQuadratic, kFlat, kPanel, kWhite };
+
+//! The symmetric lag weights w(0..m) of a window with h lags and damping d; m is given by
+//! the caller's rules (the sample length for the quadratic window, a panel's periods).
+//! A damped window with d = 0 is flat, with d = 1 Bartlett.
+std::vector<double> LagWindowWeights(LagWindow window, std::int64_t h, double d, std::int64_t m);
+
+//! m of a window: h, or the caller's lengths for the quadratic, panel and White windows.
+std::int64_t LagWindowWidth(LagWindow window, std::int64_t h, std::int64_t sample_length,
+                            std::int64_t panel_periods);
+
+}  // namespace quob::estimation

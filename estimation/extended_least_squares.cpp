@@ -1,0 +1,180 @@
+// Extended-precision cross products and Cholesky inverse for linear least squares.
+#include "estimation/extended_least_squares.h"
+
+#include <cmath>
+#include <vector>
+
+#include "numerics/packed_kernels.h"
+#include "runtime/application_hooks.h"
+#include "runtime/missing_value.h"
+#include "runtime/numeric_tolerance.h"
+
+namespace quob::estimation {
+namespace {
+
+using numerics::PackedIndex;
+
+long double Dot(const long double* a, const long double* b, std::int64_t n) {
+  long double sum = 0.0L;
+  for (std::int64_t i = 0; i < n; ++i) sum += a[i] * b[i];
+  return sum;
+}
+
+// The pivot test of the double factorisation, on extended values.
+bool PivotAccepted(std::int64_t i, long double d, long double g) {
+  const long double tol = runtime::NumericTolerance;
+  if (!(d > 0.0L)) return false;
+  if (i == 0) return true;
+  return g >= 0.0L && fabsl(g) > tol * fabsl(100.0L * d);
+}
+
+std::int64_t Factor(long double* s, std::int64_t n) {
+  std::int64_t rank = n;
+  long double* row_i = s;
+  for (std::int64_t i = 0; i < n; row_i += i + 1, ++i) {
+    const long double d = row_i[i];
+    const long double g = d - Dot(row_i, row_i, i);
+    long double m = 0.0L;
+    if (PivotAccepted(i, d, g)) {
+      row_i[i] = sqrtl(g);
+      m = 1.0L / row_i[i];
+    } else {
+      --rank;
+      row_i[i] = 0.0L;
+    }
+    long double* row_j = row_i + i + 1;
+    for (std::int64_t j = i + 1; j < n; row_j += j + 1, ++j) row_j[i] = (row_j[i] - Dot(row_j, row_i, i)) * m;
+  }
+  return rank;
+}
+
+void InvertLower(long double* s, std::int64_t n) {
+  long double* row_i = s;
+  for (std::int64_t i = 0; i < n; row_i += i + 1, ++i) {
+    const long double e = row_i[i] != 0.0L ? 1.0L / row_i[i] : 0.0L;
+    row_i[i] = e;
+    for (std::int64_t k = 0; k < i; ++k) row_i[k] *= e;
+    if (e == 0.0L) continue;
+    long double* row_j = row_i + i + 1;
+    for (std::int64_t j = i + 1; j < n; row_j += j + 1, ++j) {
+      const long double lji = row_j[i];
+      for (std::int64_t k = 0; k < i; ++k) row_j[k] -= lji * row_i[k];
+      row_j[i] = -e * lji;
+    }
+  }
+}
+
+void FormInverse(long double* s, std::int64_t n) {
+  long double* row_i = s;
+  for (std::int64_t i = 0; i < n; row_i += i + 1, ++i)
+    for (std::int64_t j = 0; j <= i; ++j) {
+      long double sum = 0.0L;
+      const long double* row_k = row_i;
+      for (std::int64_t k = i; k < n; row_k += k + 1, ++k) sum += row_k[i] * row_k[j];
+      row_i[j] = sum;
+    }
+}
+
+// b = (L L')^-1 xy by substitution; a zero pivot gives a zero component (its column of L
+// is zero, so this equals the solution with that regressor removed).
+void SolveWithFactor(const long double* l, std::int64_t n, const long double* xy, long double* b) {
+  for (std::int64_t i = 0; i < n; ++i) {
+    const long double* row_i = l + PackedIndex(i, 0);
+    const long double d = row_i[i];
+    b[i] = d != 0.0L ? (xy[i] - Dot(row_i, b, i)) / d : 0.0L;
+  }
+  for (std::int64_t i = n - 1; i >= 0; --i) {
+    const long double d = l[PackedIndex(i, i)];
+    if (d == 0.0L) {
+      b[i] = 0.0L;
+      continue;
+    }
+    long double sum = b[i];
+    for (std::int64_t j = i + 1; j < n; ++j) sum -= l[PackedIndex(j, i)] * b[j];
+    b[i] = sum / d;
+  }
+}
+
+// Sum of (w/s) u^2 of u = y - b.row; with xu, also xu = sum of (w/s) u row.
+long double ResidualCrossProduct(const RowSource& source, std::int64_t n, const ESample& sample, const double* y,
+                                 const long double* b, double* row, long double* xu) {
+  if (xu != nullptr)
+    for (std::int64_t i = 0; i < n; ++i) xu[i] = 0.0L;
+  long double rss = 0.0L;
+  for (std::int64_t t = sample.start; t <= sample.end; ++t) {
+    if (!sample.Included(t) || !RowSource::FetchRow(source, t, row)) continue;
+    const std::int64_t k = sample.Mapped(t);
+    long double u = y[k];
+    for (std::int64_t i = 0; i < n; ++i) u -= b[i] * row[i];
+    const long double f = sample.Factor(k);
+    rss += f * u * u;
+    if (xu != nullptr)
+      for (std::int64_t i = 0; i < n; ++i) xu[i] += f * u * row[i];
+  }
+  return rss;
+}
+
+}  // namespace
+
+std::int64_t AccumulateCrossProductsExtended(long double* s, long double* xy, const RowSource& source, std::int64_t n,
+                                             double* row, const ESample& sample, const double* y) {
+  runtime::PumpMessages(1);
+  for (std::int64_t i = 0; i < n * (n + 1) / 2; ++i) s[i] = 0.0L;
+  for (std::int64_t i = 0; i < n; ++i) xy[i] = 0.0L;
+  std::int64_t rows = 0;
+  for (std::int64_t t = sample.start; t <= sample.end; ++t) {
+    if (!sample.Included(t) || !RowSource::FetchRow(source, t, row)) continue;
+    const std::int64_t k = sample.Mapped(t);
+    const long double f = sample.Factor(k);
+    const long double fy = f * y[k];
+    long double* row_i = s;
+    for (std::int64_t i = 0; i < n; row_i += i + 1, ++i) {
+      const long double a = f * row[i];
+      for (std::int64_t j = 0; j <= i; ++j) row_i[j] += a * row[j];
+      xy[i] += fy * row[i];
+    }
+    ++rows;
+  }
+  return rows;
+}
+
+std::int64_t CholeskyInverseExtended(long double* s, std::int64_t n) {
+  if (n <= 0) return 0;
+  for (std::int64_t i = 0; i < n; ++i)
+    if (!std::isfinite(static_cast<double>(s[PackedIndex(i, i)]))) return 0;
+  const std::int64_t rank = Factor(s, n);
+  InvertLower(s, n);
+  FormInverse(s, n);
+  return rank;
+}
+
+ExtendedFit ExtendedLeastSquares(const RowSource& source, std::int64_t n, const ESample& sample, const double* y,
+                                 double* b, double* xx_inverse) {
+  ExtendedFit fit;
+  const auto packed = static_cast<std::size_t>(n * (n + 1) / 2);
+  std::vector<long double> s(packed), xy(static_cast<std::size_t>(n)), bl(static_cast<std::size_t>(n));
+  std::vector<double> row(static_cast<std::size_t>(n));
+  fit.rows = AccumulateCrossProductsExtended(s.data(), xy.data(), source, n, row.data(), sample, y);
+  for (std::int64_t i = 0; i < n; ++i)
+    if (!std::isfinite(static_cast<double>(s[static_cast<std::size_t>(PackedIndex(i, i))]))) return fit;
+  fit.rank = Factor(s.data(), n);
+  SolveWithFactor(s.data(), n, xy.data(), bl.data());
+  for (std::int64_t i = 0; i < n; ++i) b[i] = static_cast<double>(bl[static_cast<std::size_t>(i)]);
+  // One refinement step: the residuals of the data give X'u, whose solution corrects b for
+  // the rounding of X'X; then the RSS of the refined coefficients.
+  ResidualCrossProduct(source, n, sample, y, bl.data(), row.data(), xy.data());
+  std::vector<long double> correction(static_cast<std::size_t>(n));
+  SolveWithFactor(s.data(), n, xy.data(), correction.data());
+  for (std::int64_t i = 0; i < n; ++i) {
+    bl[static_cast<std::size_t>(i)] += correction[static_cast<std::size_t>(i)];
+    b[i] = static_cast<double>(bl[static_cast<std::size_t>(i)]);
+  }
+  const long double rss = ResidualCrossProduct(source, n, sample, y, bl.data(), row.data(), nullptr);
+  fit.rss = static_cast<double>(rss);
+  InvertLower(s.data(), n);
+  FormInverse(s.data(), n);
+  for (std::size_t i = 0; i < packed; ++i) xx_inverse[i] = static_cast<double>(s[i]);
+  return fit;
+}
+
+}  // namespace quob::estimation

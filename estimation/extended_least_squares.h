@@ -1,0 +1,30 @@
+// Least squares through cross products and a Cholesky inverse of X'X, with the cross
+// products accumulated, factored and inverted in extended precision (long double).
+#pragma once
+#include <cstdint>
+
+#include "estimation/row_source.h"
+
+namespace quob::estimation {
+
+//! Packed S (n(n+1)/2) = sum of (w/s) row row' and xy = sum of (w/s) y[t'] row, in long
+//! double; returns the number of usable rows.
+std::int64_t AccumulateCrossProductsExtended(long double* s, long double* xy, const RowSource& source, std::int64_t n,
+                                             double* row, const ESample& sample, const double* y);
+//! S -> S^-1 in place with the rank decisions of the double Cholesky (deficient pivots
+//! leave zero rows and columns); returns the rank, 0 for a missing diagonal element.
+std::int64_t CholeskyInverseExtended(long double* s, std::int64_t n);
+
+//! What one least-squares solve produced.
+struct ExtendedFit {
+  std::int64_t rank = 0;
+  std::int64_t rows = 0;
+  double rss = 0.0;  //!< weighted sum of squared residuals
+};
+
+//! b = (X'X)^-1 X'y with xx_inverse (packed, n) = (X'X)^-1 rounded to double; the RSS is
+//! summed from the residuals in extended precision.
+ExtendedFit ExtendedLeastSquares(const RowSource& source, std::int64_t n, const ESample& sample, const double* y,
+                                 double* b, double* xx_inverse);
+
+}  // namespace quob::estimation

@@ -1,0 +1,170 @@
+// The LINREG handler: options, parameters and the regressor card into a request.
+#include <bit>
+#include <cmath>
+
+#include "estimation/regressor_list.h"
+#include "instructions/regression/linreg_instruction.h"
+#include "interpreter/dispatcher.h"
+#include "interpreter/eval_stack.h"
+#include "interpreter/expression_machine.h"
+#include "interpreter/instruction_table.h"
+#include "interpreter/interpreter_state.h"
+#include "interpreter/parameter_reader.h"
+#include "interpreter/supplementary_cards.h"
+#include "language/matrix.h"
+#include "language/predefined_types.h"
+#include "language/reserved_variables.h"
+#include "language/series.h"
+#include "language/series_tables.h"
+#include "language/type_table.h"
+#include "runtime/error_report.h"
+
+namespace quob::regression {
+namespace {
+
+constexpr int kNoData = 601;
+constexpr int kNotAvailable = 308;
+constexpr std::int64_t kRegressorListKind = 8;
+
+// Options of LINREG, in the order of its option list.
+enum Option : int {
+  kEnt, kEqu, kLas, kPri, kVcv, kSmp, kSpr, kWei, kDfc, kDef, kFrm, kIns, kWma, kIwm, kRob, kLag, kLwi, kLwf,
+  kDam, kUnr, kCmo, kCre, kSca, kCoe, kCov, kRes, kReg, kTit, kWin, kOpt, kClu, kFor, kZum, kCen, kZud, kUpd,
+  kJro, kIte, kTra, kCvc, kLik, kShu, kHc1,
+};
+
+// Options whose estimators are not part of this build: refused rather than ignored.
+struct RefusedOption {
+  Option option;
+  const char* text;
+};
+constexpr RefusedOption kRefused[] = {
+    {kEqu, "LINREG(EQUATION)"}, {kDef, "LINREG(DEFINE)"}, {kFrm, "LINREG(FRML)"}, {kIns, "LINREG(INSTRUMENTS)"},
+    {kWma, "LINREG(WMATRIX)"}, {kIwm, "LINREG(IWMATRIX)"}, {kUnr, "LINREG(UNRAVEL)"}, {kCmo, "LINREG(CMOMENT)"},
+    {kCre, "LINREG(CREATE)"}, {kOpt, "LINREG(OPTIMALWEIGHTS)"}, {kZum, "LINREG(ZUMEAN)"}, {kUpd, "LINREG(UPDATE)"},
+    {kJro, "LINREG(JROBUST)"},
+};
+
+const interp::OptionRecord& Opt(int k) { return interp::CurrentOptions()[k]; }
+bool Given(int k) { return Opt(k).given != 0; }
+bool Switch(int k) { return Opt(k).value != 0; }
+std::int64_t Integer(int k) { return Opt(k).value; }
+
+double Real(int k) {
+  const interp::OptionRecord& o = Opt(k);
+  if (o.type_id == language::kTypeReal) return *reinterpret_cast<const double*>(o.value);
+  if (o.type_id == language::kTypeInteger) return static_cast<double>(o.value);
+  return std::bit_cast<double>(o.value);  // a default keeps the real's bit pattern
+}
+
+const char* Text(int k) { return Given(k) && Opt(k).value != 0 ? reinterpret_cast<const char*>(Opt(k).value) : nullptr; }
+
+bool IsSeriesType(std::int64_t type) {
+  return type != 0 && language::GetTypeTable().IsValid(type) &&
+         language::GetTypeTable().Category(type) == language::kCatSeries;
+}
+
+// A formula option's compiled code evaluated at the entry T.
+class OptionFormula : public language::EntryFormula {
+ public:
+  explicit OptionFormula(int k) {
+    const interp::OptionRecord& o = Opt(k);
+    if (o.given != 0 && o.value != 0 && o.type_id != language::kTypeInteger) {
+      code_ = reinterpret_cast<std::int64_t*>(o.value);
+      code_[interp::kCodeWordMode] = interp::kModeOwnTempLevel;
+    }
+  }
+  const language::EntryFormula* OrNull() const { return code_ != nullptr ? this : nullptr; }
+  bool Evaluate(double* value) const override {
+    interp::CurrentEntry() = language::GetInterpreterCells().current_entry;
+    std::int64_t type = 0;
+    interp::EvalExpr(&type, code_);
+    const interp::EvalSlot* slot = interp::ResultSlot();
+    if (type == language::kTypeReal) *value = slot->real;
+    else if (type == language::kTypeInteger) *value = static_cast<double>(slot->integer);
+    else return false;
+    return true;
+  }
+
+ private:
+  std::int64_t* code_ = nullptr;
+};
+
+language::SERIES* SeriesParameter(int k) {
+  const interp::ParameterBlock& block = interp::CurrentParameters();
+  if (k > block.Count() || !IsSeriesType(block.Record(k).type)) return nullptr;
+  return static_cast<language::SERIES*>(block.Record(k).Object());
+}
+
+std::int64_t EntryParameter(int k) {
+  const interp::ParameterBlock& block = interp::CurrentParameters();
+  if (k > block.Count()) return -32766;
+  const interp::ParameterRecord& r = block.Record(k);
+  if (r.type == language::kTypeInteger) return r.Integer();
+  if (r.type == language::kTypeReal && std::isfinite(r.Real())) return static_cast<std::int64_t>(r.Real());
+  return -32766;
+}
+
+std::vector<estimation::Pair> ReadRegressors() {
+  const std::int64_t kind =
+      language::GetTypeTable().Intern(language::kCatDescriptor, kRegressorListKind, language::kTypeInteger);
+  const interp::CardValues card = interp::ReadSupplementaryCard(kind, 0, true);
+  const std::span<const std::int64_t> items(card.words.data(), static_cast<std::size_t>(card.count));
+  std::vector<estimation::Pair> pairs(static_cast<std::size_t>(estimation::CountRegressorList(items)));
+  if (!pairs.empty()) estimation::ExpandRegressorList(pairs.data(), items);
+  return pairs;
+}
+
+std::vector<double> VectorValues(int k) {
+  const auto* m = reinterpret_cast<const language::MATRIX*>(Opt(k).value);
+  if (m == nullptr || m->RawData() == nullptr) runtime::ReportError(kNoData, m != nullptr ? m->Name() : "LWF");
+  const auto* d = static_cast<const double*>(m->RawData());
+  return std::vector<double>(d, d + m->ElementCount());
+}
+
+}  // namespace
+
+void InstrLIN() {
+  for (const RefusedOption& r : kRefused)
+    if (Given(r.option)) runtime::ReportError(kNotAvailable, r.text);
+  LinregRequest q;
+  q.reuse_last = Switch(kLas);
+  if (!q.reuse_last) q.regressors = ReadRegressors();
+  q.dependent = SeriesParameter(1);
+  q.start = EntryParameter(2);
+  q.end = EntryParameter(3);
+  const OptionFormula smpl(kSmp), spread(kSpr), weight(kWei), cluster(kClu);
+  q.smpl = smpl.OrNull();
+  q.spread = spread.OrNull();
+  q.weight = weight.OrNull();
+  q.print = Switch(kPri);
+  q.vcv = Switch(kVcv);
+  q.dfc = Integer(kDfc);
+  q.title = Text(kTit);
+  q.test_form = Given(kFor) ? static_cast<int>(Integer(kFor)) : (Switch(kSca) ? 1 : 2);
+  if (Given(kShu) && IsSeriesType(Opt(kShu).type_id)) q.shuffle = reinterpret_cast<language::SERIES*>(Opt(kShu).value);
+  CovarianceRequest& c = q.covariance;
+  c.robust = Switch(kRob);
+  c.lags = Real(kLag);
+  c.lags_given = Given(kLag);
+  c.window = Given(kLwi) ? static_cast<int>(Integer(kLwi)) : kWindowNone;
+  c.damp = Real(kDam);
+  c.user_window_given = Given(kLwf);
+  if (c.user_window_given) c.user_window = VectorValues(kLwf);
+  c.cluster = cluster.OrNull();
+  c.hc1 = Switch(kHc1);
+  const LinregResult r = EstimateLinreg(q);
+  const estimation::RegressionResults& rec = r.record;
+  if (language::SERIES* residuals = SeriesParameter(4))
+    language::StoreResiduals(r.residuals.data(), residuals, {rec.sample.start, rec.sample.end}, rec.dependent->Name());
+  if (language::SERIES* coefficients = SeriesParameter(5))
+    coefficients->SetFromArray(rec.coefficients, rec.regressor_count);
+}
+
+void InstallLinregHandler() {
+  const auto table = interp::InstructionTable();
+  for (int n = interp::kFirstDispatchedRow; n <= interp::kInstructionCount; ++n)
+    if (std::string_view(table[static_cast<std::size_t>(n - 1)].key) == "LIN") interp::RegisterInstructionHandler(n, &InstrLIN);
+}
+
+}  // namespace quob::regression

@@ -1,0 +1,339 @@
+// LINREG's estimation: sample, least squares in extended precision, covariance, fit
+// statistics and the publication of the results.
+#include "instructions/regression/linreg_instruction.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "estimation/cross_products.h"
+#include "estimation/extended_least_squares.h"
+#include "estimation/panel_grouping.h"
+#include "language/reserved_variables.h"
+#include "language/series.h"
+#include "language/series_tables.h"
+#include "language/working_calendar.h"
+#include "numerics/distributions.h"
+#include "numerics/packed_kernels.h"
+#include "runtime/error_report.h"
+#include "runtime/missing_value.h"
+
+namespace quob::regression {
+namespace {
+
+using estimation::ESample;
+using estimation::Pair;
+using estimation::RegressionResults;
+
+constexpr int kNoLastRegression = 1401;
+constexpr int kNoSeries = 506;
+constexpr std::int32_t kKindLinreg = 127;
+constexpr std::int32_t kKindReusable = 0x10;
+constexpr double kLog2Pi = 1.8378770664093453;
+constexpr double kHalfLog2Pi = 0.9189385332046728;
+constexpr int kPublishLinreg = 0x6F;
+
+// The values of a formula over the sample, entry-indexed (0..end), excluding entries by
+// mode 1 (missing) or 3 (missing or not positive); empty when the formula is not given.
+std::vector<double> EntryValues(ESample& s, const language::EntryFormula* formula, int mode) {
+  if (formula == nullptr || formula->IsMissingSeriesReference()) return {};
+  const double* values = language::ESample::EvaluateSeries(s, formula, mode);
+  if (values == nullptr) return {};
+  std::vector<double> out(static_cast<std::size_t>(s.end + 1), runtime::MissingValue());
+  for (std::int64_t t = s.start; t <= s.end; ++t) out[static_cast<std::size_t>(t)] = values[t - s.start];
+  return out;
+}
+
+// Arrays the sample points at while the estimation runs.
+struct SampleStore {
+  std::vector<double> spread, weight, clusters;
+  std::vector<std::int64_t> map;
+};
+
+// Range, fitting, SMPL, missing values, SPREAD, WEIGHT, the entry map and the clusters.
+void BuildSample(ESample& s, SampleStore& store, const LinregRequest& q, const std::vector<Pair>& pairs,
+                 language::SERIES* dependent) {
+  s.start = q.start;
+  s.end = q.end;
+  s.pending = true;
+  language::ESample::FitToSeries(s, dependent, 0);
+  ESample::IncludeSeries(s, pairs);
+  language::ESample::ApplySmpl(s, q.smpl);
+  language::ESample::DropMissing(s, dependent, 0);
+  ESample::MarkMissing(s, pairs);
+  language::ESample::Normalize(s);
+  store.spread = EntryValues(s, q.spread, 3);
+  store.weight = EntryValues(s, q.weight, 1);
+  if (q.covariance.cluster != nullptr) store.clusters = EntryValues(s, q.covariance.cluster, 1);
+  language::ESample::Check(s);
+  if (!store.spread.empty()) s.spread = store.spread.data();
+  if (!store.weight.empty()) s.weight = store.weight.data();
+  if (q.shuffle != nullptr) {
+    const auto* data = static_cast<const std::int64_t*>(language::SERIES::Reserve(q.shuffle, {s.start, s.end}, "Using"));
+    store.map.assign(static_cast<std::size_t>(s.end + 1), 0);
+    for (std::int64_t t = s.start; t <= s.end; ++t)
+      store.map[static_cast<std::size_t>(t)] = data[t - q.shuffle->StorageFirst()];
+    s.entry_map = store.map.data();
+    ESample::CheckEntryMap(s, s.start, s.end);
+  }
+}
+
+// Residual sums over the sample, the counts and the degrees of freedom.
+void ResidualSums(RegressionResults& r) {
+  const ESample& s = r.sample;
+  double sy = 0, syy = 0, rss = 0, jacobian = 0, usum = 0;
+  for (std::int64_t t = s.start; t <= s.end; ++t) {
+    const double u = r.residuals[t];
+    if (!s.Included(t) || !runtime::IsValidValue(u)) continue;
+    const std::int64_t k = s.Mapped(t);
+    double factor = 1.0;
+    if (s.spread != nullptr) {
+      factor = 1.0 / std::sqrt(s.spread[k]);
+      jacobian += std::log(factor);
+    }
+    if (s.weight != nullptr) factor *= std::sqrt(s.weight[k]);
+    const double wu = factor * u, wy = factor * r.dependent_values[k];
+    usum += wu;
+    rss += wu * wu;
+    sy += wy;
+    syy += wy * wy;
+  }
+  r.rss = rss;
+  r.sum_y = sy;
+  r.sum_yy = syy;
+  r.sum_residuals = usum;
+  r.log_jacobian = jacobian;
+  RegressionResults::CountObservations(r);
+  const std::int64_t df = r.DegreesOfFreedom();
+  r.seesq = df != 0 ? rss / static_cast<double>(df) : 0.0;
+}
+
+// Fit statistics, log likelihood and Durbin-Watson, as the report lays them out.
+FitStatistics FitOf(RegressionResults& r) {
+  FitStatistics f;
+  const double n = static_cast<double>(r.Observations());
+  const double e = n - static_cast<double>(r.AdjustmentA()) - 1.0;
+  const double df = static_cast<double>(r.DegreesOfFreedom());
+  f.mean_y = n > 0 ? r.sum_y / n : 0.0;
+  const double tss = r.sum_yy - f.mean_y * r.sum_y;
+  f.variance_y = e != 0 ? tss / e : 0.0;
+  if (r.variance_mode != 1) r.ml_variance = r.variance_mode == 2 ? 1.0 : (n > 0 ? r.rss / n : 0.0);
+  if (f.variance_y > 0) {
+    f.rsquared = 1.0 - r.rss / tss;
+    f.rbarsq = 1.0 - r.seesq / f.variance_y;
+  } else {
+    f.rsquared = f.rbarsq = f.variance_y = 0.0;
+  }
+  f.see = std::sqrt(r.seesq);
+  f.sd_y = std::sqrt(f.variance_y);
+  f.has_rsquared = r.least_squares && r.sum_yy > 0;
+  if (r.sum_yy > 0) {
+    f.uncentered = 1.0 - r.rss / r.sum_yy;
+    f.trsq = n * f.uncentered;
+  }
+  if (r.variance_mode == 0) r.log_likelihood = r.log_jacobian - n / 2.0 * (1.0 + kLog2Pi + std::log(r.rss / n));
+  else r.log_likelihood = r.log_jacobian - r.rss / 2.0 - n * kHalfLog2Pi;
+  f.residual_sum = r.sum_residuals;
+  f.has_f = r.covariance_mode == 1 && f.variance_y != 0 && df > 0 && r.least_squares &&
+            std::fabs(r.sum_residuals) < 1e-4 * std::sqrt(r.rss) && e != df && f.rsquared < 1.0;
+  if (f.has_f) {
+    f.fstat = df * f.rsquared / ((1.0 - f.rsquared) * (e - df));
+    f.fsignif = numerics::FTestSignif(f.fstat, e - df, df);
+  }
+  double num = 0, den = 0, previous = 0;
+  bool have_previous = false;
+  for (std::int64_t t = r.sample.start; t <= r.sample.end; ++t) {
+    const double u = r.residuals[t];
+    if (!r.sample.Included(t) || !runtime::IsValidValue(u)) continue;
+    den += u * u;
+    if (have_previous) num += (u - previous) * (u - previous);
+    previous = u;
+    have_previous = true;
+  }
+  f.durbin = den != 0 ? num / den : 0.0;
+  return f;
+}
+
+void PublishFit(RegressionResults& r, const FitStatistics& f) {
+  if (f.has_rsquared) {
+    language::SetReservedScalar("%TRSQ", f.trsq);
+    language::SetReservedScalar("%TRSQUARED", static_cast<double>(r.Observations()) * f.rsquared);
+    language::SetReservedScalar("%RBARSQ", f.rbarsq);
+    language::SetReservedScalar("%RSQUARED", f.rsquared);
+  }
+  language::SetReservedScalar("%MEAN", f.mean_y);
+  language::SetReservedScalar("%VARIANCE", f.variance_y);
+  if (f.has_f) {
+    language::SetReservedScalar("%FSTAT", f.fstat);
+    language::SetReservedScalar("%FSIGNIF", f.fsignif);
+  }
+  language::SetReservedScalar("%LOGL", r.log_likelihood);
+  language::SetReservedScalar("%JSTAT", 0.0);
+  language::SetReservedScalar("%JSIGNIF", 0.0);
+  language::SetReservedScalar("%NDFJ", std::int64_t{0});
+  language::SetReservedScalar("%DURBIN", f.durbin);
+  language::SetReservedScalar("%RHO", 1.0 - f.durbin / 2.0);
+}
+
+// The covariance options record from the request (clusters or a lag window).
+void SetCovarianceOptions(RegressionResults& r, LinregResult& out, const CovarianceRequest& c,
+                          const SampleStore& store) {
+  estimation::CovarianceOptions& o = r.options;
+  if (c.cluster != nullptr && !store.clusters.empty()) {
+    o.kind = estimation::kWindowClustered;
+    o.flags = estimation::kCovClustered;
+    o.cluster_values = store.clusters.data();
+    o.groups = estimation::GroupByValue(store.clusters.data(), r.sample);
+    out.window.kind = estimation::kWindowClustered;
+    return;
+  }
+  const std::int64_t panel =
+      language::WorkingCalendar().panel_kind != runtime::kNoPanel ? language::PanelPeriods() : 0;
+  out.window = ResolveLagWindow(c, r.sample.end - r.sample.start + 1, panel);
+  o.kind = out.window.kind;
+  o.flags = estimation::kCovLagWindow;
+  o.damping = std::fabs(c.damp);
+  o.lag_setting = std::fabs(c.lags);
+  o.lags = out.window.lags;
+  o.window = out.window.weights.empty() ? nullptr : out.window.weights.data();
+  o.symmetric = out.window.symmetric;
+}
+
+// (X'X)^-1 S (X'X)^-1 into the record's covariance, with the HC1 factor n/df.
+void RobustCovariance(RegressionResults& r, const estimation::RowSource& rows, bool hc1) {
+  const std::int64_t n = r.regressor_count;
+  estimation::CovarianceContext context;
+  estimation::CovarianceContext::Init(context, n, n, rows);
+  context.options = &r.options;
+  estimation::SelectCovarianceMiddle(context.middle.data(), r.residuals, context, 0, r.sample);
+  std::vector<double> bread(r.covariance, r.covariance + n * (n + 1) / 2);
+  numerics::MultiplySymSandwich(context.middle.data(), bread.data(), r.covariance, n);
+  if (!hc1) return;
+  r.options.kind = estimation::kWindowHC1;
+  const double df = static_cast<double>(r.Observations() - r.AdjustmentB() - r.AdjustmentA() - n);
+  if (df <= 0) return;
+  const double factor = static_cast<double>(r.Observations()) / df;
+  for (std::int64_t i = 0; i < n * (n + 1) / 2; ++i) r.covariance[i] *= factor;
+}
+
+const char* WindowName(int kind) {
+  static constexpr const char* kNames[] = {"User Input", "Flat", "Newey-West/Bartlett", "Newey-West/Bartlett",
+                                           "Damped", "Parzen", "Quadratic Spectral", "Flat", "Panel Cluster",
+                                           "White", "Flat"};
+  return kind >= -1 && kind <= 9 ? kNames[kind + 1] : "Flat";
+}
+
+std::string StdErrorNote(const RegressionResults& r) {
+  if (!r.robust_note) return "";
+  const estimation::CovarianceOptions& o = r.options;
+  if (o.kind == estimation::kWindowClustered || o.kind == kWindowPanel) return "With Clustered Standard Error Calculations";
+  if (o.kind == estimation::kWindowHC1) return "With HC(1) Standard Error Calculations";
+  if (o.kind == estimation::kWindowHC2) return "With HC(2) Standard Error Calculations";
+  char text[160];
+  if (o.lags != 0) {
+    if (o.kind == kWindowQuadratic)
+      std::snprintf(text, sizeof text, "With Quadratic Spectral Standard Errors, Bandwidth %8.3f", o.lag_setting);
+    else
+      std::snprintf(text, sizeof text, "HAC Standard Errors with %s Window and %ld Lags", WindowName(o.kind),
+                    static_cast<long>(o.lags));
+    return text;
+  }
+  return r.least_squares ? "With Heteroscedasticity-Consistent (Eicker-White) Standard Errors"
+                         : "With Heteroscedasticity/Misspecification Adjusted Standard Errors";
+}
+
+// Regressors, dependent variable and sample: from the request, or the last regression's.
+std::vector<Pair> TakeRegressors(const LinregRequest& q, language::SERIES*& dependent, RegressionResults& r) {
+  dependent = q.dependent;
+  if (!q.reuse_last) return q.regressors;
+  if (!estimation::LastRegressionExists() || (estimation::LastRegressionRecord().state & kKindReusable) == 0)
+    runtime::ReportError(kNoLastRegression);
+  RegressionResults::Reset(r);
+  if (dependent == nullptr) dependent = r.dependent;
+  return std::vector<Pair>(r.Pairs(), r.Pairs() + r.regressor_count);
+}
+
+}  // namespace
+
+LinregResult EstimateLinreg(const LinregRequest& q) {
+  LinregResult out;
+  RegressionResults& r = out.record;
+  RegressionResults::Init(r);
+  language::SERIES* dependent = nullptr;
+  RegressionResults last_copy;
+  const std::vector<Pair> pairs = TakeRegressors(q, dependent, last_copy);
+  if (dependent == nullptr) runtime::ReportError(kNoSeries);
+  const auto n = static_cast<std::int64_t>(pairs.size());
+  r.regressor_count = n;
+  RegressionResults::Allocate(r, 0);
+  if (n > 0) std::copy(pairs.begin(), pairs.end(), r.Pairs());
+
+  SampleStore store;
+  if (q.reuse_last) {
+    // The saved sample (its own copies of the mask, SPREAD, WEIGHT and map).
+    r.sample = last_copy.sample;
+    store.spread = last_copy.spread_copy;
+    store.weight = last_copy.weight_copy;
+    store.map = last_copy.map_copy;
+    r.sample.spread = store.spread.empty() ? nullptr : store.spread.data();
+    r.sample.weight = store.weight.empty() ? nullptr : store.weight.data();
+    r.sample.entry_map = store.map.empty() ? nullptr : store.map.data();
+    r.sample.mask = nullptr;
+    if (!last_copy.mask_copy.empty()) {
+      language::ESample::AllocateMask(r.sample);
+      for (std::int64_t t = r.sample.start; t <= r.sample.end; ++t)
+        if (last_copy.mask_copy[static_cast<std::size_t>(t - r.sample.start)] == 0) r.sample.Exclude(t);
+    }
+    if (q.covariance.cluster != nullptr) store.clusters = EntryValues(r.sample, q.covariance.cluster, 1);
+  } else {
+    BuildSample(r.sample, store, q, pairs, dependent);
+  }
+  ESample& s = r.sample;
+  r.dependent = dependent;
+  out.dependent.assign(static_cast<std::size_t>(s.end + 1), runtime::MissingValue());
+  for (std::int64_t t = s.start; t <= s.end; ++t) out.dependent[static_cast<std::size_t>(t)] = dependent->Value(t);
+  r.dependent_values = out.dependent.data();
+
+  const bool chi = q.test_form == 2;
+  r.covariance_mode = chi ? 2 : 1;
+  r.variance_mode = chi ? 2 : 0;
+  estimation::ColumnRows rows;
+  estimation::ColumnRows::Build(rows, pairs, &s);
+
+  // Least squares: b = (X'X)^-1 X'y, (X'X)^-1 kept as the covariance (the bread).
+  const estimation::ExtendedFit fit =
+      estimation::ExtendedLeastSquares(rows.source, n, s, out.dependent.data(), r.coefficients, r.covariance);
+  out.residuals.assign(static_cast<std::size_t>(s.end + 1), 0.0);
+  std::vector<double> row(static_cast<std::size_t>(n + 1));
+  estimation::ComputeResiduals(out.residuals.data(), out.dependent.data(), rows.source, r.coefficients, n, row.data(), s);
+  r.residuals = out.residuals.data();
+
+  const CovarianceRequest& c = q.covariance;
+  SetCovarianceOptions(r, out, c, store);
+  out.robust = c.robust || c.window != kWindowNone || c.cluster != nullptr || c.lags_given || c.user_window_given;
+  if (out.robust) r.covariance_mode = 2;
+
+  // The record as the report and the publication read it.
+  if (n > 0) estimation::FormatRegressorLabels(pairs.data(), n, r.labels);
+  r.state = kKindLinreg;
+  r.least_squares = true;
+  r.covariance_switch = 1;
+  r.robust_note = out.robust;
+  r.Rank() = fit.rank;
+  r.AdjustmentA() = q.dfc;
+  r.AdjustmentB() = fit.rank - n;
+  r.FreeParameters() = fit.rank + (r.variance_mode == 0 ? 1 : 0);
+  r.log_likelihood = runtime::MissingValue();
+  ResidualSums(r);
+  if (out.robust) RobustCovariance(r, rows.source, c.hc1);
+  out.fit = FitOf(r);
+  out.method = q.spread != nullptr ? "Weighted Least Squares" : "Least Squares";
+  out.note = StdErrorNote(r);
+  RegressionResults::TakeSampleArrays(r, s.end);
+  PublishFit(r, out.fit);
+  estimation::PublishRegression(r, q.vcv, kPublishLinreg);
+  language::StoreGlobalResiduals(out.residuals.data(), {s.start, s.end});
+  if (q.print) PrintReportText(LinregReportText(out, q.title));
+  return out;
+}
+
+}  // namespace quob::regression

@@ -1,0 +1,350 @@
+// LINREG through programs: certified linear datasets, weighted least squares and robust,
+// HAC and clustered covariances against numpy, LINREG(LAST) and the last-regression built-ins.
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "estimation/last_regression_builtins.h"
+#include "estimation/regression_results.h"
+#include "instructions/data/tests/data_program_fixture.h"
+#include "instructions/regression/linreg_instruction.h"
+#include "interpreter/builtin_dispatch.h"
+#include "interpreter/declarations.h"
+#include "interpreter/interpreter_handlers.h"
+#include "language/matrix.h"
+#include "language/symbol_table.h"
+#include "runtime/missing_value.h"
+
+namespace quob::regression {
+namespace {
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Every string value of a key, in the order of the file (a JSON reader is not needed for
+// the flat certified files).
+std::vector<double> JsonValues(const std::string& text, const std::string& key) {
+  std::vector<double> out;
+  const std::string quoted = "\"" + key + "\"";
+  for (std::size_t at = text.find(quoted); at != std::string::npos; at = text.find(quoted, at + 1)) {
+    const std::size_t open = text.find('"', text.find(':', at) + 1);
+    out.push_back(std::stod(text.substr(open + 1, text.find('"', open + 1) - open - 1)));
+  }
+  return out;
+}
+
+double CorrectDigits(double value, double certified) {
+  if (value == certified) return 17.0;
+  if (certified == 0.0) return -std::log10(std::fabs(value));
+  return -std::log10(std::fabs(value - certified) / std::fabs(certified));
+}
+
+class LinregTest : public datainstr::testing::DataProgramTest {
+ protected:
+  void SetUp() override {
+    DataProgramTest::SetUp();
+    interp::InstallInterpreterHandlers();
+    interp::InstallBuiltinBodies();
+    interp::InstallBlockInstructionHandlers();
+    InstallLinregHandler();
+    estimation::ResetLastRegression();
+    estimation::InstallLastRegressionBuiltins();
+  }
+  void TearDown() override {
+    estimation::ResetLastRegression();
+    DataProgramTest::TearDown();
+  }
+
+  static language::SymbolEntry Symbol(const char* name) {
+    language::SymbolEntry entry{};
+    EXPECT_TRUE(language::FindSymbol(name, &entry, 0)) << name;
+    return entry;
+  }
+  //! A REAL or INTEGER variable.
+  static double Scalar(const char* name) {
+    const language::SymbolEntry e = Symbol(name);
+    if (e.value.object == nullptr) return -999.0;
+    if (e.type == language::kTypeInteger) return static_cast<double>(*static_cast<std::int64_t*>(e.value.object));
+    return *static_cast<double*>(e.value.object);
+  }
+  //! The elements of a REAL array variable.
+  static std::vector<double> Array(const char* name) {
+    const auto* m = static_cast<const language::MATRIX*>(Symbol(name).value.object);
+    if (m == nullptr || m->RawData() == nullptr) return {};
+    const auto* d = static_cast<const double*>(m->RawData());
+    return std::vector<double>(d, d + m->ElementCount());
+  }
+  //! Runs the program on a copy of a data file named data.csv; fails the test on an error.
+  interp::testing::RunResult RunOn(const std::string& csv_path, const std::string& program) {
+    folder.Write("data.csv", Slurp(csv_path));
+    const auto r = Run("OPEN DATA " + folder.File("data.csv") + "\n" + program);
+    EXPECT_EQ(r.status, 0) << r.output;
+    return r;
+  }
+  std::string Fixture(const char* name) {
+    return std::string(QUOB_SOURCE_DIR) + "/instructions/regression/tests/fixtures/" + name;
+  }
+};
+
+// The design of a certified dataset: its regressors, built from the CSV columns.
+struct Certified {
+  const char* name;
+  const char* columns;  // DATA list of the CSV
+  const char* setup;    // SET lines for the powers
+  const char* card;     // regressor card
+  double digits;        // required for coefficients, standard errors, residual SD and R^2
+};
+
+std::string Powers(int degree) {
+  std::string text;
+  for (int p = 2; p <= degree; ++p)
+    text += "SET X" + std::to_string(p) + " = X" + (p == 2 ? "" : std::to_string(p - 1)) + "*X\n";
+  return text;
+}
+
+std::string PowerCard(int degree, bool constant) {
+  std::string card = constant ? "# CONSTANT X" : "# X";
+  for (int p = 2; p <= degree; ++p) card += " X" + std::to_string(p);
+  return card;
+}
+
+struct Digits {
+  double coefficients = 17, errors = 17, sd = 17, rsquared = 17;
+  double Least() const { return std::min({coefficients, errors, sd, rsquared}); }
+};
+
+class CertifiedTest : public LinregTest {
+ public:
+  Digits Fit(const std::string& name, const std::string& columns, const std::string& setup, const std::string& card) {
+    const std::string base = std::string(QUOB_TEST_DATA) + "/nist/linear/" + name;
+    RunOn(base + ".csv", "DATA(FORMAT=CSV,ORG=COL) / " + columns + "\n" + setup + "LINREG(NOPRINT) Y\n" + card + "\n");
+    const std::string json = Slurp(base + ".certified.json");
+    const std::vector<double> b = JsonValues(json, "estimate"), se = JsonValues(json, "standard_deviation");
+    const std::vector<double> beta = Array("%BETA"), errors = Array("%STDERRS");
+    Digits d;
+    EXPECT_EQ(beta.size(), b.size()) << name;
+    for (std::size_t i = 0; i < std::min(beta.size(), b.size()); ++i) {
+      d.coefficients = std::min(d.coefficients, CorrectDigits(beta[i], b[i]));
+      d.errors = std::min(d.errors, CorrectDigits(errors[i], se[i]));
+    }
+    const double sd = JsonValues(json, "residual_standard_deviation").at(0);
+    d.sd = sd == 0.0 ? (std::sqrt(Scalar("%SEESQ")) < 1e-6 ? 17.0 : 0.0) : CorrectDigits(std::sqrt(Scalar("%SEESQ")), sd);
+    // Without a constant the certified R^2 is the uncentered one.
+    const bool centred = json.find("\"r_squared_note\": \"centered\"") != std::string::npos;
+    const double r2 = centred ? Scalar("%RSQUARED") : Scalar("%TRSQ") / Scalar("%NOBS");
+    d.rsquared = CorrectDigits(r2, JsonValues(json, "r_squared").at(0));
+    return d;
+  }
+};
+
+TEST_F(CertifiedTest, CertifiedDatasetsReachNineDigits) {
+  const std::string xs = "X1 X2 X3 X4 X5 X6";
+  struct Case {
+    std::string name, columns, setup, card;
+  };
+  const Case cases[] = {
+      {"Norris", "Y X", "", "# CONSTANT X"},
+      {"Pontius", "Y X", Powers(2), PowerCard(2, true)},
+      {"NoInt1", "Y X", "", "# X"},
+      {"NoInt2", "Y X", "", "# X"},
+      {"Longley", "Y " + xs, "", "# CONSTANT " + xs},
+      {"Wampler1", "Y X", Powers(5), PowerCard(5, true)},
+      {"Wampler2", "Y X", Powers(5), PowerCard(5, true)},
+      {"Wampler3", "Y X", Powers(5), PowerCard(5, true)},
+  };
+  for (const Case& c : cases) {
+    const Digits d = Fit(c.name, c.columns, c.setup, c.card);
+    EXPECT_GE(d.coefficients, 9.0) << c.name;
+    EXPECT_GE(d.errors, 9.0) << c.name;
+    EXPECT_GE(d.sd, 9.0) << c.name;
+    EXPECT_GE(d.rsquared, 9.0) << c.name;
+  }
+}
+
+TEST_F(CertifiedTest, HardDatasetsKeepTheirReportedDigits) {
+  for (const char* name : {"Wampler4", "Wampler5"}) {
+    const Digits d = Fit(name, "Y X", Powers(5), PowerCard(5, true));
+    std::cout << name << ": coefficients " << d.coefficients << ", standard errors " << d.errors << ", residual SD "
+              << d.sd << ", R^2 " << d.rsquared << " digits\n";
+    EXPECT_GE(d.Least(), 9.0) << name;
+  }
+  // Filip's X'X fails the pivot test: one power is dropped, which the degrees of freedom
+  // show (rank 10 of 11 regressors), and the certified digits are not reached.
+  const Digits d = Fit("Filip", "Y X", Powers(10), PowerCard(10, true));
+  std::cout << "Filip: coefficients " << d.coefficients << ", residual SD " << d.sd << ", R^2 " << d.rsquared
+            << " digits\n";
+  EXPECT_EQ(Scalar("%NOBS") - Scalar("%NDF"), 10.0);
+  EXPECT_EQ(Scalar("%NFREE"), 11.0);
+}
+
+TEST_F(LinregTest, CovarianceOptionsMatchDirectComputations) {
+  std::map<std::string, std::vector<double>> expected;
+  {
+    std::ifstream in(Fixture("linreg_expected.csv"));
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line)) {
+      std::stringstream fields(line);
+      std::string name, v;
+      std::getline(fields, name, ',');
+      while (std::getline(fields, v, ',')) expected[name].push_back(std::stod(v));
+    }
+  }
+  struct Case {
+    const char* name;
+    const char* options;
+    const char* array;
+    const char* note;  // expected in the report ("" for none)
+  };
+  const Case cases[] = {
+      {"OLS", "", "%STDERRS", ""},
+      {"ROBUST", "ROBUST", "%STDERRS", "With Heteroscedasticity-Consistent (Eicker-White) Standard Errors"},
+      {"ROBUST_HC1", "ROBUST,HC1", "%STDERRS", "With HC(1) Standard Error Calculations"},
+      {"FLAT_LAGS2", "LAGS=2", "%STDERRS", "HAC Standard Errors with Flat Window and 2 Lags"},
+      {"BARTLETT_LAGS2", "LAGS=2,DAMP=1", "%STDERRS", "HAC Standard Errors with Newey-West/Bartlett Window and 2 Lags"},
+      {"NEWEY_LAGS2_5", "LAGS=2.5,LWINDOW=NEWEY", "%STDERRS", "Newey-West/Bartlett Window and 2 Lags"},
+      {"CLUSTER", "CLUSTER=G", "%STDERRS", "With Clustered Standard Error Calculations"},
+      {"WEIGHT", "WEIGHT=W", "%STDERRS", ""},
+      {"WEIGHT_COEFF", "WEIGHT=W", "%BETA", ""},
+      {"SPREAD", "SPREAD=W", "%STDERRS", "Weighted Least Squares"},
+      {"SPREAD_COEFF", "SPREAD=W", "%BETA", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string options = *c.options != '\0' ? std::string("(") + c.options + ")" : "";
+    const auto r = RunOn(Fixture("linreg_data.csv"),
+                         "DATA(FORMAT=CSV,ORG=COL) / Y X Z W G\nLINREG" + options + " Y\n# CONSTANT X Z\n");
+    const std::vector<double> got = Array(c.array), want = expected.at(c.name);
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-10 * std::fabs(want[i])) << i;
+    if (*c.note != '\0') {
+      EXPECT_NE(r.output.find(c.note), std::string::npos) << r.output;
+    }
+    EXPECT_EQ(Scalar("%NOBS"), 24.0);
+  }
+}
+
+TEST_F(LinregTest, LagWindowsFollowTheirFormulas) {
+  const double pi = std::acos(-1.0);
+  struct Case {
+    const char* what;
+    CovarianceRequest request;
+    std::int64_t lags;
+    std::vector<double> weights;  // lags 0..m
+  };
+  auto request = [](double lags, int window, double damp) {
+    CovarianceRequest c;
+    c.lags = lags;
+    c.lags_given = true;
+    c.window = window;
+    c.damp = damp;
+    return c;
+  };
+  const double q1 = 1.0 / 3.0, a = 6.0 * pi * q1 / 5.0;
+  const Case cases[] = {
+      {"damping 0 is flat", request(2, kWindowNone, 0), 2, {1, 1, 1}},
+      {"damping 1 is Bartlett", request(2, kWindowNone, 1), 2, {1, 2.0 / 3, 1.0 / 3}},
+      {"damping 2", request(2, kWindowDamped, -2), 2, {1, 4.0 / 9, 1.0 / 9}},
+      {"bandwidth 2.5 keeps two lags", request(2.5, kWindowBartlett, 0), 2, {1, 1 - 1 / 3.5, 1 - 2 / 3.5}},
+      {"Parzen", request(2, kWindowParzen, 0), 2, {1, 1 - 6 * q1 * q1 * (1 - q1), 2 * std::pow(1 - 2 * q1, 3)}},
+      {"quadratic spans the range", request(2, kWindowQuadratic, 0), 4,
+       {1, 25 / (12 * pi * pi * q1 * q1) * (std::sin(a) / a - std::cos(a))}},
+      {"White has no lags", request(3, kWindowWhite, 0), 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const LagWindow w = ResolveLagWindow(c.request, 5, 0);
+    ASSERT_EQ(w.lags, c.lags);
+    for (std::size_t i = 0; i < c.weights.size(); ++i) {
+      EXPECT_NEAR(w.weights[static_cast<std::size_t>(w.lags) + i], c.weights[i], 1e-15) << i;
+      EXPECT_EQ(w.weights[static_cast<std::size_t>(w.lags) + i], w.weights[static_cast<std::size_t>(w.lags) - i]);
+    }
+  }
+}
+
+TEST_F(LinregTest, ExcludedEntriesAndCounts) {
+  // Entry 2 has a missing weight, entry 4 a zero spread, entry 6 a missing regressor.
+  folder.Write("d.csv", "Y,X,W,S\n1,1,1,1\n3,2,NA,1\n2,3,1,1\n5,4,1,0\n4,5,1,1\n6,NA,1,1\n7,7,1,1\n");
+  const auto r = Run("OPEN DATA " + folder.File("d.csv") + "\nDATA(FORMAT=CSV,ORG=COL) / Y X W S\n"
+                     "LINREG(WEIGHT=W,SPREAD=S) Y / RES\n# CONSTANT X\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(Scalar("%NOBS"), 4.0);
+  EXPECT_EQ(Scalar("%NMISS"), 3.0);
+  EXPECT_EQ(Scalar("%NDF"), 2.0);
+  EXPECT_NE(r.output.find("Skipped/Missing (from 7)"), std::string::npos) << r.output;
+  // The fit on entries 1, 3, 5 and 7 (x 1 3 5 7, y 1 2 4 7) is y = -0.5 + x.
+  const std::vector<double> beta = Array("%BETA");
+  ASSERT_EQ(beta.size(), 2u);
+  EXPECT_NEAR(beta[0], -0.5, 1e-12);
+  EXPECT_NEAR(beta[1], 1.0, 1e-12);
+}
+
+TEST_F(LinregTest, LastReusesTheWeightedSample) {
+  const auto first = RunOn(Fixture("linreg_data.csv"),
+                           "DATA(FORMAT=CSV,ORG=COL) / Y X Z W G\nLINREG(WEIGHT=W,SMPL=G<>3) Y\n# CONSTANT X Z\n"
+                           "SET Y2 = 2*Y\nLINREG(LAST,NOPRINT) Y2\n");
+  EXPECT_EQ(Scalar("%NOBS"), 20.0);
+  const std::vector<double> beta = Array("%BETA");
+  interp::testing::RunResult again = Run("OPEN DATA " + folder.File("data.csv") +
+                                         "\nDATA(FORMAT=CSV,ORG=COL) / Y X Z W G\nLINREG(WEIGHT=W,SMPL=G<>3,NOPRINT) Y\n# CONSTANT X Z\n");
+  ASSERT_EQ(again.status, 0) << again.output;
+  const std::vector<double> once = Array("%BETA");
+  ASSERT_EQ(beta.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(beta[i], 2 * once[i], 1e-12 * std::fabs(once[i])) << i;
+}
+
+TEST_F(LinregTest, SaveLoadAndRangeBuiltIns) {
+  const auto r = RunOn(Fixture("linreg_data.csv"),
+                       "DATA(FORMAT=CSV,ORG=COL) / Y X Z W G\n"
+                       "LINREG(NOPRINT) Y 3 20\n# CONSTANT X\n"
+                       "COMPUTE RSS1 = %RSS\n"
+                       "DECLARE VECTOR[INTEGER] SAVED\nDECLARE VECTOR[STRING] LABELS\n"
+                       "COMPUTE SAVED = %REGSAVE()\n"
+                       "LINREG(NOPRINT) Y\n# CONSTANT X Z\n"
+                       "COMPUTE DUMMY = %REGLOAD(SAVED)\n"
+                       "COMPUTE S1 = %REGSTART(), E1 = %REGEND(), LABELS = %REGLABELS()\n"
+                       "COMPUTE RSS2 = %RSS, RES3 = %RESIDS(3)\n"
+                       "COMPUTE DUMMY2 = %REGSETRANGE(10,12)\n"
+                       "COMPUTE S2 = %REGSTART(), E2 = %REGEND(), KIND = %REGSTATUS()\n");
+  EXPECT_EQ(Scalar("S1"), 3.0);
+  EXPECT_EQ(Scalar("E1"), 20.0);
+  const auto* labels = static_cast<const language::MATRIX*>(Symbol("LABELS").value.object);
+  ASSERT_NE(labels, nullptr);
+  ASSERT_EQ(labels->Rows() * std::max<std::int64_t>(labels->Cols(), 1), 2);
+  EXPECT_STREQ(static_cast<const char*>(labels->RawData()) + labels->ElementSize(), "X");
+  EXPECT_EQ(Scalar("RSS2"), Scalar("RSS1"));
+  EXPECT_EQ(Scalar("S2"), 10.0);
+  EXPECT_EQ(Scalar("E2"), 12.0);
+  EXPECT_EQ(Scalar("KIND"), 127.0);
+  EXPECT_TRUE(runtime::IsValidValue(Scalar("RES3")));
+}
+
+TEST_F(LinregTest, NumberedErrors) {
+  folder.Write("d.csv", "Y,X\n1,1\n3,2\n2,3\n5,4\n");
+  const std::string data = "OPEN DATA " + folder.File("d.csv") + "\nDATA(FORMAT=CSV,ORG=COL) / Y X\n";
+  struct Case {
+    const char* what;
+    std::string program;
+    int number;
+  };
+  const Case cases[] = {
+      {"LAST without a regression", "LINREG(LAST) Y\n", 1401},
+      {"a short saved vector", "LINREG(NOPRINT) Y\n# CONSTANT X\nDECLARE VECTOR[INTEGER] V(86)\nCOMPUTE D = %REGLOAD(V)\n", 605},
+      {"instruments are not part of this build", "LINREG(INSTRUMENTS) Y\n# CONSTANT X\n", 308},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    runtime::LastErrorNumber = 0;
+    const auto r = Run(data + c.program);
+    EXPECT_NE(r.status, 0);
+    EXPECT_EQ(runtime::LastErrorNumber, c.number) << r.output;
+  }
+}
+
+}  // namespace
+}  // namespace quob::regression

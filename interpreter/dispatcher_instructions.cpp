@@ -1,0 +1,190 @@
+// The short instructions carried out by the interpreter itself.
+#include "interpreter/dispatcher_instructions.h"
+
+#include <cstring>
+#include <string>
+
+#include "interpreter/block_compiler.h"
+#include "interpreter/instruction_lookup.h"
+#include "interpreter/instruction_table.h"
+#include "interpreter/interpreter_state.h"
+#include "interpreter/option_descriptors.h"
+#include "interpreter/option_parser.h"
+#include "interpreter/parameter_reader.h"
+#include "interpreter/run_loop.h"
+#include "interpreter/source_stack.h"
+#include "language/predefined_types.h"
+#include "language/type_spec_parser.h"
+#include "language/type_table.h"
+#include "numerics/random_generator.h"
+#include "runtime/error_report.h"
+#include "runtime/formatter.h"
+#include "runtime/name16.h"
+#include "runtime/standard_units.h"
+#include "runtime/text_source.h"
+#include "runtime/unit.h"
+
+namespace quob::interp {
+namespace {
+
+constexpr int kNameExpected = 103;
+constexpr int kIncomplete = 303;
+constexpr int kNotAvailable = 308;
+
+DispatcherInstructionHooks hooks;
+CaptureState capture;
+
+const ParameterRecord& Parameter(int k) { return CurrentParameters().Record(k); }
+bool Given(int k) { return Parameter(k).type != 0; }
+
+// A label parameter's text: 16 characters at most, trailing blanks removed; a STRING is
+// taken the same way.
+void LabelText(int k, char* text) {
+  const ParameterRecord& record = Parameter(k);
+  text[0] = '\0';
+  if (record.type == language::kTypeLabel) {
+    runtime::CopyName16Trim(text, reinterpret_cast<const char*>(record.value));
+  } else if (record.type == language::kTypeString && record.Object() != nullptr) {
+    runtime::CopyName16Trim(text, static_cast<const char*>(record.Object()));
+  }
+}
+
+const char* TextOf(int k) {
+  const ParameterRecord& record = Parameter(k);
+  return record.type == language::kTypeString ? static_cast<const char*>(record.Object()) : nullptr;
+}
+
+// The rest of the statement as it is written.
+std::string RestOfStatement(runtime::TextSource& source) {
+  std::string text;
+  source.PeekNonBlank();
+  for (int c = source.GetChar();; c = source.GetChar()) {
+    if (c < 0 || c == '\n' || c == '\r' || c == ';') {
+      source.UngetChar(c);
+      return text;
+    }
+    text.push_back(static_cast<char>(c));
+  }
+}
+
+void RunHook(void (*hook)(), const char* name) {
+  if (hook == nullptr) runtime::ReportError(kNotAvailable, name);
+  hook();
+}
+
+}  // namespace
+
+DispatcherInstructionHooks& GetDispatcherInstructionHooks() { return hooks; }
+
+CaptureState& GetCaptureState() { return capture; }
+
+void ResetCaptureState() {
+  if (capture.file != nullptr) std::fclose(capture.file);
+  capture = CaptureState{};
+}
+
+void InstrNEW() {
+  runtime::TextSource& source = StatementSource();
+  if (AtStatementEnd(source)) return;
+  char name[runtime::kNameBufferSize] = {};
+  const bool named = source.ReadName(name) && name[0] != '\0' && (name[0] < '0' || name[0] > '9');
+  if (!named) runtime::ReportParseError(kNameExpected, "");
+  if (AtStatementEnd(source)) return;
+  const std::string written = RestOfStatement(source);
+  language::TypeTable& types = language::GetTypeTable();
+  std::int64_t id = 0;
+  if (written.find_first_not_of(" \t") != std::string::npos) {
+    language::TypeSpecText spec{written.c_str()};
+    id = language::ParseTypeSpec(types, spec);
+  }
+  types.DeclareTypeName(name, id);
+}
+
+void InstrDEF() {
+  runtime::TextSource& source = StatementSource();
+  if (AtStatementEnd(source)) return;
+  const CurrentInstructionState own = CurrentInstruction();
+  const bool previous_case = source.SetUpperCase(true);
+  try {
+    const InstructionRow row = LookupInstruction(source, GetInterpreterState().mode);
+    const int number = CurrentInstruction().number;
+    ParseOptions(source, number, row.option_count, FirstOptionDescriptor(number), kOptionsSetDefaults);
+  } catch (int) {
+    source.SetUpperCase(previous_case);
+    CurrentInstruction() = own;
+    throw;
+  }
+  source.SetUpperCase(previous_case);
+  CurrentInstruction() = own;
+}
+
+void InstrHAL() {
+  runtime::FormatOutput("\n\nNormal Completion");
+  if (Given(1)) {
+    char label[runtime::kNameBufferSize];
+    LabelText(1, label);
+    runtime::FormatOutput(". Halt at %s", label);
+  }
+  runtime::FormatOutput("\n");
+  QuitProgram();
+}
+
+void InstrRET() {
+  if (const char* text = TextOf(1); text != nullptr) runtime::FormatOutput("%s\n", text);
+  GetSourceStack().Pop();
+}
+
+void InstrSEE() {
+  const ParameterRecord& record = Parameter(1);
+  std::int64_t seed = 0;
+  if (record.type == language::kTypeInteger) seed = record.Integer();
+  else if (record.type == language::kTypeReal) seed = static_cast<std::int64_t>(record.Real());
+  numerics::SeedRandom(seed);
+}
+
+void InstrCLO() {
+  if (!Given(1)) return;
+  char name[runtime::kNameBufferSize];
+  LabelText(1, name);
+  runtime::UnitTable* table = runtime::GetUnitTable();
+  runtime::UNIT* unit = runtime::FindUnit(table, name, runtime::kFindOrError);
+  unit->Close();
+  unit->file_name[0] = '\0';
+  runtime::SetupStandardUnits(table, true);
+}
+
+void InstrCHA() {
+  if (!Given(1) || !Given(2)) runtime::ReportError(kIncomplete, "CHANGE  new unit  old unit");
+  char new_name[runtime::kNameBufferSize];
+  char old_name[runtime::kNameBufferSize];
+  LabelText(1, new_name);
+  LabelText(2, old_name);
+  runtime::UnitTable* table = runtime::GetUnitTable();
+  runtime::AliasUnit(table, new_name, old_name, true);
+  runtime::SetupStandardUnits(table, true);
+}
+
+void InstrCAP() {
+  const bool off = CurrentOptions()[0].value != 0;
+  if (off) {
+    capture.capturing = false;
+    return;
+  }
+  const char* file_name = TextOf(1);
+  if (file_name == nullptr) {
+    capture.capturing = capture.file != nullptr;
+    return;
+  }
+  if (capture.file != nullptr) std::fclose(capture.file);
+  capture.file = std::fopen(file_name, "w");
+  capture.capturing = capture.file != nullptr;
+}
+
+void InstrOS() { RunHook(hooks.outside_command, "OS"); }
+void InstrHTT() { RunHook(hooks.web_request, "HTTP"); }
+void InstrDED() { RunHook(hooks.edit_data_file, "DEDIT"); }
+void InstrQUI() { RunHook(hooks.quit_data_file, "QUIT"); }
+void InstrDEL() { RunHook(hooks.delete_series, "DELETE"); }
+void InstrGSA() { RunHook(hooks.graph_saving, "GSAVE"); }
+
+}  // namespace quob::interp

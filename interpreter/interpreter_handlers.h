@@ -1,0 +1,14 @@
+// Installs the handlers of the instructions the interpreter carries out itself.
+#pragma once
+
+namespace quob::interp {
+
+//! Registers COMPUTE, DISPLAY, LIST and the short interpreter instructions with the
+//! dispatcher (start-up, and again after the handlers were reset).
+void InstallInterpreterHandlers();
+
+//! True for the instructions that read the rest of their statement themselves (their
+//! parameters are not read for them).
+bool ReadsOwnText(int number);
+
+}  // namespace quob::interp
