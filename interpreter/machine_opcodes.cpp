@@ -260,6 +260,8 @@ void StoreArrayElement(std::int64_t i, std::int64_t j) {
   EvalSlot* value = CurrentSlot();
   auto* m = static_cast<MATRIX*>(value[-1].address);
   const std::int64_t index = m->Shape() == language::kShapeVector ? (i > j ? i : j) : i + j * m->Rows();
+  // An element outside the array's storage is an error, never a write past it.
+  if (m->RawData() == nullptr || index < 0 || index >= m->ElementCount()) SubscriptRangeError();
   auto* place = static_cast<char*>(m->RawData()) + index * m->ElementSize();
   const std::int64_t element_type = m->ElementType();
   AssignValue(value, element_type);
