@@ -12,17 +12,9 @@
 namespace quob::interp::testing {
 namespace {
 
-using Ints = std::vector<std::int64_t>;
-using Errors = std::vector<int>;
 
 class BlockCompiler : public BlockTest {};
 
-struct ProgramCase {
-  const char* name;
-  const char* program;
-  Ints printed;
-  Errors errors;
-};
 
 // Loop counts follow from the closed forms: passes = (E - S) / I + 1, none when the
 // direction and the sign of the increment disagree.

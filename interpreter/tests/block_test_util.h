@@ -21,6 +21,18 @@
 
 namespace quob::interp::testing {
 
+using Ints = std::vector<std::int64_t>;
+using Errors = std::vector<int>;
+
+//! A program with the values it prints and the error numbers it reports.
+struct ProgramCase {
+  const char* name;
+  const char* program;
+  Ints printed;
+  Errors errors;
+};
+
+
 //! Program text that ends (-1) after its last character.
 class ProgramText : public runtime::TextSource, public runtime::ETempObject {
  public:

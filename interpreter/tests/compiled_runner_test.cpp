@@ -10,17 +10,9 @@
 namespace quob::interp::testing {
 namespace {
 
-using Ints = std::vector<std::int64_t>;
-using Errors = std::vector<int>;
 
 class CompiledRunner : public BlockTest {};
 
-struct ProgramCase {
-  const char* name;
-  const char* program;
-  Ints printed;
-  Errors errors;
-};
 
 TEST_F(CompiledRunner, ProceduresBindTheirParameters) {
   const ProgramCase cases[] = {
