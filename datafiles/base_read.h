@@ -151,7 +151,7 @@ class EBaseRead {
 
   virtual const char* Keyword() const { return ""; }            //!< the format's keyword
   virtual const char* DisplayName() const { return Keyword(); }
-  virtual void SetQuery(const char*) {}                         //!< database spec, SQL, format
+  virtual void SetQuery(const char*) {}                         //!< database, SQL query or format
   virtual void ReadAll(EDataTarget& target) = 0;                //!< everything into the target
   //! Import preview: 0 done, 1 source not opened, 2 stopped by the target.
   virtual int ImportToTable(EDataTarget&) { return 1; }

@@ -17,7 +17,7 @@
 #include "interpreter/parameter_reader.h"
 #include "interpreter/source_stack.h"
 #include "language/predefined_types.h"
-#include "language/type_spec_parser.h"
+#include "language/type_text_parser.h"
 #include "language/type_table.h"
 #include "runtime/error_report.h"
 #include "runtime/text_source.h"

@@ -19,7 +19,7 @@
 #include "language/matrix.h"
 #include "language/predefined_types.h"
 #include "language/symbol_table.h"
-#include "language/type_spec_parser.h"
+#include "language/type_text_parser.h"
 #include "language/type_table.h"
 #include "language/variable_factory.h"
 #include "runtime/error_report.h"

@@ -14,7 +14,7 @@
 #include "interpreter/run_loop.h"
 #include "interpreter/source_stack.h"
 #include "language/predefined_types.h"
-#include "language/type_spec_parser.h"
+#include "language/type_text_parser.h"
 #include "language/type_table.h"
 #include "numerics/random_generator.h"
 #include "runtime/error_report.h"

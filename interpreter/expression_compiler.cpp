@@ -8,7 +8,7 @@
 
 #include "interpreter/expression_compiler_tables.h"
 #include "interpreter/opcodes.h"
-#include "language/type_spec_parser.h"
+#include "language/type_text_parser.h"
 #include "language/type_table.h"
 #include "runtime/error_report.h"
 #include "runtime/text_source.h"

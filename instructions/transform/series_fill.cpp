@@ -43,22 +43,22 @@ void FillSeries(language::SERIES* series, std::int64_t start, std::int64_t end, 
   FillRange(series, DefaultRange(start, end), [value](std::int64_t) { return value; });
 }
 
-void SeasonalDummy(language::SERIES* series, std::int64_t start, std::int64_t end, const SeasonalSpec& spec) {
+void SeasonalDummy(language::SERIES* series, std::int64_t start, std::int64_t end, const SeasonalPattern& pattern) {
   if (series == nullptr) {
     runtime::ReportWarning(kNoSeriesWarning, "SEASONAL", "series");
     return;
   }
   const runtime::ECalendar& cal = language::WorkingCalendar();
   const bool per_year = cal.calendar_class == runtime::kPerYear;
-  std::int64_t g = spec.span;
-  if (g == SeasonalSpec::kSeasonalNotGiven) {
+  std::int64_t g = pattern.span;
+  if (g == SeasonalPattern::kSeasonalNotGiven) {
     g = cal.frequency;
     if (!per_year) runtime::ReportWarning(kNotPerYear);
   }
   if (g <= 0) runtime::ReportError(kBadSpan, "seasonal", static_cast<long>(g), 2L, 32767L);
   std::int64_t l = g;
-  if (spec.period != SeasonalSpec::kSeasonalNotGiven) l = per_year ? spec.period + 1 - cal.start_period : spec.period;
-  else if (spec.entry != SeasonalSpec::kSeasonalNotGiven) l = spec.entry;
+  if (pattern.period != SeasonalPattern::kSeasonalNotGiven) l = per_year ? pattern.period + 1 - cal.start_period : pattern.period;
+  else if (pattern.entry != SeasonalPattern::kSeasonalNotGiven) l = pattern.entry;
   const std::int64_t m = cal.panel_kind == runtime::kPanel ? cal.RecordLength() : 0;
   std::int64_t o;
   if (l > 0) o = PositiveMod(m > 0 ? PositiveMod(l - 1, m) : l - 1, g) + 1;
@@ -70,7 +70,7 @@ void SeasonalDummy(language::SERIES* series, std::int64_t start, std::int64_t en
     const std::vector<std::int64_t>& list = language::GetSampleState().exclusion_list;
     if (!list.empty()) language::ESample::FromExclusionList(s, list.data());
   }
-  const double shift = spec.centred ? 1.0 / static_cast<double>(g) : 0.0;
+  const double shift = pattern.centred ? 1.0 / static_cast<double>(g) : 0.0;
   FillRange(series, s, [&](std::int64_t i) {
     const std::int64_t w = m > 0 ? PositiveMod(i - 1, m) + 1 : i;
     return (PositiveMod(w - o, g) == 0 ? 1.0 : 0.0) - shift;
@@ -83,13 +83,13 @@ void InstrUNI() {
 }
 
 void InstrSEA() {
-  SeasonalSpec spec;
-  spec.centred = OptionSwitch(kCen);
-  if (OptionGiven(kSpa)) spec.span = OptionInteger(kSpa);
-  else if (ParameterGiven(4)) spec.span = EntryParameter(4);
-  if (OptionGiven(kPer)) spec.period = OptionInteger(kPer);
-  if (ParameterGiven(5)) spec.entry = EntryParameter(5);
-  SeasonalDummy(SeriesParameter(1), EntryParameter(2), EntryParameter(3), spec);
+  SeasonalPattern pattern;
+  pattern.centred = OptionSwitch(kCen);
+  if (OptionGiven(kSpa)) pattern.span = OptionInteger(kSpa);
+  else if (ParameterGiven(4)) pattern.span = EntryParameter(4);
+  if (OptionGiven(kPer)) pattern.period = OptionInteger(kPer);
+  if (ParameterGiven(5)) pattern.entry = EntryParameter(5);
+  SeasonalDummy(SeriesParameter(1), EntryParameter(2), EntryParameter(3), pattern);
 }
 
 }  // namespace quob::transform

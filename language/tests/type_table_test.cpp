@@ -10,7 +10,7 @@
 
 #include "language/tests/test_support.h"
 #include "language/type_display.h"
-#include "language/type_spec_parser.h"
+#include "language/type_text_parser.h"
 
 namespace quob::language {
 namespace {

@@ -129,7 +129,7 @@ TEST_F(FillTest, SeasonalDummies) {
   cal.start_period = 1;
   language::GetSampleState().default_length = 12;
   language::SERIES* s = Series("S");
-  SeasonalSpec spec;
+  SeasonalPattern spec;
   spec.period = 2;
   SeasonalDummy(s, 1, 12, spec);
   for (std::int64_t i = 1; i <= 12; ++i) EXPECT_EQ(s->Value(i), i % 4 == 2 ? 1.0 : 0.0) << i;

@@ -1,6 +1,6 @@
 // Type specifications: container[inner], declared names, abbreviations and
 // basic keys, all recognised by their first three letters.
-#include "language/type_spec_parser.h"
+#include "language/type_text_parser.h"
 
 #include <cctype>
 #include <cstring>
