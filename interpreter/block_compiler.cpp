@@ -216,8 +216,8 @@ void CompileDofor(CompilerStatus& c, runtime::TextSource& source) {
       if (ch < 0 || ch == '\n') runtime::ReportParseError(kErrMissingBracket, text.c_str());
       text.push_back(static_cast<char>(ch));
     }
-    language::TypeSpecText spec{text.c_str()};
-    type = language::ParseTypeSpec(types, spec);
+    language::TypeText type_text{text.c_str()};
+    type = language::ParseTypeText(types, type_text);
   }
   source.PeekNonBlank();
   char name[17] = "";
@@ -459,8 +459,8 @@ void CompileOption(CompilerStatus& c, runtime::TextSource& source) {
   const bool is_choice = key3 == KeyWord("CHO");
   std::int64_t type = language::kTypeInteger;
   if (!is_switch && !is_choice) {
-    language::TypeSpecText spec{word.c_str()};
-    type = language::ParseTypeSpec(language::GetTypeTable(), spec);
+    language::TypeText type_text{word.c_str()};
+    type = language::ParseTypeText(language::GetTypeTable(), type_text);
   }
   bool by_reference = false;
   if (source.PeekNonBlank() == '*') {

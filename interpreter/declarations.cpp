@@ -62,8 +62,8 @@ std::int64_t ReadType(runtime::TextSource& source) {
     }
     text.push_back(static_cast<char>(c));
   }
-  language::TypeSpecText spec{text.c_str()};
-  return language::ParseTypeSpec(language::GetTypeTable(), spec);
+  language::TypeText type_text{text.c_str()};
+  return language::ParseTypeText(language::GetTypeTable(), type_text);
 }
 
 // Room for one value of a basic type in the names area; its slot position.

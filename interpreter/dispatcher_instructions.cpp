@@ -94,8 +94,8 @@ void InstrNEW() {
   language::TypeTable& types = language::GetTypeTable();
   std::int64_t id = 0;
   if (written.find_first_not_of(" \t") != std::string::npos) {
-    language::TypeSpecText spec{written.c_str()};
-    id = language::ParseTypeSpec(types, spec);
+    language::TypeText type_text{written.c_str()};
+    id = language::ParseTypeText(types, type_text);
   }
   types.DeclareTypeName(name, id);
 }

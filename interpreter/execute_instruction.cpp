@@ -394,9 +394,9 @@ void InstrTYP() {
   for (int ch = source.GetChar(); ch != ' ' && ch != '\t' && ch != '\n' && ch != ';' && ch >= 0; ch = source.GetChar())
     text.push_back(static_cast<char>(ch));
   source.UngetChar(' ');
-  language::TypeSpecText spec{text.c_str()};
+  language::TypeText type_text{text.c_str()};
   language::TypeTable& types = language::GetTypeTable();
-  const std::int64_t type = language::ParseTypeSpec(types, spec);
+  const std::int64_t type = language::ParseTypeText(types, type_text);
   while (!AtStatementEnd(source)) {
     int ch = source.PeekNonBlank();
     if (ch == ',') {

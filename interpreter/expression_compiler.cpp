@@ -20,7 +20,7 @@ using language::GetTypeTable;
 
 constexpr std::int64_t kBraceOpenLiteral = -32763;
 constexpr std::int64_t kBraceCloseLiteral = -32764;
-constexpr std::size_t kMaxTypeSpecChars = 255;
+constexpr std::size_t kMaxTypeTextChars = 255;
 
 std::unique_ptr<ExpressionCompiler>& GlobalSlot() {
   static std::unique_ptr<ExpressionCompiler> compiler;
@@ -361,14 +361,14 @@ void ExpressionCompiler::HandleBracket() {
   int depth = 1;
   for (;;) {
     const int c = source_->GetChar();
-    if (c == '\n' || c == runtime::kEndOfInput || c == 0 || text.size() > kMaxTypeSpecChars)
+    if (c == '\n' || c == runtime::kEndOfInput || c == 0 || text.size() > kMaxTypeTextChars)
       runtime::ReportParseError(110, text.c_str());
     if (c == '[') ++depth;
     if (c == ']' && --depth == 0) break;
     text.push_back(static_cast<char>(c));
   }
-  language::TypeSpecText spec{text.c_str()};
-  const std::int64_t type = language::ParseTypeSpec(GetTypeTable(), spec);
+  language::TypeText type_text{text.c_str()};
+  const std::int64_t type = language::ParseTypeText(GetTypeTable(), type_text);
   TokenValue value;
   value.type = type;
   Generic(kTokTypeCast, value);

@@ -45,13 +45,13 @@ void SourceUnitName(char* buffer, std::size_t size) {
 // The search location of a file named by a program: the nearest file-reading source's
 // folder, else the default path.
 runtime::UnitFileSpec SourceFolder() {
-  runtime::UnitFileSpec spec;
+  runtime::UnitFileSpec file_location;
   EUnitSource* current = GetSourceStack().Current();
-  if (current != nullptr && current->NearestFileSpec(&spec)) return spec;
-  spec = runtime::UnitFileSpec{};
-  spec.kind = kDefaultPathKind;
-  std::snprintf(spec.folder, sizeof spec.folder, "%s", runtime::Settings().path);
-  return spec;
+  if (current != nullptr && current->NearestFileSpec(&file_location)) return file_location;
+  file_location = runtime::UnitFileSpec{};
+  file_location.kind = kDefaultPathKind;
+  std::snprintf(file_location.folder, sizeof file_location.folder, "%s", runtime::Settings().path);
+  return file_location;
 }
 
 // Opens a program file relative to the folder, then the default path (for a project
@@ -59,9 +59,9 @@ runtime::UnitFileSpec SourceFolder() {
 runtime::UNIT* OpenProgramFile(const char* file_name) {
   char unit_name[runtime::kUnitNameLength + 1];
   SourceUnitName(unit_name, sizeof unit_name);
-  const runtime::UnitFileSpec spec = SourceFolder();
-  runtime::UNIT* unit = OpenUnitForSource(unit_name, file_name, spec);
-  if (unit == nullptr && spec.kind == kProjectKind) {
+  const runtime::UnitFileSpec file_location = SourceFolder();
+  runtime::UNIT* unit = OpenUnitForSource(unit_name, file_name, file_location);
+  if (unit == nullptr && file_location.kind == kProjectKind) {
     runtime::UnitFileSpec fallback;
     fallback.kind = kDefaultPathKind;
     std::snprintf(fallback.folder, sizeof fallback.folder, "%s", runtime::Settings().path);
@@ -76,9 +76,9 @@ runtime::UNIT* OpenProgramFile(const char* file_name) {
 // ---------------------------------------------------------------------------------------
 // ESource
 
-bool ESource::NearestFileSpec(runtime::UnitFileSpec* spec) const {
+bool ESource::NearestFileSpec(runtime::UnitFileSpec* file_location) const {
   for (const ESource* s = this; s != nullptr; s = s->below)
-    if (s->ReadsFile() && s->FileSpec(spec)) return true;
+    if (s->ReadsFile() && s->FileSpec(file_location)) return true;
   return false;
 }
 
@@ -99,15 +99,15 @@ int EUnitSource::Kind() const { return runtime::ResolveUnitAlias(Unit())->device
 
 bool EUnitSource::ReadsFile() const { return KindReadsFile(Kind()); }
 
-bool EUnitSource::FileSpec(runtime::UnitFileSpec* spec) const {
+bool EUnitSource::FileSpec(runtime::UnitFileSpec* file_location) const {
   runtime::UNIT* unit = runtime::ResolveUnitAlias(Unit());
-  if (unit->device->GetFileSpec(spec)) return true;
+  if (unit->device->GetFileSpec(file_location)) return true;
   if (unit->file_name[0] == '\0') return false;
   // A file opened by name alone: its own folder.
-  *spec = runtime::UnitFileSpec{};
-  spec->kind = runtime::kDeviceFile;
-  std::snprintf(spec->folder, sizeof spec->folder, "%s", unit->file_name);
-  char* slash = std::strrchr(spec->folder, '/');
+  *file_location = runtime::UnitFileSpec{};
+  file_location->kind = runtime::kDeviceFile;
+  std::snprintf(file_location->folder, sizeof file_location->folder, "%s", unit->file_name);
+  char* slash = std::strrchr(file_location->folder, '/');
   if (slash == nullptr) return false;
   slash[1] = '\0';
   return true;
@@ -309,10 +309,10 @@ runtime::UNIT* OpenNamedUnitForInput(const char* unit_name, int mode, int file_t
 }
 
 runtime::UNIT* OpenUnitForSource(const char* unit_name, const char* file_name,
-                                 const runtime::UnitFileSpec& spec) {
+                                 const runtime::UnitFileSpec& file_location) {
   // A failed open returns at once instead of asking for another file.
   runtime::UNIT* unit = OpenNamedUnit(unit_name, file_name, runtime::kModeProgramSource | runtime::kModeNoRetry);
-  unit->location = spec;
+  unit->location = file_location;
   return OpenNamedUnitForInput(unit_name, 0, runtime::kTextFileType);
 }
 

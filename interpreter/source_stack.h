@@ -29,8 +29,8 @@ class ESource {
   virtual int Kind() const { return 0; }                    //!< the device kind, 8 compiled
   virtual bool ReadsFile() const { return false; }          //!< reads a file, URL or project item
   virtual bool FileSpec(runtime::UnitFileSpec*) const { return false; }  //!< where its file lies
-  //! The file specification of the nearest source from this one downwards that reads a file.
-  bool NearestFileSpec(runtime::UnitFileSpec* spec) const;
+  //! The file location of the nearest source from this one downwards that reads a file.
+  bool NearestFileSpec(runtime::UnitFileSpec* file_location) const;
   virtual void Activate() = 0;                              //!< becomes the top again
   virtual void Deactivate() {}                              //!< stops being the top
   virtual bool IsTopLevel() const { return false; }         //!< may stay when returning to top level
@@ -61,7 +61,7 @@ class EUnitSource : public runtime::UnitSource, public ESource, public runtime::
 
   int Kind() const override;
   bool ReadsFile() const override;
-  bool FileSpec(runtime::UnitFileSpec* spec) const override;
+  bool FileSpec(runtime::UnitFileSpec* file_location) const override;
   void Activate() override;
   void Deactivate() override;
   bool IsTopLevel() const override;
@@ -140,7 +140,7 @@ runtime::UNIT* OpenNamedUnitForInput(const char* unit_name, int mode, int file_t
 //! Finds or creates a unit for a program file, gives it the program-source mode, the file
 //! and the search location, and opens it for reading; null when it cannot be opened.
 runtime::UNIT* OpenUnitForSource(const char* unit_name, const char* file_name,
-                                 const runtime::UnitFileSpec& spec);
+                                 const runtime::UnitFileSpec& file_location);
 
 //! The SOURCE instruction: opens the file named by parameter 1 and pushes it as a nested
 //! source (echoed with ECHO and without KEY); STATUS receives 1 or 0.

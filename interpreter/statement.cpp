@@ -136,10 +136,10 @@ void OpenSourceUnit() {
   if (library[0] == '\0') return;
   char unit_name[runtime::kUnitNameLength + 1];
   runtime::FormatString(unit_name, sizeof unit_name, "SOURCE(%ld)", static_cast<long>(GetSourceStack().Depth()));
-  runtime::UnitFileSpec spec;
-  spec.kind = 1;
-  std::snprintf(spec.folder, sizeof spec.folder, "%s", runtime::Settings().path);
-  runtime::UNIT* unit = OpenUnitForSource(unit_name, library, spec);
+  runtime::UnitFileSpec location;
+  location.kind = 1;
+  std::snprintf(location.folder, sizeof location.folder, "%s", runtime::Settings().path);
+  runtime::UNIT* unit = OpenUnitForSource(unit_name, library, location);
   if (unit != nullptr) GetSourceStack().PushUnit(unit, kSourceTopLevel | kSourceNested);
 }
 

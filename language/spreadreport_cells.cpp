@@ -9,7 +9,7 @@
 
 #include "language/spreadreport.h"
 #include "runtime/error_report.h"
-#include "runtime/format_spec.h"
+#include "runtime/format_conversion.h"
 #include "runtime/formatter.h"
 #include "runtime/missing_value.h"
 

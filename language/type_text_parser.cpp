@@ -1,4 +1,4 @@
-// Type specifications: container[inner], declared names, abbreviations and
+// Written types: container[inner], declared names, abbreviations and
 // basic keys, all recognised by their first three letters.
 #include "language/type_text_parser.h"
 
@@ -37,11 +37,11 @@ bool IsNameChar(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '%' || c == '$';
 }
 
-void SkipBlanks(TypeSpecText& s) {
+void SkipBlanks(TypeText& s) {
   while (s.text[s.pos] == ' ' || s.text[s.pos] == '\t') ++s.pos;
 }
 
-bool Accept(TypeSpecText& s, char c) {
+bool Accept(TypeText& s, char c) {
   SkipBlanks(s);
   if (s.text[s.pos] != c) return false;
   ++s.pos;
@@ -49,7 +49,7 @@ bool Accept(TypeSpecText& s, char c) {
 }
 
 // Reads a name of up to 16 characters (longer names are cut), upper-cased.
-void ReadName(TypeSpecText& s, char name[17]) {
+void ReadName(TypeText& s, char name[17]) {
   SkipBlanks(s);
   int n = 0;
   for (; IsNameChar(s.text[s.pos]); ++s.pos)
@@ -79,9 +79,9 @@ std::int64_t BareName(TypeTable& table, const char* name) {
   return -1;
 }
 
-std::int64_t ParseSpec(TypeTable& table, TypeSpecText& s, int depth);
+std::int64_t ParseSpec(TypeTable& table, TypeText& s, int depth);
 
-std::int64_t ParseArguments(TypeTable& table, TypeSpecText& s, int depth) {
+std::int64_t ParseArguments(TypeTable& table, TypeText& s, int depth) {
   if (!Accept(s, '(')) runtime::ReportParseError(120, ")");
   if (Accept(s, ')')) return 0;
   std::int64_t args[64];
@@ -98,7 +98,7 @@ std::int64_t ParseArguments(TypeTable& table, TypeSpecText& s, int depth) {
   return list;
 }
 
-std::int64_t ParseSpec(TypeTable& table, TypeSpecText& s, int depth) {
+std::int64_t ParseSpec(TypeTable& table, TypeText& s, int depth) {
   char name[17];
   ReadName(s, name);
   if (depth > kMaxNesting) runtime::ReportParseError(110, name);
@@ -116,11 +116,11 @@ std::int64_t ParseSpec(TypeTable& table, TypeSpecText& s, int depth) {
 
 }  // namespace
 
-std::int64_t ParseTypeSpec(TypeTable& table, TypeSpecText& source) {
+std::int64_t ParseTypeText(TypeTable& table, TypeText& source) {
   return ParseSpec(table, source, 0);
 }
 
-std::int64_t ParseArgumentList(TypeTable& table, TypeSpecText& source) {
+std::int64_t ParseArgumentList(TypeTable& table, TypeText& source) {
   return ParseArguments(table, source, 0);
 }
 

@@ -77,11 +77,11 @@ void FILEDEVICE::SetName(const char* path) {
   opened_name_[n] = '\0';
 }
 
-bool FILEDEVICE::GetFileSpec(UnitFileSpec* spec) {
+bool FILEDEVICE::GetFileSpec(UnitFileSpec* location) {
   char name_part[kUnitPathSize];
   std::snprintf(name_part, sizeof name_part, "%s", opened_name_);
-  SplitPath(name_part, spec->folder);
-  spec->kind = kDeviceFile;
+  SplitPath(name_part, location->folder);
+  location->kind = kDeviceFile;
   return true;
 }
 

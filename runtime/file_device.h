@@ -23,7 +23,7 @@ class FILEDEVICE : public UNITDEVICE {
   void RemoveFile() override;
   void SetName(const char* path) override;
   const char* GetName() const override { return opened_name_; }
-  bool GetFileSpec(UnitFileSpec* spec) override;
+  bool GetFileSpec(UnitFileSpec* location) override;
   int OpenIn(const char* title, const char* path, const UnitFileSpec& where, int open_mode,
              int file_type) override;
   int Open(const char* title, const char* path, int open_mode, int file_type) override;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "runtime/format_spec.h"
+#include "runtime/format_conversion.h"
 
 namespace quob::runtime {
 

@@ -30,7 +30,7 @@ class Target {
   virtual void Put(char c) = 0;
   virtual std::size_t Column() const = 0;  // characters since the line start
   virtual void LineFeed() = 0;             // a line feed of the format was written
-  virtual void AfterItem() {}              // after each literal and each specification
+  virtual void AfterItem() {}              // after each literal and each conversion
 };
 
 // A caller's buffer: characters past its size are counted but not stored.
@@ -120,9 +120,9 @@ struct Field {
   int precision;  // -1 when not given
 };
 
-Field ResolveField(const ConversionSpec& spec, ArgumentCursor& args) {
-  Field f{spec.flag, spec.width, spec.precision};
-  if (spec.width_star) {
+Field ResolveField(const ConversionSpec& cv, ArgumentCursor& args) {
+  Field f{cv.flag, cv.width, cv.precision};
+  if (cv.width_star) {
     f.width = args.TakeInt32();
     if (f.width < 0) {
       f.width = f.width == INT32_MIN ? kMaxFieldWidth : -f.width;
@@ -130,21 +130,21 @@ Field ResolveField(const ConversionSpec& spec, ArgumentCursor& args) {
     }
   }
   if (f.width > kMaxFieldWidth) f.width = kMaxFieldWidth;
-  if (spec.precision_star) {
+  if (cv.precision_star) {
     f.precision = args.TakeInt32();
     if (f.precision < 0) f.precision = -1;
   }
   return f;
 }
 
-// The specification handed to the C library: '%', flag + or -, '0', width, precision, the
+// The conversion handed to the C library: '%', flag + or -, '0', width, precision, the
 // length the value needs, the letter.
-void BuildCSpec(char* out, const ConversionSpec& spec, const Field& f, const char* length,
+void BuildCSpec(char* out, const ConversionSpec& cv, const Field& f, const char* length,
                 char letter) {
   char* p = out;
   *p++ = '%';
   if (f.flag == '+' || f.flag == '-') *p++ = f.flag;
-  if (spec.zero) *p++ = '0';
+  if (cv.zero) *p++ = '0';
   if (f.width >= 0) p += std::snprintf(p, 8, "%d", f.width);
   if (f.precision >= 0) p += std::snprintf(p, 8, ".%d", f.precision);
   for (; *length; ++length) *p++ = *length;
@@ -159,30 +159,30 @@ bool IsSwitchable(char letter) { return letter == 'f' || letter == 'g' || letter
 
 void WriteMissing(Target& target, int width) { WritePiece(target, "NA", 2, true, width); }
 
-void WriteReal(Target& target, const ConversionSpec& spec, const Field& f, double value) {
-  char letter = spec.conversion;
-  const bool checked = spec.size == 0 || spec.size == 'l';
+void WriteReal(Target& target, const ConversionSpec& cv, const Field& f, double value) {
+  char letter = cv.conversion;
+  const bool checked = cv.size == 0 || cv.size == 'l';
   if (checked) {
     if (!IsValidValue(value)) return WriteMissing(target, f.width);
     if (IsSwitchable(letter)) letter = ChooseRealConversion(value, f.width, f.precision, letter);
   }
   char cspec[32];
   char piece[kPieceSize];
-  BuildCSpec(cspec, spec, f, "", letter);
+  BuildCSpec(cspec, cv, f, "", letter);
   int n = std::snprintf(piece, sizeof piece, cspec, value);
   if (n < 0) n = 0;
   const std::size_t len = static_cast<std::size_t>(n) < sizeof piece ? n : sizeof piece - 1;
   WritePiece(target, piece, len, f.flag == '^', f.width);
 }
 
-// One part of a complex number: the width and precision of the specification, -2 when
+// One part of a complex number: the width and precision of the conversion, -2 when
 // not given (left-aligned in at least two characters, default precision).
-void WriteComplexPart(Target& target, const ConversionSpec& spec, const Field& f, char letter,
+void WriteComplexPart(Target& target, const ConversionSpec& cv, const Field& f, char letter,
                       double value) {
   if (!IsValidValue(value)) return WriteMissing(target, f.width);
   char cspec[16];
   std::snprintf(cspec, sizeof cspec, "%%%s%s*.*%c",
-                f.flag == '+' ? "+" : (f.flag == '-' ? "-" : ""), spec.zero ? "0" : "", letter);
+                f.flag == '+' ? "+" : (f.flag == '-' ? "-" : ""), cv.zero ? "0" : "", letter);
   char piece[kPieceSize];
   int n = std::snprintf(piece, sizeof piece, cspec, f.width >= 0 ? f.width : -2,
                         f.precision >= 0 ? f.precision : -2, value);
@@ -191,19 +191,19 @@ void WriteComplexPart(Target& target, const ConversionSpec& spec, const Field& f
   WritePiece(target, piece, len, f.flag == '^', f.width);
 }
 
-void WriteComplex(Target& target, const ConversionSpec& spec, const Field& f,
+void WriteComplex(Target& target, const ConversionSpec& cv, const Field& f,
                   const void* pointer) {
   const double* z = static_cast<const double*>(pointer);
   const double re = z ? z[0] : MissingValue();
   const double im = z ? z[1] : MissingValue();
-  char letter = spec.conversion;
+  char letter = cv.conversion;
   if (IsSwitchable(letter) && IsValidValue(re) && IsValidValue(im)) {
     letter = ChooseRealConversion(std::hypot(re, im), f.width, f.precision, letter);
   }
   target.Put('(');
-  WriteComplexPart(target, spec, f, letter, re);
+  WriteComplexPart(target, cv, f, letter, re);
   target.Put(',');
-  WriteComplexPart(target, spec, f, letter, im);
+  WriteComplexPart(target, cv, f, letter, im);
   target.Put(')');
 }
 
@@ -224,19 +224,19 @@ void WriteText(Target& target, const Field& f, const char* s) {
   PutRepeated(target, ' ', room - before);
 }
 
-void WriteInteger(Target& target, const ConversionSpec& spec, const Field& f,
+void WriteInteger(Target& target, const ConversionSpec& cv, const Field& f,
                   ArgumentCursor& args) {
   char cspec[32];
   char piece[kPieceSize];
   int n = 0;
-  if (spec.kind == ArgumentKind::kInt64) {
-    BuildCSpec(cspec, spec, f, "ll", spec.conversion);
+  if (cv.kind == ArgumentKind::kInt64) {
+    BuildCSpec(cspec, cv, f, "ll", cv.conversion);
     n = std::snprintf(piece, sizeof piece, cspec, static_cast<long long>(args.TakeInt64()));
-  } else if (spec.kind == ArgumentKind::kUInt16) {
-    BuildCSpec(cspec, spec, f, "h", spec.conversion);
+  } else if (cv.kind == ArgumentKind::kUInt16) {
+    BuildCSpec(cspec, cv, f, "h", cv.conversion);
     n = std::snprintf(piece, sizeof piece, cspec, static_cast<int>(args.TakeUInt16()));
   } else {
-    BuildCSpec(cspec, spec, f, "", spec.conversion);
+    BuildCSpec(cspec, cv, f, "", cv.conversion);
     n = std::snprintf(piece, sizeof piece, cspec, static_cast<int>(args.TakeInt32()));
   }
   if (n < 0) n = 0;
@@ -244,11 +244,11 @@ void WriteInteger(Target& target, const ConversionSpec& spec, const Field& f,
   WritePiece(target, piece, len, f.flag == '^', f.width);
 }
 
-void WritePointer(Target& target, const ConversionSpec& spec, const Field& f,
+void WritePointer(Target& target, const ConversionSpec& cv, const Field& f,
                   const void* pointer) {
   char cspec[32];
   char piece[kPieceSize];
-  BuildCSpec(cspec, spec, f, "", 'p');
+  BuildCSpec(cspec, cv, f, "", 'p');
   int n = std::snprintf(piece, sizeof piece, cspec, pointer);
   if (n < 0) n = 0;
   const std::size_t len = static_cast<std::size_t>(n) < sizeof piece ? n : sizeof piece - 1;
@@ -256,44 +256,44 @@ void WritePointer(Target& target, const ConversionSpec& spec, const Field& f,
 }
 
 // Tab columns (t r) fill up to an absolute column; T and R repeat the fill.
-void WriteColumn(Target& target, const ConversionSpec& spec, const Field& f) {
-  const char fill = spec.conversion == 't' || spec.conversion == 'T' || spec.fill == 0
-                        ? ' ' : spec.fill;
+void WriteColumn(Target& target, const ConversionSpec& cv, const Field& f) {
+  const char fill = cv.conversion == 't' || cv.conversion == 'T' || cv.fill == 0
+                        ? ' ' : cv.fill;
   const std::size_t width = f.width > 0 ? f.width : 0;
-  if (spec.conversion == 't' || spec.conversion == 'r') {
+  if (cv.conversion == 't' || cv.conversion == 'r') {
     while (target.Column() < width) target.Put(fill);
   } else {
     PutRepeated(target, fill, width);
   }
 }
 
-void WriteConversion(const ConversionSpec& spec, ArgumentCursor& args, Target& target,
+void WriteConversion(const ConversionSpec& cv, ArgumentCursor& args, Target& target,
                      int depth) {
-  if (spec.conversion == '%') return target.Put('%');
-  if (spec.conversion == 'Y') {
+  if (cv.conversion == '%') return target.Put('%');
+  if (cv.conversion == 'Y') {
     const char* nested = args.TakeString();
     if (nested != nullptr && depth < kMaxNesting) FormatCore(nested, args, target, depth + 1);
     return;
   }
-  const Field f = ResolveField(spec, args);
-  switch (spec.kind) {
+  const Field f = ResolveField(cv, args);
+  switch (cv.kind) {
     case ArgumentKind::kNone:
-      if (spec.conversion == 'n') ProgramBug("formatio", 414);
-      return WriteColumn(target, spec, f);
+      if (cv.conversion == 'n') ProgramBug("formatio", 414);
+      return WriteColumn(target, cv, f);
     case ArgumentKind::kReal:
-      return WriteReal(target, spec, f, args.TakeReal());
+      return WriteReal(target, cv, f, args.TakeReal());
     case ArgumentKind::kComplex:
-      return WriteComplex(target, spec, f, args.TakePointer());
+      return WriteComplex(target, cv, f, args.TakePointer());
     case ArgumentKind::kString:
       return WriteText(target, f, args.TakeString());
     case ArgumentKind::kPointer:
-      return WritePointer(target, spec, f, args.TakePointer());
+      return WritePointer(target, cv, f, args.TakePointer());
     default:
-      return WriteInteger(target, spec, f, args);
+      return WriteInteger(target, cv, f, args);
   }
 }
 
-// A '%' that begins no valid specification is written as it stands.
+// A '%' that begins no valid conversion is written as it stands.
 void FormatCore(const char* format, ArgumentCursor& args, Target& target, int depth) {
   if (format == nullptr) return;
   for (const char* p = format; *p != 0;) {
@@ -302,10 +302,10 @@ void FormatCore(const char* format, ArgumentCursor& args, Target& target, int de
       if (*p == '\n') target.LineFeed();
       ++p;
     } else {
-      ConversionSpec spec;
-      if (ParseConversion(p, &spec)) {
-        p += spec.length;
-        WriteConversion(spec, args, target, depth);
+      ConversionSpec cv;
+      if (ParseConversion(p, &cv)) {
+        p += cv.length;
+        WriteConversion(cv, args, target, depth);
       } else {
         target.Put(*p++);
       }

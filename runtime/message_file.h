@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/format_spec.h"
+#include "runtime/format_conversion.h"
 
 namespace quob::runtime {
 

@@ -19,7 +19,7 @@ namespace {
 constexpr int kMostVarArgs = 10;
 constexpr int kMostDecimals = 12;
 
-// The parts of a printf specification; -1 for an absent width or precision, 0 for absent letters.
+// The parts of a printf conversion; -1 for an absent width or precision, 0 for absent letters.
 struct PrintfSpec {
   int width = -1;
   int precision = -1;
@@ -34,19 +34,19 @@ int ReadDigits(const char*& p) {
 }
 
 PrintfSpec ParseSpec(const char* text) {
-  PrintfSpec spec;
+  PrintfSpec cv;
   const char* p = std::strchr(text, '%');
-  if (p == nullptr) return spec;
+  if (p == nullptr) return cv;
   ++p;
   while (*p != 0 && std::strchr("-+ #0^", *p) != nullptr) ++p;
-  if (std::isdigit(static_cast<unsigned char>(*p))) spec.width = ReadDigits(p);
+  if (std::isdigit(static_cast<unsigned char>(*p))) cv.width = ReadDigits(p);
   if (*p == '.') {
     ++p;
-    spec.precision = ReadDigits(p);
+    cv.precision = ReadDigits(p);
   }
-  if (*p == 'l' || *p == 'h' || *p == 'L') spec.size_letter = *p++;
-  if (std::isalpha(static_cast<unsigned char>(*p))) spec.conversion = *p;
-  return spec;
+  if (*p == 'l' || *p == 'h' || *p == 'L') cv.size_letter = *p++;
+  if (std::isalpha(static_cast<unsigned char>(*p))) cv.conversion = *p;
+  return cv;
 }
 
 void GForm(char* buffer, int width, int neg) {
@@ -159,18 +159,18 @@ const char* NumberPicture::Format() {
 }
 
 void NumberPicture::FromFormat(const char* spec_text) {
-  const PrintfSpec spec = ParseSpec(spec_text);
+  const PrintfSpec cv = ParseSpec(spec_text);
   const PrintfSpec current = ParseSpec(picture);
-  int width = spec.width;
+  int width = cv.width;
   if (width < 0) {
     if (current.width < 0 && current.precision <= 0) return;
-    width = std::max(spec.precision, 0) + 1 + std::max(current.width, 0);
+    width = std::max(cv.precision, 0) + 1 + std::max(current.width, 0);
     if (current.precision > 0) width -= current.precision - 1;
   }
-  // A specification without a precision keeps the current picture's.
-  const int precision = spec.precision >= 0 ? spec.precision : current.precision;
-  const char size_letter = current.size_letter != 0 ? current.size_letter : spec.size_letter;
-  const char conversion = current.conversion != 0 ? current.conversion : (spec.conversion != 0 ? spec.conversion : 'f');
+  // A conversion without a precision keeps the current picture's.
+  const int precision = cv.precision >= 0 ? cv.precision : current.precision;
+  const char size_letter = current.size_letter != 0 ? current.size_letter : cv.size_letter;
+  const char conversion = current.conversion != 0 ? current.conversion : (cv.conversion != 0 ? cv.conversion : 'f');
   char letters[3] = {size_letter, 0, 0};
   letters[size_letter != 0 ? 1 : 0] = conversion;
   if (precision >= 0) FormatString(picture, kPictureSize, "%%%d.%d%s", width, precision, letters);
@@ -224,16 +224,16 @@ bool PictureFromMask(char* buffer, const char* mask, int* total_width, int* deci
 
 void MaskFromFormat(const char* spec_text, char* buffer, std::size_t size) {
   if (size == 0) return;
-  const PrintfSpec spec = ParseSpec(spec_text);
+  const PrintfSpec cv = ParseSpec(spec_text);
   std::size_t k = 0;
   auto put = [&](char c) {
     if (k + 1 < size) buffer[k++] = c;
   };
-  const int precision = std::max(spec.precision, 0);
-  if (spec.width < 0) {
+  const int precision = std::max(cv.precision, 0);
+  if (cv.width < 0) {
     put('*');
   } else {
-    const int digits = spec.width - (precision >= 1 ? precision + 1 : 0);
+    const int digits = cv.width - (precision >= 1 ? precision + 1 : 0);
     for (int j = 0; j < digits; ++j) put('#');
   }
   if (precision >= 1) {

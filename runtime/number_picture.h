@@ -26,8 +26,8 @@ struct NumberPicture {
   bool Widen(double x);
   //! Makes the picture text (kept in the record).
   const char* Format();
-  //! Replaces the picture by one with the given specification's width and precision.
-  void FromFormat(const char* spec);
+  //! Replaces the picture by one with the given conversion's width and precision.
+  void FromFormat(const char* cv);
 };
 
 //! A picture and its width.
@@ -46,7 +46,7 @@ void CommonPicture(const double* values, int count, int width, PictureResult& re
 void CommonPictureV(int width, PictureResult& result, int count, ...);
 //! Picture of a '#' mask; false for a malformed mask (a picture is still made).
 bool PictureFromMask(char* buffer, const char* mask, int* total_width, int* decimals);
-//! The '#' mask of a printf specification.
-void MaskFromFormat(const char* spec, char* buffer, std::size_t size);
+//! The '#' mask of a printf conversion.
+void MaskFromFormat(const char* cv, char* buffer, std::size_t size);
 
 }  // namespace quob::runtime

@@ -35,17 +35,17 @@ constexpr StandardUnitSpec kStandardUnits[] = {
     {"PLOT", 0x8, 0x47, StandardDevice::kFile, ""},
 };
 
-UNIT* MakeStandardUnit(const StandardUnitSpec& spec) {
-  UNIT* unit = FindUnit(&g_table, spec.name, kFindOrCreate);
+UNIT* MakeStandardUnit(const StandardUnitSpec& unit_def) {
+  UNIT* unit = FindUnit(&g_table, unit_def.name, kFindOrCreate);
   unit->Detach(false);
-  unit->mode = (unit->mode & ~spec.cleared) | spec.set;
-  switch (spec.device) {
+  unit->mode = (unit->mode & ~unit_def.cleared) | unit_def.set;
+  switch (unit_def.device) {
     case StandardDevice::kPrinter: unit->SetDevice(new PRINTDEVICE()); break;
     case StandardDevice::kScreen: unit->SetDevice(new WINDOWDEVICE(3)); break;
     case StandardDevice::kKeyboard: unit->SetDevice(new WINDOWDEVICE(0)); break;
     case StandardDevice::kFile: break;
   }
-  std::snprintf(unit->file_name, sizeof unit->file_name, "%s", spec.file_name);
+  std::snprintf(unit->file_name, sizeof unit->file_name, "%s", unit_def.file_name);
   unit->device->SetName(unit->file_name);
   return unit;
 }
@@ -55,11 +55,11 @@ UNIT* MakeStandardUnit(const StandardUnitSpec& spec) {
 UnitTable* GetUnitTable() { return &g_table; }
 
 void CreateStandardUnits() {
-  for (const StandardUnitSpec& spec : kStandardUnits) {
-    UNIT* unit = MakeStandardUnit(spec);
-    if (spec.device == StandardDevice::kPrinter) g_printer = unit;
-    if (spec.device == StandardDevice::kScreen) g_screen = unit;
-    if (spec.device == StandardDevice::kKeyboard) g_keyboard = unit;
+  for (const StandardUnitSpec& unit_def : kStandardUnits) {
+    UNIT* unit = MakeStandardUnit(unit_def);
+    if (unit_def.device == StandardDevice::kPrinter) g_printer = unit;
+    if (unit_def.device == StandardDevice::kScreen) g_screen = unit;
+    if (unit_def.device == StandardDevice::kKeyboard) g_keyboard = unit;
   }
 }
 

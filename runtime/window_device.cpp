@@ -50,13 +50,13 @@ bool WINDOWDEVICE::WriteText(int type, const char* text) {
   return true;
 }
 
-bool WINDOWDEVICE::GetFileSpec(UnitFileSpec* spec) {
+bool WINDOWDEVICE::GetFileSpec(UnitFileSpec* location) {
   auto file_name = GetWindowDeviceHooks().window_file_name;
   if (window_ == nullptr || file_name == nullptr) return false;
   char path[kUnitPathSize];
   std::snprintf(path, sizeof path, "%s", file_name(window_));
-  SplitPath(path, spec->folder);
-  spec->kind = kDeviceWindow;
+  SplitPath(path, location->folder);
+  location->kind = kDeviceWindow;
   return true;
 }
 

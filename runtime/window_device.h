@@ -64,7 +64,7 @@ class WINDOWDEVICE : public UNITDEVICE {
   int Kind() const override { return kDeviceWindow; }
   void DetachTarget() override { window_ = nullptr; }
   bool WriteText(int type, const char* text) override;
-  bool GetFileSpec(UnitFileSpec* spec) override;
+  bool GetFileSpec(UnitFileSpec* location) override;
   int GetChar(bool at_line_start) override;
 
   void BindWindow(void* window) { window_ = window; }

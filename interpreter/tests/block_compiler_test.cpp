@@ -35,14 +35,8 @@ TEST_F(BlockCompiler, LoopsRunTheirPassesAndLeaveTheirIndexes) {
       {"loop with break", "compute i=0\nloop\n print i=i+1\n if i>=3\n  break\nend loop\nprint 99\n", {1, 2, 3, 99}, {}},
       {"while with a block body", "compute i=0\nwhile i<2 {\n print i=i+1\n print 50\n}\nprint 99\n", {1, 50, 2, 50, 99}, {}},
   };
-  for (const ProgramCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    // A fresh variable state per case: i, j and k start undeclared.
-    ResetInterpreter(false);
-    const BlockRun r = RunProgram(c.program);
-    EXPECT_EQ(r.errors, c.errors);
-    EXPECT_EQ(r.printed, c.printed);
-  }
+  // A fresh variable state per case: i, j and k start undeclared.
+  ExpectCases(cases);
 }
 
 TEST_F(BlockCompiler, ConditionsTakeOneBranch) {
@@ -61,13 +55,7 @@ TEST_F(BlockCompiler, ConditionsTakeOneBranch) {
       {"missing condition ends until", "compute x=%na\nuntil x\n print 1\nprint 2\n", {1, 2}, {}},
       {"if at the end of the input runs", "compute x=1\nif x==1\n print 8", {8}, {}},
   };
-  for (const ProgramCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    ResetInterpreter(false);
-    const BlockRun r = RunProgram(c.program);
-    EXPECT_EQ(r.errors, c.errors);
-    EXPECT_EQ(r.printed, c.printed);
-  }
+  ExpectCases(cases);
 }
 
 TEST_F(BlockCompiler, LabelsAndBranches) {
@@ -80,13 +68,7 @@ TEST_F(BlockCompiler, LabelsAndBranches) {
       {"label defined twice", "{\n:a print 1\n:a print 2\n}\n", {1}, {1009}},
       {"undefined label", "{\n branch nowhere\n}\nprint 5\n", {5}, {1008}},
   };
-  for (const ProgramCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    ResetInterpreter(false);
-    const BlockRun r = RunProgram(c.program);
-    EXPECT_EQ(r.errors, c.errors);
-    EXPECT_EQ(r.printed, c.printed);
-  }
+  ExpectCases(cases);
 }
 
 // Compile errors cost their statement only: the rest of the block still compiles and runs.
@@ -102,13 +84,7 @@ TEST_F(BlockCompiler, CompileErrorsAreNumbered) {
       {"a statement that starts with nothing", "{\n )\n print 1\n}\n", {1}, {302}},
       {"do with increment zero", "do i=1,3,0\n print i\nend do\nprint 4\n", {4}, {1012}},
   };
-  for (const ProgramCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    ResetInterpreter(false);
-    const BlockRun r = RunProgram(c.program);
-    EXPECT_EQ(r.errors, c.errors);
-    EXPECT_EQ(r.printed, c.printed);
-  }
+  ExpectCases(cases);
 }
 
 TEST_F(BlockCompiler, SectionLayout) {
@@ -186,13 +162,7 @@ TEST_F(BlockCompiler, DoforTakesEachValueAndRestoresTheIndex) {
       {"next goes on", "dofor k = 1 2 3\n if k==2\n  next\n print k\nend dofor\n", {1, 3}, {}},
       {"expressions as values", "compute a=5\ndofor k = a a+1 2*a\n print k\nend dofor\n", {5, 6, 10}, {}},
   };
-  for (const ProgramCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    ResetInterpreter(false);
-    const BlockRun r = RunProgram(c.program);
-    EXPECT_EQ(r.errors, c.errors);
-    EXPECT_EQ(r.printed, c.printed);
-  }
+  ExpectCases(cases);
 }
 
 }  // namespace

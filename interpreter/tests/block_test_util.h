@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,22 @@ class BlockTest : public ParseTest {
       throw;
     }
     SetStatementSource(previous);
+  }
+
+  //! Runs each case from a fresh interpreter state (prefix before its program) and checks
+  //! the errors and values it gave; with no_compiled_left, also that no compiled source is left.
+  void ExpectCases(std::span<const ProgramCase> cases, const std::string& prefix = "",
+                   bool no_compiled_left = false) const {
+    for (const ProgramCase& c : cases) {
+      SCOPED_TRACE(c.name);
+      ResetInterpreter(false);
+      const BlockRun r = RunProgram(prefix + c.program);
+      EXPECT_EQ(r.errors, c.errors);
+      EXPECT_EQ(r.printed, c.printed);
+      if (no_compiled_left) {
+        EXPECT_EQ(CompiledDepth(), 0);
+      }
+    }
   }
 
   //! Runs the program to its end; an error costs the rest of its statement (or, while

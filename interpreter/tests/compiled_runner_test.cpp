@@ -35,14 +35,7 @@ TEST_F(CompiledRunner, ProceduresBindTheirParameters) {
       {"type of a name that is no parameter",
        "procedure tp a\n type integer b\n print a\nend\n@tp 6\n", {6}, {1019}},
   };
-  for (const ProgramCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    ResetInterpreter(false);
-    const BlockRun r = RunProgram(c.program);
-    EXPECT_EQ(r.errors, c.errors);
-    EXPECT_EQ(r.printed, c.printed);
-    EXPECT_EQ(CompiledDepth(), 0);
-  }
+  ExpectCases(cases, "", true);
 }
 
 // Endless recursion ends in a numbered error, and the interpreter is back at top level.
@@ -122,14 +115,7 @@ TEST_F(CompiledRunner, FunctionsReturnTheirValues) {
        {2, 4, 6}, {}},
       {"function inside a block", "{\n function f x\n}\n", {}, {1017}},
   };
-  for (const ProgramCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    ResetInterpreter(false);
-    const BlockRun r = RunProgram(c.program);
-    EXPECT_EQ(r.errors, c.errors);
-    EXPECT_EQ(r.printed, c.printed);
-    EXPECT_EQ(CompiledDepth(), 0);
-  }
+  ExpectCases(cases, "", true);
 }
 
 }  // namespace
@@ -155,13 +141,7 @@ TEST_F(CompiledRunner, ProcedureOptionsTakeTheirDefaultsWhenNotWritten) {
       {"a value option without a value", "@opt(times) 5\n", {}, {208}},
       {"a choice that is not offered", "@opt(how=fourth) 5\n", {}, {207}},
   };
-  for (const ProgramCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    ResetInterpreter(false);
-    const BlockRun r = RunProgram(std::string(definition) + c.program);
-    EXPECT_EQ(r.errors, c.errors);
-    EXPECT_EQ(r.printed, c.printed);
-  }
+  ExpectCases(cases, definition);
 }
 
 TEST_F(CompiledRunner, OptionErrorsWhileCompiling) {
@@ -169,13 +149,7 @@ TEST_F(CompiledRunner, OptionErrorsWhileCompiling) {
       {"option outside a procedure", "{\n option switch s\n print 1\n}\n", {1}, {1020}},
       {"option after a statement", "procedure p\n print 1\n option switch s\nend\n@p\n", {1}, {1002}},
   };
-  for (const ProgramCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    ResetInterpreter(false);
-    const BlockRun r = RunProgram(c.program);
-    EXPECT_EQ(r.errors, c.errors);
-    EXPECT_EQ(r.printed, c.printed);
-  }
+  ExpectCases(cases);
 }
 
 }  // namespace

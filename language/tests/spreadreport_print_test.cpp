@@ -102,7 +102,7 @@ class RecordingWriter final : public ReportTableWriter {
   void BeginRow(std::int64_t r) override { Add("row " + N(r)); }
   void EndRow(std::int64_t r) override { Add("end row " + N(r)); }
   void BeginCellSpecs() override { Add("specs"); }
-  void CellSpec(std::int64_t r, std::int64_t c, int j) override { Add("spec " + N(r) + " " + N(c) + " " + N(j)); }
+  void CellSpec(std::int64_t r, std::int64_t c, int j) override { Add("cellspec " + N(r) + " " + N(c) + " " + N(j)); }
   void EndCellSpecs() override { Add("end specs"); }
   void HeaderCell(std::int64_t c, const char* text, int kind, std::int64_t w) override {
     Add("header " + N(c) + " " + text + " " + N(kind) + " " + N(w));
@@ -146,9 +146,9 @@ TEST_F(SpreadReportExport, FreeFormatUsesTheTableWriterAndNoHeaderRow) {
   EXPECT_EQ(RecordingWriter::Code(), kFormatFreeTable);
   const std::vector<std::string> expected = {
       "unit", "open 2 2", "columns", "col 0 -1 ' ' 0", "col 1 -1 ' ' 0", "end columns",
-      "row 0", "specs", "spec 0 0 0", "spec 0 1 1", "end specs",
+      "row 0", "specs", "cellspec 0 0 0", "cellspec 0 1 1", "end specs",
       "text 0 0 a 0 0", "integer 0 1 4611686018427387907 1", "end row 0",
-      "row 1", "specs", "spec 1 0 2", "spec 1 1 2", "end specs",
+      "row 1", "specs", "cellspec 1 0 2", "cellspec 1 1 2", "end specs",
       "empty 1 0", "number 1 1 0.50 2", "end row 1", "finish", "close"};
   EXPECT_EQ(RecordingWriter::Calls(), expected);
 }
@@ -162,7 +162,7 @@ TEST_F(SpreadReportExport, HeaderTextsAddAHeaderRow) {
   const std::vector<std::string>& calls = RecordingWriter::Calls();
   EXPECT_EQ(RecordingWriter::Code(), 2);
   const std::vector<std::string> head = {"unit", "open 2 1", "columns", "col 0 5 ' ' 0", "end columns",
-                                         "row 0", "specs", "header 0 Name 6 5", "spec 0 0 1", "end row 0",
+                                         "row 0", "specs", "header 0 Name 6 5", "cellspec 0 0 1", "end row 0",
                                          "end specs", "row 1"};
   ASSERT_GE(calls.size(), head.size());
   EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + head.size()), head);

@@ -1,5 +1,5 @@
 // Type table: the predefined ids and their display names, interning, probing,
-// growth of the hash index, argument walking and type specifications.
+// growth of the hash index, argument walking and written types.
 #include "language/type_table.h"
 
 #include <gtest/gtest.h>
@@ -167,7 +167,7 @@ TEST_F(TypeTableTest, CompatibilityAndDerivedTypes) {
   EXPECT_EQ(table().SubstituteAny(kTypeVectorReal, kTypeComplex), kTypeVectorReal);
 }
 
-TEST_F(TypeTableTest, TypeSpecificationsAreRead) {
+TEST_F(TypeTableTest, TypeTextsAreRead) {
   const std::pair<const char*, const char*> cases[] = {
       {"SERIES", "SERIES[REAL]"},
       {"SER[INT]", "SERIES[INTEGER]"},
@@ -180,11 +180,11 @@ TEST_F(TypeTableTest, TypeSpecificationsAreRead) {
       {"FUN[INT]()", "FUNCTION(VOID)-->INTEGER"},
   };
   for (const auto& [text, display] : cases) {
-    TypeSpecText source{text};
-    EXPECT_EQ(Display(ParseTypeSpec(table(), source)), display) << text;
+    TypeText source{text};
+    EXPECT_EQ(Display(ParseTypeText(table(), source)), display) << text;
   }
-  TypeSpecText source{"FUNCTION[REAL](REAL,VECTOR*)"};
-  const TypeTriple t = table().Triple(ParseTypeSpec(table(), source));
+  TypeText source{"FUNCTION[REAL](REAL,VECTOR*)"};
+  const TypeTriple t = table().Triple(ParseTypeText(table(), source));
   EXPECT_EQ(t.category, kCatFunction);
   EXPECT_EQ(t.element, kTypeReal);
   EXPECT_EQ(t.extra, table().Find(kCatArgumentList, table().Find(16, 0, kTypeReal),
@@ -193,10 +193,10 @@ TEST_F(TypeTableTest, TypeSpecificationsAreRead) {
 
 TEST_F(TypeTableTest, DeclaredTypeNamesComeBeforeKeys) {
   table().DeclareTypeName("seriesbank", kTypeVectorSeriesReal);
-  TypeSpecText source{"SERIESBANK"};
-  EXPECT_EQ(ParseTypeSpec(table(), source), kTypeVectorSeriesReal);
-  TypeSpecText nested{"LIST[SeriesBank]"};
-  EXPECT_EQ(Display(ParseTypeSpec(table(), nested)), "LIST[VECTOR[SERIES[REAL]]]");
+  TypeText source{"SERIESBANK"};
+  EXPECT_EQ(ParseTypeText(table(), source), kTypeVectorSeriesReal);
+  TypeText nested{"LIST[SeriesBank]"};
+  EXPECT_EQ(Display(ParseTypeText(table(), nested)), "LIST[VECTOR[SERIES[REAL]]]");
 }
 
 TEST_F(TypeTableTest, MalformedSpecificationsAreParseErrors) {
@@ -205,8 +205,8 @@ TEST_F(TypeTableTest, MalformedSpecificationsAreParseErrors) {
       {"[REAL]", 103}, {"FUN[REAL]REAL", 120}, {"FUN[REAL](REAL", 120},
   };
   for (const auto& [text, number] : cases) {
-    TypeSpecText source{text};
-    EXPECT_EQ(ErrorNumberOf([&] { ParseTypeSpec(table(), source); }), number) << text;
+    TypeText source{text};
+    EXPECT_EQ(ErrorNumberOf([&] { ParseTypeText(table(), source); }), number) << text;
   }
 }
 

@@ -118,10 +118,10 @@ TEST_F(FileDeviceTest, RelativeNamesJoinTheCurrentFolder) {
   FILEDEVICE device;
   EXPECT_EQ(device.Open("T", "here.txt", 0, 0), 2);
   EXPECT_EQ(std::string(device.GetName()), folder_.File("here.txt"));
-  UnitFileSpec spec;
-  EXPECT_TRUE(device.GetFileSpec(&spec));
-  EXPECT_EQ(spec.kind, kDeviceFile);
-  EXPECT_EQ(std::string(spec.folder), folder_.Path());
+  UnitFileSpec location;
+  EXPECT_TRUE(device.GetFileSpec(&location));
+  EXPECT_EQ(location.kind, kDeviceFile);
+  EXPECT_EQ(std::string(location.folder), folder_.Path());
 }
 
 TEST_F(FileDeviceTest, FailedWritesAreErrors) {

@@ -97,7 +97,7 @@ TEST(NumberPicture, WidenReportsChanges) {
 TEST(NumberPicture, FromFormat) {
   struct Case {
     const char* current;
-    const char* spec;
+    const char* cv;
     const char* result;
   };
   const Case cases[] = {
@@ -111,8 +111,8 @@ TEST(NumberPicture, FromFormat) {
   for (const Case& c : cases) {
     NumberPicture p;
     std::snprintf(p.picture, sizeof p.picture, "%s", c.current);
-    p.FromFormat(c.spec);
-    EXPECT_STREQ(p.picture, c.result) << c.current << " " << c.spec;
+    p.FromFormat(c.cv);
+    EXPECT_STREQ(p.picture, c.result) << c.current << " " << c.cv;
   }
 }
 
@@ -139,14 +139,14 @@ TEST(PictureMasks, MaskToPictureAndBack) {
     EXPECT_EQ(decimals, c.decimals);
   }
   struct Back {
-    const char* spec;
+    const char* cv;
     const char* mask;
   };
   const Back backs[] = {{"%8lf", "########"}, {"%lf", "*"}, {"%10.3lf", "######.###"}, {"%.2lf", "*.##"},
                         {"%8.0lf", "########"}};
   for (const Back& b : backs) {
     char buffer[32];
-    MaskFromFormat(b.spec, buffer, sizeof buffer);
+    MaskFromFormat(b.cv, buffer, sizeof buffer);
     EXPECT_STREQ(buffer, b.mask);
   }
 }

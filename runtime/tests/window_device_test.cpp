@@ -20,8 +20,8 @@ TEST_F(WindowDeviceTest, HeadlessScreenWritesToStandardOutput) {
   EXPECT_TRUE(ScreenUnit()->device->WriteText(kTextEject, ""));
   std::fflush(stdout);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "to the screen\n");
-  UnitFileSpec spec;
-  EXPECT_FALSE(ScreenUnit()->device->GetFileSpec(&spec));
+  UnitFileSpec location;
+  EXPECT_FALSE(ScreenUnit()->device->GetFileSpec(&location));
 }
 
 TEST_F(WindowDeviceTest, HeadlessKeyboardIsAtItsEndAtOnce) {

@@ -129,12 +129,12 @@ TEST_F(FillTest, SeasonalDummies) {
   cal.start_period = 1;
   language::GetSampleState().default_length = 12;
   language::SERIES* s = Series("S");
-  SeasonalPattern spec;
-  spec.period = 2;
-  SeasonalDummy(s, 1, 12, spec);
+  SeasonalPattern pattern;
+  pattern.period = 2;
+  SeasonalDummy(s, 1, 12, pattern);
   for (std::int64_t i = 1; i <= 12; ++i) EXPECT_EQ(s->Value(i), i % 4 == 2 ? 1.0 : 0.0) << i;
-  spec.centred = true;
-  SeasonalDummy(s, 1, 12, spec);
+  pattern.centred = true;
+  SeasonalDummy(s, 1, 12, pattern);
   EXPECT_DOUBLE_EQ(s->Value(6), 0.75);
   EXPECT_DOUBLE_EQ(s->Value(7), -0.25);
   language::SERIES* t = Series("T4");
@@ -142,8 +142,8 @@ TEST_F(FillTest, SeasonalDummies) {
   EXPECT_EQ(t->DefinedLast(), 15);
   EXPECT_EQ(t->Value(4), 1.0);
   EXPECT_EQ(t->Value(15), 0.0);
-  spec.span = 0;
-  EXPECT_EQ(ErrorOf([&] { SeasonalDummy(s, 1, 4, spec); }), 1501);
+  pattern.span = 0;
+  EXPECT_EQ(ErrorOf([&] { SeasonalDummy(s, 1, 4, pattern); }), 1501);
 }
 
 class SampleOrderTest : public TransformTest {};

@@ -1,4 +1,4 @@
-// One conversion specification of the formatter's dialect, and the arguments a whole
+// One conversion of the formatter's dialect, and the arguments a whole
 // format text takes.
 #pragma once
 #include <cstdint>
@@ -19,7 +19,7 @@ enum class ArgumentKind : std::uint8_t {
   kFormat,   //!< nested format text: "%Y"
 };
 
-//! A parsed specification: '%', flag, '0', width, precision, size letter, conversion, fill.
+//! A parsed conversion: '%', flag, '0', width, precision, size letter, conversion, fill.
 struct ConversionSpec {
   char flag = 0;             //!< '+', '-', '^' or 0
   bool zero = false;         //!< leading zeros
@@ -37,9 +37,9 @@ struct ConversionSpec {
 //! Widths above this count as this.
 inline constexpr int kMaxFieldWidth = 256;
 
-//! Parses the specification that begins at the '%' of text; false when it is malformed
+//! Parses the conversion that begins at the '%' of text; false when it is malformed
 //! (no conversion letter, a size letter that does not fit the conversion, a lone '%').
-bool ParseConversion(const char* text, ConversionSpec* spec);
+bool ParseConversion(const char* text, ConversionSpec* cv);
 
 //! The arguments a format text takes, in order.
 struct FormatSignature {
@@ -47,7 +47,7 @@ struct FormatSignature {
   bool nested = false;              //!< holds "%Y": further arguments are decided at run time
 };
 
-//! Walks a format text; false when a specification is malformed or is the conversion n.
+//! Walks a format text; false when a conversion is malformed or is the conversion n.
 bool DescribeFormat(const char* text, FormatSignature* signature);
 
 }  // namespace quob::runtime

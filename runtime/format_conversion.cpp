@@ -1,5 +1,5 @@
-// Parsing of the formatter's conversion specifications and of whole format texts.
-#include "runtime/format_spec.h"
+// Parsing of the formatter's conversions and of whole format texts.
+#include "runtime/format_conversion.h"
 
 #include <cstring>
 
@@ -61,42 +61,42 @@ bool KindOf(char size, char conversion, ArgumentKind* kind) {
 
 }  // namespace
 
-bool ParseConversion(const char* text, ConversionSpec* spec) {
-  *spec = ConversionSpec{};
+bool ParseConversion(const char* text, ConversionSpec* cv) {
+  *cv = ConversionSpec{};
   const char* p = text + 1;
   if (*p == '%' || *p == 'Y') {
-    spec->conversion = *p;
-    spec->kind = *p == 'Y' ? ArgumentKind::kFormat : ArgumentKind::kNone;
-    spec->length = 2;
+    cv->conversion = *p;
+    cv->kind = *p == 'Y' ? ArgumentKind::kFormat : ArgumentKind::kNone;
+    cv->length = 2;
     return true;
   }
-  if (IsOneOf(*p, "+-^")) spec->flag = *p++;
+  if (IsOneOf(*p, "+-^")) cv->flag = *p++;
   if (*p == '0') {
-    spec->zero = true;
+    cv->zero = true;
     ++p;
   }
   if (*p == '*') {
-    spec->width_star = true;
+    cv->width_star = true;
     ++p;
   } else if (IsDigit(*p)) {
-    spec->width = ReadNumber(p);
+    cv->width = ReadNumber(p);
   }
   if (*p == '.') {  // a '.' without digits: no precision
     ++p;
     if (*p == '*') {
-      spec->precision_star = true;
+      cv->precision_star = true;
       ++p;
     } else if (IsDigit(*p)) {
-      spec->precision = ReadNumber(p);
+      cv->precision = ReadNumber(p);
     }
   }
-  if (IsOneOf(*p, "FNhlLZ")) spec->size = *p++;
+  if (IsOneOf(*p, "FNhlLZ")) cv->size = *p++;
   if (!IsOneOf(*p, "tTrRdiouxXfegEGcsnp")) return false;
-  spec->conversion = *p++;
-  if (!KindOf(spec->size, spec->conversion, &spec->kind)) return false;
-  if ((spec->conversion == 'r' || spec->conversion == 'R') && *p != 0) spec->fill = *p++;
-  if (spec->width > kMaxFieldWidth) spec->width = kMaxFieldWidth;
-  spec->length = static_cast<int>(p - text);
+  cv->conversion = *p++;
+  if (!KindOf(cv->size, cv->conversion, &cv->kind)) return false;
+  if ((cv->conversion == 'r' || cv->conversion == 'R') && *p != 0) cv->fill = *p++;
+  if (cv->width > kMaxFieldWidth) cv->width = kMaxFieldWidth;
+  cv->length = static_cast<int>(p - text);
   return true;
 }
 
@@ -107,13 +107,13 @@ bool DescribeFormat(const char* text, FormatSignature* signature) {
       ++p;
       continue;
     }
-    ConversionSpec spec;
-    if (!ParseConversion(p, &spec) || spec.conversion == 'n') return false;
-    if (spec.width_star) signature->kinds.push_back(ArgumentKind::kInt32);
-    if (spec.precision_star) signature->kinds.push_back(ArgumentKind::kInt32);
-    if (spec.kind != ArgumentKind::kNone) signature->kinds.push_back(spec.kind);
-    if (spec.kind == ArgumentKind::kFormat) signature->nested = true;
-    p += spec.length;
+    ConversionSpec cv;
+    if (!ParseConversion(p, &cv) || cv.conversion == 'n') return false;
+    if (cv.width_star) signature->kinds.push_back(ArgumentKind::kInt32);
+    if (cv.precision_star) signature->kinds.push_back(ArgumentKind::kInt32);
+    if (cv.kind != ArgumentKind::kNone) signature->kinds.push_back(cv.kind);
+    if (cv.kind == ArgumentKind::kFormat) signature->nested = true;
+    p += cv.length;
   }
   return true;
 }
