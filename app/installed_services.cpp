@@ -1,6 +1,8 @@
 // The one place where start-up hands the interpreter the services of the layers above it.
 #include "app/installed_services.h"
 
+#include "app/equation_services.h"
+#include "app/outside_command_instruction.h"
 #include "interpreter/builtin_dispatch.h"
 #include "interpreter/compiled_runner.h"
 #include "interpreter/equation_handlers.h"
@@ -9,6 +11,7 @@
 #include "estimation/regressor_builtins.h"
 #include "instructions/data/data_handlers.h"
 #include "instructions/regression/linreg_instruction.h"
+#include "instructions/regression/moment_instructions.h"
 #include "instructions/transform/transform_handlers.h"
 #include "language/equation_tables.h"
 #include "language/spreadreport.h"
@@ -27,6 +30,9 @@ void InstallServices() {
   estimation::InstallRegressorBuiltins();
   estimation::InstallLastRegressionBuiltins();
   regression::InstallLinregHandler();
+  regression::InstallMomentHandlers();
+  InstallOutsideCommandInstruction();
+  InstallEquationServices();
 }
 
 }  // namespace quob::app

@@ -18,7 +18,7 @@ inline constexpr int kNativeVersion = 4;        //!< the layout written
 inline constexpr int kErrorNativeReadRecord = 1811;  //!< a free record cannot be read ("%s %d")
 inline constexpr int kErrorNativeNotNative = 1827;   //!< the file is not a native data file
 inline constexpr int kErrorNativeDamaged = 1828;     //!< a record cannot be read or a link is bad
-inline constexpr int kErrorNativeWrite = 1829;       //!< a record cannot be written ("%d")
+inline constexpr int kErrorNativeWrite = 1858;       //!< a record cannot be written ("%d")
 
 //! Header of the file, as held in memory (record 1).
 struct QUOBHeader {

@@ -116,6 +116,38 @@ std::int64_t CovarianceMiddleLags(double* middle, const double* residuals, Covar
   return rows;
 }
 
+std::int64_t CovarianceMiddleLagsFull(double* middle, const double* residuals, CovarianceContext& c, int flags,
+                                      const ESample& sample) {
+  const std::int64_t n = c.n;
+  Zero(middle, n * n);
+  if (c.use_mean_score) MeanScore(residuals, c, sample);
+  const CovarianceOptions* o = c.options;
+  const std::int64_t lags = o != nullptr ? o->lags : 0;
+  const std::int64_t r = language::PanelPeriods();
+  std::int64_t rows = 0;
+  double weights = 0.0;
+  auto add = [&](const double* a, const double* b, double k) {
+    for (std::int64_t j = 0; j < n; ++j)
+      for (std::int64_t i = 0; i < n; ++i) middle[i + j * n] += k * a[i] * b[j];
+  };
+  for (std::int64_t t = sample.start; t <= sample.end; ++t) {
+    if (!Score(c, residuals, sample, t, flags, c.row.data())) continue;
+    const double w = sample.Weight(sample.Mapped(t));
+    add(c.row.data(), c.row.data(), (o != nullptr ? o->WindowWeight(0) : 1.0) * w);
+    ++rows;
+    weights += w;
+    for (std::int64_t i = 1; i <= std::min(lags, t - sample.start); ++i) {
+      if (r > 0 && PanelPosition(t, r) - i < 0) break;
+      if (!Score(c, residuals, sample, t - i, flags, c.lagged_row.data())) continue;
+      add(c.row.data(), c.lagged_row.data(), o->WindowWeight(i) * w);
+      add(c.lagged_row.data(), c.row.data(), o->WindowWeight(-i) * w);
+    }
+  }
+  if ((flags & kMiddleDivide) != 0 && rows > 0)
+    for (std::int64_t i = 0; i < n * n; ++i) middle[i] /= weights;
+  return rows;
+}
+
 std::int64_t CovarianceMiddle(double* middle, const double* residuals, CovarianceContext& c, int flags,
                               const ESample& sample) {
   const std::int64_t n = c.n;
@@ -240,7 +272,34 @@ double GMMObjective(const double* residuals, const ESample& sample, CovarianceCo
   return numerics::QuadraticForm(c.a.data(), c.moments.data(), c.n);
 }
 
+namespace {
+
+// m' (D S D')^- m through the equivalent form m'S^-1 m - q'(X'Z S^-1 Z'X)^-1 q with
+// q = X'Z S^-1 m (equal when S has full rank and X'Z W m = 0): the generalised inverse of
+// D S D', which has rank n - m, is at the mercy of rounding in its near-zero pivots.
+double FullRankJStatistic(const CovarianceContext& c, bool* done) {
+  const std::int64_t n = c.n, m = c.m;
+  std::vector<double> s_inv(c.middle);
+  *done = numerics::CholeskyFactor(s_inv.data(), n, numerics::kCholeskyInverse) == n;
+  if (!*done) return 0.0;
+  std::vector<double> sm(static_cast<std::size_t>(n)), q(static_cast<std::size_t>(m), 0.0),
+      p(static_cast<std::size_t>(m * (m + 1) / 2)), work(static_cast<std::size_t>(n));
+  numerics::MultiplySymVector(s_inv.data(), c.moments.data(), sm.data(), n);
+  double j = 0.0;
+  for (std::int64_t i = 0; i < n; ++i) j += c.moments[static_cast<std::size_t>(i)] * sm[static_cast<std::size_t>(i)];
+  for (std::int64_t k = 0; k < m; ++k)
+    for (std::int64_t i = 0; i < n; ++i) q[static_cast<std::size_t>(k)] += c.zx[static_cast<std::size_t>(i + k * n)] * sm[static_cast<std::size_t>(i)];
+  numerics::MultiplyXtSX(s_inv.data(), c.zx.data(), p.data(), work.data(), n, m);
+  numerics::CholeskyFactor(p.data(), m, numerics::kCholeskyInverse);
+  return j - numerics::QuadraticForm(p.data(), q.data(), m);
+}
+
+}  // namespace
+
 double CovarianceContext::JStatistic(CovarianceContext& c) {
+  bool done = false;
+  const double full_rank = FullRankJStatistic(c, &done);
+  if (done) return full_rank;
   const std::int64_t n = c.n, m = c.m;
   std::vector<double> d(static_cast<std::size_t>(n * n));
   for (std::int64_t i = 0; i < n; ++i)

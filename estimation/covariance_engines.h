@@ -7,6 +7,10 @@
 #include "estimation/panel_grouping.h"
 #include "estimation/row_source.h"
 
+namespace quob::language {
+class MATRIX;
+}
+
 namespace quob::estimation {
 
 //! Lag-window kinds of the options record.
@@ -48,6 +52,7 @@ struct CovarianceContext {
   std::vector<double> middle;           //!< packed n
   CovarianceOptions* options = nullptr;
   std::int64_t rows_counted = 0;
+  ColumnRows instruments;               //!< the instrument columns an instrument setup installs
 
   //! Sizes every array; installs rows as the score source.
   static void Init(CovarianceContext& c, std::int64_t n, std::int64_t m, const RowSource& rows);
@@ -60,7 +65,27 @@ struct CovarianceContext {
   static void InstrumentMoments(const double* residuals, const ESample& sample, CovarianceContext& c);
   //! m' (D S D')^-1 m with D = Z'X F' - I (after RobustCovariance).
   static double JStatistic(CovarianceContext& c);
+  //! Significance of J under a weight matrix that need not be optimal: 1 - P(z'Mz <= J),
+  //! M = L'(W - W Z'X B X'Z W)L with S = LL' (needs the middle matrix, A, B and Z'X).
+  static double JSignificance(const CovarianceContext& c, double j);
+  //! The weight matrix A: IWMATRIX inverted, else WMATRIX, else (Z'Z)^-1 over the sample;
+  //! the rank goes to weight_rank (warning 1410 when short). 2 when a matrix was given, else 1.
+  static int InstrumentWeights(CovarianceContext& c, const language::MATRIX* wmatrix,
+                               const language::MATRIX* iwmatrix, const ESample& sample);
 };
+
+//! Makes c a context over the global instrument list for k regressors (error 1409 when
+//! required and there are fewer instruments than k); answers true.
+bool InstrumentSetup(CovarianceContext& c, std::int64_t k, bool required);
+
+//! Z'X over the derivative rows, m = Z'u, gradient (k) = X'Z W m; answers true.
+bool GMMGradient(double* gradient, const RowSource& derivatives, const double* residuals, std::int64_t k,
+                 double* row, const ESample& sample, CovarianceContext& c);
+//! Z'X, m, P (packed k) = (X'ZWZ'X)^-1, q = X'Z W m, r = P q; diagonal (or null) receives
+//! the diagonal of X'ZWZ'X before the inverse. Answers the rank.
+std::int64_t GMMCrossProducts(double* p, double* q, double* r, double* diagonal, const RowSource& derivatives,
+                              const double* residuals, std::int64_t k, double* row, const ESample& sample,
+                              CovarianceContext& c);
 
 //! Clustered, lag-window or plain middle matrix, by the options flags.
 std::int64_t SelectCovarianceMiddle(double* middle, const double* residuals, CovarianceContext& c, int flags,
@@ -68,6 +93,10 @@ std::int64_t SelectCovarianceMiddle(double* middle, const double* residuals, Cov
 //! Lag-window (HAC) middle: sum of window(i) w_t (a_t b' + b a_t'); returns the rows.
 std::int64_t CovarianceMiddleLags(double* middle, const double* residuals, CovarianceContext& c, int flags,
                                   const ESample& sample);
+//! Lag-window middle for any window into a full n x n matrix (column-major):
+//! sum of w(0) a_t a_t' + w(i) a_t a_{t-i}' + w(-i) a_{t-i} a_t'; returns the rows.
+std::int64_t CovarianceMiddleLagsFull(double* middle, const double* residuals, CovarianceContext& c, int flags,
+                                      const ESample& sample);
 //! Plain middle: w_0 g_0 G_0 + sum w_f g_f (G_f + G_f'), divided by n (n^2 with flag 2).
 std::int64_t CovarianceMiddle(double* middle, const double* residuals, CovarianceContext& c, int flags,
                               const ESample& sample);

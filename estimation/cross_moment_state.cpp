@@ -27,6 +27,21 @@ CrossMomentState& GetCrossMomentState() { return state; }
 
 void ResetCrossMomentState() { state = CrossMomentState{}; }
 
+std::int64_t FindPairInMoments(const std::vector<double>& packed, const std::vector<language::EquationTerm>& pairs,
+                               double* out, std::vector<std::int64_t>& indices, bool append,
+                               const language::SERIES* series, std::int64_t lag) {
+  std::int64_t p = -1;
+  for (std::size_t i = 0; i < pairs.size() && p < 0; ++i)
+    if (pairs[i].series == series && pairs[i].lag == lag) p = static_cast<std::int64_t>(i);
+  if (p < 0) return -1;
+  if (append) indices.push_back(p);
+  for (std::size_t j = 0; j < indices.size(); ++j) {
+    const std::int64_t q = indices[j];
+    out[j] = packed[static_cast<std::size_t>(q >= p ? Packed(q, p) : Packed(p, q))];
+  }
+  return p;
+}
+
 bool FetchMomentRow(const MomentRows& rows, std::int64_t t, double* row, double* weight) {
   if (rows.mask != nullptr && rows.mask[t - rows.mask_origin] == 0) return false;
   const std::size_t at = static_cast<std::size_t>(t - rows.start);

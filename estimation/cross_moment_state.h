@@ -10,6 +10,7 @@ namespace quob::estimation {
 
 //! Flag bits of the state.
 inline constexpr std::int32_t kMomentCentred = 1;
+inline constexpr std::int32_t kMomentCovariogram = 2;  //!< MCOV's long-run covariance, not cross products
 inline constexpr std::int32_t kMomentCorrelation = 4;
 inline constexpr std::int32_t kMomentSampleNotSaved = 8;
 
@@ -64,6 +65,13 @@ std::int64_t AccumulateMoments(const MomentRows& rows, std::int32_t flags, std::
 //! Turns a packed cross-product matrix into correlations in place: valid rows (positive
 //! diagonal) get scale sqrt(d_ii); elements of an invalid row or column become 0.
 void ScaleToCorrelation(std::vector<double>& packed, std::int64_t n, std::vector<double>& scale);
+
+//! Position of (series, lag) in the moment list, or -1. When found and append is set, the
+//! position is appended to indices; out receives the moment elements (indices[j], p) for
+//! every index in the list.
+std::int64_t FindPairInMoments(const std::vector<double>& packed, const std::vector<language::EquationTerm>& pairs,
+                               double* out, std::vector<std::int64_t>& indices, bool append,
+                               const language::SERIES* series, std::int64_t lag);
 
 //! Lag windows of MCOV, in choice order.
 enum class LagWindow : int { kNewey = 1, kBartlett, kDamped, kParzen, kQuadratic, kFlat, kPanel, kWhite };

@@ -58,7 +58,23 @@ struct RegressionResults : interp::RegressionResults {
   static void SaveAsLast(const RegressionResults& r);
   //! Loads the last regression into the record (arrays at the current temporary level).
   static void Reset(RegressionResults& r);
+  //! The equation (nothing when null) takes the pairs, coefficients, dependent variable,
+  //! residuals over the sample and the residual variance; its formula is rebuilt.
+  static void StoreInEquation(const RegressionResults& r, language::EQUATION* equation, const double* residuals);
+  //! Re-expresses coefficients and covariance of encoded regressors in their components
+  //! (the last `trailing` coefficients kept as they are); labels are left to the caller.
+  static void ExpandEncoded(RegressionResults& r, std::int64_t trailing);
 };
+
+//! One component of an encoded series: weight times the series at a lag.
+struct EncodingComponent {
+  Pair pair;
+  double weight;
+};
+//! The components of a series made by the encoding instruction; empty for any other.
+using EncodingLookup = std::vector<EncodingComponent> (*)(const language::SERIES* series);
+//! Installs the lookup (null: no series is encoded).
+void SetEncodingLookup(EncodingLookup lookup);
 
 //! Publishes the record's results by the flag bits.
 void PublishRegression(RegressionResults& r, bool show_covariance, int flags);

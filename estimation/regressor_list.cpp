@@ -3,12 +3,14 @@
 #include "estimation/regressor_list.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "language/series_tables.h"
 #include "runtime/error_report.h"
+#include "runtime/format_arguments.h"
 #include "runtime/formatter.h"
 #include "runtime/memory_manager.h"
 
@@ -90,6 +92,15 @@ std::vector<Pair>& PairListStore() {
 }
 
 using Emitter = void (*)(const char* format, ...);
+
+// Formats onto the current target with the caller's arguments.
+void EmitCurrent(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  runtime::ArgumentCursor cursor(&args);
+  runtime::FormatCurrentWith(format, cursor);
+  va_end(args);
+}
 
 // The lag listing through an emitter (the output line or a string target).
 void EmitLagList(Emitter emit, const Pair* pairs, std::int64_t n) {
@@ -186,15 +197,39 @@ char* FormatRegressorLabels(const Pair* pairs, std::int64_t n, char* buffer) {
   return buffer;
 }
 
-void PrintLagList(const Pair* pairs, std::int64_t n) { EmitLagList(runtime::FormatCurrent, pairs, n); }
+void PrintLagList(const Pair* pairs, std::int64_t n) { EmitLagList(EmitCurrent, pairs, n); }
 
 std::string LagListText(const Pair* pairs, std::int64_t n) {
   std::string text(static_cast<std::size_t>(64 * n + 64), '\0');
   runtime::BeginStringFormat(text.data(), text.size());
-  EmitLagList(runtime::FormatCurrent, pairs, n);
+  EmitLagList(EmitCurrent, pairs, n);
   runtime::EndStringFormat();
   text.resize(std::strlen(text.c_str()));
   return text;
+}
+
+namespace {
+
+std::vector<std::int64_t>& LastParsedCard() {
+  static std::vector<std::int64_t> items;
+  return items;
+}
+
+}  // namespace
+
+void SetLastParsedCard(std::span<const std::int64_t> items) { LastParsedCard().assign(items.begin(), items.end()); }
+
+std::vector<Pair> CopyRegressorList(const language::EQUATION* equation, bool with_dependent) {
+  std::vector<Pair> out;
+  if (equation == nullptr) {
+    const std::vector<std::int64_t>& items = LastParsedCard();
+    out.resize(static_cast<std::size_t>(CountRegressorList(items)));
+    if (!out.empty()) ExpandRegressorList(out.data(), items);
+    return out;
+  }
+  if (equation->size > 0) out.assign(equation->terms, equation->terms + equation->size);
+  if (with_dependent) out.push_back({equation->dependent, 0});
+  return out;
 }
 
 }  // namespace quob::estimation

@@ -27,6 +27,12 @@ void ExpandRegressorListAppend(std::vector<Pair>& out, std::span<const std::int6
 //! Pairs (series, 0) of the series.
 std::vector<Pair> PairsFromSeries(std::span<language::SERIES* const> series);
 
+//! Keeps the items of the last parsed regressor card (the card LINREG read last).
+void SetLastParsedCard(std::span<const std::int64_t> items);
+//! With no equation the pairs of the last parsed card; else the equation's pairs, followed
+//! by (its dependent variable, lag 0) when with_dependent is set.
+std::vector<Pair> CopyRegressorList(const language::EQUATION* equation, bool with_dependent);
+
 //! Empties the process-wide current pair list.
 void NewSeriesLagList();
 //! Appends (series, lag) to the current list unless it is there.

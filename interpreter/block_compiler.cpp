@@ -6,6 +6,7 @@
 #include <string>
 
 #include "interpreter/compiled_runner.h"
+#include "interpreter/debug_switches.h"
 #include "interpreter/dispatcher.h"
 #include "interpreter/expr_code.h"
 #include "interpreter/expression_compiler.h"
@@ -16,10 +17,13 @@
 #include "interpreter/parameter_descriptors.h"
 #include "interpreter/parameter_reader.h"
 #include "interpreter/source_stack.h"
+#include "language/matrix.h"
 #include "language/predefined_types.h"
+#include "language/variable_factory.h"
 #include "language/type_text_parser.h"
 #include "language/type_table.h"
 #include "runtime/error_report.h"
+#include "runtime/formatter.h"
 #include "runtime/text_source.h"
 
 namespace quob::interp {
@@ -33,11 +37,11 @@ enum Keyword : int {
 
 // Error numbers of the compiler.
 enum CompileError : int {
-  kErrIndexMissing = 103, kErrMissingBracket = 110, kErrMissingName = 112, kErrStartsNothing = 302, kErrAlone = 303, kErrNotAvailable = 308,
+  kErrIndexMissing = 103, kErrNoDimensions = 124, kErrBadDimensionList = 120, kErrTooFewValues = 703, kErrMissingBracket = 110, kErrMissingName = 112, kErrStartsNothing = 302, kErrAlone = 303, kErrNotAvailable = 308,
   kErrEndWithoutBlock = 1001, kErrAtTopLevel = 1003, kErrElseWithoutIf = 1004,
-  kErrChoiceOutsideMenu = 1005, kErrNoLoop = 1007, kErrUndefinedLabel = 1008, kErrLabelTwice = 1009, kErrLabelBeforeData = 1010,
+  kErrChoiceOutsideMenu = 1005, kErrOnlyChoices = 1006, kErrNoLoop = 1007, kErrUndefinedLabel = 1008, kErrLabelTwice = 1009, kErrLabelBeforeData = 1010,
   kErrJumpIntoBlock = 1011, kErrNestedProcedure = 1017, kErrOptionOutside = 1020, kErrOptionLate = 1002,
-  kWarnReferenceOption = 1013, kWarnSameOption = 1023,
+  kErrUnknownOption = 203, kWarnReferenceOption = 1013, kWarnSameOption = 1023,
 };
 
 constexpr int kUnreachableDepth = 1000;
@@ -50,11 +54,12 @@ struct Starter {
 };
 
 constexpr Starter kStarters[] = {
-    {kPRO, true, false}, {kFUN, true, false}, {kBEG, true, false}, {kDO, true, false},  {kDOF, true, false},
+    {kPRO, true, false}, {kFUN, true, false}, {kBEG, true, false}, {kMEN, true, false},
+    {kDO, true, false},  {kDOF, true, false},
     {kLOO, true, false},
     {kWHI, true, true},  {kUNT, true, true},  {kIF, true, true},   {kELS, false, false},
     {kCHO, false, false}, {kBRA, false, false}, {kNEX, false, false}, {kBRE, false, false},
-    {kRET, false, false},
+    {kRET, false, false}, {kFIN, true, false},
 };
 
 // Usage texts of error 303.
@@ -66,6 +71,7 @@ constexpr Usage kUsages[] = {
     {kPRO, "PROCEDURE procname parameters"}, {kFUN, "FUNCTION funcname parameters"},
     {kDO, "DO index=startvalue,endvalue[,increment]"}, {kDOF, "DOFOR index = list of values"}, {kWHI, "WHILE condition"},
     {kUNT, "UNTIL condition"}, {kIF, "IF condition"}, {kBRA, "BRANCH label"},
+    {kMEN, "MENU  menu description"}, {kCHO, "CHOICE  choice identifier"},
 };
 
 CompilerStatus* current_compiler = nullptr;
@@ -133,11 +139,42 @@ void Expect(runtime::TextSource& source, int wanted, int number) {
   source.GetChar();
 }
 
+// The text of the statement up to its end, the end left unread.
+std::string ReadStatementText(runtime::TextSource& source) {
+  std::string text;
+  for (;;) {
+    const int ch = source.GetChar();
+    if (ch == runtime::kEndOfInput || ch == '\n' || ch == '\r') {
+      if (ch != runtime::kEndOfInput) source.UngetChar(ch);
+      return text;
+    }
+    if (ch == ';') {
+      source.UngetChar(ch);
+      return text;
+    }
+    if (ch >= 0) text.push_back(static_cast<char>(ch));
+  }
+}
+
+// A supplementary line's text is kept beside the section, so that an instruction run from
+// compiled code can read the line as its card.
+void AppendLineText(CompilerStatus& c, std::int64_t record, const std::string& text) {
+  c.card_texts.emplace_back(record, text);
+}
+
 // The next statement closes the single-statement blocks whose body is complete.
 // Returns true when the implicit top-level wrapper closed: the section is complete.
 bool CloseFinishedBlocks(CompilerStatus& c, int number) {
   while (c.Depth() >= 0) {
     BlockRecord& b = c.blocks.back();
+    if (b.type == kBlockMenu && number != kCHO && number != kEND) runtime::ReportParseError(kErrOnlyChoices);
+    if (b.type == kBlockChoice && (!b.pending || number == kCHO || number == kEND)) {
+      // A choice ends with a jump to the menu's exit record.
+      c.Emit(kRecJump);
+      c.Emit(b.data);
+      c.PopBlock();
+      continue;
+    }
     if (b.implicit && c.Depth() == 0) {
       if (b.pending) {
         b.pending = false;
@@ -232,7 +269,11 @@ void CompileDofor(CompilerStatus& c, runtime::TextSource& source) {
     if (type == 0) type = language::kTypeInteger;
     language::DeclareGlobalVariable(name, type);
   }
-  if (types.IsObjectType(type)) runtime::ReportParseError(kErrNotAvailable, "DOFOR over objects");
+  const std::int64_t category = types.Category(type);
+  const bool object = types.IsObjectType(type);
+  const bool copyable = (category >= language::kCatVector && category <= language::kCatMatrix) ||
+                        type == language::kTypeSeriesReal || type == language::kTypeSeriesComplex;
+  if (object && !copyable) runtime::ReportParseError(kErrNotAvailable, "DOFOR over objects of this type");
   source.PushString(name);
   const std::int64_t stride = DoforStride(type);
   c.Emit(kRecDoforSetup);
@@ -260,7 +301,33 @@ void CompileDofor(CompilerStatus& c, runtime::TextSource& source) {
   c.At(control + kDoforEndWord) = kRecDoforEnd;
   c.At(control + kDoforType) = type;
   c.At(control + kDoforStride) = stride;
+  c.At(control + kDoforObject) = object ? 1 : 0;
   c.PushBlock(kBlockDofor, kBlockIsLoop | kBlockIsExplicit, control, control + kDoforExit);
+}
+
+// MENU title: [11, title, chain head, 2, exit]; the choices link from the chain head.
+void CompileMenu(CompilerStatus& c, runtime::TextSource& source) {
+  RequireText(source, kMEN);
+  c.Emit(kRecMenu);
+  CompileExpression(c, source, language::kTypeString, 0);
+  const std::int64_t head = c.Size();
+  c.Emit(0);
+  c.Emit(kRecJump);
+  c.Emit(0);
+  c.PushBlock(kBlockMenu, kBlockIsExplicit, head, head + 2);
+}
+
+// CHOICE label: [link, label] linked at the end of the menu's chain; the body follows.
+void CompileChoice(CompilerStatus& c, runtime::TextSource& source) {
+  if (c.Depth() < 0 || c.blocks.back().type != kBlockMenu) runtime::ReportParseError(kErrChoiceOutsideMenu);
+  RequireText(source, kCHO);
+  BlockRecord& menu = c.blocks.back();
+  c.At(menu.value) = c.Size();
+  menu.value = c.Size();
+  const std::int64_t exit_record = menu.data - 1;
+  c.Emit(0);
+  CompileExpression(c, source, language::kTypeString, 0);
+  c.PushBlock(kBlockChoice, 0, 0, exit_record);
 }
 
 void CompileCondition(CompilerStatus& c, runtime::TextSource& source, int number) {
@@ -445,6 +512,34 @@ std::int64_t KeyWord(const char* word) {
   return key;
 }
 
+// The option entry of the procedure whose key is the name's first three letters, 0 none.
+std::int64_t OptionEntryOf(const CompilerStatus& c, std::int64_t key) {
+  for (std::int64_t e = c.code[kSectionOptions]; e != 0; e = c.names[static_cast<std::size_t>(e + kOptionNext)])
+    if (c.names[static_cast<std::size_t>(e + kOptionKey)] == key) return e;
+  return 0;
+}
+
+// OPTION ALIAS name option: a second name by which calls can write an option declared
+// before it; the entry points at that option's entry.
+void CompileOptionAlias(CompilerStatus& c, runtime::TextSource& source) {
+  char name[17] = "";
+  char target[17] = "";
+  source.PeekNonBlank();
+  if (!source.ReadName(name) || name[0] == '\0') runtime::ReportParseError(kErrIndexMissing, "an option name");
+  source.PeekNonBlank();
+  if (!source.ReadName(target) || target[0] == '\0') runtime::ReportParseError(kErrIndexMissing, "an option name");
+  const std::int64_t key = KeyWord(name);
+  if (OptionEntryOf(c, key) != 0) runtime::ReportWarning(kWarnSameOption, name, c.section_name);
+  std::int64_t aliased = OptionEntryOf(c, KeyWord(target));
+  if (aliased == 0) runtime::ReportParseError(kErrUnknownOption, target);
+  if (c.names[static_cast<std::size_t>(aliased + kOptionType)] == kOptionAliasType)
+    aliased = c.names[static_cast<std::size_t>(aliased + kOptionSlot)];
+  const auto entry = static_cast<std::int64_t>(c.names.size());
+  for (std::int64_t w : {c.At(kSectionOptions), aliased, std::int64_t{0}, key, kOptionAliasType, std::int64_t{0}})
+    c.names.push_back(w);
+  c.At(kSectionOptions) = entry;
+}
+
 // OPTION SWITCH|CHOICE|type [*]name [default] [keywords]: an option of the procedure.
 void CompileOption(CompilerStatus& c, runtime::TextSource& source) {
   if (c.kind != kBlockProcedure) runtime::ReportParseError(kErrOptionOutside, "OPTION");
@@ -455,6 +550,7 @@ void CompileOption(CompilerStatus& c, runtime::TextSource& source) {
   for (int ch = source.GetChar(); ch > ' ' && ch != ';'; ch = source.GetChar()) word.push_back(static_cast<char>(ch));
   source.UngetChar(' ');
   const std::int64_t key3 = KeyWord(word.c_str());
+  if (key3 == KeyWord("ALI")) return CompileOptionAlias(c, source);
   const bool is_switch = key3 == KeyWord("SWI");
   const bool is_choice = key3 == KeyWord("CHO");
   std::int64_t type = language::kTypeInteger;
@@ -465,8 +561,9 @@ void CompileOption(CompilerStatus& c, runtime::TextSource& source) {
   bool by_reference = false;
   if (source.PeekNonBlank() == '*') {
     source.GetChar();
-    by_reference = true;
-    if (is_switch || is_choice) runtime::ReportWarning(kWarnReferenceOption);
+    // A switch or a choice is always given by value: the "*" only draws the warning.
+    by_reference = !(is_switch || is_choice);
+    if (!by_reference) runtime::ReportWarning(kWarnReferenceOption);
   }
   char name[17] = "";
   source.PeekNonBlank();
@@ -521,6 +618,92 @@ void CompileOption(CompilerStatus& c, runtime::TextSource& source) {
   c.names[static_cast<std::size_t>(entry + kOptionType)] = -count;
 }
 
+// Reads a whole number of a FIX dimension list.
+std::int64_t ReadDimension(runtime::TextSource& source) {
+  double real = 0.0;
+  long integer = 0;
+  if (!std::isdigit(source.PeekNonBlank())) runtime::ReportParseError(kErrBadDimensionList, "\",\" or \")\"");
+  return source.ReadNumber(1, &real, &integer) == 1 ? integer : static_cast<std::int64_t>(real);
+}
+
+// Reads the next number of the values of a FIX array, over line ends; false at the end.
+bool ReadFixedValue(runtime::TextSource& source, double* value) {
+  for (;;) {
+    const int ch = source.PeekNonBlank();
+    if (ch == runtime::kEndOfInput) return false;
+    if (ch == '\n' || ch == '\r') {
+      if (source.NextStatement() == runtime::kEndOfInput) return false;
+      continue;
+    }
+    if (ch == ';' || ch == ',') {
+      source.GetChar();
+      continue;
+    }
+    double sign = 1.0;
+    if (ch == '-' || ch == '+') {
+      source.GetChar();
+      if (ch == '-') sign = -1.0;
+    }
+    long integer = 0;
+    if (source.ReadNumber(0, value, &integer) == 1) *value = static_cast<double>(integer);
+    *value *= sign;
+    return true;
+  }
+}
+
+// FIX type name(dimensions) values: an array of the section whose values are written in
+// the program, read now and kept with the section.
+void CompileFixed(CompilerStatus& c, runtime::TextSource& source) {
+  RequireText(source, kFIX);
+  language::TypeTable& types = language::GetTypeTable();
+  source.PeekNonBlank();
+  std::string text;
+  for (int ch = source.GetChar(); ch > ' ' && ch != ';'; ch = source.GetChar()) text.push_back(static_cast<char>(ch));
+  source.UngetChar(' ');
+  language::TypeText type_text{text.c_str()};
+  const std::int64_t type = language::ParseTypeText(types, type_text);
+  const std::int64_t category = types.Category(type);
+  if (category < language::kCatVector || category > language::kCatMatrix)
+    runtime::ReportParseError(kErrNotAvailable, "FIX of a type other than an array");
+  char name[17] = "";
+  source.PeekNonBlank();
+  if (!source.ReadName(name) || name[0] == '\0') runtime::ReportParseError(kErrIndexMissing, "an array name");
+  language::SymbolEntry old{};
+  if (language::FindSymbol(name, &old, 2) && old.type != type) language::ReportRedeclaration(old, name);
+  if (source.PeekNonBlank() != '(') runtime::ReportParseError(kErrNoDimensions);
+  source.GetChar();
+  const std::int64_t rows = ReadDimension(source);
+  std::int64_t cols = 1;
+  const bool two = category == language::kCatRectangular || category == language::kCatSymmetric ||
+                   category == language::kCatPacked;
+  if (two) {
+    if (source.PeekNonBlank() != ',') runtime::ReportParseError(kErrBadDimensionList, "\",\" or \")\"");
+    source.GetChar();
+    cols = ReadDimension(source);
+  }
+  if (source.PeekNonBlank() != ')') runtime::ReportParseError(kErrBadDimensionList, "\",\" or \")\"");
+  source.GetChar();
+  auto* array = static_cast<language::MATRIX*>(language::CreateVariable(type, language::kOwnerPermanent));
+  language::SetObjectName(array, type, name);
+  language::MATRIX::Dimension(array, rows, cols);
+  const std::int64_t count = array->ElementCount();
+  const bool integers = array->ElementType() == language::kTypeInteger;
+  for (std::int64_t k = 0; k < count; ++k) {
+    double value = 0.0;
+    if (!ReadFixedValue(source, &value)) runtime::ReportParseError(kErrTooFewValues, count, k);
+    if (integers)
+      static_cast<std::int64_t*>(array->RawData())[k] = static_cast<std::int64_t>(value);
+    else
+      static_cast<double*>(array->RawData())[k] = value;
+  }
+  // The array is held in a slot {type, array, type, 0} of the names area, as an argument is.
+  const auto slot = static_cast<std::int64_t>(c.names.size());
+  for (std::int64_t w : {type, reinterpret_cast<std::int64_t>(array), type, std::int64_t{0}}) c.EmitName(w);
+  language::SymbolValue value{};
+  value.code = slot;
+  language::DeclareSymbol(name, language::kSymParameter, type, value, 2);
+}
+
 void CompileKeyword(CompilerStatus& c, runtime::TextSource& source, int number) {
   switch (number) {
     case kPRO: return CompileProcedure(c, source);
@@ -566,7 +749,9 @@ void CompileKeyword(CompilerStatus& c, runtime::TextSource& source, int number) 
     case kEND: return c.EndBlock();
     case kEXI: case kNOT: return;
     case kCAR: return CompileItems(c, source, kRecCards, language::kTypeAny);
-    case kCHO: return runtime::ReportParseError(kErrChoiceOutsideMenu);
+    case kMEN: return CompileMenu(c, source);
+    case kFIX: return CompileFixed(c, source);
+    case kCHO: return CompileChoice(c, source);
     default: runtime::ReportParseError(kErrNotAvailable, CurrentInstruction().key);
   }
 }
@@ -578,20 +763,20 @@ bool Counts(int number) {
          (number < 24 || number > 26);
 }
 
-// The text of the statement up to its end, the end left unread.
-std::string ReadStatementText(runtime::TextSource& source) {
-  std::string text;
-  for (;;) {
-    const int ch = source.GetChar();
-    if (ch == runtime::kEndOfInput || ch == '\n' || ch == '\r') {
-      if (ch != runtime::kEndOfInput) source.UngetChar(ch);
-      return text;
+// The record's text is read only when it runs: the section's own names written in it are
+// marked used now, on the statement's line, for the usage listing.
+void MarkLocalNamesUsed(CompilerStatus& c, const std::string& text) {
+  const std::int64_t line = language::GetCompileScope().line;
+  for (std::size_t at = 0; at < text.size();) {
+    const auto ch = static_cast<unsigned char>(text[at]);
+    if (!std::isalpha(ch) && ch != '%') {
+      ++at;
+      continue;
     }
-    if (ch == ';') {
-      source.UngetChar(ch);
-      return text;
-    }
-    if (ch >= 0) text.push_back(static_cast<char>(ch));
+    std::string name;
+    while (at < text.size() && (std::isalnum(static_cast<unsigned char>(text[at])) || text[at] == '%' || text[at] == '_'))
+      name.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(text[at++]))));
+    if (language::SymbolEntry* entry = c.locals->Find(name.substr(0, 16).c_str())) entry->line = line;
   }
 }
 
@@ -599,6 +784,7 @@ std::string ReadStatementText(runtime::TextSource& source) {
 // read and evaluated each time the record runs.
 void CompileInstructionRecord(CompilerStatus& c, runtime::TextSource& source, int number) {
   const std::string text = ReadStatementText(source);
+  if (language::GetCompileScope().usage_check) MarkLocalNamesUsed(c, text);
   const std::int64_t words = static_cast<std::int64_t>(text.size()) / 8 + 1;
   c.Emit(number);
   c.Emit(words);
@@ -609,8 +795,10 @@ void CompileInstructionRecord(CompilerStatus& c, runtime::TextSource& source, in
 
 
 
-void CompileNumbers(CompilerStatus& c, runtime::TextSource& source) {
+void CompileNumbers(CompilerStatus& c, runtime::TextSource& line_source) {
   if (c.has_pending_label) runtime::ReportParseError(kErrLabelBeforeData);
+  const std::string text = ReadStatementText(line_source);
+  runtime::StringSource source(text.c_str());
   const std::int64_t start = c.Size();
   c.Emit(kRecNumbers);
   c.Emit(0);
@@ -627,14 +815,17 @@ void CompileNumbers(CompilerStatus& c, runtime::TextSource& source) {
     c.Emit(RealWord(real));
     ++count;
   }
+  AppendLineText(c, start, text);
   c.At(start + 1) = c.Size() - start;
   c.At(start + 2) = count;
 }
 
 // A "#" line (type -13) or a CARDS line (type -14): "/" gives two zero words, "*" one,
 // anything else is an expression; the record keeps its length and its item count.
-void CompileItems(CompilerStatus& c, runtime::TextSource& source, std::int64_t type, std::int64_t item_type) {
+void CompileItems(CompilerStatus& c, runtime::TextSource& line_source, std::int64_t type, std::int64_t item_type) {
   if (c.has_pending_label) runtime::ReportParseError(kErrLabelBeforeData);
+  const std::string text = ReadStatementText(line_source);
+  runtime::StringSource source(text.c_str());
   const std::int64_t start = c.Size();
   c.Emit(type);
   c.Emit(0);
@@ -652,6 +843,7 @@ void CompileItems(CompilerStatus& c, runtime::TextSource& source, std::int64_t t
     CompileExpression(c, source, item_type, 0);
     ++count;
   }
+  AppendLineText(c, start, text);
   c.At(start + 1) = c.Size() - start;
   c.At(start + 2) = count;
 }
@@ -689,12 +881,40 @@ void CompileOneStatement(CompilerStatus& c, runtime::TextSource& source) {
   CompileInstructionRecord(c, source, number);
 }
 
+// Compiles the statement that begins with the character first.
+void CompileFirst(CompilerStatus& c, runtime::TextSource& source, int first) {
+  if (first == '#') {
+    source.GetChar();
+    if (c.entry < 0) c.entry = c.Size();
+    CompileItems(c, source, kRecHashLine,
+                 language::GetTypeTable().Intern(language::kCatDescriptor, 8, language::kTypeAny));
+  } else if (std::isdigit(first) || first == '+' || first == '-' || first == '.') {
+    if (c.entry < 0) c.entry = c.Size();
+    CompileNumbers(c, source);
+  } else if (std::isalpha(first) || first == '?' || first == '@' || first == '{' || first == '}') {
+    CompileOneStatement(c, source);
+  } else {
+    runtime::ReportParseError(kErrStartsNothing);
+  }
+}
+
 void RollBack(CompilerStatus& c) {
   c.code.resize(static_cast<std::size_t>(c.mark_code));
   c.names.resize(static_cast<std::size_t>(c.mark_names));
   c.lines.resize(static_cast<std::size_t>(c.mark_lines));
   c.statements = c.mark_statements;
   c.has_pending_label = false;
+  while (!c.card_texts.empty() && c.card_texts.back().first >= c.mark_code) c.card_texts.pop_back();
+}
+
+// The compile listing: the words a statement added, ten to a line.
+void ListStatementWords(const CompilerStatus& c, std::int64_t from, std::int64_t to) {
+  if (!GetDebugSwitches().compile_listing || to <= from) return;
+  for (std::int64_t k = from; k < to; ++k) {
+    if (k > from && (k - from) % 10 == 0) runtime::FormatOutput("\n");
+    runtime::FormatOutput("%8lx", static_cast<long>(c.code[static_cast<std::size_t>(k)]));
+  }
+  runtime::FormatOutput("\n");
 }
 
 void MakeCurrent(CompilerStatus* c) {
@@ -741,9 +961,13 @@ void CompilerStatus::EndBlock() {
   switch (b.type) {
     case kBlockProcedure: case kBlockFunction:
       Emit(kRecEnd);
+      if (language::GetCompileScope().usage_check) locals->ReportUnused(section_name);
       break;
     case kBlockBegin:
       if (b.implicit) runtime::ReportParseError(kErrEndWithoutBlock);
+      break;
+    case kBlockMenu:
+      At(b.data) = Size();
       break;
     case kBlockDo: case kBlockLoop: case kBlockHandler: case kBlockDofor:
       Emit(kRecJump);
@@ -830,10 +1054,13 @@ void CompilerStatus::Complete() {
     runtime::ReportParseError(kErrUndefinedLabel, name);
   }
   if (kind != kBlockProcedure && kind != kBlockFunction) Emit(kRecEnd);
+  ListStatementWords(*this, mark_code, Size());
+  listed = true;
   auto section = std::make_unique<CompiledSection>();
   CopyName(section->name, section_name);
   section->words = code;
   section->locals = std::move(locals);
+  section->card_texts = std::move(card_texts);
   std::vector<std::int64_t>& w = section->words;
   w[kSectionEntry] = entry >= 0 ? entry : static_cast<std::int64_t>(w.size()) - 1;
   w[kSectionNames] = static_cast<std::int64_t>(w.size());
@@ -947,21 +1174,8 @@ void CompileLoop(runtime::TextSource& source) {
       if (first != runtime::kEndOfInput) source.GetChar();
       continue;
     }
-    if (first == '#') {
-      source.GetChar();
-      if (c.entry < 0) c.entry = c.Size();
-      CompileItems(c, source, kRecHashLine,
-                   language::GetTypeTable().Intern(language::kCatDescriptor, 8, language::kTypeAny));
-      continue;
-    }
-    if (std::isdigit(first) || first == '+' || first == '-' || first == '.') {
-      if (c.entry < 0) c.entry = c.Size();
-      CompileNumbers(c, source);
-    } else if (std::isalpha(first) || first == '?' || first == '@' || first == '{' || first == '}') {
-      CompileOneStatement(c, source);
-    } else {
-      runtime::ReportParseError(kErrStartsNothing);
-    }
+    CompileFirst(c, source, first);
+    if (current_compiler == &c && !c.listed) ListStatementWords(c, c.mark_code, c.Size());
   }
 }
 

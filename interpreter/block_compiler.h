@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "interpreter/builtin_frame.h"
@@ -77,6 +79,8 @@ class CompilerStatus {
   char section_name[17] = "loop/block";
   std::int64_t parameter_count = 0;
   std::int64_t value_slot = -1;  //!< a function's value slot in the names area
+  std::vector<std::pair<std::int64_t, std::string>> card_texts;  //!< supplementary lines by record
+  bool listed = false;           //!< the compile listing of the last statement was printed
 
  private:
   struct Label {
@@ -96,8 +100,9 @@ class CompilerStatus {
 };
 
 //! The block instructions whose handlers read (and, while a block is compiled, compile)
-//! the rest of their statement themselves: DECLARE, LOCAL, TYPE, DIMENSION, OVERLAY, EXECUTE.
-inline constexpr int kBlockOwnTextInstructions[] = {24, 25, 26, 27, 28, 40};
+//! the rest of their statement themselves: DECLARE, LOCAL, TYPE, DIMENSION, OVERLAY,
+//! EXECUTE, and FIND, which opens a block of its own (type 99) for its objective.
+inline constexpr int kBlockOwnTextInstructions[] = {24, 25, 26, 27, 28, 40, 43};
 //! True for the instructions of kBlockOwnTextInstructions.
 bool BlockInstructionReadsOwnText(int number);
 

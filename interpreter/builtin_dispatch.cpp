@@ -8,6 +8,7 @@
 #include "interpreter/expression_bodies.h"
 #include "interpreter/machine_scalar_bodies.h"
 #include "interpreter/matrix_bodies.h"
+#include "interpreter/value_query_bodies.h"
 #include "runtime/error_report.h"
 
 namespace quob::interp {
@@ -23,6 +24,7 @@ constexpr Installer kInstallers[] = {
     InstallExpressionBodies,
     InstallMatrixBodies,
     InstallEquationModelBodies,
+    InstallValueQueryBodies,
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "interpreter/builtin_frame.h"
 #include "interpreter/equation_instructions.h"
 #include "language/equation_builder.h"
+#include "language/equation_last_regression.h"
 #include "language/equation_tables.h"
 #include "language/frml.h"
 #include "language/matrix.h"
@@ -33,15 +34,37 @@ constexpr int kNoData = 601;
 constexpr int kWrongSize = 605;
 constexpr int kNoRegression = 1401;
 constexpr int kLeadInPolynomial = 1512;
+constexpr int kLockedOwner = -2;
 
 // Lowers the top to the first of k arguments and returns it.
 EvalSlot* TakeArguments(int k) { return EvalStackPopN(k - 1); }
 
-// The equation of a slot; no equation stands for the last regression, which this build does not keep.
+bool NoEquation(const EvalSlot* slot) {
+  return slot->address == nullptr || slot->address == language::NoEquationGiven();
+}
+
+// The equation of a slot for the constructors and operators, which need one.
 EQUATION* EquationOf(const EvalSlot* slot) {
-  auto* e = static_cast<EQUATION*>(slot->address);
-  if (e == nullptr || e == language::NoEquationGiven()) runtime::ReportError(kNoRegression);
-  return e;
+  if (NoEquation(slot)) runtime::ReportError(kNoRegression);
+  return static_cast<EQUATION*>(slot->address);
+}
+
+// For the readers no equation stands for the last regression (error 1401 when none can
+// give an equation). It is loaded into one locked scratch equation, so that a reader called
+// entry by entry allocates nothing once the scratch lists are large enough.
+EQUATION* ReadEquationOf(const EvalSlot* slot) {
+  if (!NoEquation(slot)) return static_cast<EQUATION*>(slot->address);
+  const language::LastRegressionView r = language::RequireLastRegression(language::kRegressionMakesEquation);
+  static EQUATION* scratch = EQUATION::Create(kLockedOwner);
+  language::LoadRegressionTerms(scratch, r);
+  return scratch;
+}
+
+// %EQNDEPVAR of no equation: the last regression's dependent variable, 0 when there is none.
+std::int64_t LastDependentNumber() {
+  language::LastRegressionView r;
+  if (!language::FindLastRegression(&r) || r.dependent == nullptr) return 0;
+  return r.dependent->Number();
 }
 
 void SetInteger(EvalSlot* s, std::int64_t v) { s->type = language::kTypeInteger; s->integer = v; }
@@ -165,7 +188,8 @@ MATRIX* XVector(const EQUATION& e, std::int64_t t) {
 void EquationReader(int key) {
   const int arity = key == 347 || key == 348 ? 3 : (key >= 344 && key <= 349 ? 2 : 1);
   EvalSlot* a = TakeArguments(arity);
-  const EQUATION& e = *EquationOf(a);
+  if (key == 338 && NoEquation(a)) return SetInteger(a, LastDependentNumber());
+  const EQUATION& e = *ReadEquationOf(a);
   e.Validate(key == 340);
   switch (key) {
     case 338: return SetInteger(a, e.dependent != nullptr ? e.dependent->Number() : 0);

@@ -1,5 +1,6 @@
-// Model built-ins (%MODEL...), the model operators "~" and "+", model
-// assignment and the conversions of an equation or formula into a model.
+// Model built-ins (%MODEL...), the model operators "~" and "+", the assignments of
+// models, parameter sets and lists, and the conversions of an equation or formula into
+// a model.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -10,9 +11,12 @@
 #include "interpreter/equation_instructions.h"
 #include "interpreter/eval_stack.h"
 #include "language/equation_tables.h"
+#include "language/list.h"
 #include "language/matrix.h"
 #include "language/model.h"
+#include "language/parmset.h"
 #include "language/predefined_types.h"
+#include "language/type_table.h"
 #include "numerics/eigen_general.h"
 #include "runtime/error_report.h"
 #include "runtime/missing_value.h"
@@ -29,6 +33,7 @@ double ModelLargestRoot(MODEL* model);
 namespace {
 
 constexpr int kUndefinedEquation = 803;
+constexpr int kWrongForm = 603;
 
 EvalSlot* TakeArguments(int k) { return EvalStackPopN(k - 1); }
 MODEL* ModelOf(const EvalSlot* s) { return static_cast<MODEL*>(s->address); }
@@ -117,6 +122,66 @@ void AssignModel() {
   SetModel(target, to);
 }
 
+// The value's members appended to the set, their code positions moved past its entries.
+void AppendParmset(language::PARMSET* to, language::PARMSET* from) {
+  if (from == nullptr || !from->HasLists()) return;
+  runtime::EMemoryHandle& entries = to->Entries();
+  const auto offset = static_cast<std::int64_t>(entries.Count());
+  const runtime::EMemoryHandle& words = from->Entries();
+  const std::size_t word_count = words.Count();
+  const std::size_t member_count = from->Members().Count();
+  // Copies first: the value may be the target itself.
+  std::vector<std::uint64_t> copied(static_cast<const std::uint64_t*>(words.Data()),
+                                    static_cast<const std::uint64_t*>(words.Data()) + word_count);
+  std::vector<language::ParmsetMember> members(member_count);
+  for (std::size_t i = 0; i < member_count; ++i)
+    std::memcpy(&members[i], from->Members().At(i), sizeof(language::ParmsetMember));
+  if (word_count > 0) entries.AppendWords(word_count, copied.data());
+  for (language::ParmsetMember& m : members) {
+    m.position += offset;
+    to->Members().Append(&m);
+  }
+}
+
+// Key 525: the target set emptied, then the value's members appended.
+void AssignParmset() {
+  EvalSlot* target = EvalStackPop();
+  if (target->address == nullptr) SubscriptRangeError();
+  EvalSlot* value = target + 1;
+  auto* to = static_cast<language::PARMSET*>(target->address);
+  auto* from = static_cast<language::PARMSET*>(value->address);
+  if (from != to) {
+    to->Clear();
+    AppendParmset(to, from);
+  }
+  value->address = to;
+  target->type = language::kTypeParmset;
+  target->address = to;
+}
+
+// The list's elements into the array, which must have the list's element type.
+void ListIntoArray(const language::LIST* list, MATRIX* array) {
+  if (list == nullptr) runtime::ReportError(615, 0L, 0L);
+  if (array->ElementType() != list->ElementType())
+    runtime::ReportError(kWrongForm, static_cast<long>(list->Count()), 1L, "=", "an array of the list's element type");
+  list->ToArray(array);
+}
+
+// Keys 526 to 528: a list from a list or an array, an array from a list.
+void AssignList(int key) {
+  EvalSlot* target = EvalStackPop();
+  if (target->address == nullptr) SubscriptRangeError();
+  EvalSlot* value = target + 1;
+  const std::int64_t type = target->type;
+  void* to = target->address;
+  if (key == 526) static_cast<language::LIST*>(to)->Assign(static_cast<const language::LIST*>(value->address));
+  else if (key == 527) static_cast<language::LIST*>(to)->AssignArray(static_cast<const MATRIX*>(value->address));
+  else ListIntoArray(static_cast<const language::LIST*>(value->address), static_cast<MATRIX*>(to));
+  value->address = to;
+  target->address = to;
+  target->type = language::GetTypeTable().Unwrap(type);
+}
+
 // Keys 604 and 605: the equation or formula on top becomes a one-member model.
 void ToModel(int key) {
   EvalSlot* s = CurrentSlot();
@@ -134,9 +199,11 @@ int ArityOf(int key) {
   }
 }
 
-// Keys 401 to 416 and operators 475, 514, 515, 524; conversions 604, 605.
+// Keys 401 to 416 and operators 475, 514, 515, 524 to 528; conversions 604, 605.
 void ModelBody(int key) {
   if (key == 524) return AssignModel();
+  if (key == 525) return AssignParmset();
+  if (key >= 526 && key <= 528) return AssignList(key);
   if (key == 604 || key == 605) return ToModel(key);
   EvalSlot* a = TakeArguments(ArityOf(key));
   switch (key) {
@@ -223,7 +290,7 @@ double ModelLargestRoot(MODEL* model) {
 
 void InstallModelBodies() {
   RegisterBuiltinBodies(401, 416, ModelBody);
-  for (int key : {475, 514, 515, 524, 604, 605}) RegisterBuiltinBody(key, ModelBody);
+  for (int key : {475, 514, 515, 524, 525, 526, 527, 528, 604, 605}) RegisterBuiltinBody(key, ModelBody);
 }
 
 }  // namespace quob::interp

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "language/symbol_table.h"
@@ -39,6 +41,7 @@ enum RecordType : std::int64_t {
   kRecDoforSetup = 8,    //!< [8, value type, stride, count, index ref, values], then the control block
   kRecDoforStep = 9,     //!< first word of the DOFOR control block
   kRecDoforEnd = 10,     //!< third word of the DOFOR control block
+  kRecMenu = 11,         //!< [11, title, chain head, 2, exit]; choices [link, label, body]
   kRecEvaluationEnd = 13,  //!< [13]: one evaluation of a handler's block ends
   kRecHandlerJump = 14,  //!< [14, target]
   kRecDimension = 15,    //!< [15, expression block]
@@ -65,6 +68,8 @@ inline constexpr int kOptionKey = 3;       //!< three letters, zero-filled
 inline constexpr int kOptionType = 4;      //!< 0 switch, above 0 a type id, -k a choice of k
 inline constexpr int kOptionDefault = 5;   //!< words of the default's code (0 none), then the code
 inline constexpr int kOptionWords = 6;     //!< words before the default's code
+//! The type word of an alias entry: another name of the option whose entry is in its slot word.
+inline constexpr std::int64_t kOptionAliasType = INT64_MIN;
 
 //! Words of the DOFOR control block (from its first word, the 9).
 inline constexpr int kDoforBody = 1;
@@ -72,6 +77,7 @@ inline constexpr int kDoforEndWord = 2;
 inline constexpr int kDoforExit = 3;
 inline constexpr int kDoforType = 4;
 inline constexpr int kDoforStride = 5;
+inline constexpr int kDoforObject = 7;      //!< set when the values are objects (addresses)
 inline constexpr int kDoforIndex = 8;
 inline constexpr int kDoforRemaining = 11;
 inline constexpr int kDoforTotal = 12;
@@ -89,6 +95,9 @@ struct CompiledSection {
   //! The value lists of the section's DOFOR loops, by control block position.
   std::vector<std::pair<std::int64_t, std::vector<std::int64_t>>> loop_values;
   std::vector<std::int64_t>& LoopValues(std::int64_t control);  //!< the list of one loop
+  //! The text of each supplementary-line record, by record position.
+  std::vector<std::pair<std::int64_t, std::string>> card_texts;
+  const char* CardText(std::int64_t record) const;  //!< the text of one such record ("" none)
   std::int64_t Word(std::int64_t at) const { return words[static_cast<std::size_t>(at)]; }  //!< word at
   std::int64_t* Names() { return words.data() + words[kSectionNames]; }  //!< the names area
 };

@@ -1,12 +1,15 @@
 // The compiled-code runner: one record per pass, loops kept in the code words.
 #include "interpreter/compiled_runner.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "interpreter/block_compiler.h"
 #include "interpreter/builtin_frame.h"
+#include "interpreter/debug_switches.h"
 #include "interpreter/declarations.h"
 #include "interpreter/dispatcher.h"
 #include "interpreter/eval_stack.h"
@@ -20,7 +23,11 @@
 #include "interpreter/parameter_descriptors.h"
 #include "interpreter/parameter_reader.h"
 #include "interpreter/run_loop.h"
+#include "language/matrix.h"
 #include "language/predefined_types.h"
+#include "language/series.h"
+#include "language/type_table.h"
+#include "language/range_expansion.h"
 #include "language/reserved_variables.h"
 #include "language/symbol_table.h"
 #include "runtime/application_hooks.h"
@@ -116,6 +123,60 @@ void DoStep(CompiledSource& s) {
 // Copies one value of the loop's type between the index variable and a list element.
 void CopyValue(void* to, const void* from, std::int64_t stride) { std::memcpy(to, from, static_cast<std::size_t>(stride)); }
 
+bool IsSeriesType(std::int64_t type) {
+  return type == language::kTypeSeriesReal || type == language::kTypeSeriesComplex;
+}
+
+// A detached copy of an array's or series' value: {rows or first entry, columns or last
+// entry, then the data}.
+std::vector<std::int64_t> Snapshot(std::int64_t type, const void* object) {
+  std::vector<std::int64_t> words(2, 0);
+  const void* data = nullptr;
+  std::size_t bytes = 0;
+  if (IsSeriesType(type)) {
+    const auto* series = static_cast<const language::SERIES*>(object);
+    words[0] = series->DefinedFirst();
+    words[1] = series->DefinedLast();
+    if (words[0] < 1 || words[1] < words[0]) return {0, -1};
+    data = language::SERIES::EntryAddress(series, words[0]);
+    bytes = static_cast<std::size_t>((words[1] - words[0] + 1) * series->ElementSize());
+    if (data == nullptr || language::SERIES::EntryAddress(series, words[1]) == nullptr) return {0, -1};
+  } else {
+    const auto* array = static_cast<const language::MATRIX*>(object);
+    words[0] = array->Rows();
+    words[1] = array->Cols();
+    data = array->RawData();
+    bytes = data != nullptr ? static_cast<std::size_t>(array->DataBytes()) : 0;
+  }
+  words.resize(2 + (bytes + 7) / 8, 0);
+  if (bytes > 0) std::memcpy(words.data() + 2, data, bytes);
+  return words;
+}
+
+// Gives the object the value of a snapshot.
+void Restore(std::int64_t type, void* object, const std::vector<std::int64_t>& words) {
+  const std::size_t bytes = (words.size() - 2) * 8;
+  if (IsSeriesType(type)) {
+    auto* series = static_cast<language::SERIES*>(object);
+    series->Clear();
+    if (words[0] < 1 || words[1] < words[0]) return;
+    void* base = language::SERIES::BeginOverwrite(series, {words[0], words[1]});
+    const auto wanted = static_cast<std::size_t>((words[1] - words[0] + 1) * series->ElementSize());
+    if (base != nullptr) std::memcpy(base, words.data() + 2, std::min(bytes, wanted));
+    return;
+  }
+  auto* array = static_cast<language::MATRIX*>(object);
+  if (words[0] <= 0) return array->FreeData();
+  language::MATRIX::Dimension(array, words[0], words[1]);
+  if (array->RawData() != nullptr)
+    std::memcpy(array->RawData(), words.data() + 2, std::min(bytes, static_cast<std::size_t>(array->DataBytes())));
+}
+
+// Copies the value of one array or series into another of the same type.
+void CopyObject(std::int64_t type, void* to, const void* from) {
+  if (to != from && to != nullptr && from != nullptr) Restore(type, to, Snapshot(type, from));
+}
+
 // Appends the value in the slot, converted to the loop's type, to the list.
 void AppendValue(std::vector<std::int64_t>& list, EvalSlot slot, std::int64_t type, std::int64_t stride) {
   AssignValue(&slot, type);
@@ -129,23 +190,37 @@ void AppendValue(std::vector<std::int64_t>& list, EvalSlot slot, std::int64_t ty
   }
 }
 
+// The list element k of a loop (k = -1: the saved area).
+std::int64_t* DoforElement(CompiledSource& s, std::int64_t* control, std::int64_t control_at, std::int64_t k) {
+  if (k < 0) return control + kDoforSaved;
+  return s.section->LoopValues(control_at).data() + k * (control[kDoforStride] / 8);
+}
+
 void DoforSetup(CompiledSource& s) {
   const std::int64_t type = s.section->Word(s.pc);
   const std::int64_t stride = s.section->Word(s.pc + 1);
   const std::int64_t count = s.section->Word(s.pc + 2);
   s.pc += 3;
   void* index = Evaluate(s)->address;
+  const bool objects = language::GetTypeTable().IsObjectType(type) && type != language::kTypeString;
   std::vector<std::int64_t> values;
   for (std::int64_t k = 0; k < count; ++k) {
     EvalSlot* slot = Evaluate(s);
-    if (slot->type == kTypeElementList) {
+    if (objects && slot->type != kTypeElementList) {
+      values.push_back(reinterpret_cast<std::int64_t>(slot->address));
+    } else if (slot->type == kTypeElementList) {
       EvalSlot element{};
       while (TakeArrayElement(&element)) AppendValue(values, element, type, stride);
     } else {
       AppendValue(values, *slot, type, stride);
     }
   }
+  // An INTEGER or series list may hold ranges written "a TO b".
+  if (type == language::kTypeInteger || IsSeriesType(type))
+    values = language::ExpandToRanges(type, values.data(), static_cast<std::int64_t>(values.size()), false);
   std::int64_t* control = s.section->words.data() + s.pc;
+  // An object index keeps a copy of its value aside, given back at the end.
+  if (objects) s.section->LoopValues(s.pc + 1) = Snapshot(type, index);
   const std::int64_t total = static_cast<std::int64_t>(values.size()) / (stride / 8);
   s.section->LoopValues(s.pc) = std::move(values);
   control[kDoforIndex] = reinterpret_cast<std::int64_t>(index);
@@ -153,21 +228,38 @@ void DoforSetup(CompiledSource& s) {
   control[kDoforTotal] = total;
   control[kDoforCurrent] = 0;
   control[kDoforReceiving] = -1;
-  CopyValue(control + kDoforSaved, index, stride);
+  if (!objects) CopyValue(control + kDoforSaved, index, stride);
 }
 
-// The list element k of a loop (k = -1: the saved area).
-std::int64_t* DoforElement(CompiledSource& s, std::int64_t* control, std::int64_t control_at, std::int64_t k) {
-  if (k < 0) return control + kDoforSaved;
-  return s.section->LoopValues(control_at).data() + k * (control[kDoforStride] / 8);
+// Moves the index's value into list element k (the saved area for -1) or takes element
+// k's value into the index; objects are copied whole.
+void TransferIndex(CompiledSource& s, std::int64_t* control, std::int64_t control_at, std::int64_t k, bool to_list) {
+  void* index = reinterpret_cast<void*>(control[kDoforIndex]);
+  if (control[kDoforObject] != 0) {
+    if (k < 0) return;  // the value before the loop is in the snapshot
+    void* element = reinterpret_cast<void*>(s.section->LoopValues(control_at)[static_cast<std::size_t>(k)]);
+    if (to_list)
+      CopyObject(control[kDoforType], element, index);
+    else
+      CopyObject(control[kDoforType], index, element);
+    return;
+  }
+  std::int64_t* element = DoforElement(s, control, control_at, k);
+  if (to_list)
+    CopyValue(element, index, control[kDoforStride]);
+  else
+    CopyValue(index, element, control[kDoforStride]);
 }
 
 void DoforEnd(CompiledSource& s, std::int64_t control_at) {
   std::int64_t* control = s.section->words.data() + control_at;
-  void* index = reinterpret_cast<void*>(control[kDoforIndex]);
-  const std::int64_t stride = control[kDoforStride];
-  CopyValue(DoforElement(s, control, control_at, control[kDoforReceiving]), index, stride);
-  CopyValue(index, control + kDoforSaved, stride);
+  TransferIndex(s, control, control_at, control[kDoforReceiving], true);
+  if (control[kDoforObject] != 0) {
+    Restore(control[kDoforType], reinterpret_cast<void*>(control[kDoforIndex]), s.section->LoopValues(control_at + 1));
+    s.section->LoopValues(control_at + 1).clear();
+  } else {
+    TransferIndex(s, control, control_at, -1, false);
+  }
   s.section->LoopValues(control_at).clear();
   s.pc = control[kDoforExit];
 }
@@ -177,13 +269,46 @@ void DoforStep(CompiledSource& s, std::int64_t control_at) {
   if (control[kDoforRemaining] <= 0) return DoforEnd(s, control_at);
   const std::int64_t left = control[kDoforRemaining]--;
   language::SetReservedScalar("%DOFORPASS", control[kDoforTotal] - left + 1);
-  void* index = reinterpret_cast<void*>(control[kDoforIndex]);
-  const std::int64_t stride = control[kDoforStride];
   // Changes made to the index inside the body stay in the list.
-  CopyValue(DoforElement(s, control, control_at, control[kDoforReceiving]), index, stride);
-  CopyValue(index, DoforElement(s, control, control_at, control[kDoforCurrent]), stride);
+  TransferIndex(s, control, control_at, control[kDoforReceiving], true);
+  TransferIndex(s, control, control_at, control[kDoforCurrent], false);
   control[kDoforReceiving] = control[kDoforCurrent]++;
   s.pc = control[kDoforBody];
+}
+
+// The text of a STRING value in the result slot (empty for none).
+const char* StringResult(const EvalSlot* slot) {
+  if (slot == nullptr || slot->type == 0 || slot->address == nullptr) return "";
+  return static_cast<const char*>(slot->address);
+}
+
+// MENU: offers the title and the first twelve choices, stores the pick in %MENUSTATUS
+// and goes to its body; none picked goes on with the jump to the menu's exit.
+void RunMenu(CompiledSource& s) {
+  MenuHooks& hooks = GetMenuHooks();
+  const std::string title = StringResult(Evaluate(s));
+  const std::int64_t head = s.pc;
+  if (hooks.begin != nullptr) hooks.begin(title.c_str());
+  std::int64_t bodies[kMaxMenuChoices];
+  int offered = 0;
+  for (std::int64_t link = s.section->Word(head); link != 0; link = s.section->Word(link)) {
+    s.pc = link + 1;
+    const std::string label = StringResult(Evaluate(s));
+    if (offered >= kMaxMenuChoices) continue;
+    if (hooks.add != nullptr) hooks.add(label.c_str());
+    bodies[offered++] = s.pc;
+  }
+  int picked = hooks.show != nullptr ? hooks.show() : 0;
+  if (picked < 0 || picked > offered) picked = 0;
+  language::SetReservedScalar("%MENUSTATUS", static_cast<std::int64_t>(picked));
+  s.pc = picked > 0 ? bodies[picked - 1] : head + 1;
+}
+
+// The execution trace line of a record: its position and the seconds since the start.
+void TraceRecord(std::int64_t position) {
+  const DebugSwitches& debug = GetDebugSwitches();
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - debug.trace_start);
+  runtime::FormatOutput("%8ld: %ld\n", static_cast<long>(position), static_cast<long>(seconds.count()));
 }
 
 // While a record's text is read: the section's names are the local ones and the record's
@@ -212,13 +337,63 @@ class RecordScope {
   runtime::TextSource* previous_source_;
 };
 
+// The text an instruction record reads: its own statement, then the supplementary lines
+// that follow it in the section, one to a line; it ends the input after the last.
+class RecordSource : public runtime::TextSource, public runtime::ETempObject {
+ public:
+  explicit RecordSource(std::string text) : text_(std::move(text)) {}
+  int ReadChar() override {
+    return position_ < text_.size() ? runtime::CharCodeOf(static_cast<unsigned char>(text_[position_++]))
+                                    : runtime::kEndOfInput;
+  }
+  bool AtEnd() override { return position_ >= text_.size(); }
+  std::size_t Position() const { return position_; }  //!< characters taken so far
+
+ private:
+  std::string text_;
+  std::size_t position_ = 0;
+};
+
+bool IsCardRecord(std::int64_t type) { return type == kRecNumbers || type == kRecHashLine || type == kRecCards; }
+
+// Appends the supplementary lines after the record at pc to the text; their start offsets
+// and record positions go to the lists.
+void AppendCards(const CompiledSection& section, std::int64_t pc, std::string* text,
+                 std::vector<std::pair<std::size_t, std::int64_t>>* cards) {
+  for (std::int64_t at = pc; IsCardRecord(section.Word(at)); at += section.Word(at + 1)) {
+    text->push_back('\n');
+    cards->emplace_back(text->size(), at);
+    const std::int64_t type = section.Word(at);
+    if (type == kRecHashLine) text->push_back('#');
+    if (type == kRecCards) text->append("CARDS ");
+    text->append(section.CardText(at));
+  }
+  text->push_back('\n');
+}
+
 // An instruction record {number, words, text}: the options and parameters are read from
-// the text and the instruction is dispatched as the statement step does.
+// the text and the instruction is dispatched as the statement step does. The lines it
+// reads as its cards are passed over; the others warn when the runner meets them.
 void RunInstruction(CompiledSource& s, std::int64_t number) {
   const std::int64_t words = s.section->Word(s.pc);
-  const char* text = reinterpret_cast<const char*>(s.section->words.data() + s.pc + 1);
+  std::string text = reinterpret_cast<const char*>(s.section->words.data() + s.pc + 1);
   s.pc += words + 1;
-  runtime::StringSource source(text);
+  std::vector<std::pair<std::size_t, std::int64_t>> cards;
+  AppendCards(*s.section, s.pc, &text, &cards);
+  RecordSource source(std::move(text));
+  CompiledSection* section = s.section;
+  CompiledSource* own = &s;
+  struct CardsTaken {
+    RecordSource& source;
+    std::vector<std::pair<std::size_t, std::int64_t>>& cards;
+    CompiledSource* own;
+    CompiledSection* section;
+    ~CardsTaken() {
+      for (const auto& [offset, record] : cards)
+        if (source.Position() > offset && TopCompiled() == own && own->section == section)
+          own->pc = record + section->Word(record + 1);
+    }
+  } taken{source, cards, own, section};
   // The text is read against the section's local names, and a handler that reads its
   // own text reads the record's.
   const RecordScope scope(*s.section, &source);
@@ -251,6 +426,7 @@ void Step(CompiledSource& s, int* result) {
     case kRecDoforSetup: DoforSetup(s); return;
     case kRecDoforStep: DoforStep(s, s.pc - 1); return;
     case kRecDoforEnd: DoforEnd(s, s.pc - 1 - kDoforEndWord); return;
+    case kRecMenu: RunMenu(s); return;
     case kRecEvaluationEnd: *result = kEvaluationEnded; return;
     case kRecDimension: {
       std::int64_t* code = s.section->words.data() + s.pc;
@@ -354,6 +530,7 @@ int RunCompiledCode(bool return_at_end) {
       s.record_start = s.pc;
       runtime::FreeTempTo(s.level);
       runtime::PumpMessages(0);
+      if (GetDebugSwitches().execution_trace) TraceRecord(s.pc);
       Step(s, &result);
       if (result != 0 || (return_at_end && sources.size() < depth)) break;
     }
@@ -364,6 +541,11 @@ int RunCompiledCode(bool return_at_end) {
   }
   --nesting;
   return result;
+}
+
+MenuHooks& GetMenuHooks() {
+  static MenuHooks hooks;
+  return hooks;
 }
 
 void InstallCompiledFunctionRunner() { SetCompiledFunctionRunner(&RunFunction); }
@@ -396,6 +578,12 @@ std::vector<std::int64_t>& CompiledSection::LoopValues(std::int64_t control) {
     if (at == control) return list;
   loop_values.emplace_back(control, std::vector<std::int64_t>{});
   return loop_values.back().second;
+}
+
+const char* CompiledSection::CardText(std::int64_t record) const {
+  for (const auto& [at, text] : card_texts)
+    if (at == record) return text.c_str();
+  return "";
 }
 
 std::int64_t SectionLineOf(const CompiledSection& section, std::int64_t position) {

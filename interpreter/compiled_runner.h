@@ -48,6 +48,19 @@ void ResetCompiledSources();
 //! Returns 27 when a type-13 record ends one evaluation, else 0.
 int RunCompiledCode(bool return_at_end);
 
+//! The user-interface side of MENU records. Without windows the menu is offered to
+//! nobody and every menu is answered 0 (cancelled).
+struct MenuHooks {
+  void (*begin)(const char* title) = nullptr;  //!< starts a choice menu with the title
+  void (*add)(const char* label) = nullptr;    //!< adds a choice
+  int (*show)() = nullptr;                     //!< shows it; the choice picked from 1, 0 none
+  void (*forget)() = nullptr;                  //!< drops a menu being built (reset)
+};
+//! The one set of menu hooks.
+MenuHooks& GetMenuHooks();
+//! Most choices one menu offers; later ones are left out.
+inline constexpr int kMaxMenuChoices = 12;
+
 //! Installs the runner of user-function calls on the built-in frame.
 void InstallCompiledFunctionRunner();
 

@@ -18,6 +18,7 @@
 #include "interpreter/parameter_reader.h"
 #include "language/matrix.h"
 #include "language/predefined_types.h"
+#include "language/series.h"
 #include "language/symbol_table.h"
 #include "language/type_text_parser.h"
 #include "language/type_table.h"
@@ -153,6 +154,38 @@ language::MATRIX* ArrayNamed(const char* name) {
   return static_cast<language::MATRIX*>(entry.value.object);
 }
 
+// What an OVERLAY lays its array over: a global array, or (series true) a series.
+void* OverlaidObjectNamed(const char* name, bool* series) {
+  language::SymbolEntry entry{};
+  const bool found = language::FindSymbol(name, &entry, 0);
+  const std::int64_t category = found ? language::GetTypeTable().Category(entry.type) : -1;
+  *series = category == language::kCatSeries && entry.value.object != nullptr;
+  if (*series) return entry.value.object;
+  return ArrayNamed(name);
+}
+
+// The address of element (i, j) of the overlaid object and the bytes of storage from it
+// to the end; null when there is no such element.
+void* OverlaidAddress(const std::int64_t* item, std::int64_t i, std::int64_t j, bool two, std::int64_t* room) {
+  if (item[1] != 0) {
+    auto* series = reinterpret_cast<language::SERIES*>(item[2]);
+    if (two || !series->HasStorage() || i < series->StorageFirst() || i > series->StorageLast()) return nullptr;
+    *room = (series->StorageLast() - i + 1) * series->ElementSize();
+    return language::SERIES::EntryAddress(series, i);
+  }
+  auto* from = reinterpret_cast<language::MATRIX*>(item[2]);
+  void* address = nullptr;
+  if (from->Shape() == language::kShapeVector)
+    address = two ? nullptr : language::MATRIX::VectorElementAddress(from, i);
+  else if (from->Shape() == language::kShapeRectangular)
+    address = language::MATRIX::RectElementAddress(from, i, j);
+  else
+    address = language::MATRIX::SymmetricElementAddress(from, i, j);
+  if (address == nullptr || from->RawData() == nullptr) return nullptr;
+  *room = from->DataBytes() - (static_cast<const char*>(address) - static_cast<const char*>(from->RawData()));
+  return address;
+}
+
 // Elements an array of the shape and dimensions takes.
 std::int64_t ElementsFor(std::int64_t shape, std::int64_t rows, std::int64_t cols) {
   if (shape == language::kShapeVector) return rows;
@@ -265,12 +298,15 @@ void InstrDIM() {
 void InstrOVE() {
   runtime::TextSource& source = StatementSource();
   if (AtStatementEnd(source)) runtime::ReportParseError(kErrAlone, kOverlayUsage);
-  // {length, source array, its subscripts, target array, its dimensions}
+  // {length, series flag, overlaid array or series, its subscripts, target array, its dimensions}
   std::vector<std::int64_t> item{0};
   char name[17] = "";
   source.PeekNonBlank();
   if (!source.ReadName(name) || name[0] == '\0') runtime::ReportParseError(kErrAlone, kOverlayUsage);
-  item.push_back(reinterpret_cast<std::int64_t>(ArrayNamed(name)));
+  bool series = false;
+  void* overlaid = OverlaidObjectNamed(name, &series);
+  item.push_back(series ? 1 : 0);
+  item.push_back(reinterpret_cast<std::int64_t>(overlaid));
   CompileSubscripts(source, &item);
   char with[17] = "";
   if (AtStatementEnd(source)) runtime::ReportParseError(kErrAlone, kOverlayUsage);
@@ -293,27 +329,19 @@ void InstrOVE() {
 }
 
 void OverlayCompiled(const std::int64_t* item) {
-  auto* from = reinterpret_cast<language::MATRIX*>(item[1]);
   std::int64_t i = 1, j = 1;
   bool two = false;
-  const std::int64_t* at = EvaluateSubscripts(item + 2, &i, &j, &two);
+  const std::int64_t* at = EvaluateSubscripts(item + 3, &i, &j, &two);
   auto* target = reinterpret_cast<language::MATRIX*>(*at++);
   std::int64_t rows = 1, cols = 1;
   bool has_cols = false;
   EvaluateSubscripts(at, &rows, &cols, &has_cols);
-  void* address = nullptr;
-  if (from->Shape() == language::kShapeVector)
-    address = two ? nullptr : language::MATRIX::VectorElementAddress(from, i);
-  else if (from->Shape() == language::kShapeRectangular)
-    address = language::MATRIX::RectElementAddress(from, i, j);
-  else
-    address = language::MATRIX::SymmetricElementAddress(from, i, j);
-  if (address == nullptr || from->RawData() == nullptr) runtime::ReportError(kErrNoAddress);
+  std::int64_t room = 0;
+  void* address = OverlaidAddress(item, i, j, two, &room);
+  if (address == nullptr) runtime::ReportError(kErrNoAddress);
   const std::int64_t shape = target->Shape();
   if (shape == language::kShapeVector || !has_cols) cols = shape == language::kShapeVector ? 1 : rows;
   // The overlaid array must lie inside the storage it is laid over.
-  const std::int64_t offset = static_cast<const char*>(address) - static_cast<const char*>(from->RawData());
-  const std::int64_t room = from->DataBytes() - offset;
   const std::int64_t wanted = ElementsFor(shape, rows, cols) * static_cast<std::int64_t>(language::TypeValueSize(target->ElementType()));
   if (rows < 0 || cols < 0 || wanted > room) runtime::ReportError(kErrOutsideStorage);
   language::MATRIX::Attach(target, rows, cols, address);

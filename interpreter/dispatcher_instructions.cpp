@@ -23,6 +23,7 @@
 #include "runtime/standard_units.h"
 #include "runtime/text_source.h"
 #include "runtime/unit.h"
+#include "runtime/web_page.h"
 
 namespace quob::interp {
 namespace {
@@ -30,6 +31,10 @@ namespace {
 constexpr int kNameExpected = 103;
 constexpr int kIncomplete = 303;
 constexpr int kNotAvailable = 308;
+constexpr int kNoEditedDataFile = 1829;
+
+// Options of HTTP, in the order of its option list.
+enum WebOption { kWebUrl = 0, kWebHeader = 1, kWebData = 2 };
 
 DispatcherInstructionHooks hooks;
 CaptureState capture;
@@ -67,10 +72,33 @@ std::string RestOfStatement(runtime::TextSource& source) {
   }
 }
 
-void RunHook(void (*hook)(), const char* name) {
-  if (hook == nullptr) runtime::ReportError(kNotAvailable, name);
-  hook();
+// The hook when the application installed one, else the body that works without one.
+void RunHook(void (*hook)(), void (*headless)()) {
+  if (hook != nullptr) hook();
+  else headless();
 }
+
+const char* OptionTextOf(int k) {
+  const OptionRecord& option = CurrentOptions()[k];
+  return option.given != 0 && option.value != 0 ? reinterpret_cast<const char*>(option.value) : nullptr;
+}
+
+// A GET of URL, or a POST of DAT to it with the HEA header lines; the reply is dropped and
+// a failure shows the page's own message.
+void HeadlessWebRequest() {
+  const char* url = OptionTextOf(kWebUrl);
+  const char* fields = OptionTextOf(kWebData);
+  runtime::WebPage page;
+  if (fields != nullptr) page.Post(url != nullptr ? url : "", OptionTextOf(kWebHeader), fields, false);
+  else page.Get(url != nullptr ? url : "", false);
+}
+
+// Without the data-file editor no file is ever open for editing.
+void NoEditedDataFile() { runtime::ReportError(kNoEditedDataFile); }
+
+void NoOutsideCommand() { runtime::ReportError(kNotAvailable, "OS"); }
+void NoDataFileEditor() { runtime::ReportError(kNotAvailable, "DEDIT"); }
+void NoGraphSaving() { runtime::ReportError(kNotAvailable, "GSAVE"); }
 
 }  // namespace
 
@@ -180,11 +208,11 @@ void InstrCAP() {
   capture.capturing = capture.file != nullptr;
 }
 
-void InstrOS() { RunHook(hooks.outside_command, "OS"); }
-void InstrHTT() { RunHook(hooks.web_request, "HTTP"); }
-void InstrDED() { RunHook(hooks.edit_data_file, "DEDIT"); }
-void InstrQUI() { RunHook(hooks.quit_data_file, "QUIT"); }
-void InstrDEL() { RunHook(hooks.delete_series, "DELETE"); }
-void InstrGSA() { RunHook(hooks.graph_saving, "GSAVE"); }
+void InstrOS() { RunHook(hooks.outside_command, &NoOutsideCommand); }
+void InstrHTT() { RunHook(hooks.web_request, &HeadlessWebRequest); }
+void InstrDED() { RunHook(hooks.edit_data_file, &NoDataFileEditor); }
+void InstrQUI() { RunHook(hooks.quit_data_file, &NoEditedDataFile); }
+void InstrDEL() { RunHook(hooks.delete_series, &NoEditedDataFile); }
+void InstrGSA() { RunHook(hooks.graph_saving, &NoGraphSaving); }
 
 }  // namespace quob::interp

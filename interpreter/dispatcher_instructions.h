@@ -7,8 +7,9 @@
 
 namespace quob::interp {
 
-//! The work of the instructions that reach the application, filled in at start-up; a
-//! run without an application leaves the headless defaults, which report error 308.
+//! The work of the instructions that reach the application, filled in at start-up. Left
+//! empty, HTTP makes its request itself, QUIT and DELETE find no data file being edited
+//! (error 1829), and OS, DEDIT and GSAVE are not available (error 308).
 struct DispatcherInstructionHooks {
   void (*outside_command)() = nullptr;  //!< OS
   void (*web_request)() = nullptr;      //!< HTTP
@@ -40,11 +41,11 @@ void InstrSEE();  //!< SEED [n]: seeds the random generator (0 or none: the cloc
 void InstrCLO();  //!< CLOSE unit
 void InstrCHA();  //!< CHANGE new old: makes a unit an alias of another
 void InstrCAP();  //!< CAPTURE [file] (OFF)
-void InstrOS();   //!< OS: through its hook
-void InstrHTT();  //!< HTTP: through its hook
+void InstrOS();   //!< OS command: through its hook
+void InstrHTT();  //!< HTTP(URL=, HEA=, DAT=): a GET, or a POST of DAT; the reply is dropped
 void InstrDED();  //!< DEDIT: through its hook
-void InstrQUI();  //!< QUIT: through its hook
-void InstrDEL();  //!< DELETE: through its hook
+void InstrQUI();  //!< QUIT: ends editing the data file (through its hook)
+void InstrDEL();  //!< DELETE series: from the data file being edited (through its hook)
 void InstrGSA();  //!< GSAVE: through its hook
 
 }  // namespace quob::interp

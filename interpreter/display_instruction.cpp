@@ -7,6 +7,7 @@
 
 #include "interpreter/block_compiler.h"
 #include "interpreter/compiled_runner.h"
+#include "interpreter/display_objects.h"
 #include "interpreter/eval_stack.h"
 #include "interpreter/expr_code.h"
 #include "interpreter/expression_compiler.h"
@@ -496,7 +497,9 @@ void DisplayValue(std::int64_t type, const void* value) {
       return;
     }
     case language::kTypeEquation: ShowEquation(reinterpret_cast<const language::EQUATION*>(words[0])); return;
-    default: ShowCannot(type); return;
+    default:
+      if (!DisplayObjectValue(type, reinterpret_cast<const void*>(words[0]))) ShowCannot(type);
+      return;
   }
 }
 

@@ -81,7 +81,20 @@ void AddRange(std::vector<language::EquationTerm>& out, ListState& s, std::int64
   if (!s.in_braces && hi >= lo) s.last = out.back().series;
 }
 
+CoefficientFileReader& FileReader() {
+  static CoefficientFileReader reader = nullptr;
+  return reader;
+}
+
 }  // namespace
+
+CoefficientFileReader SetCoefficientFileReader(CoefficientFileReader reader) {
+  CoefficientFileReader previous = FileReader();
+  FileReader() = reader;
+  return previous;
+}
+
+CoefficientFileReader InstalledCoefficientFileReader() { return FileReader(); }
 
 bool ParameterPresent(int k) { return k <= CurrentParameters().Count() && Record(k).type != 0; }
 

@@ -59,4 +59,19 @@ std::vector<language::EquationTerm> ExpandRegressorItems(const std::int64_t* ite
 //! The n values of a coefficient VECTOR (n x 1, 1 x n or n x 0); errors 601 and 605.
 const double* CoefficientValues(language::MATRIX* vector, std::int64_t n);
 
+//! Where ASSOCIATE reads coefficients from a file: the options as written.
+struct CoefficientFileRequest {
+  const char* format_text = nullptr;  //!< the FORMAT keyword, or null
+  const char* unit_name = nullptr;    //!< the UNIT name, or null for "DATA"
+  bool free_format = false;           //!< FREE
+  bool binary = false;                //!< BINARY
+};
+//! Reads n values through the data readers; false when the unit does not open (the values
+//! are then untouched). Errors 1843 (format) and 1839 (too few numbers).
+using CoefficientFileReader = bool (*)(const CoefficientFileRequest& request, double* values, std::int64_t n);
+//! Installs the reader (the data-file layer does at start-up); returns the previous one.
+CoefficientFileReader SetCoefficientFileReader(CoefficientFileReader reader);
+//! The installed reader, or null.
+CoefficientFileReader InstalledCoefficientFileReader();
+
 }  // namespace quob::interp

@@ -13,6 +13,7 @@
 #include "language/equation.h"
 #include "language/equation_tables.h"
 #include "language/frml.h"
+#include "language/frml_parmset.h"
 #include "language/matrix.h"
 #include "language/predefined_types.h"
 #include "language/series_tables.h"
@@ -28,7 +29,7 @@ using language::SERIES;
 
 constexpr int kMissingParameter = 403;
 constexpr int kNoSeriesTable = 501;
-constexpr int kNoLastRegression = 1401;
+constexpr int kUnknownFormat = 1843;
 constexpr std::int64_t kConstantNotGiven = 2;
 constexpr std::int64_t kRealListKind = 8;
 constexpr std::int64_t kRealListBase = 2;
@@ -85,9 +86,6 @@ void DefineFromLists(EQUATION* eq) {
   eq->formula = static_cast<language::FRML*>(OptionObjectOf(kEquFrm, language::kCatFrml));
 }
 
-// The last regression is kept by the estimation code, which this build does not have yet.
-void DefineFromLastRegression(EQUATION*) { runtime::ReportError(kNoLastRegression); }
-
 // The n values of the coefficients of ASSOCIATE when they come from a card.
 std::vector<double> CoefficientsFromCard(std::int64_t n) {
   const std::int64_t kind = language::GetTypeTable().Intern(language::kCatDescriptor, kRealListKind, kRealListBase);
@@ -96,6 +94,22 @@ std::vector<double> CoefficientsFromCard(std::int64_t n) {
   for (std::int64_t k = 0; k < std::min(n, card.count); ++k)
     std::memcpy(&values[static_cast<std::size_t>(k)], &card.words[static_cast<std::size_t>(k)], sizeof(double));
   return values;
+}
+
+// The n values of ASSOCIATE read through the data readers; false when the unit did not open.
+bool CoefficientsFromFile(std::int64_t n, std::vector<double>& values) {
+  CoefficientFileRequest request;
+  request.format_text = static_cast<const char*>(OptionPointer(kAssFor));
+  request.unit_name = static_cast<const char*>(OptionPointer(kAssUni));
+  request.free_format = OptionOn(kAssFre);
+  request.binary = OptionOn(kAssBin);
+  const CoefficientFileReader reader = InstalledCoefficientFileReader();
+  if (reader == nullptr) {
+    const char* named = request.format_text != nullptr ? request.format_text : (request.binary ? "BINARY" : "FREE");
+    runtime::ReportError(kUnknownFormat, named);
+  }
+  values.assign(static_cast<std::size_t>(n), 0.0);
+  return reader(request, values.data(), n);
 }
 
 struct HandlerRow {
@@ -122,7 +136,7 @@ void InstrEQU() {
   auto* eq = static_cast<EQUATION*>(ParameterObject(1));
   if (eq == nullptr) runtime::ReportError(kMissingParameter, "EQUATION", "equation");
   if (OptionOn(kEquLas)) {
-    DefineFromLastRegression(eq);
+    eq->FromLastRegression();
     if (ParameterPresent(2)) eq->dependent = static_cast<SERIES*>(ParameterObject(2));
   } else {
     DefineFromLists(eq);
@@ -132,7 +146,9 @@ void InstrEQU() {
     std::copy(values, values + eq->size, eq->Coefficients());
     RebuildFormula(eq);
   }
-  eq->variance = OptionWritten(kEquVar) ? OptionRealValue(kEquVar) : 0.0;
+  // An equation from the last regression keeps the regression's variance unless VAR is given.
+  if (OptionWritten(kEquVar)) eq->variance = OptionRealValue(kEquVar);
+  else if (!OptionOn(kEquLas)) eq->variance = 0.0;
 }
 
 void InstrASS() {
@@ -153,9 +169,7 @@ void InstrASS() {
     if (OptionOn(kAssPer)) eq->linked = const_cast<double*>(data);
     values.assign(data, data + n);
   } else if (OptionOn(kAssFre) || OptionOn(kAssBin) || OptionWritten(kAssFor)) {
-    // Coefficients read from a file need the data readers, which live above this layer.
-    runtime::ReportError(1843, OptionString(kAssFor) != nullptr ? OptionString(kAssFor)
-                                                     : (OptionOn(kAssBin) ? "BINARY" : "FREE"));
+    if (!CoefficientsFromFile(n, values)) return;  // the unit did not open: nothing changes
   } else {
     values = CoefficientsFromCard(n);
   }
@@ -173,6 +187,7 @@ void InstallEquationHandlers() {
 
 void ResetEquationState() {
   language::ResetEquationTables();
+  language::ResetDefaultParmset();
   language::InstallEquationValueHooks();
 }
 

@@ -94,8 +94,11 @@ std::int64_t FindOption(CompiledSection& section, const char* word) {
   std::int64_t key = 0;
   auto* bytes = reinterpret_cast<char*>(&key);
   for (int k = 0; k < 3 && word[k] != '\0' && word[k] != ' '; ++k) bytes[k] = word[k];
-  for (std::int64_t e = section.Word(kSectionOptions); e != 0; e = OptionEntry(section, e)[kOptionNext])
-    if (OptionEntry(section, e)[kOptionKey] == key) return e;
+  for (std::int64_t e = section.Word(kSectionOptions); e != 0; e = OptionEntry(section, e)[kOptionNext]) {
+    if (OptionEntry(section, e)[kOptionKey] != key) continue;
+    // An alias names the entry of the option it stands for.
+    return OptionEntry(section, e)[kOptionType] == kOptionAliasType ? OptionEntry(section, e)[kOptionSlot] : e;
+  }
   return 0;
 }
 
@@ -194,7 +197,7 @@ std::int64_t Evaluated(std::int64_t* code, EvalSlot* out) {
 void ApplyDefaults(CompiledSection& section) {
   for (std::int64_t e = section.Word(kSectionOptions); e != 0; e = OptionEntry(section, e)[kOptionNext]) {
     std::int64_t* entry = OptionEntry(section, e);
-    if (entry[kOptionGiven] != 0) continue;
+    if (entry[kOptionGiven] != 0 || entry[kOptionType] == kOptionAliasType) continue;
     if (entry[kOptionDefault] != 0) {
       EvalSlot value{};
       Evaluated(entry + kOptionWords, &value);

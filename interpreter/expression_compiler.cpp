@@ -97,6 +97,7 @@ void ExpressionCompiler::Start(std::int64_t expected_type) {
   op_top_ = -1;
   operand_top_ = -1;
   uses_entry_ = no_reuse_ = done_ = false;
+  destination_word_ = -1;
   matrix_open_ = false;
   matrix_ = nullptr;
   terminator_.clear();
@@ -118,6 +119,7 @@ void ExpressionCompiler::Start(std::int64_t expected_type) {
   if (context_ == 9 || (context_ == 8 && types.Unwrap(expected_type) != language::kTypeReal)) {
     const std::int64_t target = types.Unwrap(expected_type);
     const std::int64_t at = code_.Size();
+    destination_word_ = at + 1;
     code_.Emit(kOpPushTyped);
     code_.Emit(0);
     code_.Emit(types.AddressDescriptor(target));
@@ -190,7 +192,7 @@ bool ExpressionCompiler::Handle(std::int32_t token, TokenValue& value) {
       HandleAssignment(token);
       return false;
     case kTokBraceClose:
-      if (!formula_ && op_top_ <= 1 && operand_top_ < 0) {
+      if (!formula_ && op_top_ <= base_start_ && operand_top_ < 0) {
         TokenValue literal;
         literal.value = kBraceCloseLiteral;
         source_->UngetChar(' ');
@@ -310,7 +312,9 @@ bool ExpressionCompiler::HandleOpenParen() {
 void ExpressionCompiler::HandleBrace() {
   OperatorEntry& top = ops_[op_top_];
   if (!formula_) {
-    if (op_top_ <= 1 && operand_top_ < 0) {
+    // Only a brace that opens an item is the brace literal of a regressor list; one that
+    // follows a name ends the name's item ("x{1}" is x, {, 1, }).
+    if (op_top_ <= base_start_ && operand_top_ < 0) {
       TokenValue literal;
       literal.value = kBraceOpenLiteral;
       source_->UngetChar(' ');

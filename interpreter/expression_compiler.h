@@ -68,6 +68,9 @@ class ExpressionCompiler {
   const std::vector<std::int64_t>& Deferred() const { return deferred_; }
   //! True when the last code depends on the current entry.
   bool UsesEntry() const { return uses_entry_; }
+  //! The word of the last code that holds the address its assignment stores into (context
+  //! 9: the caller patches it before each run, as for each entry of a series); -1 for none.
+  std::int64_t DestinationWord() const { return destination_word_; }
 
  private:
   // Driving the parse (expression_compiler.cpp).
@@ -140,6 +143,7 @@ class ExpressionCompiler {
   bool formula_ = false, kind7_ = false, constraint_ = false, formula_definition_ = false;
   bool uses_entry_ = false, no_reuse_ = false, done_ = false;
   std::int64_t expected_ = 0;
+  std::int64_t destination_word_ = -1;  // the patched target of a context-9 assignment
   std::string terminator_;       // text pushed back when the expression ends on a token
   // The open matrix literal.
   bool matrix_open_ = false;

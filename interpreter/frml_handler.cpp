@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "interpreter/block_compiler.h"
 #include "interpreter/eval_stack.h"
 #include "interpreter/equation_handler_support.h"
 #include "interpreter/equation_handlers.h"
@@ -10,13 +11,18 @@
 #include "interpreter/expression_compiler.h"
 #include "interpreter/expression_machine.h"
 #include "interpreter/interpreter_state.h"
+#include "interpreter/opcodes.h"
 #include "interpreter/parameter_reader.h"
 #include "interpreter/source_stack.h"
 #include "language/equation.h"
+#include "language/equation_last_regression.h"
 #include "language/frml.h"
+#include "language/frml_parmset.h"
 #include "language/matrix.h"
+#include "language/parmset.h"
 #include "language/predefined_types.h"
 #include "language/type_table.h"
+#include "language/variable_factory.h"
 #include "runtime/error_report.h"
 #include "runtime/text_source.h"
 
@@ -29,7 +35,6 @@ using language::FRML;
 constexpr int kMissingParameter = 403;
 constexpr int kTypeMismatch = 122;
 constexpr int kParmsetNeedsHolder = 210;
-constexpr int kNoLastRegression = 1401;
 constexpr int kUnreadableExpression = 620;
 constexpr int kMissingEquals = 105;
 constexpr int kModeCompiling = 2;
@@ -62,6 +67,35 @@ LinearSource FromEquation(FRML* formula, language::EQUATION* eq) {
   return src;
 }
 
+// ADDPARMS and PARMSET: one member per coefficient holder of the formula just built.
+void AddParmsetMembers(const LinearSource& src) {
+  const bool add = OptionOn(kFrmAdd);
+  auto* named = static_cast<language::PARMSET*>(OptionObjectOf(kFrmPar, language::kCatBasic, language::kTypeParmset));
+  if (!add && !OptionWritten(kFrmPar)) return;
+  language::PARMSET* set = named != nullptr ? named : language::DefaultParmset();
+  set->EnsureLists();
+  if (named != nullptr && !add) set->Clear();
+  const auto n = static_cast<std::int64_t>(src.terms.size());
+  if (language::MATRIX* vector = OptionArray(kFrmVec)) {
+    language::AddVectorMembers(set, vector, src.terms.data(), n);
+  } else if (const char* prefix = OptionString(kFrmNam)) {
+    language::AddNamedMembers(set, prefix, n);
+  } else {
+    runtime::ReportError(kParmsetNeedsHolder, "FRML with ADDPARMS or PARMSET", "VECTOR or NAMES");
+  }
+}
+
+LinearSource FromLastRegression() {
+  const language::LastRegressionView r = language::RequireLastRegression(language::kRegressionMakesFormula);
+  LinearSource src;
+  if (r.count > 0) {
+    src.terms.assign(r.terms, r.terms + r.count);
+    src.coefficients.assign(r.coefficients, r.coefficients + r.count);
+  }
+  src.dependent = r.dependent;
+  return src;
+}
+
 void BuildLinearFormula(FRML* formula, LinearSource& src, bool from_equation) {
   const auto n = static_cast<std::int64_t>(src.terms.size());
   if (OptionWritten(kFrmCoe)) {
@@ -72,11 +106,7 @@ void BuildLinearFormula(FRML* formula, LinearSource& src, bool from_equation) {
   formula->dependent = src.dependent;
   formula->identity = from_equation ? src.identity : OptionOn(kFrmIde);
   formula->fixed = false;
-  if (!OptionOn(kFrmAdd) && !OptionWritten(kFrmPar)) return;
-  // Parameter-set members are made by the nonlinear-fitting code, which is not in this build;
-  // the holder check is all that can be done here.
-  if (OptionArray(kFrmVec) == nullptr && OptionString(kFrmNam) == nullptr)
-    runtime::ReportError(kParmsetNeedsHolder, "FRML with ADDPARMS or PARMSET", "VECTOR or NAMES");
+  AddParmsetMembers(src);
 }
 
 // Compiles one expression of the type from the current source (a parse error when unreadable).
@@ -99,14 +129,24 @@ void EvaluateDeferred(std::vector<std::int64_t>& code, std::vector<std::int64_t>
   }
 }
 
+// A formula of another element type than REAL stores its value into a holder that the
+// compiler leaves empty ([6, 0, descriptor] after the frame opcode): a permanent value.
+void PlaceResultHolder(std::vector<std::int64_t>& code, std::int64_t element_type) {
+  constexpr std::size_t kHolderOp = kHeaderWords + 1;
+  if (code.size() > kHolderOp + 1 && code[kHolderOp] == kOpPushTyped && code[kHolderOp + 1] == 0)
+    code[kHolderOp + 1] = reinterpret_cast<std::int64_t>(language::CreateVariable(element_type, -1));
+}
+
 void DefineFromExpression(FRML* formula, std::int64_t element_type) {
-  runtime::TextSource& source = CurrentTextSource();
+  // At top level the statement's own source; in a running block the record's text.
+  runtime::TextSource& source = StatementSource();
   std::vector<std::int64_t> dependent_code;
   if (source.PeekNonBlank() != '=') dependent_code = CompileCopy(source, language::kTypeSeriesReal, kSingleContext);
   if (source.PeekNonBlank() != '=') runtime::ReportParseError(kMissingEquals);
   source.GetChar();
   const std::int64_t type = language::GetTypeTable().Intern(language::kCatDescriptor, kFormulaKind, element_type);
   std::vector<std::int64_t> code = CompileCopy(source, type, kFormulaDefinitionContext);
+  if (element_type != language::kTypeReal) PlaceResultHolder(code, element_type);
   EvaluateDeferred(code, GlobalExpressionCompiler().Deferred());
   language::SERIES* dependent = nullptr;
   if (!dependent_code.empty()) {
@@ -122,6 +162,17 @@ void DefineFromExpression(FRML* formula, std::int64_t element_type) {
   formula->variance = OptionWritten(kFrmVar) ? OptionRealValue(kFrmVar) : 0.0;
 }
 
+// The element type of the formula parameter; a variable that is no formula is a type mismatch.
+std::int64_t FormulaElementType(std::int64_t type) {
+  language::TypeTable& types = language::GetTypeTable();
+  const std::int64_t base = types.IsValid(type) ? types.Unwrap(type) : 0;
+  if (base != 0 && types.Category(base) == language::kCatFrml) return types.Triple(base).element;
+  char given[256] = "";
+  if (base != 0) types.DisplayName(base, given, sizeof given);
+  runtime::ReportError(kTypeMismatch, given, "FRML");
+  return 0;
+}
+
 }  // namespace
 
 void InstrFRM() {
@@ -130,7 +181,7 @@ void InstrFRM() {
   if (compiling && linear) return;  // the work is done when the block runs
   auto* formula = static_cast<FRML*>(ParameterObject(1));
   if (formula == nullptr) runtime::ReportError(kMissingParameter, "FRML", "frml");
-  const std::int64_t element_type = language::GetTypeTable().Triple(CurrentParameters().Record(1).type).element;
+  const std::int64_t element_type = FormulaElementType(CurrentParameters().Record(1).type);
   if (!linear) {
     DefineFromExpression(formula, element_type);
     return;
@@ -145,8 +196,7 @@ void InstrFRM() {
     src.terms = ReadRegressorCard(0);
     src.coefficients.assign(src.terms.size(), 0.0);
   } else {
-    // The last regression is kept by the estimation code, which this build does not have yet.
-    runtime::ReportError(kNoLastRegression);
+    src = FromLastRegression();
   }
   BuildLinearFormula(formula, src, from_equation);
 }

@@ -17,11 +17,23 @@ namespace {
 constexpr int kMissingParameter = 403;
 constexpr int kGroupCv = 0;
 
-// The member's kind as GroupModel reads it: MODEL, EQUATION or (any other) a formula.
+constexpr int kTypeMismatch = 122;
+constexpr std::int64_t kMemberAlternatives = 423;  // MODEL or EQUATION or FRML[REAL]
+
+// The member's kind as GroupModel reads it: MODEL, EQUATION or a formula; any other
+// value is a type mismatch.
 std::int64_t MemberType(std::int64_t type) {
   if (type == 0) return 0;
-  const language::TypeTable& types = language::GetTypeTable();
-  return types.IsValid(type) ? types.Unwrap(type) : type;
+  language::TypeTable& types = language::GetTypeTable();
+  const std::int64_t base = types.IsValid(type) ? types.Unwrap(type) : type;
+  if (base == language::kTypeModel || base == language::kTypeEquation ||
+      (types.IsValid(base) && types.Category(base) == language::kCatFrml))
+    return base;
+  char given[256] = "", wanted[256] = "";
+  if (types.IsValid(base)) types.DisplayName(base, given, sizeof given);
+  types.DisplayName(kMemberAlternatives, wanted, sizeof wanted);
+  runtime::ReportError(kTypeMismatch, given, wanted);
+  return 0;
 }
 
 }  // namespace

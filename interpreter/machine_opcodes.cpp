@@ -1,6 +1,7 @@
 // The expression machine's opcodes above the built-in keys: element access,
 // assignment and the object opcodes; keys it does not carry out itself go to
 // their registered bodies.
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "language/hash.h"
 #include "language/list.h"
 #include "language/matrix.h"
+#include "language/packed_index.h"
 #include "language/series.h"
 #include "language/symbol_table.h"
 #include "language/type_table.h"
@@ -256,10 +258,49 @@ void PushObject(void* object) {
   slot->address = object;
 }
 
+namespace {
+
+// Storage index of element (i, j), 0-based, by the array's layout: SYMMETRIC keeps one
+// triangle (either subscript order names the same element), PACKED has no storage above its
+// diagonal (-1 there).
+std::int64_t StoredIndexOf(const MATRIX* m, std::int64_t i, std::int64_t j) {
+  switch (m->Shape()) {
+    case language::kShapeVector: return i > j ? i : j;
+    case language::kShapeSymmetric: return i >= j ? language::PackedIndex(i, j) : language::PackedIndex(j, i);
+    case language::kShapePacked: return j <= i && j >= 0 ? language::PackedIndex(i, j) : -1;
+    default: return i + j * m->Rows();
+  }
+}
+
+// An array literal re-typed to its target's shape (SYMMETRIC, PACKED, VECTOR or a one-row
+// RECTANGULAR) has lost its dimensions; its elements arrive in row order, and in these
+// layouts the storage of a smaller array is a prefix of a larger one's, so the array grows
+// to hold element (i, j) and keeps the elements stored so far.
+void GrowForElement(MATRIX* m, std::int64_t i, std::int64_t j) {
+  if (i < 0 || j < 0 || GetTypeTable().IsObjectType(m->ElementType())) return;
+  std::int64_t rows = 0, cols = 0;
+  switch (m->Shape()) {
+    case language::kShapeSymmetric: case language::kShapePacked: rows = cols = std::max(i, j) + 1; break;
+    case language::kShapeVector: rows = std::max(i, j) + 1, cols = 1; break;
+    default:
+      if (i != 0 || m->Rows() > 1) return;
+      rows = 1, cols = j + 1;
+  }
+  if (rows <= m->Rows() && cols <= m->Cols()) return;
+  const std::size_t kept = static_cast<std::size_t>(m->DataBytes());
+  void* saved = kept > 0 ? runtime::MemAllocTemp8((kept + 7) / 8) : nullptr;
+  if (kept > 0) std::memcpy(saved, m->RawData(), kept);
+  MATRIX::Dimension(m, rows, cols);
+  if (kept > 0) std::memcpy(m->RawData(), saved, kept);
+}
+
+}  // namespace
+
 void StoreArrayElement(std::int64_t i, std::int64_t j) {
   EvalSlot* value = CurrentSlot();
   auto* m = static_cast<MATRIX*>(value[-1].address);
-  const std::int64_t index = m->Shape() == language::kShapeVector ? (i > j ? i : j) : i + j * m->Rows();
+  GrowForElement(m, i, j);
+  const std::int64_t index = StoredIndexOf(m, i, j);
   // An element outside the array's storage is an error, never a write past it.
   if (m->RawData() == nullptr || index < 0 || index >= m->ElementCount()) SubscriptRangeError();
   auto* place = static_cast<char*>(m->RawData()) + index * m->ElementSize();

@@ -4,7 +4,9 @@
 #include <cstring>
 #include <numbers>
 
+#include "interpreter/block_compiler.h"
 #include "interpreter/command_line_definitions.h"
+#include "interpreter/compiled_runner.h"
 #include "interpreter/dispatcher.h"
 #include "interpreter/equation_handlers.h"
 #include "interpreter/interpreter_handlers.h"
@@ -108,6 +110,9 @@ void ResetInterpreter(bool keep_sources) {
   InterpreterState& state = GetInterpreterState();
   SourceStack& stack = GetSourceStack();
   if (!keep_sources) stack.PopToTop();
+  // Compiled code still running (a reset from inside a block or procedure) is refused
+  // before anything is rebuilt: the running sections refer to the present blocks.
+  if (CompiledDepth() > 0) runtime::ReportError(kCompiledSourceAtReset);
   if (language::GetLanguageHooks().declare_builtins == nullptr)
     language::GetLanguageHooks().declare_builtins = &DeclareBuiltinSymbols;
   ResetInterpreterState();
@@ -119,6 +124,9 @@ void ResetInterpreter(bool keep_sources) {
     s->options = state.options;
     s->parameters = state.parameters;
   }
+  AbandonCompilers();
+  ResetProcedureSections();
+  if (GetMenuHooks().forget != nullptr) GetMenuHooks().forget();
   ResetSymbols();
   state.procedure_library_pending = true;
 }

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "interpreter/block_compiler.h"
 #include "interpreter/eval_stack.h"
 #include "interpreter/expr_code.h"
 #include "interpreter/expression_compiler.h"
@@ -177,7 +178,7 @@ ListIndexState& GetListIndexState() {
 }
 
 bool ReadCardItem(std::int64_t type, std::int64_t* result_type) {
-  runtime::TextSource& source = CurrentTextSource();
+  runtime::TextSource& source = StatementSource();
   if (source.PeekNonBlank() == '*') {
     source.GetChar();
     source.UngetChar(' ');
@@ -191,7 +192,7 @@ bool ReadCardItem(std::int64_t type, std::int64_t* result_type) {
 }
 
 CardValues ReadSupplementaryCard(std::int64_t item_type, std::int64_t expected, bool no_check) {
-  runtime::TextSource& source = CurrentTextSource();
+  runtime::TextSource& source = StatementSource();
   const std::int64_t base = DescriptorBase(item_type);
   CardValues card;
   card.item_words = IsWide(base) ? 2 : 1;
@@ -229,7 +230,7 @@ std::vector<CardItem> NextSupplementaryCard(std::int64_t card_index, const std::
   CardsState& cards = Cards();
   if (card_index == 0 || !cards.on) {
     cards.on = false;
-    runtime::TextSource& source = CurrentTextSource();
+    runtime::TextSource& source = StatementSource();
     const int first = source.NextStatement();
     char word[8] = {};
     if (card_index == 0 && first != '#' && first > 0) source.PeekWord(word, 3);
@@ -247,7 +248,7 @@ std::vector<CardItem> NextSupplementaryCard(std::int64_t card_index, const std::
 }
 
 void CompileCardsLine(const std::vector<std::int64_t>& types) {
-  runtime::TextSource& source = CurrentTextSource();
+  runtime::TextSource& source = StatementSource();
   std::vector<std::int64_t>& line = Cards().line;
   line.assign({kCardsRecord, 0, 0});
   std::int64_t items = 0;

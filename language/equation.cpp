@@ -55,6 +55,8 @@ void EQUATION::ReleaseLists() {
 bool EQUATION::IsConstantTerm(std::int64_t i) const { return IsConstantSeries(terms[i].series); }
 
 void EQUATION::SetSize(std::int64_t n) {
+  // Linked storage holds the old size's values: a longer list would run past its end.
+  if (linked != nullptr && n > CoefficientCount()) linked = nullptr;
   size = n;
   if (n < 0 || capacity >= n) return;
   if (borrowed_lists) {

@@ -43,6 +43,9 @@ class EQUATION : public Univariate {
   std::int64_t LagsOf(const SERIES* series, std::int64_t** out) const;
   //! Deep copy of size, terms, coefficients, flags and label (formula and dependent shared).
   void CopyFrom(const EQUATION& other);
+  //! Terms, coefficients, dependent variable, variance and residuals of the last regression
+  //! (error 1401 when there is none from which an equation can be made).
+  void FromLastRegression();
 
   //! The label messages name the equation by.
   const char* Label() const { return Name(); }

@@ -20,18 +20,6 @@ constexpr int kCoefficientWidth = 12;
 constexpr std::int64_t kNumberColumnWidth = 4;
 constexpr std::int64_t kLabelColumnWidth = 16;
 
-// "%s{%ld}" of the term's series name and lag, the bare name at lag 0.
-void TermLabel(const EquationTerm& term, char* label, std::size_t size) {
-  if (term.series == nullptr) {
-    label[0] = '\0';
-    return;
-  }
-  char name[17];
-  SeriesNameOf(term.series, name);
-  if (term.lag == 0) runtime::FormatString(label, size, "%s", name);
-  else runtime::FormatString(label, size, "%s{%ld}", name, static_cast<long>(term.lag));
-}
-
 void PutHeading(SPREADREPORT* report, const EQUATION& equation) {
   if (equation.dependent != nullptr) {
     char name[17];
@@ -53,6 +41,17 @@ void PutHeading(SPREADREPORT* report, const EQUATION& equation) {
 
 }  // namespace
 
+void EquationTermLabel(const EquationTerm& term, char* label, std::size_t size) {
+  if (term.series == nullptr) {
+    label[0] = '\0';
+    return;
+  }
+  char name[17];
+  SeriesNameOf(term.series, name);
+  if (term.lag == 0) runtime::FormatString(label, size, "%s", name);
+  else runtime::FormatString(label, size, "%s{%ld}", name, static_cast<long>(term.lag));
+}
+
 SPREADREPORT* BuildEquationListing(const EQUATION& equation) {
   SPREADREPORT* report = SPREADREPORT::Create(runtime::CurrentTempLevel(), true);
   PutHeading(report, equation);
@@ -63,7 +62,7 @@ SPREADREPORT* BuildEquationListing(const EQUATION& equation) {
     runtime::FormatString(number, sizeof number, "%ld.", static_cast<long>(i + 1));
     report->PutText(row, 0, kFlagLeft, number);
     char label[33];
-    TermLabel(equation.terms[i], label, sizeof label);
+    EquationTermLabel(equation.terms[i], label, sizeof label);
     report->PutText(row, 1, kFlagLeft, label);
     report->PutReal(row, 2, kFlagRight, coefficients != nullptr ? coefficients[i] : 0.0);
     report->SetCurrentRow(row + 1);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "language/equation_builder.h"
+#include "language/frml_parmset.h"
 #include "language/matrix.h"
 #include "language/predefined_types.h"
 #include "language/symbol_table.h"
@@ -39,16 +40,6 @@ struct LinearEmitter {
     words.insert(words.end(), w);
   }
 };
-
-// Name prefix + (i + 1): upper-cased, at most 16 characters, trailing blanks removed.
-void CoefficientName(const char* prefix, std::int64_t i, char out[17]) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.16s%ld", prefix, static_cast<long>(i + 1));
-  std::size_t n = 0;
-  for (; text[n] != '\0' && n < 16; ++n) out[n] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[n])));
-  while (n > 0 && out[n - 1] == ' ') --n;
-  out[n] = '\0';
-}
 
 }  // namespace
 
@@ -89,7 +80,7 @@ void FRML::BuildLinear(std::int64_t n, const EquationTerm* terms, const double* 
       e.Group({kOpPushVariable, Word(vector), kTypeVectorReal, kOpPushInteger, i + 1, kOpVectorElement, kOpFetchReal});
     } else if (names != nullptr) {
       char name[17];
-      CoefficientName(names, i, name);
+      CoefficientVariableName(names, i, name);
       auto* holder = static_cast<double*>(DeclareGlobalVariable(name, kTypeReal));
       *holder = c;
       e.Group({kOpPushVariable, Word(holder), kTypeReal, kOpFetchReal});

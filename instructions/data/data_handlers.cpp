@@ -6,8 +6,10 @@
 #include "instructions/data/calendar_instruction.h"
 #include "instructions/data/copy_instruction.h"
 #include "instructions/data/data_instruction.h"
+#include "instructions/data/input_instructions.h"
 #include "instructions/data/print_instruction.h"
 #include "instructions/data/unit_instructions.h"
+#include "instructions/data/write_instruction.h"
 #include "interpreter/dispatcher.h"
 #include "interpreter/instruction_table.h"
 
@@ -21,7 +23,8 @@ struct HandlerRow {
 
 constexpr HandlerRow kHandlers[] = {
     {"CAL", &InstrCAL}, {"ENV", &InstrENV}, {"OPE", &InstrOPE}, {"REW", &InstrREW},
-    {"DAT", &InstrDAT}, {"PRI", &InstrPRI}, {"COP", &InstrCOP},
+    {"DAT", &InstrDAT}, {"PRI", &InstrPRI}, {"COP", &InstrCOP}, {"INP", &InstrINP}, {"REA", &InstrREA},
+    {"ENT", &InstrENT}, {"WRI", &InstrWRI},
 };
 
 int InstructionNumberOf(const char* key) {

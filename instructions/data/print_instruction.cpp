@@ -11,9 +11,11 @@
 #include "instructions/transform/default_range.h"
 #include "instructions/transform/entry_scope.h"
 #include "instructions/transform/handler_arguments.h"
+#include "instructions/transform/report_output.h"
 #include "language/sample.h"
 #include "language/series.h"
 #include "language/series_tables.h"
+#include "language/spreadreport.h"
 #include "language/working_calendar.h"
 #include "runtime/formatter.h"
 #include "runtime/missing_value.h"
@@ -69,6 +71,41 @@ void ChooseColumnPicture(Column& col, int width, const std::string& pic, bool si
   const int picture_width = static_cast<int>(std::strlen(probe));
   col.left = std::max(0, (width + 1 - picture_width) / 2);
   col.right = std::max(0, (width - picture_width) / 2);
+}
+
+// The listing as a report table: an "Entry" column of labels and a column per series.
+void ShowWindowReport(const std::vector<Column>& columns, const runtime::ECalendar& calendar, bool show_dates,
+                      std::int64_t start, std::int64_t end, const language::ESample& sample, int label_width,
+                      int column_width, const char* window) {
+  language::SPREADREPORT* report = transform::NewTemporaryReport();
+  const char* title = transform::OptionText(kTIT);
+  report->SetTitle(title != nullptr ? title : "Series Print");
+  report->SetColumnHeader(0, label_width, 'm', "Entry", 0);
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    char name[17];
+    language::SeriesNameOf(columns[i].series, name);
+    const auto c = static_cast<std::int64_t>(i + 1);
+    report->SetColumnHeader(c, column_width, 'm', name, 0);
+  }
+  char label[runtime::kCalendarLabelSize];
+  std::int64_t row = 0;
+  for (std::int64_t t = start; t <= end; ++t) {
+    if (!sample.Included(t)) continue;
+    report->PutText(row, 0, language::kFlagLeft, calendar.EntryLabel(t, label, show_dates));
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      const Column& c = columns[i];
+      const double v = c.empty || t < c.first || t > c.last ? runtime::MissingValue() : c.series->Value(t);
+      report->PutReal(row, static_cast<std::int64_t>(i + 1), 0, v);
+    }
+    ++row;
+  }
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    const auto c = static_cast<std::int64_t>(i + 1);
+    if (!columns[i].empty) report->SetFormat(0, language::kReportLast, c, c, columns[i].picture.c_str());
+  }
+  // Without windows the report is printed, its title first.
+  runtime::FormatOutput("%s\n", title != nullptr ? title : "Series Print");
+  transform::OutputReport(report, window);
 }
 
 }  // namespace
@@ -165,6 +202,8 @@ void InstrPRI() {
     if (!c.empty) ChooseColumnPicture(c, column_width, pic, simple);
 
   const int label_width = show_dates ? LabelWidth(calendar, true) : 7;
+  if (const char* window = transform::OptionText(kWIN))
+    return ShowWindowReport(columns, calendar, show_dates, start, end, sample, label_width, column_width, window);
   const int per_block = std::max(
       1, std::min(kMaxColumnsPerBlock, (Environment().output_width - label_width) / kColumnStride));
   if (const char* title = transform::OptionText(kTIT)) runtime::FormatOutput("%s\n", title);

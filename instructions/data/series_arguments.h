@@ -9,7 +9,8 @@ class SERIES;
 
 namespace quob::datainstr {
 
-//! Leading entry parameters (start, then end) and the series after them, TO ranges expanded.
+//! The entry range (parameters 1 and 2, either may be absent) and the series after it, TO
+//! ranges expanded.
 struct SeriesArguments {
   std::int64_t start = -32766;
   std::int64_t end = -32766;

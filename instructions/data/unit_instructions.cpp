@@ -9,9 +9,11 @@
 #include "instructions/data/unit_argument.h"
 #include "instructions/transform/handler_arguments.h"
 #include "interpreter/interpreter_state.h"
+#include "interpreter/source_stack.h"
 #include "runtime/error_report.h"
 #include "runtime/settings_table.h"
 #include "runtime/standard_units.h"
+#include "runtime/text_source.h"
 #include "runtime/unit.h"
 #include "runtime/unit_output.h"
 #include "runtime/window_device.h"
@@ -20,6 +22,7 @@ namespace quob::datainstr {
 namespace {
 
 constexpr std::size_t kValueSize = 512;  // room of a value read from the line
+constexpr std::size_t kEnvLineLimit = 255;  // characters of the ENV line that are read
 
 // Options of OPEN.
 enum OpenOption { kAPP, kBIN, kWIN, kIMM, kSTA, kWRI, kFOR };
@@ -180,10 +183,29 @@ void ParseEnvironmentLine(const char* text) {
   }
 }
 
+namespace {
+
+// The rest of the statement's line (at most 255 characters kept); the line end stays unread.
+std::string RestOfLine() {
+  runtime::TextSource& source = interp::CurrentTextSource();
+  const bool continuation = source.SetContinuation(false);
+  std::string text;
+  for (int c = source.GetChar(); c != '\n' && c != '\r' && c != runtime::kEndOfInput && c != runtime::kNoInputNow;
+       c = source.GetChar()) {
+    if (text.size() < kEnvLineLimit) text.push_back(static_cast<char>(c));
+  }
+  source.UngetChar('\n');
+  source.SetContinuation(continuation);
+  return text;
+}
+
+}  // namespace
+
 void InstrENV() {
   char buffer[17];
-  const char* text = TextParameter(1, buffer);
-  if (text != nullptr) ParseEnvironmentLine(text);
+  if (const char* text = TextParameter(1, buffer)) return ParseEnvironmentLine(text);
+  const std::string line = RestOfLine();
+  if (!line.empty()) ParseEnvironmentLine(line.c_str());
 }
 
 void InstrOPE() {
@@ -225,9 +247,14 @@ void InstrOPE() {
   if (transform::OptionSwitch(kWRI)) open_mode |= runtime::kModeWrite;
   open_mode |= mode_bits & runtime::kModeAppend;
   runtime::UNIT* target = runtime::ResolveUnitAlias(unit);
-  const int state = target->Open(open_mode, code);
-  if (std::int64_t* status = static_cast<std::int64_t*>(transform::OptionObject(kSTA)))
-    *status = (state > 0 && target->device->State() > 0) ? 1 : 0;
+  const bool opened = target->Open(open_mode, code) > 0 && target->device->State() > 0;
+  // With a status variable the program decides; without one a file that does not open is
+  // an error, which ends a batch run.
+  if (std::int64_t* status = static_cast<std::int64_t*>(transform::OptionObject(kSTA))) {
+    *status = opened ? 1 : 0;
+    return;
+  }
+  if (!opened) runtime::ReportError(1803, target->file_name);
 }
 
 void InstrREW() {

@@ -37,9 +37,14 @@ LagWindow ResolveLagWindow(const CovarianceRequest& c, std::int64_t range_length
     w.kind = kWindowUser;
     w.lags = static_cast<std::int64_t>((c.user_window.size() - 1) / 2);
     w.weights.assign(c.user_window.begin(), c.user_window.begin() + 2 * w.lags + 1);
-    for (std::int64_t k = 1; k <= w.lags; ++k)
-      if (w.weights[static_cast<std::size_t>(w.lags + k)] != w.weights[static_cast<std::size_t>(w.lags - k)])
-        w.symmetric = false;
+    // An asymmetric window enters the covariance through its symmetric part: the packed
+    // middle matrix with the averaged weights (w(k) + w(-k))/2 is (S + S')/2, which gives
+    // the same variances as the full S.
+    for (std::int64_t k = 1; k <= w.lags; ++k) {
+      double& up = w.weights[static_cast<std::size_t>(w.lags + k)];
+      double& down = w.weights[static_cast<std::size_t>(w.lags - k)];
+      if (up != down) up = down = 0.5 * (up + down);
+    }
     return w;
   }
   if (w.kind == kWindowQuadratic) {

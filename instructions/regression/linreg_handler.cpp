@@ -4,6 +4,7 @@
 
 #include "estimation/regressor_list.h"
 #include "instructions/regression/linreg_instruction.h"
+#include "instructions/regression/option_formula.h"
 #include "interpreter/dispatcher.h"
 #include "interpreter/eval_stack.h"
 #include "interpreter/expression_machine.h"
@@ -11,6 +12,8 @@
 #include "interpreter/interpreter_state.h"
 #include "interpreter/parameter_reader.h"
 #include "interpreter/supplementary_cards.h"
+#include "language/equation.h"
+#include "language/frml.h"
 #include "language/matrix.h"
 #include "language/predefined_types.h"
 #include "language/reserved_variables.h"
@@ -23,7 +26,6 @@ namespace quob::regression {
 namespace {
 
 constexpr int kNoData = 601;
-constexpr int kNotAvailable = 308;
 constexpr std::int64_t kRegressorListKind = 8;
 
 // Options of LINREG, in the order of its option list.
@@ -31,18 +33,6 @@ enum Option : int {
   kEnt, kEqu, kLas, kPri, kVcv, kSmp, kSpr, kWei, kDfc, kDef, kFrm, kIns, kWma, kIwm, kRob, kLag, kLwi, kLwf,
   kDam, kUnr, kCmo, kCre, kSca, kCoe, kCov, kRes, kReg, kTit, kWin, kOpt, kClu, kFor, kZum, kCen, kZud, kUpd,
   kJro, kIte, kTra, kCvc, kLik, kShu, kHc1,
-};
-
-// Options whose estimators are not part of this build: refused rather than ignored.
-struct RefusedOption {
-  Option option;
-  const char* text;
-};
-constexpr RefusedOption kRefused[] = {
-    {kEqu, "LINREG(EQUATION)"}, {kDef, "LINREG(DEFINE)"}, {kFrm, "LINREG(FRML)"}, {kIns, "LINREG(INSTRUMENTS)"},
-    {kWma, "LINREG(WMATRIX)"}, {kIwm, "LINREG(IWMATRIX)"}, {kUnr, "LINREG(UNRAVEL)"}, {kCmo, "LINREG(CMOMENT)"},
-    {kCre, "LINREG(CREATE)"}, {kOpt, "LINREG(OPTIMALWEIGHTS)"}, {kZum, "LINREG(ZUMEAN)"}, {kUpd, "LINREG(UPDATE)"},
-    {kJro, "LINREG(JROBUST)"},
 };
 
 const interp::OptionRecord& Opt(int k) { return interp::CurrentOptions()[k]; }
@@ -63,32 +53,6 @@ bool IsSeriesType(std::int64_t type) {
   return type != 0 && language::GetTypeTable().IsValid(type) &&
          language::GetTypeTable().Category(type) == language::kCatSeries;
 }
-
-// A formula option's compiled code evaluated at the entry T.
-class OptionFormula : public language::EntryFormula {
- public:
-  explicit OptionFormula(int k) {
-    const interp::OptionRecord& o = Opt(k);
-    if (o.given != 0 && o.value != 0 && o.type_id != language::kTypeInteger) {
-      code_ = reinterpret_cast<std::int64_t*>(o.value);
-      code_[interp::kCodeWordMode] = interp::kModeOwnTempLevel;
-    }
-  }
-  const language::EntryFormula* OrNull() const { return code_ != nullptr ? this : nullptr; }
-  bool Evaluate(double* value) const override {
-    interp::CurrentEntry() = language::GetInterpreterCells().current_entry;
-    std::int64_t type = 0;
-    interp::EvalExpr(&type, code_);
-    const interp::EvalSlot* slot = interp::ResultSlot();
-    if (type == language::kTypeReal) *value = slot->real;
-    else if (type == language::kTypeInteger) *value = static_cast<double>(slot->integer);
-    else return false;
-    return true;
-  }
-
- private:
-  std::int64_t* code_ = nullptr;
-};
 
 language::SERIES* SeriesParameter(int k) {
   const interp::ParameterBlock& block = interp::CurrentParameters();
@@ -112,6 +76,7 @@ std::vector<estimation::Pair> ReadRegressors() {
   const std::span<const std::int64_t> items(card.words.data(), static_cast<std::size_t>(card.count));
   std::vector<estimation::Pair> pairs(static_cast<std::size_t>(estimation::CountRegressorList(items)));
   if (!pairs.empty()) estimation::ExpandRegressorList(pairs.data(), items);
+  estimation::SetLastParsedCard(items);
   return pairs;
 }
 
@@ -122,14 +87,46 @@ std::vector<double> VectorValues(int k) {
   return std::vector<double>(d, d + m->ElementCount());
 }
 
+template <typename T>
+T* Object(int k) {
+  return Given(k) && Opt(k).value != 0 ? reinterpret_cast<T*>(Opt(k).value) : nullptr;
+}
+
+const language::MATRIX* MatrixOption(int k) {
+  return Given(k) ? reinterpret_cast<const language::MATRIX*>(Opt(k).value) : nullptr;
+}
+
+void ReadInstrumentOptions(InstrumentRequest& iv) {
+  iv.active = Switch(kIns);
+  iv.wmatrix = MatrixOption(kWma);
+  iv.iwmatrix = MatrixOption(kIwm);
+  iv.update = Given(kUpd) ? static_cast<int>(Integer(kUpd)) : kUpdateDefault;
+  iv.jrobust = Given(kJro) ? static_cast<int>(Integer(kJro)) : 0;
+  iv.iterations = Integer(kIte);
+  iv.trace = Switch(kTra);
+  iv.optimal_weights = Switch(kOpt);
+  iv.cvcrit_given = Given(kCvc);
+  iv.cvcrit = Real(kCvc);
+  iv.zumean = MatrixOption(kZum);
+  iv.centre = Switch(kCen);
+}
+
 }  // namespace
 
 void InstrLIN() {
-  for (const RefusedOption& r : kRefused)
-    if (Given(r.option)) runtime::ReportError(kNotAvailable, r.text);
   LinregRequest q;
   q.reuse_last = Switch(kLas);
-  if (!q.reuse_last) q.regressors = ReadRegressors();
+  q.equation = Object<language::EQUATION>(kEqu);
+  if (!q.reuse_last && q.equation == nullptr) q.regressors = ReadRegressors();
+  q.define = Object<language::EQUATION>(kDef);
+  q.frml = Object<language::FRML>(kFrm);
+  q.unravel = Switch(kUnr);
+  q.cmoment = Switch(kCmo);
+  q.create.active = Switch(kCre);
+  q.create.coefficients = MatrixOption(kCoe);
+  q.create.covariance = MatrixOption(kCov);
+  q.create.residuals = Given(kRes) && IsSeriesType(Opt(kRes).type_id) ? Object<language::SERIES>(kRes) : nullptr;
+  q.create.regressors_used = Integer(kReg);
   q.dependent = SeriesParameter(1);
   q.start = EntryParameter(2);
   q.end = EntryParameter(3);
@@ -153,6 +150,7 @@ void InstrLIN() {
   if (c.user_window_given) c.user_window = VectorValues(kLwf);
   c.cluster = cluster.OrNull();
   c.hc1 = Switch(kHc1);
+  ReadInstrumentOptions(q.iv);
   const LinregResult r = EstimateLinreg(q);
   const estimation::RegressionResults& rec = r.record;
   if (language::SERIES* residuals = SeriesParameter(4))

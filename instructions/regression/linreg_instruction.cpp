@@ -1,13 +1,16 @@
-// LINREG's estimation: sample, least squares in extended precision, covariance, fit
-// statistics and the publication of the results.
+// LINREG's estimation: sample, least squares in extended precision or from stored cross
+// moments, instrument mode, CREATE, covariance, fit statistics and the publication of the results.
 #include "instructions/regression/linreg_instruction.h"
+#include "instructions/regression/linreg_report.h"
 
 #include <cmath>
 #include <cstring>
 
 #include "estimation/cross_products.h"
 #include "estimation/extended_least_squares.h"
+#include "estimation/instrument_list.h"
 #include "estimation/panel_grouping.h"
+#include "language/frml.h"
 #include "language/reserved_variables.h"
 #include "language/series.h"
 #include "language/series_tables.h"
@@ -26,6 +29,7 @@ using estimation::RegressionResults;
 
 constexpr int kNoLastRegression = 1401;
 constexpr int kNoSeries = 506;
+constexpr int kNoInstruments = 1408;
 constexpr std::int32_t kKindLinreg = 127;
 constexpr std::int32_t kKindReusable = 0x10;
 constexpr double kLog2Pi = 1.8378770664093453;
@@ -57,9 +61,11 @@ void BuildSample(ESample& s, SampleStore& store, const LinregRequest& q, const s
   s.pending = true;
   language::ESample::FitToSeries(s, dependent, 0);
   ESample::IncludeSeries(s, pairs);
+  if (q.iv.active) ESample::IncludeSeries(s, estimation::InstrumentList());
   language::ESample::ApplySmpl(s, q.smpl);
   language::ESample::DropMissing(s, dependent, 0);
   ESample::MarkMissing(s, pairs);
+  if (q.iv.active) ESample::MarkMissing(s, estimation::InstrumentList());
   language::ESample::Normalize(s);
   store.spread = EntryValues(s, q.spread, 3);
   store.weight = EntryValues(s, q.weight, 1);
@@ -153,6 +159,24 @@ FitStatistics FitOf(RegressionResults& r) {
   return f;
 }
 
+// "%JSTAT", "%JSIGNIF" and "%NDFJ" as the report states them: by the J mode, J divided by
+// the residual variance (-2), its significance kept (2) or from the chi-squared.
+void PublishJ(const RegressionResults& r) {
+  double j = 0.0, signif = 0.0, df = r.j_df;
+  int mode = r.j_mode;
+  if (!runtime::IsValidValue(df) || df == 0) mode = 0;
+  if (mode != 0) {
+    j = r.j_stat;
+    if (mode == -2) j = r.seesq != 0 ? j / r.seesq : 0.0;
+    signif = mode == 2 ? r.j_signif : (df > 0 ? numerics::ChiSquareSignif(j, df) : 0.0);
+  } else {
+    df = 0;
+  }
+  language::SetReservedScalar("%JSTAT", j);
+  language::SetReservedScalar("%JSIGNIF", signif);
+  language::SetReservedScalar("%NDFJ", static_cast<std::int64_t>(df));
+}
+
 void PublishFit(RegressionResults& r, const FitStatistics& f) {
   if (f.has_rsquared) {
     language::SetReservedScalar("%TRSQ", f.trsq);
@@ -167,9 +191,7 @@ void PublishFit(RegressionResults& r, const FitStatistics& f) {
     language::SetReservedScalar("%FSIGNIF", f.fsignif);
   }
   language::SetReservedScalar("%LOGL", r.log_likelihood);
-  language::SetReservedScalar("%JSTAT", 0.0);
-  language::SetReservedScalar("%JSIGNIF", 0.0);
-  language::SetReservedScalar("%NDFJ", std::int64_t{0});
+  PublishJ(r);
   language::SetReservedScalar("%DURBIN", f.durbin);
   language::SetReservedScalar("%RHO", 1.0 - f.durbin / 2.0);
 }
@@ -244,6 +266,10 @@ std::string StdErrorNote(const RegressionResults& r) {
 // Regressors, dependent variable and sample: from the request, or the last regression's.
 std::vector<Pair> TakeRegressors(const LinregRequest& q, language::SERIES*& dependent, RegressionResults& r) {
   dependent = q.dependent;
+  if (q.equation != nullptr && !q.reuse_last) {
+    if (dependent == nullptr) dependent = q.equation->dependent;
+    return estimation::CopyRegressorList(q.equation, false);
+  }
   if (!q.reuse_last) return q.regressors;
   if (!estimation::LastRegressionExists() || (estimation::LastRegressionRecord().state & kKindReusable) == 0)
     runtime::ReportError(kNoLastRegression);
@@ -252,12 +278,23 @@ std::vector<Pair> TakeRegressors(const LinregRequest& q, language::SERIES*& depe
   return std::vector<Pair>(r.Pairs(), r.Pairs() + r.regressor_count);
 }
 
+// DEFINE (or, without it, EQUATION) receives the results; FRML is rebuilt from them.
+void StoreOutputs(const RegressionResults& r, const LinregRequest& q, const double* residuals) {
+  RegressionResults::StoreInEquation(r, q.define != nullptr ? q.define : q.equation, residuals);
+  if (q.frml != nullptr) {
+    q.frml->BuildLinear(r.regressor_count, r.Pairs(), r.coefficients, nullptr, nullptr);
+    q.frml->dependent = r.dependent;
+    q.frml->variance = r.seesq;
+  }
+}
+
 }  // namespace
 
 LinregResult EstimateLinreg(const LinregRequest& q) {
   LinregResult out;
   RegressionResults& r = out.record;
   RegressionResults::Init(r);
+  if (q.iv.active && estimation::InstrumentList().empty()) runtime::ReportError(kNoInstruments);
   language::SERIES* dependent = nullptr;
   RegressionResults last_copy;
   const std::vector<Pair> pairs = TakeRegressors(q, dependent, last_copy);
@@ -284,9 +321,14 @@ LinregResult EstimateLinreg(const LinregRequest& q) {
         if (last_copy.mask_copy[static_cast<std::size_t>(t - r.sample.start)] == 0) r.sample.Exclude(t);
     }
     if (q.covariance.cluster != nullptr) store.clusters = EntryValues(r.sample, q.covariance.cluster, 1);
+  } else if (q.cmoment) {
+    MomentSample(r.sample, store.spread, store.weight, store.map);
+    if (q.covariance.cluster != nullptr) store.clusters = EntryValues(r.sample, q.covariance.cluster, 1);
   } else {
     BuildSample(r.sample, store, q, pairs, dependent);
   }
+  // Instruments with missing values exclude their entries from a sample taken as saved.
+  if (q.iv.active && (q.reuse_last || q.cmoment)) ESample::MarkMissing(r.sample, estimation::InstrumentList());
   ESample& s = r.sample;
   r.dependent = dependent;
   out.dependent.assign(static_cast<std::size_t>(s.end + 1), runtime::MissingValue());
@@ -298,41 +340,70 @@ LinregResult EstimateLinreg(const LinregRequest& q) {
   r.variance_mode = chi ? 2 : 0;
   estimation::ColumnRows rows;
   estimation::ColumnRows::Build(rows, pairs, &s);
-
-  // Least squares: b = (X'X)^-1 X'y, (X'X)^-1 kept as the covariance (the bread).
-  const estimation::ExtendedFit fit =
-      estimation::ExtendedLeastSquares(rows.source, n, s, out.dependent.data(), r.coefficients, r.covariance);
-  out.residuals.assign(static_cast<std::size_t>(s.end + 1), 0.0);
-  std::vector<double> row(static_cast<std::size_t>(n + 1));
-  estimation::ComputeResiduals(out.residuals.data(), out.dependent.data(), rows.source, r.coefficients, n, row.data(), s);
-  r.residuals = out.residuals.data();
-
   const CovarianceRequest& c = q.covariance;
   SetCovarianceOptions(r, out, c, store);
-  out.robust = c.robust || c.window != kWindowNone || c.cluster != nullptr || c.lags_given || c.user_window_given;
-  if (out.robust) r.covariance_mode = 2;
+  estimation::Optimizer::Init(out.optimizer, n, false);
+  out.optimizer.trace = q.iv.trace ? 1 : 0;
+  if (q.iv.cvcrit_given && runtime::IsValidValue(q.iv.cvcrit)) out.optimizer.settings.criterion = q.iv.cvcrit;
+
+  const bool iv = q.iv.active && !q.create.active;
+  const bool create = q.create.active;
+  estimation::CovarianceContext context;
+  if (create) {
+    r.Rank() = CreateRegression(out, q, rows.source);
+  } else if (q.cmoment && !iv) {
+    r.Rank() = MomentLeastSquares(r, dependent);
+    out.residuals.assign(static_cast<std::size_t>(s.end + 1), 0.0);
+    std::vector<double> row(static_cast<std::size_t>(n + 1));
+    estimation::ComputeResiduals(out.residuals.data(), out.dependent.data(), rows.source, r.coefficients, n, row.data(), s);
+    r.residuals = out.residuals.data();
+    std::copy(r.coefficients, r.coefficients + n, out.optimizer.x());
+  } else if (!iv) {
+    // Least squares: b = (X'X)^-1 X'y, (X'X)^-1 kept as the covariance (the bread).
+    const estimation::ExtendedFit fit =
+        estimation::ExtendedLeastSquares(rows.source, n, s, out.dependent.data(), r.coefficients, r.covariance);
+    out.residuals.assign(static_cast<std::size_t>(s.end + 1), 0.0);
+    std::vector<double> row(static_cast<std::size_t>(n + 1));
+    estimation::ComputeResiduals(out.residuals.data(), out.dependent.data(), rows.source, r.coefficients, n, row.data(), s);
+    r.residuals = out.residuals.data();
+    r.Rank() = fit.rank;
+    std::copy(r.coefficients, r.coefficients + n, out.optimizer.x());
+  } else {
+    out.residuals.assign(static_cast<std::size_t>(s.end + 1), 0.0);
+    EstimateInstrumental(out, q, rows.source, context);
+  }
+  const bool windowed = c.window != kWindowNone || c.cluster != nullptr || c.lags_given || c.user_window_given;
+  out.robust = !create && (c.robust || ((!iv || out.update == kUpdateNone) && windowed));
+  if (out.robust || (iv && (out.update != kUpdateNone || q.iv.wmatrix != nullptr || q.iv.iwmatrix != nullptr)))
+    r.covariance_mode = 2;
 
   // The record as the report and the publication read it.
-  if (n > 0) estimation::FormatRegressorLabels(pairs.data(), n, r.labels);
+  const std::int64_t used = create ? q.create.regressors_used : 0;
   r.state = kKindLinreg;
-  r.least_squares = true;
   r.covariance_switch = 1;
-  r.robust_note = out.robust;
-  r.Rank() = fit.rank;
   r.AdjustmentA() = q.dfc;
-  r.AdjustmentB() = fit.rank - n;
-  r.FreeParameters() = fit.rank + (r.variance_mode == 0 ? 1 : 0);
+  r.AdjustmentB() = r.Rank() - used - n;
+  r.FreeParameters() = r.Rank() + (r.variance_mode == 0 ? 1 : 0) - used;
   r.log_likelihood = runtime::MissingValue();
   ResidualSums(r);
-  if (out.robust) RobustCovariance(r, rows.source, c.hc1);
+  if (iv) InstrumentalCovariance(out, q, rows.source, context, out.robust);
+  else if (out.robust) RobustCovariance(r, rows.source, c.hc1);
+  if (q.unravel) estimation::RegressionResults::ExpandEncoded(r, 0);
+  if (r.regressor_count > 0) estimation::FormatRegressorLabels(r.Pairs(), r.regressor_count, r.labels);
+  r.least_squares = !iv && !create;
+  r.robust_note = out.robust;
   out.fit = FitOf(r);
-  out.method = q.spread != nullptr ? "Weighted Least Squares" : "Least Squares";
+  if (create) out.method = "User";
+  else if (iv) out.method = out.update == kUpdateNone ? "Instrumental Variables" : "GMM";
+  else out.method = q.spread != nullptr ? "Weighted Least Squares" : "Least Squares";
   out.note = StdErrorNote(r);
   RegressionResults::TakeSampleArrays(r, s.end);
   PublishFit(r, out.fit);
+  ReportLinreg(out, q);
   estimation::PublishRegression(r, q.vcv, kPublishLinreg);
+  if (iv) PublishInstrumental(out, context);
   language::StoreGlobalResiduals(out.residuals.data(), {s.start, s.end});
-  if (q.print) PrintReportText(LinregReportText(out, q.title));
+  StoreOutputs(r, q, out.residuals.data());
   return out;
 }
 

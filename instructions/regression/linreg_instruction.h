@@ -1,13 +1,19 @@
-// LINREG: ordinary and weighted least squares with robust, HAC and clustered covariance
-// matrices, the fit statistics, the report and the reserved variables.
+// LINREG: ordinary and weighted least squares, instrumental variables and linear GMM with
+// robust, HAC and clustered covariance matrices, regressions from stored cross moments or
+// given coefficients, the fit statistics, the report and the reserved variables.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "estimation/estimation_sample.h"
+#include "estimation/optimizer.h"
 #include "estimation/row_source.h"
 #include "estimation/regression_results.h"
+
+namespace quob::language {
+class FRML;
+}
 
 namespace quob::regression {
 
@@ -41,6 +47,34 @@ struct LagWindow {
 //! The window of the request over a range of the given length (panel_periods 0 off a panel).
 LagWindow ResolveLagWindow(const CovarianceRequest& request, std::int64_t range_length, std::int64_t panel_periods);
 
+//! GMM weight updates (UPDATE choices; 0 when not given).
+enum UpdateMode : int { kUpdateDefault = 0, kUpdateNone = 1, kUpdateOnce = 2, kUpdateConverge = 3 };
+
+//! The instrumental-variables and GMM settings of a LINREG.
+struct InstrumentRequest {
+  bool active = false;                          //!< INSTRUMENTS
+  const language::MATRIX* wmatrix = nullptr;    //!< W as given
+  const language::MATRIX* iwmatrix = nullptr;   //!< W = its inverse
+  int update = kUpdateDefault;
+  int jrobust = 0;                              //!< 0 not given, 1 STANDARD, 2 DISTRIBUTION
+  std::int64_t iterations = 0;                  //!< ITERS
+  bool trace = false;
+  bool optimal_weights = false;                 //!< OPTIMALWEIGHTS: default update CON
+  bool cvcrit_given = false;
+  double cvcrit = 0.0;
+  const language::MATRIX* zumean = nullptr;     //!< offset of the instrument moments
+  bool centre = false;                          //!< CENTER: allocates the mean-score vector
+};
+
+//! CREATE: a regression from given coefficients and covariance.
+struct CreateRequest {
+  bool active = false;
+  const language::MATRIX* coefficients = nullptr;  //!< COEFFS (VECTOR)
+  const language::MATRIX* covariance = nullptr;    //!< COVMAT (SYMMETRIC)
+  language::SERIES* residuals = nullptr;           //!< RESIDUALS series
+  std::int64_t regressors_used = 0;                //!< REGCORR
+};
+
 //! What one LINREG estimates.
 struct LinregRequest {
   language::SERIES* dependent = nullptr;
@@ -57,6 +91,13 @@ struct LinregRequest {
   bool vcv = false;
   const char* title = nullptr;
   bool reuse_last = false;              //!< LAS: regressors and sample of the last regression
+  InstrumentRequest iv;
+  CreateRequest create;
+  bool cmoment = false;                 //!< X'X and X'y from the stored cross-moment matrix
+  bool unravel = false;                 //!< re-express encoded regressors
+  language::EQUATION* equation = nullptr;  //!< EQUATION: regressors and dependent variable
+  language::EQUATION* define = nullptr;    //!< DEFINE: receives the results
+  language::FRML* frml = nullptr;          //!< FRML: rebuilt from the results
 };
 
 //! The fit statistics of the report.
@@ -80,17 +121,35 @@ struct LinregResult {
   bool robust = false;
   std::string method;
   std::string note;  //!< the standard-error note ("" for none)
+  int update = 0;    //!< instrument mode: the update used (0 least squares)
+  bool repeated = false;  //!< the GMM passes were repeated (UPDATE=CONVERGE with ITERS above 1)
+  double uzwzu = 0.0;     //!< u'ZWZ'u
+  estimation::Optimizer optimizer;
 };
+
+//! The sample stored with the cross-moment state (error 1402 unless it holds plain cross
+//! products with their sample); the arrays are entry-indexed and owned by the caller.
+void MomentSample(estimation::ESample& s, std::vector<double>& spread, std::vector<double>& weight,
+                  std::vector<std::int64_t>& map);
+//! b = (X'X)^-1 X'y from the stored cross-moment matrix (error 1405 for a pair not in it);
+//! the inverse goes to the record's covariance. Answers the rank.
+std::int64_t MomentLeastSquares(estimation::RegressionResults& r, const language::SERIES* dependent);
+//! CREATE: coefficients, covariance and residuals given (or the last regression's). Answers the rank.
+std::int64_t CreateRegression(LinregResult& out, const LinregRequest& q, const estimation::RowSource& regressors);
+
+//! The GMM passes of instrument mode and their covariance and J statistic; the context
+//! holds the instruments, the weights and the bread afterwards.
+void EstimateInstrumental(LinregResult& out, const LinregRequest& q, const estimation::RowSource& regressors,
+                          estimation::CovarianceContext& context);
+//! Instrument mode's covariance (robust sandwich, or the bread as it stands) and J statistic.
+void InstrumentalCovariance(LinregResult& out, const LinregRequest& q, const estimation::RowSource& regressors,
+                            estimation::CovarianceContext& context, bool robust);
+//! Instrument-mode results: "%UZWZU", "%WMATRIX" and, after repeated passes, the criterion.
+void PublishInstrumental(const LinregResult& out, const estimation::CovarianceContext& context);
 
 //! Estimates, publishes the reserved variables, saves the last regression and prints the
 //! report when asked. Sample, card and argument errors are numbered errors.
 LinregResult EstimateLinreg(const LinregRequest& request);
-
-//! The report text of a result (the lines that PRINT writes).
-std::string LinregReportText(LinregResult& result, const char* title);
-
-//! Writes report text to the output unit.
-void PrintReportText(const std::string& text);
 
 //! The LINREG instruction: reads options, parameters and the regressor card.
 void InstrLIN();

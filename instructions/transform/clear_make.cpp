@@ -6,10 +6,10 @@
 #include "instructions/transform/default_range.h"
 #include "instructions/transform/entry_scope.h"
 #include "instructions/transform/handler_arguments.h"
+#include "instructions/transform/regressor_card.h"
 #include "instructions/transform/series_access.h"
 #include "interpreter/interpreter_state.h"
 #include "interpreter/parameter_reader.h"
-#include "interpreter/supplementary_cards.h"
 #include "language/equation.h"
 #include "language/matrix.h"
 #include "language/predefined_types.h"
@@ -119,7 +119,7 @@ MakeCounts MakeMatrix(language::MATRIX* matrix, std::int64_t start, std::int64_t
     const double weight = w[static_cast<std::size_t>(i - s.start)];
     for (std::int64_t k = 0; k < n; ++k) {
       const LaggedSeries& v = variables[static_cast<std::size_t>(k)];
-      const double x = v.series->Value(i - v.lag);
+      const double x = IsConstantVariable(v) ? 1.0 : v.series->Value(i - v.lag);
       const double value = runtime::IsValidValue(weight) ? weight * x : runtime::MissingValue();
       std::int64_t row = obs, col = k;
       if (panel) row = obs % r, col = obs / r + k * (m / r);
@@ -146,13 +146,15 @@ void InstrCLE() {
 
 void InstrMAK() {
   std::vector<LaggedSeries> variables;
-  if (OptionSwitch(kLas)) runtime::ReportError(kNoRegression);  // no regression results reach this layer yet
-  if (const auto* equation = static_cast<const language::EQUATION*>(OptionObject(kEqu))) {
+  LastRegressionVariables last;
+  if (OptionSwitch(kLas)) {
+    if (!LastRegression(OptionSwitch(kDep), &last)) runtime::ReportError(kNoRegression);
+    variables = last.variables;
+  } else if (const auto* equation = static_cast<const language::EQUATION*>(OptionObject(kEqu))) {
     equation->Validate(false);
     variables = EquationVariables(equation, OptionSwitch(kDep));
   } else {
-    for (std::int64_t word : interp::ReadSeriesListCard(language::kTypeSeriesReal, false))
-      if (word != 0) variables.push_back({reinterpret_cast<const language::SERIES*>(word), 0});
+    variables = ReadRegressorCard(OptionInteger(kEnt));
   }
   const CompiledFormula sample = OptionFormula(kSmp), spread = OptionFormula(kSpr), multiplier = OptionFormula(kMul);
   MakeOptions options;

@@ -64,7 +64,8 @@ language::MATRIX* MatrixParameter(int k) {
 std::int64_t* IntegerVariableParameter(int k) {
   if (!ParameterGiven(k)) return nullptr;
   const interp::ParameterRecord& r = Record(k);
-  if (r.type != language::kTypePointerAny || r.value[0] == 0) return nullptr;
+  // A variable parameter arrives as the address of an INTEGER, typed by its base.
+  if ((r.type != language::kTypePointerAny && r.type != language::kTypeInteger) || r.value[0] == 0) return nullptr;
   return static_cast<std::int64_t*>(r.Object());
 }
 

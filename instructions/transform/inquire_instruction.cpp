@@ -3,12 +3,13 @@
 
 #include "instructions/transform/default_range.h"
 #include "instructions/transform/handler_arguments.h"
+#include "instructions/transform/regressor_card.h"
 #include "instructions/transform/series_access.h"
 #include "interpreter/interpreter_state.h"
 #include "interpreter/parameter_reader.h"
-#include "interpreter/supplementary_cards.h"
 #include "language/equation.h"
 #include "language/matrix.h"
+#include "language/model.h"
 #include "language/predefined_types.h"
 #include "language/series.h"
 #include "language/working_calendar.h"
@@ -18,6 +19,7 @@ namespace quob::transform {
 namespace {
 
 constexpr int kNoQuestion = 210;
+constexpr int kNoEditedFile = 1829;
 
 // Options of INQUIRE, in the order of its option list.
 enum InquireOption { kSer = 0, kMat = 1, kSmp = 2, kSea = 3, kDse = 4, kReg = 5, kLas = 6, kVal = 7, kEqu = 8, kMod = 9 };
@@ -68,6 +70,38 @@ InquireAnswer InquireSmpl(language::SERIES* valid) {
   return {g.smpl_start, g.smpl_end};
 }
 
+InquireAnswer InquireLastRegression(language::SERIES* valid) {
+  LastRegressionVariables last;
+  if (!LastRegression(false, &last)) return {0, 0};
+  if (last.range.start != kEmpty && last.range.end >= last.range.start) WriteUsable(valid, last.range);
+  return {last.range.start, last.range.end};
+}
+
+InquireAnswer InquireModel(const language::MODEL* model, language::SERIES* valid) {
+  language::ESample s;
+  s.pending = true;
+  std::vector<LaggedSeries> dropped;  // every variable, for the usable-entry marks
+  for (std::int64_t m = 0; model != nullptr && m < model->count; ++m) {
+    const language::EQUATION* equation = model->members[m].Equation();
+    if (equation == nullptr) continue;
+    if (equation->dependent == nullptr) runtime::ReportError(506);
+    language::ESample::FitToSeries(s, equation->dependent, 0);
+    dropped.push_back({equation->dependent, 0});
+    for (std::int64_t k = 0; k < equation->size; ++k) {
+      const LaggedSeries v{equation->terms[k].series, equation->terms[k].lag};
+      if (v.series == nullptr) runtime::ReportError(506);
+      language::ESample::FitToSeries(s, v.series, v.lag);
+      dropped.push_back(v);
+    }
+  }
+  if (s.pending || s.start == kEmpty || s.end == kEmpty) return {kEmpty, kEmpty};
+  if (valid != nullptr && s.end >= s.start) {
+    for (const LaggedSeries& v : dropped) language::ESample::DropMissing(s, v.series, v.lag);
+    WriteUsable(valid, s);
+  }
+  return {s.start, s.end};
+}
+
 InquireAnswer InquireSeasonal() { return {language::WorkingCalendar().frequency, 0}; }
 
 InquireAnswer InquireRegressors(const std::vector<LaggedSeries>& list, const language::SERIES* dependent,
@@ -101,7 +135,7 @@ void InstrINQ() {
   } else if (OptionSwitch(kSea)) {
     a = InquireSeasonal();
   } else if (OptionSwitch(kLas)) {
-    a = {0, 0};  // no regression has reached this layer
+    a = InquireLastRegression(valid);
   } else if (OptionSwitch(kReg) || OptionGiven(kEqu)) {
     std::vector<LaggedSeries> list;
     const language::SERIES* dependent = nullptr;
@@ -111,10 +145,13 @@ void InstrINQ() {
       dependent = equation->dependent;
       if (dependent == nullptr) runtime::ReportError(506);
     } else {
-      for (std::int64_t word : interp::ReadSeriesListCard(language::kTypeSeriesReal, false))
-        if (word != 0) list.push_back({reinterpret_cast<const language::SERIES*>(word), 0});
+      list = ReadRegressorCard(0);
     }
     a = InquireRegressors(list, dependent, valid);
+  } else if (OptionGiven(kMod)) {
+    a = InquireModel(static_cast<const language::MODEL*>(OptionObject(kMod)), valid);
+  } else if (OptionGiven(kDse)) {
+    runtime::ReportError(kNoEditedFile);  // no data file is edited without the DEDIT family
   } else {
     runtime::ReportError(kNoQuestion, "INQUIRE", "SERIES. If using a procedure, you may have incorrect syntax");
   }

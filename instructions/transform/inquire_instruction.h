@@ -10,6 +10,7 @@ namespace quob::language {
 class SERIES;
 class MATRIX;
 class EQUATION;
+class MODEL;
 }
 
 namespace quob::transform {
@@ -31,6 +32,11 @@ InquireAnswer InquireSeasonal();
 //! The common range of the lagged series; with valid, 0 where SMPL excludes or one is missing.
 InquireAnswer InquireRegressors(const std::vector<LaggedSeries>& list, const language::SERIES* dependent,
                                 language::SERIES* valid);
+//! The range of the last regression (0 and 0 when there is none); with valid, its exclusions.
+InquireAnswer InquireLastRegression(language::SERIES* valid);
+//! The common range over every equation of the model; with valid, 0 where a dependent
+//! variable or a regressor is missing.
+InquireAnswer InquireModel(const language::MODEL* model, language::SERIES* valid);
 
 //! The handler of INQUIRE.
 void InstrINQ();

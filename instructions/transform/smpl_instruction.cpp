@@ -4,7 +4,7 @@
 #include "instructions/transform/default_range.h"
 #include "instructions/transform/entry_scope.h"
 #include "instructions/transform/handler_arguments.h"
-#include "interpreter/supplementary_cards.h"
+#include "instructions/transform/regressor_card.h"
 #include "language/predefined_types.h"
 #include "language/series.h"
 
@@ -70,13 +70,7 @@ void SetSmplFromSeries(std::int64_t start, std::int64_t end, const std::vector<L
 void InstrSMP() {
   const std::int64_t start = EntryParameter(1), end = EntryParameter(2);
   if (OptionSwitch(kReg)) {
-    std::vector<LaggedSeries> list;
-    for (std::int64_t number : interp::ReadSeriesListCard(language::kTypeSeriesReal, false)) {
-      const auto* series = reinterpret_cast<const language::SERIES*>(number);
-      if (series == nullptr) continue;
-      list.push_back({series, 0});
-    }
-    SetSmplFromSeries(start, end, list);
+    SetSmplFromSeries(start, end, ReadRegressorCard(0));
     return;
   }
   const CompiledFormula formula = OptionFormula(kSer);

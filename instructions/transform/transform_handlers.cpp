@@ -6,6 +6,7 @@
 #include "instructions/transform/all_scr.h"
 #include "instructions/transform/clear_make.h"
 #include "instructions/transform/element_instructions.h"
+#include "instructions/transform/gset_instruction.h"
 #include "instructions/transform/inquire_instruction.h"
 #include "instructions/transform/sample_order.h"
 #include "instructions/transform/series_fill.h"
@@ -27,7 +28,7 @@ struct HandlerRow {
 };
 
 constexpr HandlerRow kHandlers[] = {
-    {"SET", &InstrSET}, {"CSE", &InstrCSE}, {"SMP", &InstrSMP}, {"STA", &InstrSTA}, {"SST", &InstrSST},
+    {"SET", &InstrSET}, {"CSE", &InstrCSE}, {"GSE", &InstrGSE}, {"SMP", &InstrSMP}, {"STA", &InstrSTA}, {"SST", &InstrSST},
     {"UNI", &InstrUNI}, {"ZER", &InstrUNI}, {"SEA", &InstrSEA}, {"ACC", &InstrACC}, {"LOG", &InstrACC},
     {"EXP", &InstrACC}, {"SQR", &InstrACC}, {"MOV", &InstrACC}, {"ADD", &InstrADD}, {"SUB", &InstrADD},
     {"MUL", &InstrADD}, {"DIV", &InstrADD}, {"LAB", &InstrLAB}, {"CLA", &InstrLAB}, {"EQV", &InstrLAB},

@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include <fstream>
+#include <regex>
 #include <sstream>
 
+#include "interpreter/debug_switches.h"
 #include "interpreter/interpreter_handlers.h"
 #include "interpreter/run_loop.h"
 #include "interpreter/tests/block_test_util.h"
@@ -161,6 +163,10 @@ TEST_F(BlockCompiler, DoforTakesEachValueAndRestoresTheIndex) {
        "compute k=7\ndofor k = 1 2 3\n if k==2\n  break\n print k\nend dofor\nprint k\n", {1, 7}, {}},
       {"next goes on", "dofor k = 1 2 3\n if k==2\n  next\n print k\nend dofor\n", {1, 3}, {}},
       {"expressions as values", "compute a=5\ndofor k = a a+1 2*a\n print k\nend dofor\n", {5, 6, 10}, {}},
+      {"TO ranges", "dofor k = 2 to 4 9 7 to 8\n print k\nend dofor\n", {2, 3, 4, 9, 7, 8}, {}},
+      {"a misplaced TO", "dofor k = to 3\n print k\nend dofor\n", {}, {508}},
+      {"an array's elements", "declare vector[integer] v(3)\ncompute v(1)=4,v(2)=5,v(3)=6\n"
+       "dofor k = v 1\n print k\nend dofor\n", {4, 5, 6, 1}, {}},
   };
   ExpectCases(cases);
 }
@@ -205,7 +211,8 @@ class BlocksEndToEnd : public ProgramTest {
 TEST_F(BlocksEndToEnd, ProgramFilesGiveTheirExpectedOutput) {
   const std::string dir = std::string(QUOB_SOURCE_DIR) + "/tests/programs/blocks/";
   for (const char* name : {"do_loops", "procedures", "functions", "labels", "dofor_values", "undefined_label",
-                           "else_at_top_level", "next_outside_loop", "options_defaults"}) {
+                           "else_at_top_level", "next_outside_loop", "options_defaults", "menu_cancelled",
+                           "fixed_arrays", "function_types", "compile_warnings", "end_without_block"}) {
     SCOPED_TRACE(name);
     ResetInterpreter(false);
     const std::string program = ReadFile(dir + name + ".qpf");
@@ -215,6 +222,92 @@ TEST_F(BlocksEndToEnd, ProgramFilesGiveTheirExpectedOutput) {
     EXPECT_EQ(r.status, status.empty() ? 0 : std::stoi(status));
     EXPECT_EQ(r.output, ReadFile(dir + name + ".expected"));
   }
+}
+
+}  // namespace
+}  // namespace quob::interp::testing
+
+namespace quob::interp::testing {
+namespace {
+
+// Counts the lines of the text that match the pattern.
+std::size_t LinesMatching(const std::string& text, const std::regex& pattern) {
+  std::istringstream in(text);
+  std::size_t count = 0;
+  for (std::string line; std::getline(in, line);) count += std::regex_match(line, pattern) ? 1 : 0;
+  return count;
+}
+
+// The developer listings: every compiled statement's words in hexadecimal, ten to a line,
+// and one trace line per record run.
+TEST_F(BlocksEndToEnd, CompileListingAndExecutionTrace) {
+  const std::string program = "do i=1,2\n display i\nend do\n";
+  ResetInterpreter(false);
+  GetDebugSwitches().compile_listing = true;
+  RunResult r = Run(program);
+  GetDebugSwitches().compile_listing = false;
+  // DO writes its set-up record (type 6, three expressions, the flag) and the 5-word
+  // control record: more than ten words, so two lines; the first word is the type.
+  EXPECT_EQ(r.output.rfind("       6", 0), 0u) << r.output;
+  const std::regex words("( {0,7}[0-9a-f]{1,8}){1,10}");
+  EXPECT_GE(LinesMatching(r.output, words), 4u) << r.output;
+  EXPECT_NE(r.output.find("1\n2\n"), std::string::npos) << r.output;
+
+  ResetInterpreter(false);
+  SetExecutionTrace(true);
+  r = Run(program);
+  ResetDebugSwitches();
+  // The set-up, then per pass the instruction, the jump back and the loop step, then the
+  // end record.
+  EXPECT_EQ(LinesMatching(r.output, std::regex(" {0,7}[0-9]+: 0")), 8u) << r.output;
+  EXPECT_EQ(r.output.rfind("       8: 0\n", 0), 0u) << r.output;
+}
+
+}  // namespace
+}  // namespace quob::interp::testing
+
+namespace quob::interp::testing {
+namespace {
+
+class HandlerBlocks : public BlockTest {};
+
+// A stand-in FIND: while compiling it writes the end of one evaluation and the exit jump,
+// and opens a handler block (a loop) that END closes.
+void FakeFind() {
+  CompilerStatus* c = CurrentCompiler();
+  ASSERT_NE(c, nullptr);
+  c->Emit(kRecEvaluationEnd);
+  c->Emit(kRecHandlerJump);
+  c->Emit(0);
+  c->PushBlock(kBlockHandler, kBlockIsLoop | kBlockIsExplicit, c->Size() - 3, c->Size() - 1);
+  StatementSource().SkipStatement();
+}
+
+// FIND opens its block at top level; END jumps back to the evaluation and patches the exit,
+// and BREAK inside leaves through the exit.
+TEST_F(HandlerBlocks, FindOpensABlockThatEndCloses) {
+  RegisterInstructionHandler(kFIN, &FakeFind);
+  const std::string key = InstructionRowOf(recorder_).key;
+  ProgramText source("find min x\n " + key + " 1\n break\nend\n");
+  CompiledSection* section = nullptr;
+  try {
+    TopLevelStatement(source);
+    EXPECT_EQ(GetInterpreterState().mode, kModeCompiling);
+    CompileLoop(source);
+    section = TopCompiled() != nullptr ? TopCompiled()->section : nullptr;
+  } catch (int) {
+    FAIL() << runtime::LastErrorNumber;
+  }
+  ASSERT_NE(section, nullptr);
+  const std::int64_t at = section->Word(kSectionEntry);
+  EXPECT_EQ(section->Word(at), kRecEvaluationEnd);
+  EXPECT_EQ(section->Word(at + 1), kRecHandlerJump);
+  const std::int64_t exit = section->Word(at + 2);
+  // The block's last record jumps back to the evaluation; the exit is just after it.
+  EXPECT_EQ(section->Word(exit - 2), kRecJump);
+  EXPECT_EQ(section->Word(exit - 1), at);
+  EXPECT_EQ(section->Word(exit), kRecEnd);
+  ResetCompiledSources();
 }
 
 }  // namespace

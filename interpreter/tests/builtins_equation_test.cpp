@@ -12,6 +12,7 @@
 #include "interpreter/expression_machine.h"
 #include "interpreter/tests/equation_body_fixture.h"
 #include "language/equation.h"
+#include "language/equation_last_regression.h"
 #include "language/equation_tables.h"
 #include "language/frml.h"
 #include "language/language_hooks.h"
@@ -148,6 +149,42 @@ TEST_F(EquationBodyTest, NumberedEquationsAndTheMissingRegression) {
   EXPECT_EQ(ErrorOf(340), 1401);
   PushEquation(EQUATION::Create(0));
   EXPECT_EQ(ErrorOf(341), 803);
+}
+
+// A last regression of Y on CONSTANT and X{1} with the kind flags chosen by the test.
+struct LastRegression {
+  static inline EquationTerm terms[2];
+  static inline double coefficients[2] = {0.6, 0.8};
+  static inline SERIES* dependent = nullptr;
+  static inline std::int64_t flags = 0;
+  static bool Source(language::LastRegressionView* view) {
+    *view = {flags, 2, terms, coefficients, dependent, 1.2, {1, 5}};
+    return true;
+  }
+};
+
+TEST_F(EquationBodyTest, ReadersTakeTheLastRegressionForNoEquation) {
+  const language::LastRegressionSource previous = language::SetLastRegressionSource(nullptr);
+  PushInt(0);
+  EXPECT_EQ(Apply(338)->integer, 0);  // no regression: no dependent variable
+  LastRegression::terms[0] = {constant, 0};
+  LastRegression::terms[1] = {x, 1};
+  LastRegression::dependent = y;
+  language::SetLastRegressionSource(&LastRegression::Source);
+  LastRegression::flags = 16;  // a formula could be made, an equation not
+  PushInt(0);
+  EXPECT_EQ(ErrorOf(340), 1401);
+  PushInt(0);
+  EXPECT_EQ(Apply(338)->integer, y->Number());
+  LastRegression::flags = 8;
+  PushInt(0);
+  EXPECT_EQ(Reals(Apply(340)), (std::vector<double>{0.6, 0.8}));
+  PushInt(0);
+  EXPECT_EQ(Apply(342)->real, 1.2);
+  PushInt(0);
+  PushInt(3);
+  EXPECT_DOUBLE_EQ(Apply(345)->real, 0.6 + 0.8 * x->Value(2));
+  language::SetLastRegressionSource(previous);
 }
 
 TEST_F(EquationBodyTest, LinearFormulaCodeEvaluationAndConversion) {

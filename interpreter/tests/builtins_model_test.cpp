@@ -16,8 +16,10 @@
 #include "language/frml.h"
 #include "language/language_hooks.h"
 #include "language/language_reset.h"
+#include "language/list.h"
 #include "language/matrix.h"
 #include "language/model.h"
+#include "language/parmset.h"
 #include "language/predefined_types.h"
 #include "language/series_tables.h"
 #include "runtime/error_report.h"
@@ -125,6 +127,72 @@ TEST_F(ModelBodyTest, MemberEquationIsACheckedCopy) {
     PushInt(k);
     EXPECT_EQ(ErrorOf(408), 803) << k;
   }
+}
+
+// A parameter set of members labelled by the texts, each with a three-word code.
+language::PARMSET* SetOf(std::initializer_list<const char*> labels) {
+  language::PARMSET* p = language::PARMSET::Create(0);
+  for (const char* label : labels) {
+    language::ParmsetMember m{};
+    std::strcpy(m.label, label);
+    m.position = static_cast<std::int64_t>(p->Entries().Count());
+    p->Entries().AppendV(std::int64_t{3}, std::int64_t{label[0]}, std::int64_t{0});
+    p->Members().Append(&m);
+  }
+  return p;
+}
+
+TEST_F(ModelBodyTest, ParmsetAssignmentReplacesTheMembers) {
+  language::PARMSET* target = SetOf({"OLD"});
+  language::PARMSET* value = SetOf({"A", "B"});
+  Push(language::kTypeParmset, target);
+  Push(language::kTypeParmset, value);
+  EvalSlot* s = Apply(525);
+  EXPECT_EQ(s->address, target);
+  EXPECT_EQ(s->type, language::kTypeParmset);
+  ASSERT_EQ(target->Members().Count(), 2u);
+  ASSERT_EQ(target->Entries().Count(), 6u);
+  const auto* b = static_cast<const language::ParmsetMember*>(target->Members().At(1));
+  EXPECT_STREQ(b->label, "B");
+  EXPECT_EQ(static_cast<const std::int64_t*>(target->Entries().Data())[b->position + 1], 'B');
+  Push(language::kTypeParmset, target);  // a set assigned to itself keeps its members
+  Push(language::kTypeParmset, target);
+  Apply(525);
+  EXPECT_EQ(target->Members().Count(), 2u);
+}
+
+TEST_F(ModelBodyTest, ListAssignmentsFromListsAndArrays) {
+  language::LIST* from = language::LIST::CreateOfType(language::kTypeReal);
+  for (double v : {1.5, 2.5}) {
+    language::ValueRecord r{};
+    r.type = language::kTypeReal;
+    r.real = v;
+    from->AppendValue(r);
+  }
+  language::LIST* to = language::LIST::CreateOfType(language::kTypeReal);
+  Push(language::kTypeListAny, to);
+  Push(language::kTypeListAny, from);
+  Apply(526);
+  ASSERT_EQ(to->Count(), 2);
+  EXPECT_EQ(*static_cast<double*>(to->Element(2)), 2.5);
+
+  MATRIX* v = MATRIX::CreateOfType(language::kTypeVectorReal);
+  Push(language::kTypeVectorReal, v);
+  Push(language::kTypeListAny, from);
+  Apply(528);
+  ASSERT_EQ(v->Rows(), 2);
+  EXPECT_EQ(static_cast<const double*>(v->RawData())[1], 2.5);
+
+  static_cast<double*>(v->RawData())[0] = 9.0;
+  Push(language::kTypeListAny, to);
+  Push(language::kTypeVectorReal, v);
+  Apply(527);
+  EXPECT_EQ(*static_cast<double*>(to->Element(1)), 9.0);
+
+  MATRIX* integers = MATRIX::CreateOfType(language::kTypeVectorInteger);
+  Push(language::kTypeVectorInteger, integers);
+  Push(language::kTypeListAny, from);
+  EXPECT_EQ(ErrorOf(528), 603);  // the elements would not fit the array
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include "interpreter/execute_instruction.h"
 #include "interpreter/regression_record.h"
+#include "interpreter/supplementary_cards.h"
+#include "language/language_hooks.h"
 #include "interpreter/tests/block_test_util.h"
 #include "runtime/memory_manager.h"
 
@@ -165,6 +167,167 @@ TEST_F(CompiledRunner, SlashLeavesTwoParametersAbsent) {
   EXPECT_EQ(r.errors, Errors{});
   // The third parameter after "/" is not read: it stays absent too.
   EXPECT_EQ(r.printed, (Ints{100, 123, 23, 400}));
+}
+
+}  // namespace
+}  // namespace quob::interp::testing
+
+namespace quob::interp::testing {
+namespace {
+
+// Functions return values of every kind the value slot can take.
+TEST_F(CompiledRunner, FunctionsReturnEachValueType) {
+  const ProgramCase cases[] = {
+      {"string", "function greet n\n type string greet\n type integer n\n compute greet=\"ab\"+\"cde\"\nend\n"
+       "print %strlen(greet(1))\n", {5}, {}},
+      {"complex", "function twice z\n type complex twice z\n compute twice=2*z\nend\n"
+       "print %real(twice(%cmplx(3.0,1.0)))\nprint %imag(twice(%cmplx(3.0,1.0)))\n", {6, 2}, {}},
+      {"vector", "function tens n\n type vector tens\n type integer n\n compute tens=%seqa(10.0,10.0,n)\nend\n"
+       "compute [vector] v=tens(3)\nprint %rows(v)\nprint v(3)\n", {3, 30}, {}},
+      {"rectangular", "function ident n\n type rect ident\n type integer n\n compute ident=%identity(n)\nend\n"
+       "print %cols(ident(4))\n", {4}, {}},
+  };
+  ExpectCases(cases, "", true);
+}
+
+// FIX arrays take their values from the program text when the section is compiled.
+TEST_F(CompiledRunner, FixedArraysReadTheirValuesWhenCompiled) {
+  const ProgramCase cases[] = {
+      {"vector on its line", "procedure p\n fix vector v(3) 1 2 3\n print v(1)+v(2)+v(3)\n print %rows(v)\nend\n@p\n@p\n",
+       {6, 3, 6, 3}, {}},
+      {"values over lines, signs", "{\n fix rectangular m(2,2)\n 1.5 -2\n 3 4.5\n print 2*(m(1,1)+m(2,2))\n print %cols(m)\n}\n",
+       {12, 2}, {}},
+      {"integer elements", "{\n fix vector[integer] k(2) 7 8\n print k(2)-k(1)\n}\n", {1}, {}},
+      {"no dimensions", "{\n fix vector v 1 2\n}\n", {}, {124}},
+      {"too few values", "{\n fix vector v(4) 1 2 3", {}, {703}},
+  };
+  ExpectCases(cases, "", true);
+}
+
+// A menu without windows is answered "cancelled"; a hook that picks runs that choice.
+TEST_F(CompiledRunner, MenusRunThePickedChoice) {
+  const char* program =
+      "menu \"Pick\"\n choice \"one\"\n  print 1\n choice \"two\"\n  print 2\n choice \"three\"\nend menu\nprint 9\n"
+      "print %menustatus\n";
+  ResetInterpreter(false);
+  BlockRun r = RunProgram(program);
+  EXPECT_EQ(r.errors, Errors{});
+  EXPECT_EQ(r.printed, (Ints{9, 0}));
+  static std::vector<std::string> offered;
+  offered.clear();
+  MenuHooks& hooks = GetMenuHooks();
+  hooks.begin = [](const char* title) { offered.emplace_back(std::string("title ") + title); };
+  hooks.add = [](const char* label) { offered.emplace_back(label); };
+  hooks.show = [] { return 2; };
+  r = RunProgram(program);
+  EXPECT_EQ(r.printed, (Ints{2, 9, 2}));
+  EXPECT_EQ(offered, (std::vector<std::string>{"title Pick", "one", "two", "three"}));
+  // A choice without a body goes straight on after the menu.
+  hooks.show = [] { return 3; };
+  r = RunProgram(program);
+  EXPECT_EQ(r.printed, (Ints{9, 3}));
+  // Thirteen choices: only the first twelve are offered.
+  std::string many = "menu \"Many\"\n";
+  for (int k = 1; k <= 13; ++k) many += " choice \"c" + std::to_string(k) + "\"\n  print " + std::to_string(k) + "\n";
+  many += "end\n";
+  offered.clear();
+  hooks.show = [] { return 12; };
+  r = RunProgram(many);
+  EXPECT_EQ(r.printed, (Ints{12}));
+  EXPECT_EQ(offered.size(), 13u);
+  hooks = MenuHooks{};
+}
+
+TEST_F(CompiledRunner, MenuCompileErrors) {
+  const ProgramCase cases[] = {
+      {"statement inside a menu", "menu \"m\"\n print 1\nend\n", {}, {1006}},
+      {"choice outside a menu", "{\n choice \"x\"\n}\n", {}, {1005}},
+      {"menu without a title", "menu\n", {}, {303}},
+  };
+  ExpectCases(cases);
+}
+
+// A reset from inside running compiled code is refused, and the run unwinds cleanly.
+TEST_F(CompiledRunner, ResetWhileCompiledCodeRunsIsAnError) {
+  HandlerAction() = [] { ResetInterpreter(true); };
+  const BlockRun r = RunProgram("do i=1,3\n print i\nend do\n");
+  HandlerAction() = nullptr;
+  EXPECT_EQ(r.errors, Errors{1026});
+  EXPECT_EQ(r.printed, Ints{1});
+  EXPECT_EQ(CompiledDepth(), 0);
+  EXPECT_EQ(GetInterpreterState().mode, kModeTopLevel);
+}
+
+// An instruction run from compiled code reads the "#" lines after it as its cards; the
+// values are evaluated each time.
+TEST_F(CompiledRunner, CardsAreReadFromCompiledCode) {
+  static std::vector<std::int64_t> sums;
+  sums.clear();
+  HandlerAction() = [] {
+    const CardValues card = ReadSupplementaryCard(language::kTypeInteger, 0, true);
+    std::int64_t sum = 0;
+    for (std::int64_t w : card.words) sum += w;
+    sums.push_back(sum);
+  };
+  const BlockRun r = RunProgram("do i=1,2\n print i\n # 10 20 i\nend do\n");
+  HandlerAction() = nullptr;
+  EXPECT_EQ(r.errors, Errors{});
+  EXPECT_EQ(sums, (std::vector<std::int64_t>{31, 32}));
+}
+
+}  // namespace
+}  // namespace quob::interp::testing
+
+namespace quob::interp::testing {
+namespace {
+
+// OPTION ALIAS gives an option a second name; writing either sets the one option.
+TEST_F(CompiledRunner, OptionAliasesWriteTheirOption) {
+  const char* definition =
+      "procedure opt\n option integer times 2\n option switch loud\n option alias count times\n"
+      " option alias shout loud\n print 10*times+loud\nend\n";
+  const ProgramCase cases[] = {
+      {"neither name", "@opt\n", {20}, {}},
+      {"the alias", "@opt(count=5)\n", {50}, {}},
+      {"the option itself", "@opt(times=7)\n", {70}, {}},
+      {"a switch through its alias", "@opt(shout)\n@opt(noshout,count=1)\n", {21, 10}, {}},
+      {"in a loop", "do i=1,2\n @opt(count=i)\nend do\n", {10, 20}, {}},
+  };
+  ExpectCases(cases, definition, true);
+  const ProgramCase errors[] = {
+      {"an alias of no option", "procedure bad\n option alias count times\nend\n", {}, {203}},
+  };
+  ExpectCases(errors);
+}
+
+}  // namespace
+}  // namespace quob::interp::testing
+
+namespace quob::interp::testing {
+namespace {
+
+std::vector<std::string>& UsageLines() {
+  static std::vector<std::string> lines;
+  return lines;
+}
+
+// With the symbol-usage switch on, a procedure's END lists the locals it never used, and
+// a global used inside it is reported with its line.
+TEST_F(CompiledRunner, UsageListingOfAProcedure) {
+  language::LanguageHooks& hooks = language::GetLanguageHooks();
+  const auto previous = hooks.print;
+  hooks.print = [](const char* format, va_list) { UsageLines().emplace_back(format); };
+  UsageLines().clear();
+  language::GetCompileScope().usage_check = true;
+  const BlockRun r =
+      RunProgram("compute g=3\nprocedure p a b c\n compute g=a+g\n print c\nend\n@p 1 2 5\nprint g\n");
+  language::GetCompileScope().usage_check = false;
+  hooks.print = previous;
+  EXPECT_EQ(r.errors, Errors{});
+  EXPECT_EQ(r.printed, (Ints{5, 4}));
+  // B alone is unused: C is used by an instruction record, read only when it runs.
+  EXPECT_EQ(UsageLines(), (std::vector<std::string>{"%s, line %ld%28tUsing %s as %s\n",
+                                                    "%s, %28t%s Declared as %s. Not Used\n"}));
 }
 
 }  // namespace

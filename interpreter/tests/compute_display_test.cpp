@@ -115,14 +115,17 @@ TEST_F(InstructionRunTest, ComputeAndDisplayWriteTheExpectedLines) {
   }
 }
 
-// Disabled while assigning a matrix literal to a declared array crashes in the machine.
-TEST_F(InstructionRunTest, DISABLED_DisplayShowsArraysByRows) {
+TEST_F(InstructionRunTest, DisplayShowsArraysByRows) {
   const auto [error, output] = RunStatements(
       "declare rect m(2,2)\ncompute m = ||1,2|3,4||\ndisplay m\n"
       "declare symm s(3,3)\ncompute s = ||1|2,3|4,5,6||\ndisplay s\n"
       "declare vect v(3)\ncompute v = ||7,8,9||\ndisplay *.# v\n");
   EXPECT_EQ(error, 0);
-  EXPECT_EQ(output, "1 2\n3 4\n1\n2 3\n4 5 6\n7.0 8.0 9.0\n");
+  // The SYMMETRIC literal lands in packed storage, shown as its lower triangle by rows.
+  EXPECT_EQ(output,
+            "      1.00000       2.00000\n      3.00000       4.00000\n\n"
+            "      1.00000\n      2.00000       3.00000\n      4.00000       5.00000       6.00000\n\n"
+            "7.0 8.0 9.0\n");
 }
 
 TEST_F(InstructionRunTest, StoreOptionPutsTheLineIntoAString) {
@@ -180,8 +183,38 @@ TEST_F(InstructionRunTest, ListGivesTheIndexItsValues) {
   EXPECT_EQ(RunStatements("list i = 4 to 2\n").first, 509);
 }
 
-TEST_F(InstructionRunTest, ApplicationInstructionsWithoutTheirHooksAreNotAvailable) {
-  EXPECT_EQ(RunStatements("quit\n").first, 308);
+TEST_F(InstructionRunTest, ApplicationInstructionsWithoutTheirHooksUseTheirHeadlessBodies) {
+  // Without the data-file editor no file is open for editing; OS, DEDIT and GSAVE need
+  // the application (a command runner, windows, graphs).
+  const struct {
+    const char* program;
+    int error;
+  } cases[] = {
+      {"quit\n", 1829}, {"delete gdp\n", 1829}, {"dedit data.quo\n", 308},
+      {"gsave graph.qgf\n", 308}, {"os echo\n", 308},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RunStatements(c.program).first, c.error) << c.program;
+}
+
+TEST_F(InstructionRunTest, HttpReportsAFailedRequestAndGoesOn) {
+  // Port 1 of this host refuses the connection at once; the page's message is shown and
+  // the program continues.
+  const auto [error, output] = RunStatements("http(url=\"http://127.0.0.1:1/x\")\ndisplay 'after'\n");
+  EXPECT_EQ(error, 0);
+  EXPECT_NE(output.find("after"), std::string::npos) << output;
+}
+
+TEST_F(InstructionRunTest, ApplicationHooksTakeOverTheInstructions) {
+  static int calls = 0;
+  calls = 0;
+  DispatcherInstructionHooks& hooks = GetDispatcherInstructionHooks();
+  const DispatcherInstructionHooks saved = hooks;
+  hooks.quit_data_file = [] { ++calls; };
+  hooks.web_request = [] { ++calls; };
+  const auto [error, output] = RunStatements("quit\nhttp(url=\"http://127.0.0.1:1/\")\n");
+  hooks = saved;
+  EXPECT_EQ(error, 0) << output;
+  EXPECT_EQ(calls, 2);
 }
 
 }  // namespace

@@ -15,13 +15,17 @@
 #include "interpreter/source_stack.h"
 #include "interpreter/statement.h"
 #include "language/equation.h"
+#include "language/equation_last_regression.h"
 #include "language/equation_tables.h"
 #include "language/frml.h"
+#include "language/frml_parmset.h"
 #include "language/language_hooks.h"
 #include "language/matrix.h"
 #include "language/model.h"
+#include "language/parmset.h"
 #include "language/predefined_types.h"
 #include "language/series_tables.h"
+#include "language/symbol_table.h"
 #include "runtime/cleanup_handlers.h"
 #include "runtime/error_report.h"
 #include "runtime/memory_manager.h"
@@ -49,6 +53,8 @@ class EquationHandlerTest : public ::testing::Test {
     ResetInterpreter(false);
     ResetEquationState();
     InstallEquationModelBodies();
+    previous_source_ = language::SetLastRegressionSource(nullptr);
+    previous_reader_ = SetCoefficientFileReader(nullptr);
     runtime::PushTemp();
     x = NewSeries("X");
     y = NewSeries("Y");
@@ -56,6 +62,8 @@ class EquationHandlerTest : public ::testing::Test {
     mvg = language::SpecialSeries(language::kSeriesMovingAverage);
   }
   void TearDown() override {
+    language::SetLastRegressionSource(previous_source_);
+    SetCoefficientFileReader(previous_reader_);
     runtime::MemPopTemp();
     language::ResetEquationTables();
     runtime::SetErrorCallback(previous_);
@@ -130,6 +138,8 @@ class EquationHandlerTest : public ::testing::Test {
  private:
   static int Quiet(const char*) { return 0; }
   runtime::ErrorCallback previous_ = nullptr;
+  language::LastRegressionSource previous_source_ = nullptr;
+  CoefficientFileReader previous_reader_ = nullptr;
 };
 
 bool operator==(const Term& a, const Term& b) { return a.series == b.series && a.lag == b.lag; }
@@ -402,6 +412,229 @@ TEST_F(EquationHandlerTest, RegressorListsExpandBracesAndRanges) {
     EXPECT_EQ(ErrorOf([&] { ExpandRegressorItems(b.items.data(), static_cast<std::int64_t>(b.items.size())); }),
               b.error);
   }
+}
+
+}  // namespace
+}  // namespace quob::interp
+
+namespace quob::interp {
+namespace {
+
+// A last regression of Y on CONSTANT and X{1} over entries 2..4, handed out by a fake source.
+struct FakeRegression {
+  static inline language::EquationTerm terms[2];
+  static inline double coefficients[2] = {0.6, 0.8};
+  static inline SERIES* dependent = nullptr;
+  static inline std::int64_t flags = 127;
+  static bool Source(language::LastRegressionView* view) {
+    view->flags = flags;
+    view->count = 2;
+    view->terms = terms;
+    view->coefficients = coefficients;
+    view->dependent = dependent;
+    view->variance = 1.2;
+    view->sample = {2, 4};
+    return true;
+  }
+};
+
+class LastRegressionTest : public EquationHandlerTest {
+ protected:
+  void SetUp() override {
+    EquationHandlerTest::SetUp();
+    FakeRegression::terms[0] = {constant, 0};
+    FakeRegression::terms[1] = {x, 1};
+    FakeRegression::dependent = y;
+    FakeRegression::flags = 127;
+    language::SetLastRegressionSource(&FakeRegression::Source);
+    const double resids[6] = {9, 9, -0.5, 0.25, 0.5, 9};
+    language::StoreGlobalResiduals(resids, {1, 5});
+  }
+};
+
+TEST_F(LastRegressionTest, EquationTakesTermsVarianceAndSampleResiduals) {
+  EQUATION* eq = EQUATION::Create(0);
+  Begin(kEQU);
+  Param(language::kTypeEquation, eq);
+  Option(kLas, 0, 1);
+  ASSERT_EQ(ErrorOf(&InstrEQU), 0);
+  ASSERT_EQ(eq->size, 2);
+  EXPECT_TRUE((Term{eq->terms[1].series, eq->terms[1].lag} == Term{x, 1}));
+  EXPECT_EQ(eq->Coefficients()[0], 0.6);
+  EXPECT_EQ(eq->Coefficients()[1], 0.8);
+  EXPECT_EQ(eq->dependent, y);
+  EXPECT_EQ(eq->variance, 1.2);  // kept: no VAR option
+  std::int64_t first = 0, last = 0;
+  eq->residuals->DefinedRange(&first, &last);
+  EXPECT_EQ(first, 2);  // only the sample's entries
+  EXPECT_EQ(last, 4);
+  EXPECT_EQ(eq->residuals->Value(3), 0.25);
+
+  // A dependent variable given replaces the regression's; VAR replaces its variance.
+  Begin(kEQU);
+  Param(language::kTypeEquation, eq);
+  Param(language::kTypeSeriesReal, x);
+  Option(kLas, 0, 1);
+  double variance = 5.0;
+  ObjectOption(kVar, language::kTypeReal, &variance);
+  ASSERT_EQ(ErrorOf(&InstrEQU), 0);
+  EXPECT_EQ(eq->dependent, x);
+  EXPECT_EQ(eq->variance, 5.0);
+}
+
+TEST_F(LastRegressionTest, KindFlagsDecideWhatCanBeMade) {
+  struct Case {
+    std::int64_t flags;
+    int equation_error, formula_error;
+  };
+  for (const Case& c : {Case{8, 0, 1401}, Case{16, 1401, 0}, Case{0, 1401, 1401}}) {
+    SCOPED_TRACE(c.flags);
+    FakeRegression::flags = c.flags;
+    Begin(kEQU);
+    Param(language::kTypeEquation, EQUATION::Create(0));
+    Option(kLas, 0, 1);
+    EXPECT_EQ(ErrorOf(&InstrEQU), c.equation_error);
+    language::FRML* f = language::FRML::Create(0);
+    Begin(kFRM);
+    Param(language::kTypeFrmlReal, f);
+    Option(1, 0, 1);  // LAS
+    EXPECT_EQ(ErrorOf(&InstrFRM), c.formula_error);
+    if (c.formula_error != 0) continue;
+    EQUATION* back = f->ToEquation();
+    ASSERT_EQ(back->size, 2);
+    EXPECT_EQ(back->terms[1].series, x);
+    EXPECT_EQ(back->terms[1].lag, 1);
+    EXPECT_EQ(back->Coefficients()[1], 0.8);
+    EXPECT_EQ(f->dependent, y);
+  }
+}
+
+// FRML options by position.
+constexpr int kFrmEqu = 0, kFrmAdd = 3, kFrmPar = 4, kFrmNam = 5, kFrmVec = 6;
+
+std::string MemberLabel(language::PARMSET* set, std::size_t i) {
+  return static_cast<const language::ParmsetMember*>(set->Members().At(i))->label;
+}
+
+TEST_F(EquationHandlerTest, ParmsetMembersReferToTheCoefficientHolders) {
+  EQUATION* eq = Defined({2.5, 0.5, 0.25});
+  language::PARMSET* set = language::PARMSET::Create(0);
+  set->Members();
+  language::ParmsetMember stale{};
+  set->Members().Append(&stale);  // PARMSET without ADDPARMS starts from an empty set
+  MATRIX* v = Vector({0, 0, 0}, 3, 1);
+  Begin(kFRM);
+  Param(language::kTypeFrmlReal, language::FRML::Create(0));
+  ObjectOption(kFrmEqu, language::kTypeEquation, eq);
+  ObjectOption(kFrmPar, language::kTypeParmset, set);
+  ObjectOption(kFrmVec, language::kTypeVectorReal, v);
+  ASSERT_EQ(ErrorOf(&InstrFRM), 0);
+  ASSERT_EQ(set->Members().Count(), 3u);
+  EXPECT_EQ(MemberLabel(set, 0), "V(1)=Constant");
+  EXPECT_EQ(MemberLabel(set, 2), "V(3)=X{2}");
+  // Each member's code ends in the reference to its element.
+  const auto* m = static_cast<const language::ParmsetMember*>(set->Members().At(1));
+  const auto* code = static_cast<const std::int64_t*>(set->Entries().Data()) + m->position;
+  EXPECT_EQ(code[0], 13);
+  EXPECT_EQ(code[7], reinterpret_cast<std::int64_t>(v));
+  EXPECT_EQ(code[10], 2);
+  EXPECT_EQ(code[11], 613);
+  EXPECT_EQ(code[12], 0);
+
+  // ADDPARMS appends NAMES members: the variables B1.. hold the coefficients.
+  Begin(kFRM);
+  Param(language::kTypeFrmlReal, language::FRML::Create(0));
+  ObjectOption(kFrmEqu, language::kTypeEquation, eq);
+  ObjectOption(kFrmPar, language::kTypeParmset, set);
+  Option(kFrmAdd, 0, 1);
+  ObjectOption(kFrmNam, language::kTypeString, "b");
+  ASSERT_EQ(ErrorOf(&InstrFRM), 0);
+  ASSERT_EQ(set->Members().Count(), 6u);
+  EXPECT_EQ(MemberLabel(set, 3), "B1");
+  EXPECT_EQ(MemberLabel(set, 5), "B3");
+  auto* b2 = static_cast<double*>(language::DeclareGlobalVariable("B2", language::kTypeReal));
+  EXPECT_EQ(*b2, 0.5);
+  const auto* n = static_cast<const language::ParmsetMember*>(set->Members().At(4));
+  EXPECT_EQ(static_cast<const std::int64_t*>(set->Entries().Data())[n->position + 7], reinterpret_cast<std::int64_t>(b2));
+}
+
+TEST_F(EquationHandlerTest, ParmsetMemberLabelsOfArrays) {
+  struct Case {
+    std::int64_t type;
+    std::int64_t i;
+    const char* label;
+  };
+  const Case cases[] = {{language::kTypeVectorReal, 4, "A(5)"},
+                        {language::kTypeRectReal, 7, "A(2,3)"},
+                        {language::kTypeSymReal, 4, "A(3,2)"}};
+  for (const Case& c : cases) {
+    MATRIX* a = MATRIX::CreateOfType(c.type);
+    a->SetName("A");
+    MATRIX::Dimension(a, 3, 3);
+    char label[33];
+    language::ArrayElementLabel(*a, c.i, label);
+    EXPECT_STREQ(label, c.label);
+  }
+}
+
+struct FakeReader {
+  static inline CoefficientFileRequest seen;
+  static inline bool opens = true;
+  static bool Read(const CoefficientFileRequest& request, double* values, std::int64_t n) {
+    seen = request;
+    if (!opens) return false;
+    for (std::int64_t k = 0; k < n; ++k) values[k] = 10.0 * static_cast<double>(k + 1);
+    return true;
+  }
+};
+
+// ASSOCIATE options by position.
+constexpr int kAssFrm = 2, kAssFor = 5, kAssUni = 6, kAssFre = 7;
+
+TEST_F(EquationHandlerTest, AssociateFromFileGoesThroughTheInstalledReader) {
+  EQUATION* eq = Defined({1, 2});
+  Begin(kASS);
+  Param(language::kTypeEquation, eq);
+  Option(kAssFre, 0, 1);
+  EXPECT_EQ(ErrorOf(&InstrASS), 1843);  // no reader installed
+  EXPECT_EQ(eq->Coefficients()[1], 2.0);
+
+  SetCoefficientFileReader(&FakeReader::Read);
+  language::FRML* f = language::FRML::Create(0);
+  Begin(kASS);
+  Param(language::kTypeEquation, eq);
+  ObjectOption(kAssFor, language::kTypeString, "CSV");
+  ObjectOption(kAssUni, language::kTypeLabel, "COEF");
+  ObjectOption(kAssFrm, language::kTypeFrmlReal, f);
+  FakeReader::opens = true;
+  ASSERT_EQ(ErrorOf(&InstrASS), 0);
+  EXPECT_STREQ(FakeReader::seen.format_text, "CSV");
+  EXPECT_STREQ(FakeReader::seen.unit_name, "COEF");
+  EXPECT_FALSE(FakeReader::seen.free_format);
+  EXPECT_EQ(eq->Coefficients()[1], 20.0);
+  EQUATION* back = f->ToEquation();  // the formula was rebuilt from the values read
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->Coefficients()[1], 20.0);
+
+  // A unit that does not open leaves the coefficients alone.
+  FakeReader::opens = false;
+  eq->Coefficients()[1] = 7.0;
+  Begin(kASS);
+  Param(language::kTypeEquation, eq);
+  Option(kAssFre, 0, 1);
+  ASSERT_EQ(ErrorOf(&InstrASS), 0);
+  EXPECT_TRUE(FakeReader::seen.free_format);
+  EXPECT_EQ(FakeReader::seen.unit_name, nullptr);
+  EXPECT_EQ(eq->Coefficients()[1], 7.0);
+}
+
+TEST_F(EquationHandlerTest, GroupRefusesMembersThatAreNoModelEquationOrFormula) {
+  language::MODEL* model = language::MODEL::Create(0);
+  Begin(kGRO);
+  Param(language::kTypeModel, model);
+  Param(language::kTypeSeriesReal, x);
+  EXPECT_EQ(ErrorOf(&InstrGRO), 122);
+  EXPECT_EQ(model->count, 0);
 }
 
 }  // namespace

@@ -31,14 +31,14 @@ TEST_F(Options, ValuesOfSwitchesChoicesAndIntegers) {
     std::int64_t type;
     bool given;
   } cases[] = {
-      {"print 1\n", kPriDates, 1, 0, false},  // a switch that is on by default
-      {"print 1\n", kPriWidth, 15, 0, false},
-      {"print(nodates) 1\n", kPriDates, 0, 0, true},
-      {"print(dat) 1\n", kPriDates, 1, 0, true},
-      {"print(dates=0) 1\n", kPriDates, 0, 0, true},
-      {"print(nodates=2) 1\n", kPriDates, 2, 0, true},  // with "=" the prefix is ignored
-      {"print(number=7) 1\n", kPriNumber, 7, language::kTypeInteger, true},
-      {"print(dates , width = 9 ) 1\n", kPriWidth, 9, language::kTypeInteger, true},
+      {"print 1 1\n", kPriDates, 1, 0, false},  // a switch that is on by default
+      {"print 1 1\n", kPriWidth, 15, 0, false},
+      {"print(nodates) 1 1\n", kPriDates, 0, 0, true},
+      {"print(dat) 1 1\n", kPriDates, 1, 0, true},
+      {"print(dates=0) 1 1\n", kPriDates, 0, 0, true},
+      {"print(nodates=2) 1 1\n", kPriDates, 2, 0, true},  // with "=" the prefix is ignored
+      {"print(number=7) 1 1\n", kPriNumber, 7, language::kTypeInteger, true},
+      {"print(dates , width = 9 ) 1 1\n", kPriWidth, 9, language::kTypeInteger, true},
       {"find(method=bfgs)\n", kFinMethod, 3, 0, true},
       {"find(meth=EVALUATE)\n", kFinMethod, 7, 0, true},
       {"find(method=8)\n", kFinMethod, 8, 0, true},  // a number selects the choice
@@ -71,7 +71,7 @@ TEST_F(Options, RealAndStringValuesArePointers) {
       picture = reinterpret_cast<const char*>(options[kPriPicture].value);
     }
   };
-  const RunResult r = Run("find(cvcrit=0.125)\nprint(picture=\"*.##\") 1\n");
+  const RunResult r = Run("find(cvcrit=0.125)\nprint(picture=\"*.##\") 1 1\n");
   EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(criterion, 0.125);
   EXPECT_EQ(picture, "*.##");
@@ -88,14 +88,14 @@ TEST_F(Options, MalformedListsAreNumberedParseErrors) {
     const char* program;
     int error;
   } cases[] = {
-      {"print() 1\n", 203},
-      {"print(,) 1\n", 203},
-      {"print(bogus) 1\n", 203},
-      {"print(dates width=3) 1\n", 202},
-      {"print(dates,dat) 1\n", 204},
+      {"print() 1 1\n", 203},
+      {"print(,) 1 1\n", 203},
+      {"print(bogus) 1 1\n", 203},
+      {"print(dates width=3) 1 1\n", 202},
+      {"print(dates,dat) 1 1\n", 204},
       {"calendar(w,weekly)\n", 204},
-      {"print(nonumber=3) 1\n", 205},
-      {"print(number) 1\n", 208},
+      {"print(nonumber=3) 1 1\n", 205},
+      {"print(number) 1 1\n", 208},
       {"print(number=3)x 1\n", 104},
       {"print+1\n", 201},
       {"find(method=9)\n", 209},  // eight choices
@@ -112,7 +112,7 @@ TEST_F(Options, MalformedListsAreNumberedParseErrors) {
 }
 
 TEST_F(Options, ABlankBeforeTheParenthesisMeansNoOptions) {
-  const RunResult r = Run("print (3)");
+  const RunResult r = Run("print (3) 3");
   EXPECT_EQ(r.status, 0) << r.output;
   ASSERT_EQ(SeenInstructions().size(), 1u);
   EXPECT_EQ(SeenInstructions()[0].parameters.at(0).integer, 3);
@@ -120,7 +120,7 @@ TEST_F(Options, ABlankBeforeTheParenthesisMeansNoOptions) {
 }
 
 TEST_F(Options, TheStatementAfterAFailedOneStartsFromTheDefaults) {
-  const RunResult r = Run("print(number=3,width=4,bogus) 1\nprint 2\n", true);
+  const RunResult r = Run("print(number=3,width=4,bogus) 1 1\nprint 2 2\n", true);
   EXPECT_EQ(r.status, 1);
   ASSERT_EQ(SeenInstructions().size(), 1u);
   const std::vector<OptionRecord>& options = SeenInstructions()[0].options;

@@ -121,7 +121,7 @@ TEST_F(Cards, ACardGivesItsValuesAndTheCountIsChecked) {
     SeenInstructions().clear();
     CardValues card;
     HandlerAction() = [&] { card = ReadSupplementaryCard(language::kTypeInteger, c.expected, false); };
-    const RunResult r = Run("print 1\n# 1 2 3\n");
+    const RunResult r = Run("print 1 1\n# 1 2 3\n");
     EXPECT_EQ(r.status, c.error == 0 ? 0 : 1) << r.output;
     if (c.error != 0) {
       EXPECT_EQ(runtime::LastErrorNumber, c.error);
@@ -139,7 +139,7 @@ TEST_F(Cards, ArraysSupplyTheirElementsAndAbsentItemsAreZero) {
   HandlerAction() = [&] {
     card = ReadSupplementaryCard(language::GetTypeTable().Intern(language::kCatDescriptor, 8, language::kTypeReal), 0, true);
   };
-  const RunResult r = Run("print 1\n# 1.5 ||2,3|| *\n");
+  const RunResult r = Run("print 1 1\n# 1.5 ||2,3|| *\n");
   EXPECT_EQ(r.status, 0) << r.output;
   ASSERT_EQ(card.count, 4);
   std::vector<double> reals(4);
@@ -149,7 +149,7 @@ TEST_F(Cards, ArraysSupplyTheirElementsAndAbsentItemsAreZero) {
 
 TEST_F(Cards, ALineThatIsNoCardIsError701) {
   HandlerAction() = [] { ReadSupplementaryCard(language::kTypeInteger, 0, false); };
-  const RunResult r = Run("print 1\nprint 2\n");
+  const RunResult r = Run("print 1 1\nprint 2 2\n");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(runtime::LastErrorNumber, 701);
 }
@@ -159,7 +159,7 @@ TEST_F(Cards, NumberedCardsWithRangesAndMissingTrailingItems) {
   HandlerAction() = [&] {
     for (std::int64_t i = 0; i < 3; ++i) cards.push_back(NextSupplementaryCard(i, {kRange, language::kTypeInteger}));
   };
-  const RunResult r = Run("print 1\n# / 5\n# 2 4 6\n# 7 8\n");
+  const RunResult r = Run("print 1 1\n# / 5\n# 2 4 6\n# 7 8\n");
   EXPECT_EQ(r.status, 0) << r.output;
   ASSERT_EQ(cards.size(), 3u);
   auto integer = [](const CardItem& item) { return item.type == 0 ? -1 : *static_cast<std::int64_t*>(item.value); };
@@ -183,7 +183,7 @@ TEST_F(Cards, ACardsLineIsEvaluatedForEachListValue) {
       values.push_back(*static_cast<std::int64_t*>(card.at(0).value));
     }
   };
-  const RunResult r = Run("print 1\ncards i\n");
+  const RunResult r = Run("print 1 1\ncards i\n");
   EXPECT_EQ(values, (std::vector<std::int64_t>{1, 2, 3}));
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(runtime::LastErrorNumber, 707);
@@ -192,7 +192,7 @@ TEST_F(Cards, ACardsLineIsEvaluatedForEachListValue) {
 
 TEST_F(Cards, CardsWithoutAListIndexIsError706) {
   HandlerAction() = [] { NextSupplementaryCard(0, {language::kTypeInteger}); };
-  const RunResult r = Run("print 1\ncards 5\n");
+  const RunResult r = Run("print 1 1\ncards 5\n");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(runtime::LastErrorNumber, 706);
 }

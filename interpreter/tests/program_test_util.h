@@ -131,6 +131,7 @@ class ProgramTest : public ::testing::Test {
   RunResult Run(const std::string& program, bool interactive = false) {
     folder.Write("prog.qpf", program);
     runtime::UnitTable* table = runtime::GetUnitTable();
+    runtime::UNIT* previous_output = runtime::GetOutputUnit();
     RunResult result;
     runtime::OpenUnitFile(table, "INPUT", folder.File("prog.qpf").c_str(), 0);
     runtime::OpenUnitFile(table, "OUTPUT", folder.File("prog.out").c_str(), runtime::kModeWrite | runtime::kModeCreate);
@@ -141,6 +142,7 @@ class ProgramTest : public ::testing::Test {
     runtime::FlushOutputLine();
     for (const char* name : {"OUTPUT", "INPUT"})
       runtime::ResolveUnitAlias(runtime::FindUnit(table, name, runtime::kFindOrCreate))->Close();
+    runtime::SetOutputUnit(previous_output);  // later tests must not write to the closed file
     result.output = folder.Read("prog.out");
     return result;
   }

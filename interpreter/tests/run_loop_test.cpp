@@ -24,7 +24,7 @@ std::vector<std::int64_t> FirstParameters() {
 }
 
 TEST_F(RunLoop, StatementsRunInOrderAndSemicolonsSeparateThem) {
-  const RunResult r = Run("* a comment\nprint 1\n\nPRI 2 ; prin 3\n/* a block\ncomment */\nPRINTOUT 4\n");
+  const RunResult r = Run("* a comment\nprint 1 1\n\nPRI 2 2 ; prin 3 3\n/* a block\ncomment */\nPRINTOUT 4 4\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.output, "");
   EXPECT_EQ(FirstParameters(), (std::vector<std::int64_t>{1, 2, 3, 4}));
@@ -33,7 +33,7 @@ TEST_F(RunLoop, StatementsRunInOrderAndSemicolonsSeparateThem) {
 }
 
 TEST_F(RunLoop, InABatchRunTheFirstErrorEndsTheRun) {
-  const RunResult r = Run("print 1\nnosuchthing 2\nprint 3\n");
+  const RunResult r = Run("print 1 1\nnosuchthing 2\nprint 3 3\n");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(FirstParameters(), (std::vector<std::int64_t>{1}));
   EXPECT_NE(r.output.find("## NOS is not a recognized instruction\n"), std::string::npos) << r.output;
@@ -41,7 +41,7 @@ TEST_F(RunLoop, InABatchRunTheFirstErrorEndsTheRun) {
 
 TEST_F(RunLoop, AnErrorCostsTheRestOfItsLogicalLineOnly) {
   // The error is in the first physical line of a line continued with "$".
-  const RunResult r = Run("print 1\nprint 2 nosuch $\n  print 5\nprint 3 ; print 4\n", true);
+  const RunResult r = Run("print 1 1\nprint 2 2 nosuch $\n  print 5 5\nprint 3 3 ; print 4 4\n", true);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(FirstParameters(), (std::vector<std::int64_t>{1, 3, 4}));
   EXPECT_NE(r.output.find("## NOSUCH"), std::string::npos) << r.output;
@@ -53,7 +53,7 @@ TEST_F(RunLoop, InstructionsWithoutHandlersAndBlockKeywordsAreNumberedErrors) {
     const char* program;
     const char* message;
   } cases[] = {
-      {"difference 5\n", "## DIF is not available in this version\n"},
+      {"difference\n", "## DIF is not available in this version\n"},
       {"do i=1,3\n", "## DO is not available in this version\n"},
       {"procedure p\n", "## PRO is not available in this version\n"},
       {"{\n", "## BEG is not available in this version\n"},
@@ -79,7 +79,7 @@ TEST_F(RunLoop, AfterAnErrorTheValueStackAndTheCleanupListAreBackAtTheStart) {
     runtime::SetErrorMode(runtime::kErrorModeSilent);
     runtime::ReportError(1804, "X");
   };
-  const RunResult r = Run("print 1\nprint 2\n", true);
+  const RunResult r = Run("print 1 1\nprint 2 2\n", true);
   runtime::SetErrorMode(runtime::kErrorModeNormal);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(SeenInstructions().size(), 2u);
@@ -97,7 +97,7 @@ TEST_F(RunLoop, AWarningOfACompletedInstructionIsForgotten) {
       seen_after_warning = runtime::LastErrorNumber;
     }
   };
-  const RunResult r = Run("print 1\nprint 2\n");
+  const RunResult r = Run("print 1 1\nprint 2 2\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(seen_after_warning, 0);
   EXPECT_NE(r.output.find("## "), std::string::npos);
@@ -114,7 +114,7 @@ TEST_F(RunLoop, EndResetKeepsReadingTheSameFileWithFreshSymbols) {
     ASSERT_TRUE(language::FindSymbol("%PI", &pi_entry, 0));
     pi.push_back(*static_cast<double*>(pi_entry.value.object));
   };
-  const RunResult r = Run("print 1\nprint 2\nend(reset)\nprint 3\n");
+  const RunResult r = Run("print 1 1\nprint 2 2\nend(reset)\nprint 3 3\n");
   EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(FirstParameters(), (std::vector<std::int64_t>{1, 2, 3}));
   EXPECT_EQ(found, (std::vector<bool>{false, true, false}));
@@ -122,14 +122,14 @@ TEST_F(RunLoop, EndResetKeepsReadingTheSameFileWithFreshSymbols) {
 }
 
 TEST_F(RunLoop, ThePlainEndOutsideABlockIsError121) {
-  const RunResult r = Run("end\nprint 1\n");
+  const RunResult r = Run("end\nprint 1 1\n");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(runtime::LastErrorNumber, 121);
   EXPECT_TRUE(SeenInstructions().empty());
 }
 
 TEST_F(RunLoop, TheProcedureLibraryRunsBeforeTheFirstStatement) {
-  folder.Write("lib.src", "print 10\nprint 11\n");
+  folder.Write("lib.src", "print 10 10\nprint 11 11\n");
   std::snprintf(runtime::Settings().proc, sizeof runtime::Settings().proc, "lib.src");
   std::vector<int> depths;
   std::vector<std::string> units;
@@ -137,7 +137,7 @@ TEST_F(RunLoop, TheProcedureLibraryRunsBeforeTheFirstStatement) {
     depths.push_back(GetSourceStack().Depth());
     units.push_back(GetSourceStack().Current()->Unit()->name);
   };
-  const RunResult r = Run("print 1\nprint 2\n");
+  const RunResult r = Run("print 1 1\nprint 2 2\n");
   EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(FirstParameters(), (std::vector<std::int64_t>{10, 11, 1, 2}));
   EXPECT_EQ(depths, (std::vector<int>{2, 2, 1, 1}));
@@ -154,7 +154,7 @@ TEST_F(RunLoop, EveryInstructionYieldsRightBeforeItRuns) {
     if (immediate == 0) events += 'y';
   };
   HandlerAction() = [] { events += 'R'; };
-  const RunResult r = Run("print 1\nprint 2\nprint 3\n");
+  const RunResult r = Run("print 1 1\nprint 2 2\nprint 3 3\n");
   hooks.pump_messages = previous;
   EXPECT_EQ(r.status, 0);
   int runs = 0;
@@ -172,7 +172,7 @@ TEST_F(RunLoop, AStopRequestAtTheYieldEndsTheRun) {
   hooks.pump_messages = [](int immediate) {
     if (immediate == 0 && SeenInstructions().size() == 2) runtime::ReportError(1);
   };
-  const RunResult r = Run("print 1\nprint 2\nprint 3\n");
+  const RunResult r = Run("print 1 1\nprint 2 2\nprint 3 3\n");
   hooks.pump_messages = previous;
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(FirstParameters(), (std::vector<std::int64_t>{1, 2}));
@@ -193,7 +193,7 @@ TEST_F(RunLoop, WhilePausedWithAWorkerThreadNothingRunsUntilTheCountDrops) {
       GetInterpreterState().pause_count = 0;
     });
   };
-  const RunResult r = Run("print 1\nprint 2\n");
+  const RunResult r = Run("print 1 1\nprint 2 2\n");
   user_interface.join();
   runtime::GetRunState().uses_worker_thread = false;
   EXPECT_EQ(r.status, 0);
@@ -233,7 +233,7 @@ TEST_F(RunLoop, BlocksGoThroughTheInstalledBlockCompiler) {
   FakeBlocks::events.clear();
   GetBlockCompilerSteps() = BlockCompilerSteps{&FakeBlocks::Start, &FakeBlocks::Compile, &FakeBlocks::Run,
                                                &FakeBlocks::Discard};
-  const RunResult r = Run("do\nprint 1\nend\nprint 2\ndo\nbad\nprint 3\nend\nprint 4\n", true);
+  const RunResult r = Run("do\nprint 1 1\nend\nprint 2 2\ndo\nbad\nprint 3 3\nend\nprint 4 4\n", true);
   GetBlockCompilerSteps() = BlockCompilerSteps{};
   EXPECT_EQ(r.status, 1);
   // An error while compiling discards the block and returns to the top level, where the
@@ -246,7 +246,7 @@ TEST_F(RunLoop, BlocksGoThroughTheInstalledBlockCompiler) {
 TEST_F(RunLoop, HandlersInstalledForAnInstructionAreCalledForIt) {
   EXPECT_EQ(FindInstructionHandler(kDIF), nullptr);
   RegisterInstructionHandler(kDIF, &RecordingHandler);
-  const RunResult r = Run("difference 5\n");
+  const RunResult r = Run("difference\n");
   EXPECT_EQ(r.status, 0) << r.output;
   ASSERT_EQ(SeenInstructions().size(), 1u);
   EXPECT_EQ(SeenInstructions()[0].number, kDIF);

@@ -67,6 +67,20 @@ TEST_F(EquationTest, SetSizeKeepsListsUntilItOutgrowsThem) {
   DeleteObject(e);
 }
 
+TEST_F(EquationTest, LinkedCoefficientsNeverGrowPastTheirStorage) {
+  EQUATION* e = EQUATION::Create(0);
+  e->SetSize(2);
+  double outside[2] = {1.0, 2.0};
+  e->linked = outside;
+  e->SetSize(2);  // the same size or a smaller one keeps the link
+  EXPECT_EQ(e->Coefficients(), outside);
+  e->SetSize(1);
+  EXPECT_EQ(e->Coefficients(), outside);
+  e->SetSize(3);  // within capacity, but longer than the linked values
+  EXPECT_EQ(e->linked, nullptr);
+  EXPECT_EQ(e->Coefficients(), e->coefficients);
+}
+
 TEST_F(EquationTest, ValidateRefusesUndefinedAndIncompleteEquations) {
   EQUATION* e = EQUATION::Create(0);
   e->SetName("EQ1");

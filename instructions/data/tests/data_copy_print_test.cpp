@@ -41,7 +41,7 @@ TEST_F(DataCopyPrintTest, MonthlyFileCompactedToQuarterlySumsAndRoundTripped) {
       "OPEN DATA " + folder.File("monthly.csv") + "\n"
       "DATA(FORMAT=CSV,ORG=COL,COMPACT=SUM) / SALES COST\n"
       "OPEN COPY " + folder.File("saved.quo") + "\n"
-      "COPY(FORMAT=QUO) SALES COST\n";
+      "COPY(FORMAT=QUO) / SALES COST\n";
   const interp::testing::RunResult r = Run(program);
   ASSERT_EQ(r.status, 0) << r.output;
   const std::vector<std::vector<double>> sums = QuarterlySums();
@@ -70,7 +70,7 @@ TEST_F(DataCopyPrintTest, MonthlyFileCompactedToQuarterlySumsAndRoundTripped) {
 TEST_F(DataCopyPrintTest, PrintListsQuarterlyValuesWithDateLabels) {
   folder.Write("x.csv", "X\n1.5\n3\n4.5\n6\n");
   const interp::testing::RunResult r = Run("CALENDAR(Q) 1990:1\nOPEN DATA " + folder.File("x.csv") +
-                                           "\nDATA(FORMAT=CSV,ORG=COL) / X\nPRINT 1 4 X\nPRINT(PIC=\"###.##\") X\n");
+                                           "\nDATA(FORMAT=CSV,ORG=COL) / X\nPRINT 1 4 X\nPRINT(PIC=\"###.##\") / X\n");
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_NE(r.output.find(" ENTRY"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("1990:01"), std::string::npos) << r.output;

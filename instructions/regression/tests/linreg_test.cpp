@@ -1,5 +1,6 @@
 // LINREG through programs: certified linear datasets, weighted least squares and robust,
-// HAC and clustered covariances against numpy, LINREG(LAST) and the last-regression built-ins.
+// HAC and clustered covariances against numpy, instrumental variables and GMM, LINREG(LAST)
+// and the last-regression built-ins; CMOM, MCOV and INSTRUMENTS.
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -9,8 +10,12 @@
 #include "estimation/regression_results.h"
 #include "instructions/data/tests/data_program_fixture.h"
 #include "instructions/regression/linreg_instruction.h"
+#include "instructions/regression/moment_instructions.h"
+#include "estimation/cross_moment_state.h"
+#include "estimation/instrument_list.h"
 #include "interpreter/builtin_dispatch.h"
 #include "interpreter/declarations.h"
+#include "interpreter/equation_handlers.h"
 #include "interpreter/interpreter_handlers.h"
 #include "language/matrix.h"
 #include "language/symbol_table.h"
@@ -52,6 +57,10 @@ class LinregTest : public datainstr::testing::DataProgramTest {
     interp::InstallBuiltinBodies();
     interp::InstallBlockInstructionHandlers();
     InstallLinregHandler();
+    InstallMomentHandlers();
+    interp::InstallEquationHandlers();
+    estimation::ResetInstrumentList();
+    estimation::ResetCrossMomentState();
     estimation::ResetLastRegression();
     estimation::InstallLastRegressionBuiltins();
   }
@@ -182,19 +191,23 @@ TEST_F(CertifiedTest, HardDatasetsKeepTheirReportedDigits) {
   EXPECT_EQ(Scalar("%NFREE"), 11.0);
 }
 
-TEST_F(LinregTest, CovarianceOptionsMatchDirectComputations) {
+// Rows "name,v1,v2,..." of a fixture, after its header line.
+std::map<std::string, std::vector<double>> ReadExpected(const std::string& path) {
   std::map<std::string, std::vector<double>> expected;
-  {
-    std::ifstream in(Fixture("linreg_expected.csv"));
-    std::string line;
-    std::getline(in, line);
-    while (std::getline(in, line)) {
-      std::stringstream fields(line);
-      std::string name, v;
-      std::getline(fields, name, ',');
-      while (std::getline(fields, v, ',')) expected[name].push_back(std::stod(v));
-    }
+  std::ifstream in(path);
+  std::string line;
+  std::getline(in, line);
+  while (std::getline(in, line)) {
+    std::stringstream fields(line);
+    std::string name, v;
+    std::getline(fields, name, ',');
+    while (std::getline(fields, v, ',')) expected[name].push_back(std::stod(v));
   }
+  return expected;
+}
+
+TEST_F(LinregTest, CovarianceOptionsMatchDirectComputations) {
+  const std::map<std::string, std::vector<double>> expected = ReadExpected(Fixture("linreg_expected.csv"));
   struct Case {
     const char* name;
     const char* options;
@@ -265,6 +278,14 @@ TEST_F(LinregTest, LagWindowsFollowTheirFormulas) {
       EXPECT_EQ(w.weights[static_cast<std::size_t>(w.lags) + i], w.weights[static_cast<std::size_t>(w.lags) - i]);
     }
   }
+  // A user window that is not symmetric is used through its symmetric part.
+  CovarianceRequest user;
+  user.user_window = {1, 2, 3, 4, 5};
+  user.user_window_given = true;
+  const LagWindow w = ResolveLagWindow(user, 5, 0);
+  EXPECT_EQ(w.lags, 2);
+  EXPECT_EQ(w.weights, std::vector<double>({3, 3, 3, 3, 3}));
+  EXPECT_TRUE(w.symmetric);
 }
 
 TEST_F(LinregTest, ExcludedEntriesAndCounts) {
@@ -324,6 +345,164 @@ TEST_F(LinregTest, SaveLoadAndRangeBuiltIns) {
   EXPECT_TRUE(runtime::IsValidValue(Scalar("RES3")));
 }
 
+// Two-stage least squares, robust and HAC variants, two-step and iterated GMM against the
+// textbook matrix formulas (fixtures/make_iv_gmm.py).
+TEST_F(LinregTest, InstrumentalVariablesAndGmmMatchMatrixFormulas) {
+  const std::map<std::string, std::vector<double>> expected = ReadExpected(Fixture("iv_expected.csv"));
+  struct Case {
+    const char* name;
+    const char* options;
+    const char* array;  // compared with the row; "" compares %JSTAT and %NDFJ
+  };
+  const Case cases[] = {
+      {"IV_COEFF", "", "%BETA"},
+      {"IV_SE", "", "%STDERRS"},
+      {"IV_J", "", ""},
+      {"IV_ROBUST_SE", "ROBUST", "%STDERRS"},
+      {"IV_ROBUST_J", "ROBUST", ""},
+      {"IV_BARTLETT2_SE", "ROBUST,LAGS=2,LWINDOW=BARTLETT", "%STDERRS"},
+      {"IV_CLUSTER_SE", "CLUSTER=G", "%STDERRS"},
+      {"IV_WEIGHT_COEFF", "WEIGHT=WT", "%BETA"},
+      {"IV_WEIGHT_SE", "WEIGHT=WT", "%STDERRS"},
+      {"GMM_BARTLETT2_COEFF", "UPDATE=ONCE,LAGS=2,LWINDOW=BARTLETT", "%BETA"},
+      {"GMM_BARTLETT2_SE", "UPDATE=ONCE,LAGS=2,LWINDOW=BARTLETT", "%STDERRS"},
+      {"GMM_COEFF", "UPDATE=ONCE", "%BETA"},
+      {"GMM_SE", "UPDATE=ONCE", "%STDERRS"},
+      {"GMM_J", "UPDATE=ONCE", ""},
+      {"IV_ROBUST_J", "JROBUST=STANDARD", ""},  // the sandwich is formed without ROBUST too
+      {"IV_JDIST", "JROBUST=DISTRIBUTION", "J"},
+      {"GMM_ITERATED_COEFF", "OPTIMALWEIGHTS,ITERS=200,CVCRIT=1e-12", "%BETA"},
+      // Z'Z given as the inverse weights, or its inverse as the weights, is two-stage least squares.
+      {"IV_COEFF", "IWMATRIX=ZZ", "%BETA"},
+      {"IV_COEFF", "WMATRIX=ZZI", "%BETA"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + c.options);
+    RunOn(Fixture("iv_data.csv"), std::string("DATA(FORMAT=CSV,ORG=COL) / Y X W Z1 Z2 Z3\n") +
+                                      "SET G = FIX((T-1)/4)\nSET WT = 0.5+%MOD(T,3)/2.0\n"
+                                      "INSTRUMENTS CONSTANT W Z1 Z2 Z3\nCMOM(INSTRUMENTS)\nDECLARE SYMMETRIC ZZ ZZI\n"
+                                      "COMPUTE ZZ = %CMOM\nCOMPUTE ZZI = INV(ZZ)\nLINREG(NOPRINT,INSTRUMENTS" +
+                                      (*c.options != '\0' ? "," : "") + c.options + ") Y\n# CONSTANT X W\n");
+    const std::vector<double> want = expected.at(c.name);
+    const std::string array = c.array;
+    const std::vector<double> got = array == "J"  ? std::vector<double>{Scalar("%JSTAT"), Scalar("%JSIGNIF")}
+                                    : array == "" ? std::vector<double>{Scalar("%JSTAT"), Scalar("%NDFJ")}
+                                                  : Array(c.array);
+    ASSERT_EQ(got.size(), want.size());
+    // The significance comes from a numerical integral (Imhof's), good to about 1e-8.
+    const double tolerance = array == "J" ? 1e-7 : 1e-9;
+    for (std::size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(got[i], want[i], tolerance * std::fabs(want[i])) << i;
+    EXPECT_EQ(Scalar("%NOBS"), 40.0);
+    EXPECT_EQ(Array("%WMATRIX").size(), 15u);
+    if (std::string(c.name) == "GMM_ITERATED_COEFF") {  // the iterated passes converge and say so
+      EXPECT_EQ(Scalar("%CONVERGED"), 1.0);
+      EXPECT_LE(Scalar("%CVCRIT"), 1e-12);
+      EXPECT_GT(Scalar("%ITERS"), 2.0);
+    }
+  }
+}
+
+TEST_F(LinregTest, ExactlyIdentifiedInstrumentsHaveNoJ) {
+  RunOn(Fixture("iv_data.csv"), "DATA(FORMAT=CSV,ORG=COL) / Y X W Z1 Z2 Z3\nINSTRUMENTS CONSTANT W Z1\n"
+                                "LINREG(NOPRINT,INSTRUMENTS) Y\n# CONSTANT X W\n");
+  EXPECT_EQ(Scalar("%NDFJ"), 0.0);
+  EXPECT_EQ(Scalar("%JSTAT"), 0.0);
+  EXPECT_NEAR(Scalar("%UZWZU"), 0.0, 1e-12);
+}
+
+// CMOM and MCOV on the instrument data against numpy (fixtures/make_cmom_mcov.py).
+TEST_F(LinregTest, CrossMomentsMatchDirectComputations) {
+  const std::map<std::string, std::vector<double>> expected = ReadExpected(Fixture("cmom_expected.csv"));
+  struct Case {
+    const char* name;
+    const char* program;
+    const char* array;
+  };
+  const Case cases[] = {
+      {"CMOM", "CMOM\n# CONSTANT X W\n", "%CMOM"},
+      {"CMOM_CENTER", "CMOM(CENTER)\n# CONSTANT X W\n", "%CMOM"},
+      {"CMOM_MEANS", "CMOM(CENTER)\n# CONSTANT X W\n", "%MEANV"},
+      {"CMOM_CORR_1_20", "CMOM(CORR) 1 20\n# CONSTANT X W\n", "%CMOM"},
+      {"MCOV_WHITE", "MCOV / %RESIDS\n# CONSTANT X W\n", "%CMOM"},
+      {"MCOV_BARTLETT2", "MCOV(LAGS=2,LWINDOW=BARTLETT) / %RESIDS\n# CONSTANT X W\n", "%CMOM"},
+      {"MCOV_NOSQUARE_Y", "MCOV(NOSQUARE) / Y\n# CONSTANT X W\n", "%CMOM"},
+      {"MCOV_CENTER_Y", "MCOV(CENTER) / Y\n# CONSTANT X W\n", "%CMOM"},
+      {"MCOV_MEANS_Y", "DECLARE VECTOR MV\nMCOV(MEANS=MV) / Y\n# CONSTANT X W\n", "MV"},
+      {"MCOV_TWO", "MCOV / %RESIDS Y\n# CONSTANT X W\n", "%CMOM"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunOn(Fixture("iv_data.csv"), std::string("DATA(FORMAT=CSV,ORG=COL) / Y X W Z1 Z2 Z3\n") +
+                                      "LINREG(NOPRINT) Y\n# CONSTANT X W\n" + c.program);
+    const std::vector<double> want = expected.at(c.name), got = Array(c.array);
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-10 * (1.0 + std::fabs(want[i]))) << i;
+  }
+}
+
+TEST_F(LinregTest, InstrumentListAddsDropsAndSkipsDuplicates) {
+  folder.Write("d.csv", "Y,X,Z\n1,1,2\n3,2,1\n2,3,5\n5,4,4\n");
+  const auto r = Run("OPEN DATA " + folder.File("d.csv") + "\nDATA(FORMAT=CSV,ORG=COL) / Y X Z\n" +
+                     "INSTRUMENTS CONSTANT X Y X\nCOMPUTE A = %NINSTR\nINSTRUMENTS(ADD) Z\nCOMPUTE B = %NINSTR\n"
+                     "INSTRUMENTS(DROP,PRINT) Y\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(Scalar("A"), 3.0);
+  EXPECT_EQ(Scalar("B"), 4.0);
+  EXPECT_EQ(Scalar("%NINSTR"), 3.0);
+  EXPECT_NE(r.output.find("List of Instrumental Variables - 3 Total\nConstant\nX\nZ\n"), std::string::npos) << r.output;
+}
+
+// CMOMENT reproduces the regression from the data; EQUATION, DEFINE and FRML receive it;
+// CREATE takes the coefficients and covariance it is given.
+TEST_F(LinregTest, MomentsEquationsFormulasAndCreate) {
+  const std::string data = "DATA(FORMAT=CSV,ORG=COL) / Y X W Z1 Z2 Z3\n";
+  RunOn(Fixture("iv_data.csv"), data + "LINREG(NOPRINT) Y\n# CONSTANT X W\n");
+  const std::vector<double> beta = Array("%BETA"), se = Array("%STDERRS");
+  RunOn(Fixture("iv_data.csv"), data + "CMOM\n# CONSTANT X W Y\nLINREG(CMOM,NOPRINT) Y\n# CONSTANT X W\n");
+  const std::vector<double> mbeta = Array("%BETA"), mse = Array("%STDERRS");
+  ASSERT_EQ(mbeta.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_NEAR(mbeta[i], beta[i], 1e-11 * std::fabs(beta[i]));
+    EXPECT_NEAR(mse[i], se[i], 1e-11 * se[i]);
+  }
+  RunOn(Fixture("iv_data.csv"), data +
+                                    "EQUATION E1 Y\n# CONSTANT X W\nDECLARE EQUATION E2\n"
+                                    "LINREG(EQUATION=E1,DEFINE=E2,FRML=F1,NOPRINT) Z1\nCOMPUTE A = %BETA\n"
+                                    "COMPUTE B = %EQNCOEFFS(E2)\nLINREG(EQUATION=E1,NOPRINT)\nCOMPUTE C = %EQNCOEFFS(E1)\n"
+                                    "SET FIT = F1(T)\n");
+  EXPECT_EQ(Array("B"), Array("A"));  // DEFINE receives the estimates of Z1 ...
+  EXPECT_EQ(Array("C"), beta);        // ... and leaves E1 explaining Y
+  language::SymbolEntry fit = Symbol("FIT");
+  const auto* fitted = static_cast<const language::SERIES*>(fit.value.object);
+  const std::vector<double> a = Array("A");
+  ASSERT_NE(fitted, nullptr);
+  EXPECT_NEAR(fitted->Value(1), a[0] + a[1] * -1.050 + a[2] * 0.777, 1e-12);  // the FRML of the Z1 fit
+  RunOn(Fixture("iv_data.csv"),
+        data + "COMPUTE BB = ||1.0,2.0,3.0||\nDECLARE SYMMETRIC VV(3,3)\nCOMPUTE VV = 4.0*%IDENTITY(3)\n"
+               "LINREG(CREATE,COEFFS=BB,COVMAT=VV,FORM=CHI,NOPRINT) Y\n# CONSTANT X W\n");
+  EXPECT_EQ(Array("%BETA"), std::vector<double>({1.0, 2.0, 3.0}));
+  EXPECT_EQ(Array("%STDERRS"), std::vector<double>({2.0, 2.0, 2.0}));
+}
+
+// INITIAL: Yule-Walker for the AR part (lag-1 autocorrelation 0.5 about a mean of 10), the
+// MA fit to given autocovariances of an MA(1) with theta 0.5, and copying by TRANSFORM.
+TEST_F(LinregTest, InitialEstimatesOfArmaEquations) {
+  const auto r = Run(
+      "ALLOCATE 6\nSET X = %IF(T<=3,11.0,9.0)\nEQUATION E1 X\n# CONSTANT X{1}\nINITIAL(NOPRINT) E1\n"
+      "COMPUTE A = %EQNCOEFFS(E1)\nSET C = 0.0\nSET C 1 1 = 1.25\nSET C 2 2 = 0.5\nEQUATION E2 X\n"
+      "# %MVGAVGE{1}\nINITIAL(COV=C,NOPRINT) E2\nCOMPUTE B = %EQNCOEFFS(E2)\nEQUATION E3 X\n"
+      "# CONSTANT X{2} X{1}\nINITIAL(TRANSFORM=E1) E3\nCOMPUTE D = %EQNCOEFFS(E3)\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  const std::vector<double> a = Array("A"), b = Array("B"), d = Array("D");
+  ASSERT_EQ(a.size(), 2u);
+  EXPECT_NEAR(a[0], 5.0, 1e-12);
+  EXPECT_NEAR(a[1], 0.5, 1e-12);
+  ASSERT_EQ(b.size(), 1u);
+  EXPECT_NEAR(b[0], 0.5, 1e-6);
+  EXPECT_EQ(d, std::vector<double>({a[0], 0.0, a[1]}));
+  EXPECT_NE(r.output.find("Initial Estimates for Equation E3"), std::string::npos) << r.output;
+}
+
 TEST_F(LinregTest, NumberedErrors) {
   folder.Write("d.csv", "Y,X\n1,1\n3,2\n2,3\n5,4\n");
   const std::string data = "OPEN DATA " + folder.File("d.csv") + "\nDATA(FORMAT=CSV,ORG=COL) / Y X\n";
@@ -335,7 +514,17 @@ TEST_F(LinregTest, NumberedErrors) {
   const Case cases[] = {
       {"LAST without a regression", "LINREG(LAST) Y\n", 1401},
       {"a short saved vector", "LINREG(NOPRINT) Y\n# CONSTANT X\nDECLARE VECTOR[INTEGER] V(86)\nCOMPUTE D = %REGLOAD(V)\n", 605},
-      {"instruments are not part of this build", "LINREG(INSTRUMENTS) Y\n# CONSTANT X\n", 308},
+      {"instruments without a list", "LINREG(INSTRUMENTS) Y\n# CONSTANT X\n", 1408},
+      {"fewer instruments than regressors", "INSTRUMENTS CONSTANT\nLINREG(INSTRUMENTS) Y\n# CONSTANT X\n", 1409},
+      {"a weight matrix of the wrong size",
+       "INSTRUMENTS CONSTANT X\nDECLARE SYMMETRIC WM(3,3)\nCOMPUTE WM = %IDENTITY(3)\n"
+       "LINREG(INSTRUMENTS,WMATRIX=WM) Y\n# CONSTANT X\n",
+       605},
+      {"ADD with DROP", "INSTRUMENTS(ADD,DROP) X\n", 1420},
+      {"INITIAL of an undefined equation", "DECLARE EQUATION EU\nINITIAL EU\n", 803},
+      {"centred moments", "CMOM(CENTER)\n# CONSTANT X Y\nLINREG(CMOM) Y\n# CONSTANT X\n", 1402},
+      {"a regressor outside the moments", "CMOM\n# CONSTANT Y\nLINREG(CMOM) Y\n# CONSTANT X\n", 1405},
+      {"CREATE of a new regressor list without its arrays", "LINREG(CREATE) Y\n# X\n", 1403},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -160,6 +160,21 @@ TEST_F(SetTest, ComplexSetUsesOwnDefaultsAndStoresPairs) {
   EXPECT_EQ(ErrorOf([&] { SetComplexSeries(w, 4, 2, &x, sampled, nullptr); }), 511);
 }
 
+TEST_F(SetTest, ComplexSetStoresMissingWhereTheFormulaHasNoValue) {
+  DefaultComplexLength() = 3;
+  language::CreateComplexSeriesTable();
+  language::SERIES* z = static_cast<language::SERIES*>(
+      language::DeclareGlobalVariable("CM", language::kTypeSeriesComplex));
+  const CompiledFormula& f = Formula("%CMPLX(T, 1.0/(T-2))", language::kTypeComplex);
+  ASSERT_EQ(ErrorOf([&] { SetComplexSeries(z, 1, 3, &f, {}, nullptr); }), 0)
+      << (Messages().empty() ? "" : Messages().back());
+  auto at = [&](std::int64_t i) { return static_cast<const double*>(language::SERIES::EntryAddress(z, i)); };
+  EXPECT_EQ(at(1)[1], -1.0);
+  EXPECT_EQ(at(2)[0], 2.0);
+  EXPECT_TRUE(IsNA(at(2)[1]));  // never entry 1's value
+  EXPECT_EQ(at(3)[1], 1.0);
+}
+
 class SmplTest : public TransformTest {};
 
 TEST_F(SmplTest, PlainSmplRestoresFullRange) {

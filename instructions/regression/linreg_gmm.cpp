@@ -1,0 +1,186 @@
+// LINREG's instrument mode: instrumental variables and linear GMM passes with
+// re-estimated weight matrices, their covariance and the J statistic.
+#include <algorithm>
+#include <cmath>
+
+#include "estimation/cross_products.h"
+#include "instructions/regression/linreg_instruction.h"
+#include "language/matrix.h"
+#include "language/reserved_variables.h"
+#include "numerics/cholesky.h"
+#include "numerics/packed_kernels.h"
+#include "runtime/error_report.h"
+#include "runtime/formatter.h"
+
+namespace quob::regression {
+namespace {
+
+using estimation::CovarianceContext;
+using estimation::RegressionResults;
+
+constexpr int kNoData = 601;
+constexpr int kWrongSize = 605;
+
+std::size_t Packed(std::int64_t n) { return static_cast<std::size_t>(n * (n + 1) / 2); }
+
+// ZUMEAN: a VECTOR of one value per instrument.
+const double* OffsetVector(const language::MATRIX* v, std::int64_t n) {
+  if (v == nullptr) return nullptr;
+  if (v->RawData() == nullptr) runtime::ReportError(kNoData, v->Name());
+  if (v->ElementCount() != n)
+    runtime::ReportError(kWrongSize, static_cast<long>(n), 1L, static_cast<long>(v->Rows()), static_cast<long>(v->Cols()));
+  return static_cast<const double*>(v->RawData());
+}
+
+int ChooseUpdate(const InstrumentRequest& iv) {
+  if (iv.update != kUpdateDefault) return iv.update;
+  if (iv.wmatrix != nullptr || iv.iwmatrix != nullptr || !iv.optimal_weights) return kUpdateNone;
+  return kUpdateConverge;
+}
+
+// The work of one pass: the bread (X'ZWZ'X)^-1 and the coefficients.
+struct PassArrays {
+  std::vector<double> zy, bread, xzwzy, work, previous;
+};
+
+// One GMM pass with the context's current weights: b = (X'ZWZ'X)^-1 X'ZWZ'y, residuals.
+std::int64_t GmmPass(RegressionResults& r, const estimation::RowSource& regressors, CovarianceContext& c,
+                     PassArrays& a, std::vector<double>& residuals) {
+  const std::int64_t nz = c.n, k = c.m;
+  std::fill(a.zy.begin(), a.zy.end(), 0.0);
+  const std::int64_t count = estimation::AccumulateXTv(a.zy.data(), c.rows, nz, c.row.data(), r.sample, r.dependent_values);
+  if (c.offset != nullptr)
+    for (std::int64_t i = 0; i < nz; ++i) a.zy[static_cast<std::size_t>(i)] -= static_cast<double>(count) * c.offset[i];
+  numerics::MultiplyXtSX(c.a.data(), c.zx.data(), a.bread.data(), a.work.data(), nz, k);
+  const std::int64_t rank = numerics::CholeskyFactor(a.bread.data(), k, numerics::kCholeskyInverse);
+  std::vector<double> wzy(static_cast<std::size_t>(nz));
+  numerics::MultiplySymVector(c.a.data(), a.zy.data(), wzy.data(), nz);
+  for (std::int64_t j = 0; j < k; ++j) {
+    double sum = 0.0;
+    for (std::int64_t i = 0; i < nz; ++i) sum += c.zx[static_cast<std::size_t>(i + j * nz)] * wzy[static_cast<std::size_t>(i)];
+    a.xzwzy[static_cast<std::size_t>(j)] = sum;
+  }
+  numerics::MultiplySymVector(a.bread.data(), a.xzwzy.data(), r.coefficients, k);
+  std::fill(residuals.begin(), residuals.end(), 0.0);
+  std::vector<double> row(static_cast<std::size_t>(k + 1));
+  estimation::ComputeResiduals(residuals.data(), r.dependent_values, regressors, r.coefficients, k, row.data(), r.sample);
+  return rank;
+}
+
+// W = S^-1 from the middle matrix of the current residuals.
+void UpdateWeights(CovarianceContext& c, const double* residuals, const estimation::ESample& sample) {
+  estimation::SelectCovarianceMiddle(c.middle.data(), residuals, c, 0, sample);
+  c.a = c.middle;
+  c.weight_rank = numerics::CholeskyFactor(c.a.data(), c.n, numerics::kCholeskyInverse);
+}
+
+// The coefficient change of the pass into the optimiser record and its convergence test.
+void RecordPass(estimation::Optimizer& opt, std::int64_t pass, const double* b, PassArrays& a) {
+  opt.iteration = pass;
+  for (std::int64_t i = 0; i < opt.n; ++i) {
+    opt.dx()[i] = pass > 0 ? b[i] - a.previous[static_cast<std::size_t>(i)] : 0.0;
+    opt.x()[i] = b[i];
+    a.previous[static_cast<std::size_t>(i)] = b[i];
+  }
+  if (pass > 0) estimation::Optimizer::ConvergenceTest(opt);
+}
+
+// J statistic, its degrees of freedom, significance and mode into the record.
+void JStatistics(LinregResult& out, const LinregRequest& q, CovarianceContext& c, bool robust) {
+  RegressionResults& r = out.record;
+  CovarianceContext::InstrumentMoments(r.residuals, r.sample, c);
+  out.uzwzu = numerics::QuadraticForm(c.a.data(), c.moments.data(), c.n);
+  r.spare = out.uzwzu;
+  r.j_df = static_cast<double>(c.weight_rank - r.Rank());
+  const int mode = q.iv.jrobust != 0 ? q.iv.jrobust : (robust ? 1 : 0);
+  if (mode != 0 && !robust) {
+    // The sandwich factor and middle matrix J needs, formed as the robust path forms them.
+    std::vector<double> scratch(Packed(c.m));
+    CovarianceContext::RobustCovariance(scratch.data(), r.residuals, c.rows, r.sample, c, false);
+  }
+  r.j_mode = mode;
+  if (mode == 1) {
+    r.j_stat = CovarianceContext::JStatistic(c);
+  } else if (mode == 2) {
+    r.j_stat = out.uzwzu;
+    r.j_signif = r.j_df > 0 ? CovarianceContext::JSignificance(c, r.j_stat) : 0.0;
+  } else {
+    r.j_stat = out.uzwzu;
+    r.j_mode = r.covariance_mode == 2 ? -1 : -2;
+  }
+}
+
+}  // namespace
+
+void EstimateInstrumental(LinregResult& out, const LinregRequest& q, const estimation::RowSource& regressors,
+                          CovarianceContext& c) {
+  RegressionResults& r = out.record;
+  const std::int64_t k = r.regressor_count;
+  estimation::InstrumentSetup(c, k, true);
+  c.options = &r.options;
+  const std::int64_t nz = c.n;
+  if (CovarianceContext::InstrumentWeights(c, q.iv.wmatrix, q.iv.iwmatrix, r.sample) == 2) r.covariance_mode = 2;
+  std::vector<double> xrow(static_cast<std::size_t>(k + 1));
+  estimation::AccumulateCrossProducts2(c.zx.data(), c.rows, nz, c.row.data(), regressors, k, xrow.data(), r.sample);
+  c.use_mean_score = q.iv.centre;
+  c.offset = OffsetVector(q.iv.zumean, nz);
+  out.update = ChooseUpdate(q.iv);
+
+  const bool repeated = out.update == kUpdateConverge && q.iv.iterations > 1;
+  const std::int64_t last_pass = out.update == kUpdateNone ? 0 : (repeated ? q.iv.iterations : 1);
+  out.repeated = repeated;
+  estimation::Optimizer& opt = out.optimizer;
+  PassArrays a;
+  a.zy.assign(static_cast<std::size_t>(nz), 0.0);
+  a.bread.assign(Packed(k), 0.0);
+  a.xzwzy.assign(static_cast<std::size_t>(k), 0.0);
+  a.work.assign(static_cast<std::size_t>(nz), 0.0);
+  a.previous.assign(static_cast<std::size_t>(k), 0.0);
+  std::vector<double>& residuals = out.residuals;
+  std::int64_t rank = 0;
+  for (std::int64_t pass = 0; pass <= last_pass; ++pass) {
+    if (pass >= 1) UpdateWeights(c, residuals.data(), r.sample);
+    rank = GmmPass(r, regressors, c, a, residuals);
+    RecordPass(opt, pass, r.coefficients, a);
+    if (q.iv.trace) {
+      runtime::FormatOutput("\nLinear GMM Estimation, Iteration %ld\n", static_cast<long>(pass));
+      estimation::Optimizer::PrintCoefficients(opt);
+    }
+    if (repeated && opt.status == 1) break;
+  }
+  r.residuals = residuals.data();
+  r.Rank() = rank;
+  CovarianceContext::SetWeightMatrix(c, a.bread.data());
+  std::copy(a.bread.begin(), a.bread.end(), r.covariance);
+}
+
+void PublishInstrumental(const LinregResult& out, const CovarianceContext& c) {
+  if (out.repeated) {
+    const estimation::Optimizer& opt = out.optimizer;
+    language::SetReservedScalar("%CONVCRIT", opt.final_criterion);
+    language::SetReservedScalar("%CVCRIT", opt.final_criterion);
+    language::SetReservedScalar("%ITERS", opt.iteration);
+    language::SetReservedScalar("%CONVERGED", std::int64_t{opt.status == 1 ? 1 : 0});
+  }
+  language::SetReservedScalar("%UZWZU", out.uzwzu);
+  language::SetReservedArray("%WMATRIX", c.n, c.n, c.a.data());
+}
+
+//! The covariance of instrument mode (robust sandwich or the bread) and the J statistic.
+void InstrumentalCovariance(LinregResult& out, const LinregRequest& q, const estimation::RowSource& regressors,
+                            CovarianceContext& c, bool robust) {
+  RegressionResults& r = out.record;
+  if (robust) {
+    const bool engine_scales = r.options.kind == estimation::kWindowHC1;
+    CovarianceContext::RobustCovariance(r.covariance, r.residuals, regressors, r.sample, c, true);
+    if (q.covariance.hc1 && !engine_scales) {
+      r.options.kind = estimation::kWindowHC1;
+      const double df = static_cast<double>(r.Observations() - r.AdjustmentB() - r.AdjustmentA() - r.regressor_count);
+      if (df > 0)
+        for (std::size_t i = 0; i < Packed(r.regressor_count); ++i) r.covariance[i] *= static_cast<double>(r.Observations()) / df;
+    }
+  }
+  JStatistics(out, q, c, robust);
+}
+
+}  // namespace quob::regression

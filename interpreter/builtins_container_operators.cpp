@@ -1,0 +1,98 @@
+// Operators on containers: "+" and "-" between a list and a list, a value or
+// an array, and "+" of two parameter sets, with "%PARMSET" of the default set.
+#include <cstring>
+
+#include "interpreter/matrix_bodies.h"
+#include "interpreter/scalar_body_support.h"
+#include "interpreter/value_query_bodies.h"
+#include "language/list.h"
+#include "language/matrix.h"
+#include "language/parmset.h"
+#include "runtime/memory_handle.h"
+#include "runtime/memory_manager.h"
+
+namespace quob::interp {
+namespace {
+
+using namespace mx;
+using language::LIST;
+using language::PARMSET;
+
+enum Key : int {
+  kParmsetPlus = 474, kListPlusList = 479, kListPlusValue = 480, kListPlusArray = 481, kListMinusList = 490,
+  kListMinusValue = 491, kListMinusArray = 492, kParmsetOfDefault = 242,
+};
+
+// A copy of the list with the second operand's elements appended or removed.
+void ListArithmetic(int key) {
+  EvalSlot* s = Arguments(2);
+  auto* list = static_cast<LIST*>(s[0].address);
+  LIST* out = list != nullptr ? list->Clone() : LIST::CreateOfType(language::kTypeReal);
+  switch (key) {
+    case kListPlusList: out->AppendList(static_cast<const LIST*>(s[1].address)); break;
+    case kListMinusList: out->RemoveList(static_cast<const LIST*>(s[1].address)); break;
+    case kListPlusArray: out->AppendArray(static_cast<const language::MATRIX*>(s[1].address)); break;
+    case kListMinusArray: out->RemoveArray(static_cast<const language::MATRIX*>(s[1].address)); break;
+    default: {
+      language::ValueRecord value{};
+      value.type = s[1].type;
+      std::memcpy(value.pair, s[1].words, sizeof value.pair);
+      key == kListPlusValue ? out->AppendValue(value) : out->RemoveValue(value);
+    }
+  }
+  s[0].address = out;
+}
+
+// The source's member records and entries after the target's own, each appended
+// member's entry position shifted by the target's former entry count.
+void AppendParmset(PARMSET* target, PARMSET* source) {
+  if (source == nullptr || !source->HasLists()) return;
+  runtime::EMemoryHandle& members = source->Members();
+  runtime::EMemoryHandle& entries = source->Entries();
+  const auto shift = static_cast<std::int64_t>(target->Entries().Count());
+  for (std::size_t k = 0; k < members.Count(); ++k) {
+    language::ParmsetMember member = *static_cast<const language::ParmsetMember*>(members.At(k));
+    member.position += shift;
+    target->Members().Append(&member);
+  }
+  if (entries.Count() > 0) target->Entries().AppendHandle(entries);
+}
+
+void ParmsetPlus(int) {
+  EvalSlot* s = Arguments(2);
+  PARMSET* sum = PARMSET::Create(runtime::CurrentTempLevel());
+  sum->EnsureLists();
+  AppendParmset(sum, static_cast<PARMSET*>(s[0].address));
+  AppendParmset(sum, static_cast<PARMSET*>(s[1].address));
+  s[0].address = sum;
+  s[0].type = language::kTypeParmset;
+}
+
+// No nonlinear-estimation instruction builds a default set in this build: the copy is empty.
+void ParmsetOfDefault(int) {
+  EvalSlot* s = EvalStackPush();
+  PARMSET* set = PARMSET::Create(runtime::CurrentTempLevel());
+  set->EnsureLists();
+  s->address = set;
+  s->type = language::kTypeParmset;
+}
+
+constexpr bodies::BodyRow kRows[] = {
+    {kParmsetPlus, ParmsetPlus},       {kListPlusList, ListArithmetic},   {kListPlusValue, ListArithmetic},
+    {kListPlusArray, ListArithmetic},  {kListMinusList, ListArithmetic},  {kListMinusValue, ListArithmetic},
+    {kListMinusArray, ListArithmetic}, {kParmsetOfDefault, ParmsetOfDefault},
+};
+
+}  // namespace
+
+void InstallContainerOperatorBodies() { bodies::RegisterRows(kRows); }
+
+void InstallValueQueryBodies() {
+  InstallArrayQueryBodies();
+  InstallArrayDistributionBodies();
+  InstallSeriesAccessBodies();
+  InstallPictureLabelBodies();
+  InstallContainerOperatorBodies();
+}
+
+}  // namespace quob::interp

@@ -1,0 +1,10 @@
+// DISPLAY of values that hold other values: series, lists, hashes, formulas and models.
+#pragma once
+#include <cstdint>
+
+namespace quob::interp {
+
+//! Shows a value of a series, list, hash, formula or model type; false for other types.
+bool DisplayObjectValue(std::int64_t type, const void* object);
+
+}  // namespace quob::interp
