@@ -7,6 +7,7 @@
 #include "interpreter/compiled_runner.h"
 #include "interpreter/equation_handlers.h"
 #include "interpreter/interpreter_handlers.h"
+#include "estimation/estimation_state_reset.h"
 #include "estimation/last_regression_builtins.h"
 #include "estimation/regressor_builtins.h"
 #include "instructions/data/data_handlers.h"
@@ -29,6 +30,7 @@ void InstallServices() {
   datainstr::InstallDataHandlers();
   estimation::InstallRegressorBuiltins();
   estimation::InstallLastRegressionBuiltins();
+  estimation::InstallEstimationReset();
   regression::InstallLinregHandler();
   regression::InstallMomentHandlers();
   InstallOutsideCommandInstruction();

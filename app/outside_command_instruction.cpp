@@ -3,13 +3,18 @@
 #include "app/outside_command_instruction.h"
 
 #include <cerrno>
+#include <cstring>
+#include <string>
 
 #include "app/outside_command.h"
+#include "interpreter/block_compiler.h"
 #include "interpreter/dispatcher_instructions.h"
+#include "interpreter/instruction_lookup.h"
 #include "interpreter/interpreter_state.h"
 #include "interpreter/parameter_reader.h"
 #include "language/predefined_types.h"
 #include "runtime/formatter.h"
+#include "runtime/text_source.h"
 
 namespace quob::app {
 namespace {
@@ -17,10 +22,62 @@ namespace {
 // Options of OS, in the order of its option list (CAP is accepted and not read).
 enum OsOption { kOsCapture = 0, kOsWait = 1, kOsFolder = 2 };
 
-const char* CommandText() {
-  const interp::ParameterRecord& record = interp::CurrentParameters().Record(1);
-  if (record.type != language::kTypeString || record.Object() == nullptr) return "";
-  return static_cast<const char*>(record.Object());
+constexpr int kOsInstruction = 64;
+constexpr std::int64_t kTextExpression = 432;  // a bare word, a quoted string or &name
+constexpr int kSingleContext = 0;
+
+bool EndsLine(int c) {
+  return c == '\n' || c == '\r' || c == runtime::kEndOfInput || c == runtime::kNoInputNow;
+}
+
+// The statement's text up to its end, which is left unread: a line end, or a ';' outside
+// quotes. Trailing blanks are dropped.
+std::string RestOfStatement(runtime::TextSource& source) {
+  std::string text;
+  int quote = 0;
+  for (int c = source.GetChar();; c = source.GetChar()) {
+    if (EndsLine(c) || (c == ';' && quote == 0)) {
+      if (c != runtime::kEndOfInput) source.UngetChar(c);
+      break;
+    }
+    if (quote == 0 && (c == '"' || c == '\'')) quote = c;
+    else if (c == quote) quote = 0;
+    text += c == runtime::kStartMarker ? ' ' : static_cast<char>(c);
+  }
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
+  return text;
+}
+
+// The command line: the rest of the statement. A leading quoted string or &name is read as
+// a text expression (its value, not its quotes, starts the line); the text after it follows.
+std::string CommandLine(runtime::TextSource& source) {
+  if (interp::AtStatementEnd(source)) return "";
+  std::string line;
+  const int first = source.PeekNonBlank();
+  if (first == '"' || first == '\'' || first == '&') {
+    interp::ReadOneParameter(source, kTextExpression, kSingleContext, 0);
+    const interp::ParameterBlock& block = interp::CurrentParameters();
+    const interp::ParameterRecord& record = block.Record(block.Count());
+    if (record.type == language::kTypeString && record.Object() != nullptr)
+      line = static_cast<const char*>(record.Object());
+    if (interp::AtStatementEnd(source)) return line;
+    line += ' ';
+  }
+  return line + RestOfStatement(source);
+}
+
+// While a block is compiled the statement (options included) is kept as an instruction
+// record; the runner reads its options and dispatches it again with the record's text.
+void KeepAsRecord(runtime::TextSource& source) {
+  interp::CompilerStatus* c = interp::CurrentCompiler();
+  if (c == nullptr) return;
+  const std::string text = RestOfStatement(source);
+  const auto words = static_cast<std::int64_t>(text.size()) / 8 + 1;
+  c->Emit(kOsInstruction);
+  c->Emit(words);
+  const std::int64_t at = c->Size();
+  c->code.resize(static_cast<std::size_t>(at + words), 0);
+  std::memcpy(c->code.data() + at, text.data(), text.size());
 }
 
 const char* FolderText() {
@@ -31,11 +88,13 @@ const char* FolderText() {
 }  // namespace
 
 void InstrOSBody() {
-  const char* command = CommandText();
+  runtime::TextSource& source = interp::StatementSource();
+  if (interp::GetInterpreterState().mode == interp::kModeCompiling) return KeepAsRecord(source);
+  const std::string command = CommandLine(source);
   const bool wait = interp::CurrentOptions()[kOsWait].value != 0;
   errno = 0;
-  if (!RunExternalCommand(command, FolderText(), wait))
-    runtime::FormatOutput("###CreateProcess on %s failed (%d).\n", command, errno);
+  if (!RunExternalCommand(command.c_str(), FolderText(), wait))
+    runtime::FormatOutput("###CreateProcess on %s failed (%d).\n", command.c_str(), errno);
 }
 
 void InstallOutsideCommandInstruction() {

@@ -2,6 +2,7 @@
 // text by scan patterns, with a number scanner of our own (no words such as nan or inf, no
 // hexadecimal numbers).
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -186,6 +187,21 @@ void CountDateParts(EDateForm& form, int kind, const ScanResult& r) {
   form.separator = r.separators[0];
 }
 
+// The value of a validated number text of n characters, rounded as strtod rounds: from_chars
+// (which takes no '+') for the common case; a value out of range goes through strtod,
+// which gives zero on underflow and an infinity (here: missing) on overflow.
+double ConvertReal(const char* text, std::size_t n) {
+  const std::size_t skip = text[0] == '+' ? 1 : 0;
+  double v = 0;
+  const auto [end, error] = std::from_chars(text + skip, text + n, v);
+  if (error == std::errc() && end == text + n) return v;
+  char number[kSharedTextSize];
+  std::memcpy(number, text, n);
+  number[n] = '\0';
+  v = std::strtod(number, nullptr);
+  return std::isfinite(v) ? v : runtime::MissingValue();
+}
+
 }  // namespace
 
 std::size_t ScanReal(const char* text, double* value) {
@@ -208,13 +224,9 @@ std::size_t ScanReal(const char* text, double* value) {
       i = j;
     }
   }
-  char number[kSharedTextSize];
   const std::size_t n = i - start;
-  if (n >= sizeof number) return 0;
-  std::memcpy(number, text + start, n);
-  number[n] = '\0';
-  const double v = std::strtod(number, nullptr);
-  *value = std::isfinite(v) ? v : runtime::MissingValue();
+  if (n >= kSharedTextSize) return 0;
+  *value = ConvertReal(text + start, n);
   return i;
 }
 

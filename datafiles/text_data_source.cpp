@@ -2,6 +2,9 @@
 #include "datafiles/text_data_source.h"
 
 #include "datafiles/shared_text.h"
+#include "runtime/application_hooks.h"
+#include "runtime/unit_output.h"
+#include "runtime/window_device.h"
 
 namespace quob::datafiles {
 namespace {
@@ -146,19 +149,69 @@ bool TextDataSource::ReadRestOfLine() {
 void TextDataUnitSource::SetUnit(runtime::UNIT* unit) {
   unit_ = unit;
   unit_source_.reset();
+  stream_unit_ = nullptr;
+  stream_ = nullptr;
   if (unit_ != nullptr) unit_source_.emplace(unit_);
   Reset();
 }
 
+// A file unit read from its start is read straight from its stream: its device then has no
+// line-end state to carry over.
 void TextDataUnitSource::Rewind() {
-  if (unit_ != nullptr) unit_->Rewind();
+  stream_unit_ = nullptr;
+  stream_ = nullptr;
+  if (unit_ != nullptr) {
+    unit_->Rewind();
+    runtime::UNIT* resolved = runtime::ResolveUnitAlias(unit_);
+    if (resolved != nullptr && resolved->device != nullptr && resolved->device->Kind() == runtime::kDeviceFile) {
+      stream_unit_ = resolved;
+      stream_ = static_cast<std::FILE*>(resolved->device->GetTarget());
+    }
+  }
   Reset();
   SetLineEndHold(false);
 }
 
 int TextDataUnitSource::ReadChar() {
   if (!unit_source_) return runtime::kEndOfInput;
+  if (stream_ != nullptr) {
+    // The stream is used only while the device still holds it. Closing a unit puts it at a
+    // line start, so the test is made there; once the stream has gone, it stays unused.
+    runtime::UNITDEVICE* device = stream_unit_->device;
+    if (!stream_unit_->at_line_start || (device != nullptr && device->GetTarget() == stream_))
+      return ReadStreamChar();
+    stream_unit_ = nullptr;
+    stream_ = nullptr;
+  }
   return unit_source_->ReadChar();
+}
+
+int TextDataUnitSource::ReadStreamChar() {
+  runtime::UNIT* unit = stream_unit_;
+  if (unit->at_end) return runtime::kEndOfInput;
+  const bool was_at_line_start = unit->at_line_start;
+  int c = getc_unlocked(stream_);
+  runtime::GetInterpreterWindowGlobals().input_reset = false;
+  if (c == '\n' || c == '\r') {
+    // CR, LF and CR LF each end a line; the position is the one after the CR or LF itself.
+    runtime::PumpMessages(1);
+    ++unit->line;
+    unit->at_line_start = true;
+    unit->position = std::ftell(stream_);
+    if (c == '\r') {
+      const int next = getc_unlocked(stream_);
+      if (next != '\n' && next != EOF) std::ungetc(next, stream_);
+    }
+    return '\n';
+  }
+  if (c == EOF) {
+    unit->at_end = true;
+    if (was_at_line_start) return runtime::kEndOfInput;
+    unit->at_line_start = true;
+    return '\n';
+  }
+  unit->at_line_start = false;
+  return c > 0 ? runtime::CharCodeOf(static_cast<unsigned char>(c)) : c;
 }
 
 }  // namespace quob::datafiles

@@ -1,6 +1,7 @@
 // The token source of the text data readers: fields of a line under three delimiter rules,
 // quoted fields kept together, every token left in the shared text buffer.
 #pragma once
+#include <cstdio>
 #include <optional>
 
 #include "runtime/text_source.h"
@@ -61,8 +62,14 @@ class TextDataUnitSource : public TextDataSource, public runtime::ETempObject {
   bool blank_separates = true;
 
  private:
+  //! ReadChar from the stream of a file unit read from its start: the characters, line
+  //! counts and end state the unit source gives, without its per-character device calls.
+  int ReadStreamChar();
+
   runtime::UNIT* unit_ = nullptr;
   std::optional<runtime::UnitSource> unit_source_;
+  runtime::UNIT* stream_unit_ = nullptr;  //!< the resolved unit whose stream is read directly
+  std::FILE* stream_ = nullptr;           //!< its stream; null: characters come through unit_source_
 };
 
 }  // namespace quob::datafiles

@@ -130,14 +130,25 @@ std::int64_t OLSStep(double* xx, double* xy, double* diagonal, double* b, const 
 
 void ComputeResiduals(double* residuals, const double* y, const RowSource& source, const double* b, std::int64_t n,
                       double* row, const ESample& sample) {
-  for (std::int64_t t = sample.start; t <= sample.end; ++t) {
-    if (!Fetch(source, sample, t, row)) {
-      residuals[t] = runtime::MissingValue();
-      continue;
+  // A block of rows at a time; each fit still sums b[i] row[i] in the order of i.
+  constexpr std::int64_t kBlockRows = 128;
+  std::vector<double> block(static_cast<std::size_t>(n * kBlockRows));
+  std::int64_t entries[kBlockRows];
+  double fit[kBlockRows];
+  std::int64_t next = sample.start;  // the first entry not yet written
+  for (std::int64_t t = sample.start; t <= sample.end;) {
+    const std::int64_t m = RowSource::FetchRows(source, sample, n, t, kBlockRows, block.data(), entries, row);
+    for (std::int64_t r = 0; r < m; ++r) fit[r] = 0.0;
+    for (std::int64_t i = 0; i < n; ++i) {
+      const double* x = block.data() + i * kBlockRows;
+      for (std::int64_t r = 0; r < m; ++r) fit[r] += b[i] * x[r];
     }
-    double fit = 0.0;
-    for (std::int64_t i = 0; i < n; ++i) fit += b[i] * row[i];
-    residuals[t] = y[sample.Mapped(t)] - fit;
+    for (std::int64_t r = 0; r < m; ++r) {
+      for (; next < entries[r]; ++next) residuals[next] = runtime::MissingValue();
+      residuals[next] = y[sample.Mapped(next)] - fit[r];
+      ++next;
+    }
+    for (; next < t; ++next) residuals[next] = runtime::MissingValue();
   }
 }
 

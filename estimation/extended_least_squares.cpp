@@ -95,21 +95,82 @@ void SolveWithFactor(const long double* l, std::int64_t n, const long double* xy
   }
 }
 
+// Rows are gathered a block at a time; every sum still adds its terms row by row in entry
+// order, so the blocks change no rounding.
+constexpr std::int64_t kBlockRows = 128;
+
+//! Scratch for one pass over the rows: a column-major block of rows and their entries.
+struct RowBlock {
+  explicit RowBlock(std::int64_t n)
+      : values(static_cast<std::size_t>(n * kBlockRows)), row(static_cast<std::size_t>(n)) {}
+  std::vector<double> values;
+  std::vector<double> row;
+  std::int64_t entries[kBlockRows] = {};
+  const double* Column(std::int64_t i) const { return values.data() + i * kBlockRows; }
+};
+
+std::int64_t NextBlock(const RowSource& source, const ESample& sample, std::int64_t n, std::int64_t& t,
+                       RowBlock& block) {
+  return RowSource::FetchRows(source, sample, n, t, kBlockRows, block.values.data(), block.entries,
+                              block.row.data());
+}
+
+// s[j] += sum over the m rows of a[r] x_j[r] for j < count, four columns at a time.
+void AddProducts(long double* s, const long double* a, const RowBlock& block, std::int64_t count, std::int64_t m) {
+  std::int64_t j = 0;
+  for (; j + 4 <= count; j += 4) {
+    const double* x0 = block.Column(j);
+    const double* x1 = x0 + kBlockRows;
+    const double* x2 = x1 + kBlockRows;
+    const double* x3 = x2 + kBlockRows;
+    long double s0 = s[j], s1 = s[j + 1], s2 = s[j + 2], s3 = s[j + 3];
+    for (std::int64_t r = 0; r < m; ++r) {
+      const long double ar = a[r];
+      s0 += ar * x0[r];
+      s1 += ar * x1[r];
+      s2 += ar * x2[r];
+      s3 += ar * x3[r];
+    }
+    s[j] = s0;
+    s[j + 1] = s1;
+    s[j + 2] = s2;
+    s[j + 3] = s3;
+  }
+  for (; j < count; ++j) {
+    const double* x = block.Column(j);
+    long double sum = s[j];
+    for (std::int64_t r = 0; r < m; ++r) sum += a[r] * x[r];
+    s[j] = sum;
+  }
+}
+
 // Sum of (w/s) u^2 of u = y - b.row; with xu, also xu = sum of (w/s) u row.
 long double ResidualCrossProduct(const RowSource& source, std::int64_t n, const ESample& sample, const double* y,
-                                 const long double* b, double* row, long double* xu) {
+                                 const long double* b, long double* xu) {
   if (xu != nullptr)
     for (std::int64_t i = 0; i < n; ++i) xu[i] = 0.0L;
+  RowBlock block(n);
+  long double u[kBlockRows], fu[kBlockRows];
   long double rss = 0.0L;
-  for (std::int64_t t = sample.start; t <= sample.end; ++t) {
-    if (!sample.Included(t) || !RowSource::FetchRow(source, t, row)) continue;
-    const std::int64_t k = sample.Mapped(t);
-    long double u = y[k];
-    for (std::int64_t i = 0; i < n; ++i) u -= b[i] * row[i];
-    const long double f = sample.Factor(k);
-    rss += f * u * u;
-    if (xu != nullptr)
-      for (std::int64_t i = 0; i < n; ++i) xu[i] += f * u * row[i];
+  for (std::int64_t t = sample.start; t <= sample.end;) {
+    const std::int64_t m = NextBlock(source, sample, n, t, block);
+    for (std::int64_t r = 0; r < m; ++r) u[r] = y[sample.Mapped(block.entries[r])];
+    for (std::int64_t i = 0; i < n; ++i) {
+      const double* x = block.Column(i);
+      for (std::int64_t r = 0; r < m; ++r) u[r] -= b[i] * x[r];
+    }
+    for (std::int64_t r = 0; r < m; ++r) {
+      const long double f = sample.Factor(sample.Mapped(block.entries[r]));
+      fu[r] = f * u[r];
+      rss += fu[r] * u[r];
+    }
+    if (xu == nullptr) continue;
+    for (std::int64_t i = 0; i < n; ++i) {
+      const double* x = block.Column(i);
+      long double sum = xu[i];
+      for (std::int64_t r = 0; r < m; ++r) sum += fu[r] * x[r];
+      xu[i] = sum;
+    }
   }
   return rss;
 }
@@ -117,23 +178,32 @@ long double ResidualCrossProduct(const RowSource& source, std::int64_t n, const 
 }  // namespace
 
 std::int64_t AccumulateCrossProductsExtended(long double* s, long double* xy, const RowSource& source, std::int64_t n,
-                                             double* row, const ESample& sample, const double* y) {
+                                             const ESample& sample, const double* y) {
   runtime::PumpMessages(1);
   for (std::int64_t i = 0; i < n * (n + 1) / 2; ++i) s[i] = 0.0L;
   for (std::int64_t i = 0; i < n; ++i) xy[i] = 0.0L;
+  RowBlock block(n);
+  // a[i * kBlockRows + r] = (w/s) times value i of row r, in extended precision.
+  std::vector<long double> a(static_cast<std::size_t>(n * kBlockRows));
+  long double fy[kBlockRows];
   std::int64_t rows = 0;
-  for (std::int64_t t = sample.start; t <= sample.end; ++t) {
-    if (!sample.Included(t) || !RowSource::FetchRow(source, t, row)) continue;
-    const std::int64_t k = sample.Mapped(t);
-    const long double f = sample.Factor(k);
-    const long double fy = f * y[k];
+  for (std::int64_t t = sample.start; t <= sample.end;) {
+    const std::int64_t m = NextBlock(source, sample, n, t, block);
+    for (std::int64_t r = 0; r < m; ++r) {
+      const std::int64_t k = sample.Mapped(block.entries[r]);
+      const long double f = sample.Factor(k);
+      fy[r] = f * y[k];
+      for (std::int64_t i = 0; i < n; ++i) a[static_cast<std::size_t>(i * kBlockRows + r)] = f * block.Column(i)[r];
+    }
     long double* row_i = s;
     for (std::int64_t i = 0; i < n; row_i += i + 1, ++i) {
-      const long double a = f * row[i];
-      for (std::int64_t j = 0; j <= i; ++j) row_i[j] += a * row[j];
-      xy[i] += fy * row[i];
+      AddProducts(row_i, a.data() + i * kBlockRows, block, i + 1, m);
+      const double* x = block.Column(i);
+      long double sum = xy[i];
+      for (std::int64_t r = 0; r < m; ++r) sum += fy[r] * x[r];
+      xy[i] = sum;
     }
-    ++rows;
+    rows += m;
   }
   return rows;
 }
@@ -153,8 +223,7 @@ ExtendedFit ExtendedLeastSquares(const RowSource& source, std::int64_t n, const 
   ExtendedFit fit;
   const auto packed = static_cast<std::size_t>(n * (n + 1) / 2);
   std::vector<long double> s(packed), xy(static_cast<std::size_t>(n)), bl(static_cast<std::size_t>(n));
-  std::vector<double> row(static_cast<std::size_t>(n));
-  fit.rows = AccumulateCrossProductsExtended(s.data(), xy.data(), source, n, row.data(), sample, y);
+  fit.rows = AccumulateCrossProductsExtended(s.data(), xy.data(), source, n, sample, y);
   for (std::int64_t i = 0; i < n; ++i)
     if (!std::isfinite(static_cast<double>(s[static_cast<std::size_t>(PackedIndex(i, i))]))) return fit;
   fit.rank = Factor(s.data(), n);
@@ -162,14 +231,14 @@ ExtendedFit ExtendedLeastSquares(const RowSource& source, std::int64_t n, const 
   for (std::int64_t i = 0; i < n; ++i) b[i] = static_cast<double>(bl[static_cast<std::size_t>(i)]);
   // One refinement step: the residuals of the data give X'u, whose solution corrects b for
   // the rounding of X'X; then the RSS of the refined coefficients.
-  ResidualCrossProduct(source, n, sample, y, bl.data(), row.data(), xy.data());
+  ResidualCrossProduct(source, n, sample, y, bl.data(), xy.data());
   std::vector<long double> correction(static_cast<std::size_t>(n));
   SolveWithFactor(s.data(), n, xy.data(), correction.data());
   for (std::int64_t i = 0; i < n; ++i) {
     bl[static_cast<std::size_t>(i)] += correction[static_cast<std::size_t>(i)];
     b[i] = static_cast<double>(bl[static_cast<std::size_t>(i)]);
   }
-  const long double rss = ResidualCrossProduct(source, n, sample, y, bl.data(), row.data(), nullptr);
+  const long double rss = ResidualCrossProduct(source, n, sample, y, bl.data(), nullptr);
   fit.rss = static_cast<double>(rss);
   InvertLower(s.data(), n);
   FormInverse(s.data(), n);

@@ -10,7 +10,7 @@ namespace quob::estimation {
 //! Packed S (n(n+1)/2) = sum of (w/s) row row' and xy = sum of (w/s) y[t'] row, in long
 //! double; returns the number of usable rows.
 std::int64_t AccumulateCrossProductsExtended(long double* s, long double* xy, const RowSource& source, std::int64_t n,
-                                             double* row, const ESample& sample, const double* y);
+                                             const ESample& sample, const double* y);
 //! S -> S^-1 in place with the rank decisions of the double Cholesky (deficient pivots
 //! leave zero rows and columns); returns the rank, 0 for a missing diagonal element.
 std::int64_t CholeskyInverseExtended(long double* s, std::int64_t n);

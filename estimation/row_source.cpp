@@ -16,10 +16,47 @@ bool RowSource::FetchRow(const RowSource& source, std::int64_t t, double* row) {
   return true;
 }
 
-double ColumnReader::At(std::int64_t t) const {
-  if (constant) return 1.0;
-  const std::int64_t k = t - lag;
-  return k >= first && k <= last ? values[k - first] : runtime::MissingValue();
+namespace {
+
+// Values of column c at the data entries of the rows into out.
+void GatherColumn(const ColumnReader& c, const RowSource& source, const std::int64_t* entries, std::int64_t rows,
+                  double* out) {
+  if (c.constant) {
+    for (std::int64_t r = 0; r < rows; ++r) out[r] = 1.0;
+    return;
+  }
+  for (std::int64_t r = 0; r < rows; ++r) {
+    const std::int64_t k = (source.map != nullptr ? source.map(entries[r], source.map_data) : entries[r]) - c.lag;
+    out[r] = k >= c.first && k <= c.last ? c.values[k - c.first] : runtime::MissingValue();
+  }
+}
+
+}  // namespace
+
+std::int64_t RowSource::FetchRows(const RowSource& source, const ESample& sample, std::int64_t n, std::int64_t& t,
+                                  std::int64_t capacity, double* block, std::int64_t* entries, double* row) {
+  // Plain columns are read in place, a column at a time; any other source goes through FetchRow.
+  const bool columns = source.getter == RowElementDefault && source.transform == nullptr && source.n == n;
+  std::int64_t rows = 0;
+  for (; t <= sample.end && rows < capacity; ++t) {
+    if (!sample.Included(t)) continue;
+    if (columns) {
+      if (source.skip != nullptr && source.skip(t, source.skip_data)) continue;
+      if (source.mapped_skip != nullptr) {
+        const std::int64_t k = source.map != nullptr ? source.map(t, source.map_data) : t;
+        if (source.mapped_skip(k, source.mapped_skip_data)) continue;
+      }
+    } else {
+      if (!FetchRow(source, t, row)) continue;
+      for (std::int64_t i = 0; i < n; ++i) block[i * capacity + rows] = row[i];
+    }
+    entries[rows++] = t;
+  }
+  if (columns) {
+    const auto* readers = static_cast<const ColumnReader*>(source.element_data);
+    for (std::int64_t i = 0; i < n; ++i) GatherColumn(readers[i], source, entries, rows, block + i * capacity);
+  }
+  return rows;
 }
 
 ColumnReader ColumnReader::OfPair(const Pair& pair) {

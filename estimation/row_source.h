@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "estimation/estimation_sample.h"
+#include "runtime/missing_value.h"
 
 namespace quob::estimation {
 
@@ -31,6 +32,12 @@ struct RowSource {
 
   //! Fills row for entry t; false when the entry is not usable.
   static bool FetchRow(const RowSource& source, std::int64_t t, double* row);
+  //! Up to capacity rows of n values from entry t on (rows the sample includes and the
+  //! source accepts), gathered column by column: value i of row r at block[i * capacity + r],
+  //! the row's entry at entries[r]. t moves past the last entry looked at; row is scratch
+  //! for FetchRow (source.n values). Returns the number of rows.
+  static std::int64_t FetchRows(const RowSource& source, const ESample& sample, std::int64_t n, std::int64_t& t,
+                                std::int64_t capacity, double* block, std::int64_t* entries, double* row);
 };
 
 //! A data column read at entry t: the value at t - lag; no values = the constant 1.
@@ -41,7 +48,11 @@ struct ColumnReader {
   std::int64_t lag = 0;
   bool constant = true;
 
-  double At(std::int64_t t) const;
+  double At(std::int64_t t) const {
+    if (constant) return 1.0;
+    const std::int64_t k = t - lag;
+    return k >= first && k <= last ? values[k - first] : runtime::MissingValue();
+  }
   //! The column of a pair (the series' stored entries).
   static ColumnReader OfPair(const Pair& pair);
   //! A column over an entry-indexed array defined on first..last.

@@ -56,7 +56,13 @@ EApplication::~EApplication() {
 
 void EApplication::PumpMessages(int force) {
   bool act = force == 1;
-  if (force == 0) act = g_yield_counter.fetch_add(1, std::memory_order_relaxed) + 1 >= kYieldInterval;
+  if (force == 0) {
+    // A plain load and store, not a locked increment: this runs once per statement, and a
+    // count lost between two threads only delays a dispatch.
+    const int count = g_yield_counter.load(std::memory_order_relaxed) + 1;
+    g_yield_counter.store(count, std::memory_order_relaxed);
+    act = count >= kYieldInterval;
+  }
   if (act) {
     runtime::EThread* caller = FindCallingThread();
     if (!caller || caller == FirstThread()) {

@@ -1,6 +1,7 @@
 // The block compiler: statements inside blocks become records of a compiled section.
 #include "interpreter/block_compiler.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -45,6 +46,15 @@ enum CompileError : int {
 };
 
 constexpr int kUnreachableDepth = 1000;
+
+// Instructions that read their own text but act only when they run: inside a block their
+// text is kept in an instruction record (ENV).
+constexpr int kTextKeptInBlock[] = {57};
+bool KeepsTextInBlock(int number) {
+  for (int n : kTextKeptInBlock)
+    if (n == number) return true;
+  return false;
+}
 
 // One row of the block starters: number, allowed at top level, opens an implicit block.
 struct Starter {
@@ -379,6 +389,8 @@ void ReadRequiredName(runtime::TextSource& source, char* name) {
 // Finds or makes the global procedure object of the name (error 101 for another kind).
 void* DeclareSection(CompilerStatus& c, const char* name, std::int64_t kind) {
   CopyName(c.section_name, name);
+  // The usage listing names the procedure from here on.
+  if (current_compiler == &c) CopyName(language::GetCompileScope().procedure_name, name);
   language::SymbolEntry entry{};
   if (language::FindSymbol(name, &entry, 1) && entry.kind != language::kSymPendingProcedure &&
       entry.kind != language::kSymNotProcedure) {
@@ -780,10 +792,73 @@ void MarkLocalNamesUsed(CompilerStatus& c, const std::string& text) {
   }
 }
 
+bool IsNameStart(char ch) { return std::isalpha(static_cast<unsigned char>(ch)) || ch == '%' || ch == '_'; }
+bool IsNamePart(char ch) { return IsNameStart(ch) || std::isdigit(static_cast<unsigned char>(ch)) != 0; }
+
+// The position after the option field at the start of a record's text (0 when none).
+std::size_t SkipOptionField(const std::string& text) {
+  if (text.empty() || text[0] != '(') return 0;
+  int depth = 0;
+  bool quoted = false;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const char ch = text[at];
+    if (ch == '"') quoted = !quoted;
+    if (quoted) continue;
+    if (ch == '(') ++depth;
+    if (ch == ')' && --depth == 0) return at + 1;
+  }
+  return text.size();
+}
+
+// The type a new name takes when a parameter of the type creates it.
+std::int64_t NewNameType(std::int64_t type) {
+  switch (type) {
+    case language::kTypeFrmlAny: return language::kTypeFrmlReal;
+    case language::kTypeSeriesAny: return language::kTypeSeriesReal;
+    case language::kTypeMatrixReal: return language::kTypeRectReal;
+    case language::kTypeMatrixComplex: return language::kTypeRectComplex;
+    default: return type;
+  }
+}
+
+// The leading parameters of a record that are plain names are declared now, with the
+// type their descriptor gives a new name (descriptor kinds 1 and 3), as reading them at
+// top level would: the statements compiled after it in the block can then use them.
+// Reading stops at the first parameter that is not a plain name.
+void DeclareNewParameterNames(const std::string& text, int number) {
+  const auto descriptors = ParameterDescriptorsOf(number);
+  std::size_t at = SkipOptionField(text);
+  for (std::size_t k = 0; k < descriptors.size(); ++k) {
+    std::int64_t d = descriptors[k];
+    const bool repeated = DescriptorKind(d) == kKindRepeat;
+    if (repeated) {
+      if (k + 1 >= descriptors.size()) return;
+      d = descriptors[k + 1];
+    }
+    do {
+      while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == ',')) ++at;
+      if (at >= text.size() || !IsNameStart(text[at])) return;
+      std::size_t end = at;
+      while (end < text.size() && IsNamePart(text[end])) ++end;
+      if (end < text.size() && text[end] != ' ' && text[end] != '\t' && text[end] != ',' && text[end] != ':') return;
+      const std::int64_t kind = DescriptorKind(d);
+      const std::int64_t type = NewNameType(language::GetTypeTable().Unwrap(d));
+      if ((kind != 1 && kind != 3) || type == 0 || type == language::kTypeAny) return;
+      std::string name = text.substr(at, std::min<std::size_t>(end - at, 16));
+      for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+      language::SymbolEntry entry{};
+      if (!language::FindSymbol(name.c_str(), &entry, 0)) language::DeclareGlobalVariable(name.c_str(), type);
+      at = end;
+      if (at < text.size() && text[at] == ':') return;
+    } while (repeated);
+  }
+}
+
 // An instruction becomes a record {number, words, text}: its options and parameters are
 // read and evaluated each time the record runs.
 void CompileInstructionRecord(CompilerStatus& c, runtime::TextSource& source, int number) {
   const std::string text = ReadStatementText(source);
+  DeclareNewParameterNames(text, number);
   if (language::GetCompileScope().usage_check) MarkLocalNamesUsed(c, text);
   const std::int64_t words = static_cast<std::int64_t>(text.size()) / 8 + 1;
   c.Emit(number);
@@ -860,8 +935,10 @@ void CompileOneStatement(CompilerStatus& c, runtime::TextSource& source) {
   const int number = CurrentInstruction().number;
   if (CloseFinishedBlocks(c, number)) {
     // The statement after a top-level WHILE, UNTIL or IF is read again at top level.
+    // The key goes back right before an option field: a blank there would mean "no options".
     std::string again = CurrentInstruction().key;
-    source.PushString((";" + again + " ").c_str());
+    if (source.PeekChar() != '(') again += ' ';
+    source.PushString((";" + again).c_str());
     return;
   }
   if (c.has_pending_label) {
@@ -874,7 +951,7 @@ void CompileOneStatement(CompilerStatus& c, runtime::TextSource& source) {
     if (current_compiler == &c && GetInterpreterState().mode == kModeCompiling) source.SkipStatement();
     return;
   }
-  if (CompilesItself(number)) {
+  if (CompilesItself(number) && !KeepsTextInBlock(number)) {
     DispatchInstruction();
     return;
   }

@@ -8,6 +8,7 @@
 #include "interpreter/expression_bodies.h"
 #include "interpreter/machine_scalar_bodies.h"
 #include "interpreter/matrix_bodies.h"
+#include "interpreter/parmset_parameters.h"
 #include "interpreter/value_query_bodies.h"
 #include "runtime/error_report.h"
 
@@ -25,6 +26,7 @@ constexpr Installer kInstallers[] = {
     InstallMatrixBodies,
     InstallEquationModelBodies,
     InstallValueQueryBodies,
+    InstallParmsetBodies,
 };
 
 }  // namespace

@@ -1,10 +1,14 @@
 // Built-ins that describe an array or a hash: completeness, first element,
-// dimensions, element count and the keys of a hash.
+// dimensions, element count and the keys of a hash; and the graph parameters as a vector.
+#include <algorithm>
+
+#include "interpreter/eval_stack.h"
 #include "interpreter/matrix_bodies.h"
 #include "interpreter/scalar_body_support.h"
 #include "interpreter/value_query_bodies.h"
 #include "language/hash.h"
 #include "language/matrix.h"
+#include "runtime/graph_parameter_table.h"
 #include "runtime/missing_value.h"
 
 namespace quob::interp {
@@ -13,7 +17,7 @@ namespace {
 using namespace mx;
 using language::MATRIX;
 
-enum Key : int { kValidArray = 104, kScalar = 308, kRowCount = 309, kColCount = 310, kSize = 311, kDims = 312, kKeys = 466 };
+enum Key : int { kGraphParameters = 95, kValidArray = 104, kScalar = 308, kRowCount = 309, kColCount = 310, kSize = 311, kDims = 312, kKeys = 466 };
 
 void ValidArray(int) {
   EvalSlot* s = Arguments(1);
@@ -49,8 +53,17 @@ void Keys(int) {
   SetArrayResult(keys, language::kTypeVectorString);
 }
 
+// A new 16-element INTEGER vector copied from the current graph parameters.
+void GraphParameterVector(int) {
+  EvalStackPush();  // no arguments: the result takes a new slot
+  MATRIX* v = NewArrayOfType(language::kTypeVectorInteger, runtime::kGraphParameterCount, 1);
+  const runtime::GraphParameters& table = runtime::GraphParameterTable();
+  std::copy(table.begin(), table.end(), static_cast<std::int64_t*>(v->RawData()));
+  SetArrayResult(v, language::kTypeVectorInteger);
+}
+
 constexpr bodies::BodyRow kRows[] = {
-    {kValidArray, ValidArray}, {kScalar, Scalar}, {kRowCount, Dimensions}, {kColCount, Dimensions},
+    {kGraphParameters, GraphParameterVector}, {kValidArray, ValidArray}, {kScalar, Scalar}, {kRowCount, Dimensions}, {kColCount, Dimensions},
     {kSize, Dimensions},       {kDims, Dimensions}, {kKeys, Keys},
 };
 

@@ -1,5 +1,5 @@
 // Operators on containers: "+" and "-" between a list and a list, a value or
-// an array, and "+" of two parameter sets, with "%PARMSET" of the default set.
+// an array, and "+" of two parameter sets.
 #include <cstring>
 
 #include "interpreter/matrix_bodies.h"
@@ -20,7 +20,7 @@ using language::PARMSET;
 
 enum Key : int {
   kParmsetPlus = 474, kListPlusList = 479, kListPlusValue = 480, kListPlusArray = 481, kListMinusList = 490,
-  kListMinusValue = 491, kListMinusArray = 492, kParmsetOfDefault = 242,
+  kListMinusValue = 491, kListMinusArray = 492,
 };
 
 // A copy of the list with the second operand's elements appended or removed.
@@ -43,44 +43,19 @@ void ListArithmetic(int key) {
   s[0].address = out;
 }
 
-// The source's member records and entries after the target's own, each appended
-// member's entry position shifted by the target's former entry count.
-void AppendParmset(PARMSET* target, PARMSET* source) {
-  if (source == nullptr || !source->HasLists()) return;
-  runtime::EMemoryHandle& members = source->Members();
-  runtime::EMemoryHandle& entries = source->Entries();
-  const auto shift = static_cast<std::int64_t>(target->Entries().Count());
-  for (std::size_t k = 0; k < members.Count(); ++k) {
-    language::ParmsetMember member = *static_cast<const language::ParmsetMember*>(members.At(k));
-    member.position += shift;
-    target->Members().Append(&member);
-  }
-  if (entries.Count() > 0) target->Entries().AppendHandle(entries);
-}
-
 void ParmsetPlus(int) {
   EvalSlot* s = Arguments(2);
   PARMSET* sum = PARMSET::Create(runtime::CurrentTempLevel());
-  sum->EnsureLists();
-  AppendParmset(sum, static_cast<PARMSET*>(s[0].address));
-  AppendParmset(sum, static_cast<PARMSET*>(s[1].address));
+  sum->Append(static_cast<PARMSET*>(s[0].address));
+  sum->Append(static_cast<PARMSET*>(s[1].address));
   s[0].address = sum;
   s[0].type = language::kTypeParmset;
-}
-
-// No nonlinear-estimation instruction builds a default set in this build: the copy is empty.
-void ParmsetOfDefault(int) {
-  EvalSlot* s = EvalStackPush();
-  PARMSET* set = PARMSET::Create(runtime::CurrentTempLevel());
-  set->EnsureLists();
-  s->address = set;
-  s->type = language::kTypeParmset;
 }
 
 constexpr bodies::BodyRow kRows[] = {
     {kParmsetPlus, ParmsetPlus},       {kListPlusList, ListArithmetic},   {kListPlusValue, ListArithmetic},
     {kListPlusArray, ListArithmetic},  {kListMinusList, ListArithmetic},  {kListMinusValue, ListArithmetic},
-    {kListMinusArray, ListArithmetic}, {kParmsetOfDefault, ParmsetOfDefault},
+    {kListMinusArray, ListArithmetic},
 };
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "language/frml.h"
 #include "language/matrix.h"
 #include "language/predefined_types.h"
+#include "language/reserved_variables.h"
 #include "language/series_tables.h"
 #include "runtime/error_report.h"
 #include "runtime/formatter.h"
@@ -250,17 +251,22 @@ void EquationByNumber() {
 void FormulaAtEntry() {
   EvalSlot* f = EvalStackPop();
   std::int64_t* code = FRML::Code(static_cast<FRML*>(f->address), "");
+  // T inside the formula reads the interpreter's entry cell: both cells take the entry.
+  std::int64_t& cell = language::GetInterpreterCells().current_entry;
   const std::int64_t saved = CurrentEntry();
-  CurrentEntry() = (f + 1)->integer;
+  const std::int64_t saved_cell = cell;
+  CurrentEntry() = cell = (f + 1)->integer;
   EvalStackPop();
   std::int64_t type = 0;
   try {
     EvalExpr(&type, code);
   } catch (...) {
     CurrentEntry() = saved;
+    cell = saved_cell;
     throw;
   }
   CurrentEntry() = saved;
+  cell = saved_cell;
   EvalStackPush()->type = type;
 }
 

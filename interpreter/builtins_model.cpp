@@ -122,27 +122,6 @@ void AssignModel() {
   SetModel(target, to);
 }
 
-// The value's members appended to the set, their code positions moved past its entries.
-void AppendParmset(language::PARMSET* to, language::PARMSET* from) {
-  if (from == nullptr || !from->HasLists()) return;
-  runtime::EMemoryHandle& entries = to->Entries();
-  const auto offset = static_cast<std::int64_t>(entries.Count());
-  const runtime::EMemoryHandle& words = from->Entries();
-  const std::size_t word_count = words.Count();
-  const std::size_t member_count = from->Members().Count();
-  // Copies first: the value may be the target itself.
-  std::vector<std::uint64_t> copied(static_cast<const std::uint64_t*>(words.Data()),
-                                    static_cast<const std::uint64_t*>(words.Data()) + word_count);
-  std::vector<language::ParmsetMember> members(member_count);
-  for (std::size_t i = 0; i < member_count; ++i)
-    std::memcpy(&members[i], from->Members().At(i), sizeof(language::ParmsetMember));
-  if (word_count > 0) entries.AppendWords(word_count, copied.data());
-  for (language::ParmsetMember& m : members) {
-    m.position += offset;
-    to->Members().Append(&m);
-  }
-}
-
 // Key 525: the target set emptied, then the value's members appended.
 void AssignParmset() {
   EvalSlot* target = EvalStackPop();
@@ -152,7 +131,7 @@ void AssignParmset() {
   auto* from = static_cast<language::PARMSET*>(value->address);
   if (from != to) {
     to->Clear();
-    AppendParmset(to, from);
+    to->Append(from);
   }
   value->address = to;
   target->type = language::kTypeParmset;

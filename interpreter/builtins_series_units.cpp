@@ -1,6 +1,7 @@
 // Series-array, unit and file built-ins: series numbers from name patterns and
 // arrays of series, the file names behind named units, the binding of a file
 // name to the unit "%FILE", the environment and the program's folder.
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -37,8 +38,7 @@ std::string LabelText(const EvalSlot& s) {
 
 void SetText(EvalSlot* s, const char* text) {
   char* buffer = bodies::NewTextBuffer();
-  std::strncpy(buffer, text, kTextSize - 1);
-  buffer[kTextSize - 1] = '\0';
+  std::snprintf(buffer, kTextSize, "%s", text);  // cut to the buffer, always terminated
   s->type = language::kTypeString;
   s->address = buffer;
 }

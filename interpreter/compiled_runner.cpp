@@ -34,6 +34,7 @@
 #include "runtime/error_report.h"
 #include "runtime/formatter.h"
 #include "runtime/memory_manager.h"
+#include "runtime/thread_manager.h"
 #include "runtime/text_source.h"
 
 namespace quob::interp {
@@ -403,6 +404,9 @@ void RunInstruction(CompiledSource& s, std::int64_t number) {
   current.index = current.number - 1;
   std::memcpy(current.key, row.key, sizeof current.key);
   const CurrentInstructionState looked_up = current;
+  // A new source starts with its start marker, which reads as a blank: left there, the
+  // option field right after the instruction word would read as "no options".
+  if (source.PeekChar() == runtime::kStartMarker) source.GetChar();
   ParseOptions(source, looked_up.number, row.option_count, FirstOptionDescriptor(looked_up.number), kOptionsExecute);
   ReadParameters(source, ParameterDescriptorsOf(looked_up.number));
   CurrentInstruction() = looked_up;
@@ -510,6 +514,21 @@ void ResetCompiledSources() {
   if (GetInterpreterState().mode == kModeRunning) GetInterpreterState().mode = kModeTopLevel;
 }
 
+namespace {
+
+// Empties a statement's temporary level; nothing to do (so no call into the memory manager)
+// when the level is current and holds nothing since it was last emptied.
+void FreeStatementMemory(int level) {
+  const runtime::EMemoryManager* m = runtime::EThreadManager::GetMemoryManager();
+  if (level >= 1 && m->CurrentLevel() == level) {
+    const runtime::TempLevel& record = m->Level(level);
+    if (record.first == nullptr && record.current == nullptr && record.bytes == 0 && record.requests == 0) return;
+  }
+  runtime::FreeTempTo(level);
+}
+
+}  // namespace
+
 int RunCompiledCode(bool return_at_end) {
   InterpreterState& state = GetInterpreterState();
   if (state.pause_count >= 1) return 0;
@@ -528,8 +547,7 @@ int RunCompiledCode(bool return_at_end) {
       if (return_at_end && sources.size() < depth) break;
       CompiledSource& s = *sources.back();
       s.record_start = s.pc;
-      runtime::FreeTempTo(s.level);
-      runtime::PumpMessages(0);
+      FreeStatementMemory(s.level);
       if (GetDebugSwitches().execution_trace) TraceRecord(s.pc);
       Step(s, &result);
       if (result != 0 || (return_at_end && sources.size() < depth)) break;

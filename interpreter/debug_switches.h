@@ -22,4 +22,10 @@ void SetExecutionTrace(bool on);
 //! Every switch off (tests).
 void ResetDebugSwitches();
 
+//! The DEBUG instruction: sets the switches whose options are given, the memory trace
+//! (MEM) and the usage check (SYM); TAB lists the global symbols.
+void InstrDEB();
+//! Installs InstrDEB on the dispatcher.
+void InstallDebugInstruction();
+
 }  // namespace quob::interp

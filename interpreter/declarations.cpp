@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "interpreter/block_compiler.h"
+#include "interpreter/debug_switches.h"
 #include "interpreter/dispatcher.h"
 #include "interpreter/execute_instruction.h"
 #include "interpreter/ddd_instruction.h"
@@ -89,6 +90,16 @@ void DeclareOne(const char* name, std::int64_t type, int scope) {
   language::SymbolValue value{};
   if (scope == 2) {
     CompilerStatus* c = CurrentCompiler();
+    if (IsArrayCategory(language::GetTypeTable().Category(type))) {
+      // A local array lives in a slot {type, array, type, 0} of the names area, as a FIX
+      // array does; DIMENSION gives it its size when the section runs.
+      auto* array = language::CreateVariable(type, language::kOwnerPermanent);
+      language::SetObjectName(array, type, name);
+      value.code = static_cast<std::int64_t>(c->names.size());
+      for (std::int64_t w : {type, reinterpret_cast<std::int64_t>(array), type, std::int64_t{0}}) c->EmitName(w);
+      language::DeclareSymbol(name, language::kSymParameter, type, value, 2);
+      return;
+    }
     if (language::GetTypeTable().IsObjectType(type)) runtime::ReportParseError(kErrNotAvailable, "LOCAL objects");
     value.code = LocalSlot(*c, type);
     language::DeclareSymbol(name, language::kSymLocal, type, value, 2);
@@ -97,6 +108,12 @@ void DeclareOne(const char* name, std::int64_t type, int scope) {
   value.object = language::CreateVariable(type, language::kOwnerPermanent);
   language::SetObjectName(value.object, type, name);
   language::DeclareSymbol(name, language::kSymVariable, type, value, 1);
+}
+
+// Kinds of section names whose slot {type, object, ...} holds an array: parameters,
+// a function's value and local arrays.
+bool IsFrameArrayKind(std::int64_t kind) {
+  return kind == language::kSymParameter || kind == language::kSymFunctionResult;
 }
 
 // Evaluates an expression block to an integer.
@@ -254,14 +271,18 @@ void DimensionItem(runtime::TextSource& source) {
     runtime::ReportWarning(kWarnSeries);
     return;
   }
-  if (!found || !IsArrayCategory(category) || entry.kind != language::kSymVariable || entry.value.object == nullptr) {
+  CompilerStatus* c = CurrentCompiler();
+  const bool compiling = GetInterpreterState().mode == kModeCompiling && c != nullptr;
+  // A local array, a parameter or a function's value is found through its slot in the
+  // running section's names area: its object is known only when the section runs.
+  const bool in_frame = compiling && found && IsFrameArrayKind(entry.kind);
+  if (!found || !IsArrayCategory(category) || (!in_frame && (entry.kind != language::kSymVariable || entry.value.object == nullptr))) {
     runtime::ReportWarning(kWarnNoArray);
     return;
   }
   item[0] = static_cast<std::int64_t>(item.size());
-  item[1] = reinterpret_cast<std::int64_t>(entry.value.object);
-  CompilerStatus* c = CurrentCompiler();
-  if (GetInterpreterState().mode == kModeCompiling && c != nullptr) {
+  item[1] = in_frame ? -(entry.value.code + 1) : reinterpret_cast<std::int64_t>(entry.value.object);
+  if (compiling) {
     c->Emit(kRecDimension);
     c->code.insert(c->code.end(), item.begin(), item.end());
     return;
@@ -271,6 +292,16 @@ void DimensionItem(runtime::TextSource& source) {
 
 void DimensionCompiled(const std::int64_t* item) {
   auto* array = reinterpret_cast<language::MATRIX*>(item[1]);
+  if (item[1] < 0) {
+    // -(slot + 1): the object is the value word of the slot in the running section.
+    const std::int64_t slot = -item[1] - 1;
+    const std::int64_t* frame = GetMachineState().local_frame;
+    array = frame != nullptr ? reinterpret_cast<language::MATRIX*>(frame[slot + 1]) : nullptr;
+    if (array == nullptr) {
+      runtime::ReportWarning(kWarnNoArray);
+      return;
+    }
+  }
   const std::int64_t* rows_code = item + 2;
   const std::int64_t rows = EvaluateInteger(rows_code);
   const std::int64_t* flag = rows_code + rows_code[0];
@@ -356,6 +387,7 @@ void InstallBlockInstructionHandlers() {
   RegisterInstructionHandler(kOVE, &InstrOVE);
   RegisterInstructionHandler(kEXE, &InstrEXE);
   RegisterInstructionHandler(kDDD, &InstrDDD);
+  InstallDebugInstruction();
 }
 
 }  // namespace quob::interp

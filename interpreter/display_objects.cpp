@@ -1,12 +1,14 @@
 // DISPLAY of series (one line per stored entry with its date), lists (elements on the
-// line), hashes (one line per key), formulas (as the equation they are linear in) and
-// models (the listing of each equation member).
+// line), hashes (one line per key), formulas (as the equation they are linear in),
+// models (the listing of each equation member) and parameter sets (the report of their
+// free parameters).
 #include "interpreter/display_objects.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "interpreter/display_instruction.h"
+#include "interpreter/parmset_parameters.h"
 #include "language/equation_listing.h"
 #include "language/frml.h"
 #include "language/hash.h"
@@ -133,6 +135,12 @@ bool DisplayObjectValue(std::int64_t type, const void* object) {
     case language::kCatHash: ShowHash(static_cast<language::HASH*>(target)); return true;
     case language::kCatFrml: ShowFormula(static_cast<language::FRML*>(target)); return true;
     default: break;
+  }
+  if (type == language::kTypeParmset) {
+    DisplayFlush(true);
+    ReportParmset(static_cast<language::PARMSET*>(target));
+    DisplayReset(false);
+    return true;
   }
   if (type != language::kTypeModel) return false;
   ShowModel(static_cast<const language::MODEL*>(object));

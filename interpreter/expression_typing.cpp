@@ -58,13 +58,13 @@ std::int64_t ConvertToContainer(std::int64_t from, std::int64_t to) {
   const std::int64_t to_cat = types.Category(to);
   if (IsArrayType(to)) {
     const std::int64_t elem = Element(to);
-    if (types.IsCompatible(types.Intern(language::kCatList, elem, 0), from)) return 606;
+    if (types.IsCompatible(from, types.Intern(language::kCatList, elem, 0))) return 606;
     const std::int64_t matrix = types.Intern(language::kCatMatrix, elem, 0);
     if (matrix == to) return kConvertImpossible;
     return Convert(from, matrix);
   }
   if (to_cat == language::kCatList)
-    return types.IsCompatible(types.Intern(language::kCatMatrix, Element(to), 0), from)
+    return types.IsCompatible(from, types.Intern(language::kCatMatrix, Element(to), 0))
                ? 607 : kConvertImpossible;
   return kConvertImpossible;
 }
@@ -124,7 +124,7 @@ bool AcceptsOperand(std::int64_t arg, const MatchOperand& op, bool convert, bool
     return false;
   if (op.form == -1) return true;
   const std::int64_t base = types.Unwrap(arg);
-  if (!convert || require_compatible) return op.type == base || types.IsCompatible(base, op.type);
+  if (!convert || require_compatible) return op.type == base || types.IsCompatible(op.type, base);
   return Convert(op.type, arg) != kConvertImpossible;
 }
 
@@ -159,7 +159,7 @@ std::int64_t Convert(std::int64_t from, std::int64_t to) {
     return row->key == kConvertNone ? kConvertAddress : kConvertImpossible;
   }
   if (from == kAny || to == kAny) return address ? kConvertAddress : kConvertNone;
-  if (IsArrayType(from) && IsArrayType(to) && types.IsCompatible(Element(to), Element(from))) {
+  if (IsArrayType(from) && IsArrayType(to) && types.IsCompatible(Element(from), Element(to))) {
     switch (types.Category(to)) {
       case language::kCatVector: return 601;
       case language::kCatRectangular: return 600;
@@ -168,7 +168,7 @@ std::int64_t Convert(std::int64_t from, std::int64_t to) {
       default: break;
     }
   }
-  if (types.IsCompatible(to, from)) return kConvertNone;
+  if (types.IsCompatible(from, to)) return address ? kConvertAddress : kConvertNone;
   return ConvertToContainer(from, to);
 }
 
@@ -198,7 +198,7 @@ std::int32_t ElementAccessKey(std::int64_t type) {
   for (const AccessRow& r : kAccess)
     if (category != language::kCatBasic && types.Category(r.type) == category) return r.key;
   for (const AccessRow& r : kAccess)
-    if (types.IsCompatible(r.type, type)) return r.key;
+    if (types.IsCompatible(type, r.type)) return r.key;
   return 0;
 }
 

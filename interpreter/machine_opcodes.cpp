@@ -225,14 +225,37 @@ bool Assign(std::int32_t key) {
   return true;
 }
 
+// Conversions 606 and 607: a list becomes a new n x 1 VECTOR of its element type, an
+// array a new temporary LIST of its element type, copied as the list assignments 527 and
+// 528 copy them.
+void ConvertListArray(std::int32_t op) {
+  EvalSlot* s = CurrentSlot();
+  if (s->address == nullptr) runtime::ReportError(615, 0L, 0L);
+  if (op == 606) {
+    const auto* list = static_cast<const language::LIST*>(s->address);
+    const std::int64_t type = GetTypeTable().Intern(language::kCatVector, list->ElementType(), 0);
+    MATRIX* array = MATRIX::CreateOfType(type);
+    list->ToArray(array);
+    s->address = array;
+    s->type = type;
+    return;
+  }
+  const auto* array = static_cast<const MATRIX*>(s->address);
+  language::LIST* list = language::LIST::CreateOfType(array->ElementType());
+  list->AssignArray(array);
+  s->address = list;
+  s->type = GetTypeTable().Intern(language::kCatList, array->ElementType(), 0);
+}
+
 }  // namespace
 
 void ExecuteHighOpcode(std::int32_t op, bool& early_end, std::int64_t& early_type) {
   if (op < 467) return;  // internal opcodes that do nothing
   if (op >= 516 && op <= 541 && Assign(op)) return;
-  if (op >= 587 && op <= 607 && op != 592 && op != 604 && op != 605) return ConvertTop(op);
+  if (op == 606 || op == 607) return ConvertListArray(op);
+  if (op >= 587 && op <= 603 && op != 592) return ConvertTop(op);
   switch (op) {
-    case 527: case 528: case 550: case 558: case 569: return;
+    case 550: case 558: case 569: return;
     case 608: case 609: case 610: case 611: case 612: return ReadThroughReference(op);
     case 613: case 614: case 615: return ArrayElement(op);
     case 616:

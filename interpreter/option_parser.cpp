@@ -8,6 +8,7 @@
 #include "interpreter/expr_code.h"
 #include "interpreter/expression_compiler.h"
 #include "interpreter/expression_machine.h"
+#include "interpreter/expression_typing.h"
 #include "interpreter/interpreter_state.h"
 #include "interpreter/option_descriptors.h"
 #include "interpreter/option_names.h"
@@ -31,6 +32,7 @@ constexpr int kMissingEquals = 208;
 constexpr int kChoiceOutOfRange = 209;
 constexpr int kUnreadableExpression = 620;
 constexpr unsigned char kSkipByte = 0xFE;  // the skip code as a byte of a text
+constexpr std::int64_t kReferenceKind = 3;  // descriptor element of an output option
 
 // The option whose value is being read (for OptionChoiceNumber).
 const std::int64_t* current_descriptor = nullptr;
@@ -53,10 +55,13 @@ void* StoreCopy(const void* bytes, std::size_t size, bool locked) {
   return place;
 }
 
-// The option-block form of an evaluated value: REAL, COMPLEX and LABEL by pointer to a
-// copy; a STRING copied too when it becomes a lasting default; anything else as it is.
-OptionValue ConvertResult(std::int64_t type, const EvalSlot& slot, bool locked) {
+// The option-block form of an evaluated value: an output option (a reference kind) gets
+// the variable's address as it is; otherwise REAL, COMPLEX and LABEL by pointer to a copy,
+// a STRING copied too when it becomes a lasting default, anything else as it is. A lasting
+// default of a REAL, COMPLEX or LABEL output stays a copy: the variable may not outlive it.
+OptionValue ConvertResult(std::int64_t option_type, std::int64_t type, const EvalSlot& slot, bool locked) {
   OptionValue out{slot.words[0], DescriptorBase(type)};
+  if (!locked && DescriptorKind(option_type) == kReferenceKind) return out;
   switch (out.type) {
     case language::kTypeReal: out.value = reinterpret_cast<std::int64_t>(StoreCopy(&slot.real, 8, locked)); break;
     case language::kTypeComplex:
@@ -78,7 +83,7 @@ bool EvaluateOption(runtime::TextSource& source, std::int64_t type, bool locked,
   if (!GlobalExpressionCompiler().Compile(type, kOptionValueContext, &source)) return false;
   std::int64_t result = 0;
   EvalExpr(&result, SharedCodeBuffer().Data());
-  *out = ConvertResult(result, *ResultSlot(), locked);
+  *out = ConvertResult(type, result, *ResultSlot(), locked);
   return true;
 }
 

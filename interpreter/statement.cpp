@@ -52,6 +52,15 @@ void SetReservedConstant(const char* name, double value) {
     *static_cast<std::int64_t*>(entry.value.object) = static_cast<std::int64_t>(value);
 }
 
+// CARDS, OPTION and FIX belong to compiled blocks: they start none and have no dispatcher
+// case, so at top level the statement does nothing.
+constexpr int kTopLevelNoOps[] = {19, 20, 21};
+bool DoesNothingAtTopLevel(int number) {
+  for (int n : kTopLevelNoOps)
+    if (n == number) return true;
+  return false;
+}
+
 }  // namespace
 
 void ExecuteStatement() {
@@ -93,6 +102,10 @@ void ExecuteStatement() {
   const CurrentInstructionState looked_up = CurrentInstruction();
   const BlockCompilerSteps& steps = GetBlockCompilerSteps();
   if (steps.start_block != nullptr && steps.start_block(source)) return;
+  if (DoesNothingAtTopLevel(looked_up.number)) {
+    source.SkipStatement();
+    return;
+  }
   if (!IsBlockKeyword(looked_up.number)) {
     ParseOptions(source, looked_up.number, row.option_count, FirstOptionDescriptor(looked_up.number),
                  kOptionsExecute);

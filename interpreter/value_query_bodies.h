@@ -13,7 +13,7 @@ void InstallArrayDistributionBodies();
 void InstallSeriesAccessBodies();
 //! "%BESTREP", "%MINIMALREP" and "%CHOICE".
 void InstallPictureLabelBodies();
-//! "+" and "-" on lists, "+" on parameter sets and "%PARMSET".
+//! "+" and "-" on lists and "+" on parameter sets.
 void InstallContainerOperatorBodies();
 //! All five families above.
 void InstallValueQueryBodies();

@@ -7,10 +7,23 @@
 
 namespace quob::language {
 
+//! What a member's code stands for.
+enum ParmsetMemberKind : std::int64_t {
+  kMemberFree = 0,        //!< a free parameter: a REAL variable, an array element or an array
+  kMemberUpdate = 1,      //!< an assignment run after every store of the free parameters
+  kMemberEqual = 2,       //!< constraints on a scalar (2 to 4) or an array (5 to 7) expression
+  kMemberAtLeast = 3,
+  kMemberAtMost = 4,
+  kMemberArrayEqual = 5,
+  kMemberArrayAtLeast = 6,
+  kMemberArrayAtMost = 7,
+};
+
 //! A member: its label and where its code starts in the entries.
 struct ParmsetMember {
   char label[33];          //!< at most 32 characters
   std::int64_t position;   //!< index of the member's code in the entries array
+  std::int64_t kind = kMemberFree;  //!< a ParmsetMemberKind
 };
 
 //! Abstract: made as PARMSET_PERM or PARMSET_TEMP (Create, or in place by the variable factory).
@@ -28,6 +41,9 @@ class PARMSET : public LanguageObject {
   void EnsureLists();
   //! EnsureLists, then both counts 0.
   void Clear();
+  //! Appends the other set's entries and copies of its members, their positions moved
+  //! past this set's former entries (the other set may be this one; null appends nothing).
+  void Append(PARMSET* other);
 
   bool HasLists() const { return members_ != nullptr; }
   //! Member records (the arrays are made on first use).

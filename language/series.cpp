@@ -2,6 +2,7 @@
 #include "language/series.h"
 
 #include <cstring>
+#include <vector>
 
 #include "language/language_hooks.h"
 #include "language/sample.h"
@@ -25,7 +26,29 @@ constexpr int kNoSeriesForEntry = 615;
 
 const double kConstantOne = 1.0;
 
+std::vector<void*>& SharedBlocks() {
+  static std::vector<void*> blocks;
+  return blocks;
+}
+
 }  // namespace
+
+void* NewSharedStorage(std::size_t bytes) {
+  if (bytes == 0) return nullptr;
+  SharedBlocks().reserve(SharedBlocks().size() + 1);  // so that recording the block cannot fail
+  void* block = runtime::MemAllocPerm(bytes, 1);
+  if (block == nullptr) ReportOutOfMemory(bytes);
+  std::memset(block, 0, bytes);
+  SharedBlocks().push_back(block);
+  return block;
+}
+
+void ReleaseSharedStorage() {
+  for (void* block : SharedBlocks()) runtime::MemFreePerm(block);
+  SharedBlocks().clear();
+}
+
+std::size_t SharedStorageCount() { return SharedBlocks().size(); }
 
 SERIES::~SERIES() { FreeData(false); }
 
@@ -40,7 +63,7 @@ void SERIES::SetElementType(std::int64_t element_type) {
   element_reference_type_ = GetTypeTable().Intern(kCatDescriptor, 2, element_type);
   element_size_ = static_cast<std::int64_t>(TypeValueSize(element_type));
   if (element_size_ <= 0) element_size_ = 8;
-  registered_ = system_ = local_ = deleted_ = false;
+  registered_ = system_ = local_ = deleted_ = outside_ = false;
   defined_first_ = defined_last_ = 0;
   storage_first_ = storage_last_ = 0;
   entry_function_ = nullptr;
@@ -80,7 +103,8 @@ void* SERIES::Allocate(std::int64_t first, std::int64_t last) {
       if (named) NameEntry(slot, i);
     }
   }
-  if (old) ReleaseStorage(old_block);
+  if (old && !outside_) ReleaseStorage(old_block);
+  outside_ = false;
   storage_ = block;
   storage_first_ = start;
   storage_last_ = last;
@@ -162,7 +186,8 @@ void SERIES::Clear() {
 
 void SERIES::FreeData(bool take_out) {
   if (!deleted_) {
-    ReleaseStorage(storage_);  // also reached from the destructor
+    if (!outside_) ReleaseStorage(storage_);  // also reached from the destructor
+    outside_ = false;
     storage_ = nullptr;
     deleted_ = true;
     storage_first_ = storage_last_ = 0;
@@ -181,6 +206,18 @@ void SERIES::SetFromArray(const double* values, std::int64_t n) {
   if (n > defined_last_) defined_last_ = n;
   auto* out = static_cast<double*>(storage_);
   for (std::int64_t i = 1; i <= n; ++i) out[i - storage_first_] = values[i - 1];
+}
+
+void SERIES::UseOutsideStorage(double* values, std::int64_t first, std::int64_t last) {
+  if (element_type_ != kTypeReal || values == nullptr || last < first) runtime::ProgramBug(__FILE__, __LINE__);
+  if (!outside_) ReleaseStorage(storage_);
+  storage_ = values;
+  outside_ = true;
+  deleted_ = false;
+  storage_first_ = first;
+  storage_last_ = last;
+  defined_first_ = defined_last_ = 0;
+  SetMissing(first, last);
 }
 
 Univariate::Univariate(int owner) {

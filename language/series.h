@@ -1,6 +1,7 @@
 // SERIES: values indexed by entry number, stored only over the entries that
 // have been written or reserved.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "language/object_base.h"
@@ -53,6 +54,11 @@ class SERIES : public LanguageObject {
   void FreeData(bool take_out);
   //! Entries 1..n from values.
   void SetFromArray(const double* values, std::int64_t n);
+  //! REAL entries first..last become values[0..last-first], storage the series does not own:
+  //! it is never freed through the series, and growing past it copies into storage of its own.
+  void UseOutsideStorage(double* values, std::int64_t first, std::int64_t last);
+  //! True while the entries lie in outside storage.
+  bool HasOutsideStorage() const { return outside_; }
 
   //! REAL value of an entry, missing when not stored.
   double Value(std::int64_t entry) const;
@@ -91,6 +97,7 @@ class SERIES : public LanguageObject {
   bool system_ = false;
   bool local_ = false;
   bool deleted_ = false;
+  bool outside_ = false;  // storage_ points into a block someone else owns
   std::int64_t storage_first_ = 0;
   std::int64_t storage_last_ = 0;
   std::int64_t defined_first_ = 0;
@@ -98,6 +105,14 @@ class SERIES : public LanguageObject {
   void* storage_ = nullptr;
   EntryFunction entry_function_ = nullptr;
 };
+
+//! A zeroed block of bytes (null for 0) that series, equations and arrays may view without
+//! owning it; it lives until ReleaseSharedStorage, so no view outlasts it (error 1504 when refused).
+void* NewSharedStorage(std::size_t bytes);
+//! Frees every shared block (interpreter reset, tests).
+void ReleaseSharedStorage();
+//! Shared blocks alive.
+std::size_t SharedStorageCount();
 
 //! The common part of EQUATION and FRML: dependent variable, own residual
 //! series, residual variance and identity flag.

@@ -15,39 +15,57 @@ bool IsArrayCategory(std::int64_t category) {
   return category >= kCatVector && category <= kCatMatrix;
 }
 
-bool Compatible(const TypeTable& table, std::int64_t a, std::int64_t b, int depth);
+// a is the type given, b the type wanted. An ANY element and an alternative are accepted on
+// either side (a value of unknown element type is checked when it runs); FUNCTION results
+// alone keep the direction: a function that may give anything does not stand where one
+// that gives an INTEGER is wanted.
+bool Compatible(const TypeTable& table, std::int64_t a, std::int64_t b, int depth, bool directed);
 
-bool KindCompatible(const TypeTable& table, std::int64_t a, std::int64_t b, int depth) {
+bool AlternativeCompatible(const TypeTable& table, std::int64_t a, std::int64_t b, int depth,
+                           bool directed) {
   const TypeTriple& ta = table.Triple(a);
   const TypeTriple& tb = table.Triple(b);
-  if (ta.category == tb.category && ta.category > kCatBasic && ta.category != kCatFunction)
-    return Compatible(table, ta.element, tb.element, depth + 1);
   if (tb.category == kCatAlternative)
-    return Compatible(table, a, tb.element, depth + 1) || Compatible(table, a, tb.extra, depth + 1);
+    return Compatible(table, a, tb.element, depth + 1, directed) ||
+           Compatible(table, a, tb.extra, depth + 1, directed);
+  if (!directed && ta.category == kCatAlternative)
+    return Compatible(table, ta.element, b, depth + 1, directed) ||
+           Compatible(table, ta.extra, b, depth + 1, directed);
   return false;
 }
 
-bool Compatible(const TypeTable& table, std::int64_t a, std::int64_t b, int depth) {
+bool KindCompatible(const TypeTable& table, std::int64_t a, std::int64_t b, int depth,
+                    bool directed) {
+  const TypeTriple& ta = table.Triple(a);
+  const TypeTriple& tb = table.Triple(b);
+  if (ta.category == tb.category && ta.category > kCatBasic && ta.category != kCatFunction &&
+      ta.category != kCatAlternative)
+    return Compatible(table, ta.element, tb.element, depth + 1, directed);
+  return AlternativeCompatible(table, a, b, depth, directed);
+}
+
+bool Compatible(const TypeTable& table, std::int64_t a, std::int64_t b, int depth, bool directed) {
   if (depth > kMaxDepth) return false;
   if (a == b || IsAnyBasic(table.Triple(b))) return true;
-  if (KindCompatible(table, a, b, depth)) return true;
+  if (!directed && IsAnyBasic(table.Triple(a))) return true;
+  if (KindCompatible(table, a, b, depth, directed)) return true;
   const TypeTriple& ta = table.Triple(a);
   const TypeTriple& tb = table.Triple(b);
   if (IsArrayCategory(ta.category) && IsArrayCategory(tb.category))
-    return Compatible(table, ta.element, tb.element, depth + 1);
+    return Compatible(table, ta.element, tb.element, depth + 1, directed);
   if (ta.category == kCatFunction && tb.category == kCatFunction)
-    return Compatible(table, ta.element, tb.element, depth + 1);
+    return Compatible(table, ta.element, tb.element, depth + 1, true);
   return false;  // two LISTs were already judged by their elements above
 }
 
 }  // namespace
 
 bool TypeTable::IsCompatible(std::int64_t a, std::int64_t b) const {
-  return Compatible(*this, a, b, 0);
+  return Compatible(*this, a, b, 0, false);
 }
 
 bool TypeTable::IsKindCompatible(std::int64_t a, std::int64_t b) const {
-  return KindCompatible(*this, a, b, 0);
+  return KindCompatible(*this, a, b, 0, false);
 }
 
 bool TypeTable::IsObjectType(std::int64_t id) const {

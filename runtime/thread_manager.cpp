@@ -14,11 +14,12 @@
 
 namespace quob::runtime {
 
+constinit thread_local EThread* thread_detail::calling_context = nullptr;
+
 namespace {
 
 std::atomic<EThread*> g_first{nullptr};
 std::mutex g_register_mutex;  // serialises appends; lookups walk the list without it
-thread_local EThread* t_self = nullptr;
 
 EThread* Find(ThreadId id) {
   for (EThread* t = g_first.load(std::memory_order_acquire); t; t = t->next.load(std::memory_order_acquire))
@@ -94,15 +95,16 @@ EThread* EThreadManager::GetThread(ThreadId id) {
   return context;
 }
 
-EThread* EThreadManager::FindCallingThread() {
-  if (t_self) return t_self;
-  return Find(CurrentThreadId());
+// A context found is kept for the thread's later calls (contexts are never removed).
+EThread* EThreadManager::LookUpCallingThread() {
+  EThread* context = Find(CurrentThreadId());
+  if (context) thread_detail::calling_context = context;
+  return context;
 }
 
-EThread* EThreadManager::CallingThread() {
-  if (t_self) return t_self;
+EThread* EThreadManager::RegisterCallingThread() {
   EThread* context = GetThread(CurrentThreadId());
-  t_self = context;
+  thread_detail::calling_context = context;
   return context;
 }
 
@@ -133,7 +135,7 @@ EThread* EThreadManager::StartThread(WorkFunction work) {
       handoff->wait(nullptr);
       EThread* context = handoff->load();
       if (context == kAbandoned) return;
-      t_self = context;
+      thread_detail::calling_context = context;
       context->resumed_.wait(false);
       ThreadEntry(context->work_function);
       context->memory_manager.MemFreeTempAll();

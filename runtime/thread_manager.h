@@ -59,6 +59,11 @@ class EThread : public ELockedObject {
   std::atomic<bool> resumed_{false};
 };
 
+namespace thread_detail {
+//! The calling thread's context once it has been looked up or registered (null before).
+extern constinit thread_local EThread* calling_context;
+}  // namespace thread_detail
+
 //! The list of thread contexts (a mix-in of the application object); the
 //! list itself is process-wide, first the user-interface thread.
 class EThreadManager {
@@ -77,9 +82,15 @@ class EThreadManager {
   //! otherwise the context with that id, appended when new. Null when it cannot be made.
   static EThread* GetThread(ThreadId id);
   //! The calling thread's context, registered on demand.
-  static EThread* CallingThread();
+  static EThread* CallingThread() {
+    EThread* context = thread_detail::calling_context;
+    return context != nullptr ? context : RegisterCallingThread();
+  }
   //! The calling thread's context, or null when it is not registered (registers nothing).
-  static EThread* FindCallingThread();
+  static EThread* FindCallingThread() {
+    EThread* context = thread_detail::calling_context;
+    return context != nullptr ? context : LookUpCallingThread();
+  }
   static EMemoryManager* GetMemoryManager();  //!< the calling thread's temporary levels
   static void ClearCancel();                  //!< clears the calling thread's stop flag
   static ThreadId CurrentThreadId();          //!< the calling thread's operating-system id
@@ -89,6 +100,10 @@ class EThreadManager {
   //! A new thread, registered and suspended until EThread::Resume; null when it cannot be made.
   //! The thread runs the work function inside a catch of thrown error numbers.
   static EThread* StartThread(WorkFunction work);
+
+ private:
+  static EThread* RegisterCallingThread();  //!< the slow path of CallingThread
+  static EThread* LookUpCallingThread();    //!< the slow path of FindCallingThread
 };
 
 //! Runs a work function inside a catch of thrown error numbers; an error ends it quietly.

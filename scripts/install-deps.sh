@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing need. Idempotent.
+# Installs the Debian packages that building and testing need, and any further
+# packages named as arguments. Idempotent.
 set -euo pipefail
 packages=(
   build-essential cmake g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libopenblas-dev liblapack-dev
   libjsoncpp-dev libcurl4-openssl-dev zlib1g-dev libminizip-dev libtinyxml-dev
+  "$@"
 )
 missing=()
 for p in "${packages[@]}"; do

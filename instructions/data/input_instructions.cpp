@@ -11,6 +11,7 @@
 #include "instructions/data/general_input.h"
 #include "instructions/data/unit_argument.h"
 #include "instructions/transform/handler_arguments.h"
+#include "interpreter/block_compiler.h"
 #include "interpreter/expression_typing.h"
 #include "interpreter/interpreter_state.h"
 #include "interpreter/parameter_reader.h"
@@ -19,6 +20,7 @@
 #include "language/predefined_types.h"
 #include "language/type_table.h"
 #include "runtime/error_report.h"
+#include "runtime/text_source.h"
 #include "runtime/unit.h"
 
 namespace quob::datainstr {
@@ -140,11 +142,55 @@ void EnterScalars() {
       StoreCardValue(types[i], Parameter(static_cast<std::int64_t>(i + 1)).Object(), items[i].value);
 }
 
+// The lines that follow the instruction in its statement source, as a device: INPUT run
+// from compiled code reads the number lines compiled after it. The rest of the
+// instruction's own line is passed over first; the lines are taken only as they are read.
+class StatementLinesDevice : public runtime::UNITDEVICE {
+ public:
+  explicit StatementLinesDevice(runtime::TextSource& source) : source_(source) {}
+  int GetChar(bool) override {
+    const bool hold = source_.SetLineEndHold(false);
+    const bool continuation = source_.SetContinuation(false);
+    if (!past_statement_) {
+      past_statement_ = true;
+      for (int c = source_.GetChar(); c != '\n'; c = source_.GetChar())
+        if (c == runtime::kEndOfInput || c == runtime::kNoInputNow) return Done(hold, continuation, -1);
+    }
+    int c = source_.GetChar();
+    if (c == runtime::kStartMarker) c = ' ';
+    if (c == runtime::kNoInputNow) c = runtime::kEndOfInput;
+    return Done(hold, continuation, c);
+  }
+  int Kind() const override { return runtime::kDeviceMemory; }
+
+ private:
+  int Done(bool hold, bool continuation, int c) {
+    source_.SetLineEndHold(hold);
+    source_.SetContinuation(continuation);
+    return c;
+  }
+  runtime::TextSource& source_;
+  bool past_statement_ = false;
+};
+
+// INPUT run from compiled code without a unit reads the lines compiled after it.
+bool InputFromCompiledLines() {
+  return interp::GetInterpreterState().mode == interp::kModeRunning && !transform::OptionGiven(kInpUNI);
+}
+
 }  // namespace
 
 void InstrINP() {
   std::int64_t* status = StatusVariable(kInpSTA);
-  runtime::UNIT* unit = UnitArgument(kInpUNI, "INPUT");
+  std::unique_ptr<runtime::UNIT> lines_unit;
+  runtime::UNIT* unit = nullptr;
+  if (InputFromCompiledLines()) {
+    lines_unit = std::make_unique<runtime::UNIT>("INPUT");
+    lines_unit->SetDevice(new StatementLinesDevice(interp::StatementSource()));
+    unit = lines_unit.get();
+  } else {
+    unit = UnitArgument(kInpUNI, "INPUT");
+  }
   if (unit->Open(0, datafiles::kFormatFree) <= 0 || unit->device->State() <= 0) return;
   std::unique_ptr<datafiles::ETableRead> reader = TableReader(datafiles::kFormatFree);
   reader->SetUnit(unit);

@@ -8,6 +8,7 @@
 #include "datafiles/format_codes.h"
 #include "instructions/data/unit_argument.h"
 #include "instructions/transform/handler_arguments.h"
+#include "interpreter/block_compiler.h"
 #include "interpreter/interpreter_state.h"
 #include "interpreter/source_stack.h"
 #include "runtime/error_report.h"
@@ -186,8 +187,9 @@ void ParseEnvironmentLine(const char* text) {
 namespace {
 
 // The rest of the statement's line (at most 255 characters kept); the line end stays unread.
+// Run from compiled code, the statement is the text kept in the block.
 std::string RestOfLine() {
-  runtime::TextSource& source = interp::CurrentTextSource();
+  runtime::TextSource& source = interp::StatementSource();
   const bool continuation = source.SetContinuation(false);
   std::string text;
   for (int c = source.GetChar(); c != '\n' && c != '\r' && c != runtime::kEndOfInput && c != runtime::kNoInputNow;

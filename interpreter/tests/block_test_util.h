@@ -90,6 +90,8 @@ inline int RecorderInstruction() {
   const language::TypeTable& types = language::GetTypeTable();
   for (int n = kFirstDispatchedRow; n <= kInstructionCount; ++n) {
     if (ReadsOwnText(n) || BlockInstructionReadsOwnText(n)) continue;
+    // A key that an earlier row also has (END, RET) is not looked up as this instruction.
+    if (FindInstructionNumber(InstructionRowOf(n).key) != n) continue;
     const auto d = ParameterDescriptorsOf(n);
     if (d.size() != 1 || types.Category(d[0]) != language::kCatDescriptor) continue;
     const language::TypeTriple t = types.Triple(d[0]);

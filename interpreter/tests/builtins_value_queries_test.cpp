@@ -11,6 +11,7 @@
 #include "language/series.h"
 #include "language/series_tables.h"
 #include "numerics/random_generator.h"
+#include "runtime/graph_parameter_table.h"
 #include "runtime/memory_handle.h"
 
 namespace quob::interp::testing_support {
@@ -36,6 +37,16 @@ class ValueQueryTest : public MatrixBodyTest {
     return I(d, d + m->ElementCount());
   }
 };
+
+TEST_F(ValueQueryTest, GraphParametersAreACopyOfTheCurrentTable) {
+  runtime::ResetGraphParameters();
+  MATRIX* first = ArrayOf(95);
+  EXPECT_EQ(Integers(first), (I{280, 530, 276, 276, 18, 14, 14, 274, 18, 0, 0, 0, 1, 0, 0, 0}));
+  runtime::GraphParameterTable()[12] = 0;  // the drawing mode changes; the earlier copy does not
+  EXPECT_EQ(Integers(ArrayOf(95))[12], 0);
+  EXPECT_EQ(Integers(first)[12], 1);
+  runtime::ResetGraphParameters();
+}
 
 TEST_F(ValueQueryTest, DimensionsCountsAndFirstElement) {
   struct Case {

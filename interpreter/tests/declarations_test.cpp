@@ -122,5 +122,17 @@ TEST_F(Declarations, OverlayUsesTheStorageInPlace) {
   EXPECT_EQ(Array("W")->RawData(), static_cast<double*>(Array("V")->RawData()) + 1);
 }
 
+// A LOCAL array and an array-valued function's value are dimensioned when the section
+// runs, from its own slot.
+TEST_F(Declarations, DimensionOfLocalArraysAndFunctionValues) {
+  const BlockRun r = RunProgram(
+      "procedure p n\n type integer n\n local vector v\n dim v(n)\n compute v(n)=5.0\n print %rows(v)\n"
+      " print v(n)\nend\n@p 3\n@p 2\n"
+      "function ones n\n type vector ones\n type integer n\n dim ones(n)\n compute ones(n)=9.0\nend\n"
+      "declare vector w\ncompute w=ones(4)\nprint %rows(w)\nprint w(4)\n");
+  EXPECT_EQ(r.errors, Errors{});
+  EXPECT_EQ(r.printed, (Ints{3, 5, 2, 5, 4, 9}));
+}
+
 }  // namespace
 }  // namespace quob::interp::testing

@@ -54,6 +54,39 @@ TEST_F(ExpressionTypingTest, AddressDescriptorsAcceptOnlyCodeFreeConversions) {
   EXPECT_EQ(Convert(kTypeInteger, Desc(9, kTypeReal)), 588);  // a lazy argument converts as a value
 }
 
+// A container of ANY takes a container of any element, an alternative takes either of its
+// members; neither lets anything else through.
+TEST_F(ExpressionTypingTest, ContainersOfAnyAndAlternativesTakeWhatTheyName) {
+  TypeTable& types = GetTypeTable();
+  const std::int64_t series_rect = types.Intern(kCatSeries, kTypeRectReal, 0);
+  const std::int64_t series_array = types.Intern(
+      kCatAlternative, types.Intern(kCatMatrix, kTypeSeriesReal, 0), types.Intern(kCatMatrix, kTypeInteger, 0));
+  const std::int64_t model_like = 424;  // element or array of MODEL or EQUATION or FRML[REAL]
+  const struct {
+    std::int64_t from, to, code;
+  } cases[] = {
+      {kTypeFrmlReal, kTypeFrmlAny, 1},
+      {kTypeFrmlReal, Desc(3, kTypeFrmlAny), kConvertAddress},
+      {series_rect, Desc(0, kTypeSeriesAny), 1},
+      {kTypeSeriesComplex, kTypeSeriesAny, 1},
+      {kTypeEquation, model_like, 1},
+      {kTypeModel, model_like, 1},
+      {kTypeFrmlReal, model_like, 1},
+      {kTypeRectSeriesReal, series_array, 1},
+      {kTypeVectorInteger, series_array, 1},
+      {kTypeVectorSeriesReal, series_array, 1},
+      {kTypeRectReal, series_array, kConvertImpossible},
+      {types.Intern(kCatVector, kTypeSeriesComplex, 0), series_array, kConvertImpossible},
+      {kTypeReal, model_like, kConvertImpossible},
+      {kTypeSeriesReal, model_like, kConvertImpossible},
+      {kTypeFrmlReal, kTypeSeriesAny, kConvertImpossible},
+      {kTypeSeriesReal, kTypeSeriesComplex, kConvertImpossible},
+      {kTypeVectorReal, types.Intern(kCatList, kTypeInteger, 0), kConvertImpossible},
+  };
+  for (const auto& k : cases)
+    EXPECT_EQ(Convert(k.from, k.to), k.code) << k.from << " -> " << k.to;
+}
+
 TEST_F(ExpressionTypingTest, CommonTypes) {
   const struct {
     std::int64_t a, b, common;

@@ -1,7 +1,12 @@
 // Option lists: defaults, switches with and without NO, choices, typed values, synonyms,
 // the errors of malformed lists, and new defaults.
 #include "interpreter/option_parser.h"
+
+#include "interpreter/compiled_runner.h"
+#include "interpreter/declarations.h"
+#include "interpreter/interpreter_handlers.h"
 #include "interpreter/tests/program_test_util.h"
+#include "language/symbol_table.h"
 #include "runtime/text_source.h"
 
 namespace quob::interp::testing {
@@ -81,6 +86,44 @@ TEST_F(Options, RealAndStringValuesArePointers) {
   const std::vector<OptionRecord> options = OptionsOf("find\n");
   ASSERT_FALSE(options.empty());
   EXPECT_EQ(options[kFinCriterion].value, 0);
+}
+
+// An output option (a reference kind, MCOV's OPG) hands over the variable's address, at top
+// level and in compiled code; a REAL input option (LAGS) still gets a copy of its value.
+TEST_F(Options, OutputRealOptionsAreTheVariablesAddress) {
+  constexpr int kMCO = 138, kMcoLags = 12, kMcoOpg = 20;
+  // The block compiler is installed for this test only.
+  struct KeepSteps {
+    BlockCompilerSteps saved = GetBlockCompilerSteps();
+    ~KeepSteps() { GetBlockCompilerSteps() = saved; }
+  } keep_steps;
+  InstallInterpreterHandlers();
+  InstallBlockInstructionHandlers();
+  InstallBlockCompiler();
+  RegisterInstructionHandler(kMCO, &RecordingHandler);
+  double written = 1.0;
+  HandlerAction() = [&] {
+    const OptionRecord* options = CurrentOptions();
+    ASSERT_EQ(options[kMcoOpg].type_id, language::kTypeReal);
+    ASSERT_EQ(options[kMcoLags].type_id, language::kTypeReal);
+    ASSERT_NE(options[kMcoOpg].value, 0);
+    *reinterpret_cast<double*>(options[kMcoOpg].value) = written;
+    *reinterpret_cast<double*>(options[kMcoLags].value) = -1.0;
+    written += 1.0;
+  };
+  const RunResult r = Run(
+      "compute x = 0.0\ncompute y = 0.0\ncompute lags = 2.0\nmcov(opg=x,lags=lags)\n"
+      "do i=1,1\nmcov(opg=y,lags=lags)\nend do i\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  ASSERT_EQ(SeenInstructions().size(), 2u);
+  const auto value_of = [](const char* name) {
+    language::SymbolEntry entry{};
+    EXPECT_TRUE(language::FindSymbol(name, &entry, 0)) << name;
+    return entry.value.object == nullptr ? -999.0 : *static_cast<const double*>(entry.value.object);
+  };
+  EXPECT_EQ(value_of("X"), 1.0);
+  EXPECT_EQ(value_of("Y"), 2.0);
+  EXPECT_EQ(value_of("LAGS"), 2.0);  // written through its copy only
 }
 
 TEST_F(Options, MalformedListsAreNumberedParseErrors) {

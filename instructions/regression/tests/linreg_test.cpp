@@ -12,11 +12,13 @@
 #include "instructions/regression/linreg_instruction.h"
 #include "instructions/regression/moment_instructions.h"
 #include "estimation/cross_moment_state.h"
+#include "estimation/estimation_state_reset.h"
 #include "estimation/instrument_list.h"
 #include "interpreter/builtin_dispatch.h"
 #include "interpreter/declarations.h"
 #include "interpreter/equation_handlers.h"
 #include "interpreter/interpreter_handlers.h"
+#include "language/language_reset.h"
 #include "language/matrix.h"
 #include "language/symbol_table.h"
 #include "runtime/missing_value.h"
@@ -63,8 +65,10 @@ class LinregTest : public datainstr::testing::DataProgramTest {
     estimation::ResetCrossMomentState();
     estimation::ResetLastRegression();
     estimation::InstallLastRegressionBuiltins();
+    estimation::InstallEstimationReset();
   }
   void TearDown() override {
+    language::SetStateResetHook(nullptr);
     estimation::ResetLastRegression();
     DataProgramTest::TearDown();
   }
@@ -438,6 +442,41 @@ TEST_F(LinregTest, CrossMomentsMatchDirectComputations) {
     ASSERT_EQ(got.size(), want.size());
     for (std::size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-10 * (1.0 + std::fabs(want[i]))) << i;
   }
+}
+
+// MCOV(OPG=x) stores the statistic n^2 m'(G'G)^-1 m into x.
+TEST_F(LinregTest, OpgStatisticReachesItsVariable) {
+  const double want = ReadExpected(Fixture("cmom_expected.csv")).at("MCOV_OPG_Y").at(0);
+  RunOn(Fixture("iv_data.csv"), "DATA(FORMAT=CSV,ORG=COL) / Y X W Z1 Z2 Z3\nCOMPUTE OPG = -1.0\n"
+                                "MCOV(OPG=OPG) / Y\n# CONSTANT X W\n");
+  EXPECT_NEAR(Scalar("OPG"), want, 1e-10 * want);
+}
+
+// A reset frees the series; the instrument list, the cross moments and the last regression,
+// which point at them, go with them, so what follows meets an empty state.
+TEST_F(LinregTest, ResetForgetsInstrumentsMomentsAndTheLastRegression) {
+  folder.Write("d.csv", "Y,X\n1,1\n3,2\n2,3\n5,4\n");
+  const std::string data = "OPEN DATA " + folder.File("d.csv") + "\nDATA(FORMAT=CSV,ORG=COL) / Y X\n";
+  const std::string before = data + "INSTRUMENTS CONSTANT X\nLINREG(INSTRUMENTS,NOPRINT) Y\n# CONSTANT X\n"
+                                    "CMOM\n# CONSTANT X Y\nEND(RESET)\n" + data;
+  const struct {
+    const char* after;
+    int number;
+  } cases[] = {
+      {"LINREG(INSTRUMENTS) Y\n# CONSTANT X\n", 1408},
+      {"LINREG(LAST) Y\n", 1401},
+      {"LINREG(CMOM) Y\n# CONSTANT X\n", 1402},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.after);
+    runtime::LastErrorNumber = 0;
+    const auto r = Run(before + c.after);
+    EXPECT_NE(r.status, 0);
+    EXPECT_EQ(runtime::LastErrorNumber, c.number) << r.output;
+  }
+  EXPECT_TRUE(estimation::InstrumentList().empty());
+  EXPECT_FALSE(estimation::LastRegressionExists());
+  EXPECT_TRUE(estimation::GetCrossMomentState().variables.empty());
 }
 
 TEST_F(LinregTest, InstrumentListAddsDropsAndSkipsDuplicates) {

@@ -1,0 +1,24 @@
+// The reset of estimation's process-wide state, installed into the data model's reset.
+#include "estimation/estimation_state_reset.h"
+
+#include "estimation/cross_moment_state.h"
+#include "estimation/instrument_list.h"
+#include "estimation/regression_results.h"
+#include "estimation/regressor_list.h"
+#include "estimation/result_storage.h"
+#include "language/language_reset.h"
+
+namespace quob::estimation {
+
+void ResetEstimationState() {
+  ResetInstrumentList();
+  ResetCrossMomentState();
+  ResetLastRegression();
+  NewSeriesLagList();
+  SetLastParsedCard({});
+  ResetResultStorage();
+}
+
+void InstallEstimationReset() { language::SetStateResetHook(&ResetEstimationState); }
+
+}  // namespace quob::estimation
