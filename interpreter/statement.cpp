@@ -52,9 +52,9 @@ void SetReservedConstant(const char* name, double value) {
     *static_cast<std::int64_t*>(entry.value.object) = static_cast<std::int64_t>(value);
 }
 
-// CARDS, OPTION and FIX belong to compiled blocks: they start none and have no dispatcher
-// case, so at top level the statement does nothing.
-constexpr int kTopLevelNoOps[] = {19, 20, 21};
+// EXIT, CARDS, OPTION, FIX and NOTE belong to compiled blocks: they start none and have no
+// dispatcher case, so at top level the statement does nothing.
+constexpr int kTopLevelNoOps[] = {17, 19, 20, 21, 22};
 bool DoesNothingAtTopLevel(int number) {
   for (int n : kTopLevelNoOps)
     if (n == number) return true;

@@ -1,6 +1,7 @@
 // The common set-up of CMOM and MCOV: variables, sample, weights, the entry map and the
 // sample kept with the cross-moment state.
 #include "instructions/regression/cross_moment_setup.h"
+#include "instructions/regression/entry_parameter.h"
 
 #include <cmath>
 #include <cstring>
@@ -26,15 +27,6 @@ constexpr int kNoInstruments = 1408;
 
 const interp::OptionRecord& Opt(int k) { return interp::CurrentOptions()[k]; }
 bool Given(int k) { return Opt(k).given != 0 && Opt(k).value != 0; }
-
-std::int64_t EntryParameter(int k) {
-  const interp::ParameterBlock& block = interp::CurrentParameters();
-  if (k > block.Count()) return -32766;
-  const interp::ParameterRecord& r = block.Record(k);
-  if (r.type == language::kTypeInteger) return r.Integer();
-  if (r.type == language::kTypeReal && std::isfinite(r.Real())) return static_cast<std::int64_t>(r.Real());
-  return -32766;
-}
 
 void AddDependent(std::vector<estimation::Pair>& out, language::SERIES* dependent) {
   if (Opt(kMomDep).value != 0 && dependent != nullptr) out.push_back({dependent, 0});

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "instructions/regression/arma_initial_estimates.h"
+#include "instructions/regression/entry_parameter.h"
 #include "instructions/regression/moment_instructions.h"
 #include "interpreter/interpreter_state.h"
 #include "interpreter/parameter_reader.h"
@@ -28,15 +29,6 @@ const interp::OptionRecord& Opt(int k) { return interp::CurrentOptions()[k]; }
 template <typename T>
 T* Object(int k) {
   return Opt(k).given != 0 && Opt(k).value != 0 ? reinterpret_cast<T*>(Opt(k).value) : nullptr;
-}
-
-std::int64_t EntryParameter(int k) {
-  const interp::ParameterBlock& block = interp::CurrentParameters();
-  if (k > block.Count()) return -32766;
-  const interp::ParameterRecord& r = block.Record(k);
-  if (r.type == language::kTypeInteger) return r.Integer();
-  if (r.type == language::kTypeReal && std::isfinite(r.Real())) return static_cast<std::int64_t>(r.Real());
-  return -32766;
 }
 
 // Coefficients of the terms of `from` that the equation also has.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "estimation/regressor_list.h"
+#include "instructions/regression/entry_parameter.h"
 #include "instructions/regression/linreg_instruction.h"
 #include "instructions/regression/option_formula.h"
 #include "interpreter/dispatcher.h"
@@ -58,15 +59,6 @@ language::SERIES* SeriesParameter(int k) {
   const interp::ParameterBlock& block = interp::CurrentParameters();
   if (k > block.Count() || !IsSeriesType(block.Record(k).type)) return nullptr;
   return static_cast<language::SERIES*>(block.Record(k).Object());
-}
-
-std::int64_t EntryParameter(int k) {
-  const interp::ParameterBlock& block = interp::CurrentParameters();
-  if (k > block.Count()) return -32766;
-  const interp::ParameterRecord& r = block.Record(k);
-  if (r.type == language::kTypeInteger) return r.Integer();
-  if (r.type == language::kTypeReal && std::isfinite(r.Real())) return static_cast<std::int64_t>(r.Real());
-  return -32766;
 }
 
 std::vector<estimation::Pair> ReadRegressors() {

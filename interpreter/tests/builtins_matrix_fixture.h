@@ -32,21 +32,23 @@ struct Reference {
   std::int64_t rows = 0, cols = 0;
   std::vector<double> values;  //!< column-major; complex values as (re, im) pairs
 };
+//! Reads a reference file of the fixtures folder: one "label rows cols values..." per line.
+inline std::map<std::string, Reference> ReadReferences(const char* file_name) {
+  std::map<std::string, Reference> t;
+  std::ifstream in(std::string(QUOB_SOURCE_DIR) + "/interpreter/tests/fixtures/" + file_name);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string name;
+    Reference r;
+    fields >> name >> r.rows >> r.cols;
+    for (double x; fields >> x;) r.values.push_back(x);
+    t[name] = r;
+  }
+  return t;
+}
 inline const Reference& Expected(const std::string& label) {
-  static std::map<std::string, Reference> table = [] {
-    std::map<std::string, Reference> t;
-    std::ifstream in(std::string(QUOB_SOURCE_DIR) + "/interpreter/tests/fixtures/matrix_builtins.txt");
-    std::string line;
-    while (std::getline(in, line)) {
-      std::istringstream fields(line);
-      std::string name;
-      Reference r;
-      fields >> name >> r.rows >> r.cols;
-      for (double x; fields >> x;) r.values.push_back(x);
-      t[name] = r;
-    }
-    return t;
-  }();
+  static const std::map<std::string, Reference> table = ReadReferences("matrix_builtins.txt");
   return table.at(label);
 }
 

@@ -14,20 +14,7 @@ using V = std::vector<double>;
 
 //! Reference values written by tests/fixtures/make_vectorisation_builtins.py.
 const Reference& Numpy(const std::string& label) {
-  static std::map<std::string, Reference> table = [] {
-    std::map<std::string, Reference> t;
-    std::ifstream in(std::string(QUOB_SOURCE_DIR) + "/interpreter/tests/fixtures/vectorisation_builtins.txt");
-    std::string line;
-    while (std::getline(in, line)) {
-      std::istringstream fields(line);
-      std::string name;
-      Reference r;
-      fields >> name >> r.rows >> r.cols;
-      for (double x; fields >> x;) r.values.push_back(x);
-      t[name] = r;
-    }
-    return t;
-  }();
+  static const std::map<std::string, Reference> table = ReadReferences("vectorisation_builtins.txt");
   return table.at(label);
 }
 

@@ -92,7 +92,7 @@ run_quob "$work/cli" one.qpf
 if [[ $status == 0 && -f "$work/cli/one.out" ]]; then pass; else fail "start without -run" "exit status $status"; fi
 
 # One failing file makes the status 1; the other files still run.
-printf 'notaninstruction\n' >"$work/cli/bad.qpf"
+printf 'qqqinstruction\n' >"$work/cli/bad.qpf"
 run_quob "$work/cli" -run bad.qpf nowhere.qpf one.qpf
 if [[ $status == 1 && -f "$work/cli/one.out" && -s "$work/cli/bad.out" ]]; then pass
 else fail "a failing file among others" "exit status $status"; fi
