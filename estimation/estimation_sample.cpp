@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "estimation/stored_series.h"
 #include "language/equation.h"
 #include "language/working_calendar.h"
 #include "runtime/error_report.h"
@@ -40,6 +41,27 @@ void FillOpenEnds(ESample& s, bool has_data, std::int64_t first, std::int64_t la
     else s.start = s.end = kEmpty;
   }
   s.pending = s.start == kEmpty || s.end == kEmpty;
+}
+
+// Excludes the entries of the sample where the pair is outside its defined range, lags into
+// another individual of a panel (r periods each) or reads a missing value through value(k).
+template <typename ValueAt>
+void MarkMissingOf(ESample& s, const Pair& p, std::int64_t r, ValueAt value) {
+  std::int64_t first = 0, last = 0;
+  p.series->DefinedRange(&first, &last);
+  const bool has_data = first != kEmpty;
+  for (std::int64_t t = s.start; t <= s.end; ++t) {
+    const std::int64_t k = t - p.lag;
+    bool ok = has_data && k >= first && k <= last;
+    if (ok && r > 0) {
+      const std::int64_t pos = PanelPosition(t, r) - p.lag;
+      ok = pos >= 0 && pos < r;
+    }
+    ok = ok && runtime::IsValidValue(value(k));
+    if (ok) continue;
+    if (s.mask == nullptr) ESample::AllocateMask(s);
+    s.Exclude(t);
+  }
 }
 
 }  // namespace
@@ -80,21 +102,11 @@ void ESample::MarkMissing(ESample& s, std::span<const Pair> pairs) {
   for (const Pair& p : pairs) {
     if (SkipPair(p)) continue;
     if (s.start < 0 || s.end < s.start) continue;
-    std::int64_t first = 0, last = 0;
-    p.series->DefinedRange(&first, &last);
-    const bool has_data = first != kEmpty;
-    for (std::int64_t t = s.start; t <= s.end; ++t) {
-      const std::int64_t k = t - p.lag;
-      bool ok = has_data && k >= first && k <= last;
-      if (ok && r > 0) {
-        const std::int64_t pos = PanelPosition(t, r) - p.lag;
-        ok = pos >= 0 && pos < r;
-      }
-      ok = ok && runtime::IsValidValue(p.series->Value(k));
-      if (ok) continue;
-      if (s.mask == nullptr) AllocateMask(s);
-      s.Exclude(t);
-    }
+    StoredSeries stored;
+    if (StoredSeries::Of(p.series, &stored))
+      MarkMissingOf(s, p, r, [&stored](std::int64_t k) { return stored.At(k); });
+    else
+      MarkMissingOf(s, p, r, [&p](std::int64_t k) { return p.series->Value(k); });
   }
 }
 

@@ -149,19 +149,23 @@ void Expect(runtime::TextSource& source, int wanted, int number) {
   source.GetChar();
 }
 
-// The text of the statement up to its end, the end left unread.
+// The text of the statement up to its end, the end left unread: a line end, or a ';'
+// outside quotes (inside a quoted string it is text, as at top level).
 std::string ReadStatementText(runtime::TextSource& source) {
   std::string text;
+  int quote = 0;
   for (;;) {
     const int ch = source.GetChar();
     if (ch == runtime::kEndOfInput || ch == '\n' || ch == '\r') {
       if (ch != runtime::kEndOfInput) source.UngetChar(ch);
       return text;
     }
-    if (ch == ';') {
+    if (ch == ';' && quote == 0) {
       source.UngetChar(ch);
       return text;
     }
+    if (quote == 0 && (ch == '"' || ch == '\'')) quote = ch;
+    else if (ch == quote) quote = 0;
     if (ch >= 0) text.push_back(static_cast<char>(ch));
   }
 }

@@ -1,8 +1,10 @@
 // EXECUTE and TYPE: binding a call's values to a procedure's parameter slots.
 #include "interpreter/execute_instruction.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "interpreter/block_compiler.h"
@@ -54,6 +56,17 @@ std::int64_t* SlotOf(CompiledSection& section, std::int64_t k) {
   return section.Names() + section.Word(kSectionHeaderWords + k);
 }
 
+// A by-value COMPLEX or LABEL (16 bytes) or STRING (its text) does not fit the slot's one
+// storage word: it is copied into a buffer of the slot's own, which every call of the
+// procedure reuses and which only grows (an address handed out stays valid).
+char* SlotBuffer(const std::int64_t* slot, std::size_t size) {
+  static std::unordered_map<const std::int64_t*, std::vector<char>> buffers;
+  std::vector<char>& buffer = buffers[slot];
+  if (buffer.size() < size) buffer.resize(std::max<std::size_t>(size, 256));
+  std::fill(buffer.begin(), buffer.end(), '\0');
+  return buffer.data();
+}
+
 // Binds a value just evaluated (or none) to an argument slot.
 void BindSlot(std::int64_t* slot, const EvalSlot* value) {
   const std::int64_t declared = slot[kSlotDeclared];
@@ -66,6 +79,20 @@ void BindSlot(std::int64_t* slot, const EvalSlot* value) {
   }
   slot[kSlotAddress] = reinterpret_cast<std::int64_t>(slot + kSlotStorage);
   slot[kSlotStorage] = 0;
+  const bool wide = type == language::kTypeComplex || type == language::kTypeLabel;
+  if (wide || type == language::kTypeString) {
+    EvalSlot copy = value != nullptr ? *value : EvalSlot{};
+    if (value != nullptr) AssignValue(&copy, type);
+    const char* text = type == language::kTypeString && value != nullptr && copy.address != nullptr
+                           ? static_cast<const char*>(copy.address)
+                           : "";
+    const std::size_t size = wide ? sizeof copy.words : std::strlen(text) + 1;
+    char* buffer = SlotBuffer(slot, size);
+    if (wide && value != nullptr) std::memcpy(buffer, copy.words, sizeof copy.words);
+    if (!wide) std::memcpy(buffer, text, size);
+    slot[kSlotAddress] = reinterpret_cast<std::int64_t>(buffer);
+    return;
+  }
   if (value == nullptr) return;
   EvalSlot copy = *value;
   AssignValue(&copy, type);

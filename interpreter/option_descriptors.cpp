@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <array>
 
+#include "interpreter/expression_typing.h"
 #include "interpreter/instruction_set_reader.h"
 #include "interpreter/instruction_table.h"
+#include "language/predefined_types.h"
+#include "language/type_table.h"
 #include "runtime/error_report.h"
 
 namespace quob::interp {
@@ -50,6 +53,23 @@ SlotArray& WorkingTable() {
   return table;
 }
 
+// True when a default of this option type stays valid after the reset frees the unlocked
+// permanent memory: switches, choices, INTEGER values and the locked copies that a changed
+// REAL, COMPLEX, LABEL or STRING default is made in. An INTEGER output option (or a name
+// option) holds a variable's address and every other type an object's, both freed.
+bool DefaultOutlivesReset(std::int64_t type) {
+  if (type <= 0) return true;
+  const std::int64_t kind = DescriptorKind(type);
+  switch (language::GetTypeTable().Unwrap(type)) {
+    case language::kTypeInteger: return kind != 2 && kind != 3;
+    case language::kTypeReal:
+    case language::kTypeComplex:
+    case language::kTypeLabel:
+    case language::kTypeString: return true;
+    default: return false;
+  }
+}
+
 }  // namespace
 
 const char* OptionKeyword(std::int64_t index) {
@@ -62,6 +82,14 @@ std::span<const std::int64_t, kOptionSlotCount> OptionDescriptorImage() { return
 std::span<std::int64_t, kOptionSlotCount> OptionDescriptorTable() { return WorkingTable(); }
 
 void ResetOptionDescriptorTable() { WorkingTable() = kImage; }
+
+void DropDefaultsFreedByReset() {
+  SlotArray& table = WorkingTable();
+  for (std::size_t at = 0; at < table.size(); at += static_cast<std::size_t>(OptionDescriptorSize(&kImage[at]))) {
+    const std::size_t slot = at + kOptionDefaultSlot;
+    if (table[slot] != kImage[slot] && !DefaultOutlivesReset(kImage[at + kOptionTypeSlot])) table[slot] = kImage[slot];
+  }
+}
 
 std::int64_t* FirstOptionDescriptor(int number) {
   const InstructionRow& row = InstructionRowOf(number);

@@ -30,6 +30,11 @@ std::span<std::int64_t, kOptionSlotCount> OptionDescriptorTable();
 //! Puts every default back to the built-in one (interpreter reset, tests).
 void ResetOptionDescriptorTable();
 
+//! Puts back the built-in default of every changed default that points into memory the
+//! interpreter reset frees (an output option's variable, an object); defaults held by value
+//! or as locked copies (INTEGER, REAL, COMPLEX, LABEL, STRING values) stay.
+void DropDefaultsFreedByReset();
+
 //! Number of choice words of a descriptor (0 when it is not a choice option).
 inline std::int64_t OptionChoiceCount(const std::int64_t* descriptor) {
   return descriptor[kOptionTypeSlot] < 0 ? -descriptor[kOptionTypeSlot] : 0;

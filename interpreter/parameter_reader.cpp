@@ -128,7 +128,10 @@ bool ReadEntryRange(runtime::TextSource& source, std::int64_t next_descriptor) {
   }
   const std::int64_t entry = RangeEntryDescriptor();
   ReadOneParameter(source, entry, kSingleContext, kModeSingle);
-  if (!ReadOneParameter(source, entry, kSingleContext, kModeSingle))
+  // The second entry is required: a line end, or the "=" that the next descriptor asks for,
+  // right after the first one means it was left out ("*" stands for an absent end).
+  const bool equals_follows = source.PeekNonBlank() == '=' && DescriptorKind(next_descriptor) == kKindEquals;
+  if (equals_follows || !ReadOneParameter(source, entry, kSingleContext, kModeSingle))
     runtime::ReportParseError(kMissingSecondPart);
   return true;
 }

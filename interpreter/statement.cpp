@@ -141,6 +141,7 @@ void ResetInterpreter(bool keep_sources) {
   ResetProcedureSections();
   if (GetMenuHooks().forget != nullptr) GetMenuHooks().forget();
   ResetSymbols();
+  DropDefaultsFreedByReset();
   state.procedure_library_pending = true;
 }
 

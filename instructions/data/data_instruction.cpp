@@ -295,7 +295,7 @@ runtime::UNIT* OpenDataUnit(int code) {
   if (unit->alias == nullptr && unit->device->GetTarget() == nullptr) unit->mode = (unit->mode & ~0xF) | binary;
   // A file that cannot be read is an error, so that a batch run ends on it rather than
   // going on with series that were never read.
-  if (unit->Open(binary, code) <= 0 || unit->device->State() <= 0) runtime::ReportError(1803, unit->file_name);
+  OpenUnitOrFail(unit, binary, code);
   return unit;
 }
 

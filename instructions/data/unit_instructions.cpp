@@ -249,14 +249,13 @@ void InstrOPE() {
   if (transform::OptionSwitch(kWRI)) open_mode |= runtime::kModeWrite;
   open_mode |= mode_bits & runtime::kModeAppend;
   runtime::UNIT* target = runtime::ResolveUnitAlias(unit);
-  const bool opened = target->Open(open_mode, code) > 0 && target->device->State() > 0;
   // With a status variable the program decides; without one a file that does not open is
   // an error, which ends a batch run.
   if (std::int64_t* status = static_cast<std::int64_t*>(transform::OptionObject(kSTA))) {
-    *status = opened ? 1 : 0;
+    *status = target->Open(open_mode, code) > 0 && target->device->State() > 0 ? 1 : 0;
     return;
   }
-  if (!opened) runtime::ReportError(1803, target->file_name);
+  OpenUnitOrFail(target, open_mode, code);
 }
 
 void InstrREW() {

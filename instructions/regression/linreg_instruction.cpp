@@ -10,6 +10,7 @@
 #include "estimation/extended_least_squares.h"
 #include "estimation/instrument_list.h"
 #include "estimation/panel_grouping.h"
+#include "estimation/stored_series.h"
 #include "language/frml.h"
 #include "language/reserved_variables.h"
 #include "language/series.h"
@@ -332,7 +333,11 @@ LinregResult EstimateLinreg(const LinregRequest& q) {
   ESample& s = r.sample;
   r.dependent = dependent;
   out.dependent.assign(static_cast<std::size_t>(s.end + 1), runtime::MissingValue());
-  for (std::int64_t t = s.start; t <= s.end; ++t) out.dependent[static_cast<std::size_t>(t)] = dependent->Value(t);
+  estimation::StoredSeries stored;
+  if (estimation::StoredSeries::Of(dependent, &stored))
+    for (std::int64_t t = s.start; t <= s.end; ++t) out.dependent[static_cast<std::size_t>(t)] = stored.At(t);
+  else
+    for (std::int64_t t = s.start; t <= s.end; ++t) out.dependent[static_cast<std::size_t>(t)] = dependent->Value(t);
   r.dependent_values = out.dependent.data();
 
   const bool chi = q.test_form == 2;

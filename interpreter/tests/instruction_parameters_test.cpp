@@ -54,5 +54,19 @@ TEST_F(InstructionParameters, ARangeWithOneEntryIsError402) {
   EXPECT_TRUE(SeenInstructions().empty());
 }
 
+TEST_F(InstructionParameters, ARangeEndIsRequiredButAStarLeavesItAbsent) {
+  // "*" holds the end's place; an end left out before the "=" is the same 402 as one left
+  // out at the line end, and the run stops there.
+  const RunResult r = Run("set y 3 * = t\nset y 1 = t\nset y 1 2 = t\n");
+  EXPECT_EQ(runtime::LastErrorNumber, 402) << r.output;
+  ASSERT_EQ(SeenInstructions().size(), 1u) << r.output;
+  const std::vector<SeenValue>& p = SeenInstructions()[0].parameters;
+  ASSERT_EQ(p.size(), 4u);
+  EXPECT_EQ(p[1].type, language::kTypeInteger);
+  EXPECT_EQ(p[1].integer, 3);
+  EXPECT_EQ(p[2].type, 0);
+  EXPECT_NE(p[3].type, 0);  // the formula still lands in its own record
+}
+
 }  // namespace
 }  // namespace quob::interp::testing

@@ -172,6 +172,32 @@ TEST_F(Options, TheStatementAfterAFailedOneStartsFromTheDefaults) {
   EXPECT_EQ(options[kPriWidth].value, 15);
 }
 
+// A default for an INTEGER output option (INPUT's STATUS) holds the variable's address; the
+// reset frees the variable, so the default goes back to none, while defaults held by value
+// (PRINT's WIDTH) live on.
+TEST_F(Options, AResetDropsDefaultsThatPointAtVariables) {
+  constexpr int kINP = 74, kInpStatus = 2;
+  struct KeepDefaults {
+    ~KeepDefaults() { ResetOptionDescriptorTable(); }
+  } keep_defaults;
+  InstallInterpreterHandlers();
+  RegisterInstructionHandler(kINP, &RecordingHandler);
+  HandlerAction() = [] {
+    const OptionRecord& status = CurrentOptions()[kInpStatus];
+    if (status.value != 0) *reinterpret_cast<std::int64_t*>(status.value) = 7;
+  };
+  const RunResult r = Run(
+      "compute st = 0\ndefault input(status=st)\ndefault print(width=20)\ninput\ndisplay st\n"
+      "end(reset)\ninput\nprint\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find('7'), std::string::npos) << r.output;
+  ASSERT_EQ(SeenInstructions().size(), 3u);
+  EXPECT_NE(SeenInstructions()[0].options[kInpStatus].value, 0);
+  EXPECT_EQ(SeenInstructions()[1].options[kInpStatus].value, 0);
+  EXPECT_EQ(OptionDescriptorOf(kINP, kInpStatus)[kOptionDefaultSlot], 0);
+  EXPECT_EQ(SeenInstructions()[2].options[kPriWidth].value, 20);
+}
+
 class OptionDefaults : public ParseTest {};
 
 TEST_F(OptionDefaults, ValuesCanBecomeTheNewDefaults) {
