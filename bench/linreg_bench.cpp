@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "framework/application.h"
 #include "instructions/regression/linreg_instruction.h"
 #include "interpreter/builtin_dispatch.h"
 #include "interpreter/expression_typing.h"
@@ -74,11 +73,3 @@ void BM_LinregInMemory(benchmark::State& state) {
 BENCHMARK(BM_LinregInMemory)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  framework::EApplication application;
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -7,7 +7,6 @@
 #include <random>
 #include <vector>
 
-#include "framework/application.h"
 #include "instructions/transform/compiled_formula.h"
 #include "instructions/transform/default_range.h"
 #include "instructions/transform/set_instructions.h"
@@ -94,11 +93,3 @@ void BM_StatsFractiles(benchmark::State& state) {
 BENCHMARK(BM_StatsFractiles)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  framework::EApplication application;
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -874,14 +874,28 @@ void CompileInstructionRecord(CompilerStatus& c, runtime::TextSource& source, in
 
 
 
-void CompileNumbers(CompilerStatus& c, runtime::TextSource& line_source) {
+// A data-line record: its type, then its length and item count (filled in by
+// FinishDataRecord); a pending label cannot stand before one.
+std::int64_t StartDataRecord(CompilerStatus& c, std::int64_t type) {
   if (c.has_pending_label) runtime::ReportParseError(kErrLabelBeforeData);
+  const std::int64_t start = c.Size();
+  c.Emit(type);
+  c.Emit(0);
+  c.Emit(0);
+  return start;
+}
+
+// The line's text after the record, then the record's length and item count.
+void FinishDataRecord(CompilerStatus& c, std::int64_t start, const std::string& text, std::int64_t count) {
+  AppendLineText(c, start, text);
+  c.At(start + 1) = c.Size() - start;
+  c.At(start + 2) = count;
+}
+
+void CompileNumbers(CompilerStatus& c, runtime::TextSource& line_source) {
+  const std::int64_t start = StartDataRecord(c, kRecNumbers);
   const std::string text = ReadStatementText(line_source);
   runtime::StringSource source(text.c_str());
-  const std::int64_t start = c.Size();
-  c.Emit(kRecNumbers);
-  c.Emit(0);
-  c.Emit(0);
   std::int64_t count = 0;
   while (!AtStatementEnd(source)) {
     double real = 0.0;
@@ -894,21 +908,15 @@ void CompileNumbers(CompilerStatus& c, runtime::TextSource& line_source) {
     c.Emit(RealWord(real));
     ++count;
   }
-  AppendLineText(c, start, text);
-  c.At(start + 1) = c.Size() - start;
-  c.At(start + 2) = count;
+  FinishDataRecord(c, start, text, count);
 }
 
 // A "#" line (type -13) or a CARDS line (type -14): "/" gives two zero words, "*" one,
 // anything else is an expression; the record keeps its length and its item count.
 void CompileItems(CompilerStatus& c, runtime::TextSource& line_source, std::int64_t type, std::int64_t item_type) {
-  if (c.has_pending_label) runtime::ReportParseError(kErrLabelBeforeData);
+  const std::int64_t start = StartDataRecord(c, type);
   const std::string text = ReadStatementText(line_source);
   runtime::StringSource source(text.c_str());
-  const std::int64_t start = c.Size();
-  c.Emit(type);
-  c.Emit(0);
-  c.Emit(0);
   std::int64_t count = 0;
   while (!AtStatementEnd(source)) {
     const int ch = source.PeekNonBlank();
@@ -922,9 +930,7 @@ void CompileItems(CompilerStatus& c, runtime::TextSource& line_source, std::int6
     CompileExpression(c, source, item_type, 0);
     ++count;
   }
-  AppendLineText(c, start, text);
-  c.At(start + 1) = c.Size() - start;
-  c.At(start + 2) = count;
+  FinishDataRecord(c, start, text, count);
 }
 
 void CompileOneStatement(CompilerStatus& c, runtime::TextSource& source) {
