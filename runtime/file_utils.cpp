@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -192,15 +193,58 @@ std::FILE* OpenFile(const char* path, int flags) {
   const int fd = ::open(path, plan.open_flags | O_CLOEXEC, 0666);
   if (fd < 0) return FailOpen(-1, errno, path);
   struct stat info;
-  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) return FailOpen(fd, EISDIR, path);
+  const bool known = ::fstat(fd, &info) == 0;
+  if (known && S_ISDIR(info.st_mode)) return FailOpen(fd, EISDIR, path);
   if (!LockForSharing(fd, plan)) return FailOpen(fd, EWOULDBLOCK, path);
-  if (plan.truncate && ::ftruncate(fd, 0) != 0) return FailOpen(fd, errno, path);
+  // Only a regular file has contents to empty; a device or a pipe is written as it is.
+  const bool regular = !known || S_ISREG(info.st_mode);
+  if (plan.truncate && regular && ::ftruncate(fd, 0) != 0) return FailOpen(fd, errno, path);
   // Text and raw data are the same on POSIX streams: only 'b' is passed on.
   char mode[4];
   std::snprintf(mode, sizeof mode, "%s%s", plan.mode, (flags & kOpenBinary) ? "b" : "");
   std::FILE* stream = ::fdopen(fd, mode);
   if (!stream) return FailOpen(fd, errno, path);
   return stream;
+}
+
+// The new file gets the old one's permissions, or those a new file would get.
+std::FILE* OpenReplacement(const char* path, int flags, char* temporary, std::size_t size) {
+  if (!path || !*path) return FailOpen(-1, ENOENT, "");
+  struct stat old_info;
+  const bool exists = ::stat(path, &old_info) == 0;
+  if (exists && S_ISDIR(old_info.st_mode)) return FailOpen(-1, EISDIR, path);
+  if (exists && ::access(path, W_OK) != 0) return FailOpen(-1, errno, path);
+  const int n = std::snprintf(temporary, size, "%s.XXXXXX", path);
+  if (n < 0 || static_cast<std::size_t>(n) >= size) return FailOpen(-1, ENAMETOOLONG, path);
+  const int fd = ::mkostemp(temporary, O_CLOEXEC);
+  if (fd < 0) {
+    const int error = errno;
+    temporary[0] = '\0';
+    return FailOpen(-1, error, path);
+  }
+  mode_t permissions = 0;
+  if (exists) {
+    permissions = old_info.st_mode & 07777;
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    permissions = 0666 & ~mask;
+  }
+  ::fchmod(fd, permissions);
+  std::FILE* stream = ::fdopen(fd, (flags & kOpenBinary) ? "w+b" : "w+");
+  if (!stream) {
+    const int error = errno;
+    ::unlink(temporary);
+    temporary[0] = '\0';
+    return FailOpen(fd, error, path);
+  }
+  return stream;
+}
+
+bool ReplaceFile(std::FILE* stream, const char* temporary, const char* path) {
+  if (std::fflush(stream) != 0 || std::ferror(stream)) return false;
+  if (::fsync(::fileno(stream)) != 0) return false;
+  return std::rename(temporary, path) == 0;
 }
 
 const char* OpenErrorText() { return OpenErrorBuffer(); }

@@ -40,6 +40,13 @@ char* FindFile(const char* name, char* buffer);
 //! Opens a C stream by the mode flags under the sharing rules; null on failure, with the
 //! reason in OpenErrorText().
 std::FILE* OpenFile(const char* path, int flags);
+//! A new file beside path that is to replace it (see ReplaceFile), opened for writing and
+//! reading; its name into temporary (size bytes). Null (open error set) when path could not
+//! be written: a folder, a missing folder, a file without write permission.
+std::FILE* OpenReplacement(const char* path, int flags, char* temporary, std::size_t size);
+//! Flushes the replacement to the disk and renames it to path; false (errno set) when any
+//! of it fails, the replacement then still in place.
+bool ReplaceFile(std::FILE* stream, const char* temporary, const char* path);
 //! The text left by the calling thread's last failing OpenFile (empty before any failure).
 const char* OpenErrorText();
 //! Empties the open-error text.
