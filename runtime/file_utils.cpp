@@ -220,6 +220,8 @@ std::FILE* OpenReplacement(const char* path, int flags, char* temporary, std::si
   if (fd < 0) {
     const int error = errno;
     temporary[0] = '\0';
+    // A folder that takes no new file while the old file may be written: written in place.
+    if (exists && (error == EACCES || error == EPERM)) return OpenFile(path, flags);
     return FailOpen(-1, error, path);
   }
   mode_t permissions = 0;

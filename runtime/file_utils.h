@@ -42,7 +42,9 @@ char* FindFile(const char* name, char* buffer);
 std::FILE* OpenFile(const char* path, int flags);
 //! A new file beside path that is to replace it (see ReplaceFile), opened for writing and
 //! reading; its name into temporary (size bytes). Null (open error set) when path could not
-//! be written: a folder, a missing folder, a file without write permission.
+//! be written: a folder, a missing folder, a file without write permission. In a folder
+//! that takes no new file, an existing writable file is opened as OpenFile does and
+//! temporary is left empty.
 std::FILE* OpenReplacement(const char* path, int flags, char* temporary, std::size_t size);
 //! Flushes the replacement to the disk and renames it to path; false (errno set) when any
 //! of it fails, the replacement then still in place.
