@@ -6,7 +6,7 @@
 
 #include "app/batch_run.h"
 #include "app/installed_services.h"
-#include "interpreter/command_line_definitions.h"
+#include "interpreter/reader/command_line_definitions.h"
 #include "numerics/random_generator.h"
 #include "runtime/error_report.h"
 #include "runtime/file_device.h"
