@@ -5,8 +5,7 @@ Every folder with a CMakeLists.txt that calls quob_module(NAME DEPS ...) is a li
 The script reports:
   - an include of a file of another library that the including library does not
     depend on (directly or through its dependencies): an upward or sideways include;
-  - a cycle between files of the folders held to none (a file and its header count as
-    one unit; see acyclic_folders);
+  - a cycle of headers that include each other;
   - a POSIX header included outside platform/.
 Exits 1 when it finds any of them. Usage: check_layers.py [SOURCE_ROOT]
 """
@@ -82,11 +81,8 @@ def owner(rel):
     return libraries[best][0] if best else None
 
 
-# Folders whose files must not use each other in a circle.
-acyclic_folders = ("interpreter" + os.sep, "platform" + os.sep)
-
 problems = []
-units = {}  # unit (path without extension) -> set of units it includes
+units = {}  # header -> set of headers it includes
 for dirpath, dirnames, filenames in os.walk(root):
     dirnames[:] = [d for d in dirnames if d not in skip_dirs and not d.startswith(".")]
     for f in filenames:
@@ -96,13 +92,13 @@ for dirpath, dirnames, filenames in os.walk(root):
         rel = os.path.relpath(path, root)
         text = open(path, encoding="latin-1").read()
         lib = owner(rel)
-        unit = os.path.splitext(rel)[0]
-        edges = units.setdefault(unit, set())
+        edges = units.setdefault(rel, set()) if rel.endswith(".h") else set()
         for inc in include_re.findall(text):
             if not os.path.exists(os.path.join(root, inc)):
                 continue
             target = owner(inc)
-            edges.add(os.path.splitext(inc)[0])
+            if inc.endswith(".h"):
+                edges.add(inc)
             if lib and target and target != lib and target not in reach.get(lib, set()):
                 problems.append(f"{rel}: includes {inc} of {target}, which {lib} does not depend on")
         if not rel.startswith("platform" + os.sep):
@@ -110,7 +106,7 @@ for dirpath, dirnames, filenames in os.walk(root):
                 if posix_headers.search(inc):
                     problems.append(f"{rel}: includes the POSIX header <{inc}> outside platform/")
 
-# Cycles between units (Tarjan's strongly connected components).
+# Cycles between headers (Tarjan's strongly connected components).
 index, low, stack, on_stack, counter = {}, {}, [], set(), [0]
 sys.setrecursionlimit(100000)
 
@@ -136,7 +132,7 @@ def visit(v):
             component.append(w)
             if w == v:
                 break
-        if len(component) > 1 and any(c.startswith(acyclic_folders) for c in component):
+        if len(component) > 1:
             problems.append("include cycle: " + " -> ".join(sorted(component)))
 
 
@@ -146,5 +142,5 @@ for u in list(units):
 
 for p in problems:
     print(p)
-print(f"layer check: {len(libraries)} libraries, {len(units)} files, {len(problems)} problems")
+print(f"layer check: {len(libraries)} libraries, {len(units)} headers, {len(problems)} problems")
 sys.exit(1 if problems else 0)
