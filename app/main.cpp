@@ -1,17 +1,17 @@
 // The main program: start-up, the command line and the batch run of its program files.
-#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <span>
 
 #include "app/command_line.h"
 #include "app/quob_application.h"
+#include "platform/file_system.h"
 #include "runtime/settings_file.h"
 
 int main(int argc, char** argv) {
   // A file that grows past the size limit is a failed write, reported as any other, not
   // the end of the process.
-  std::signal(SIGXFSZ, SIG_IGN);
+  quob::platform::IgnoreFileSizeLimitSignal();
   try {
     quob::app::QUOBAppl application;  // the program folder comes from the running file
     application.StartUp(quob::runtime::SettingsFilePath());

@@ -1,0 +1,120 @@
+#include "platform/file_system.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+namespace quob::platform {
+namespace {
+
+struct OpenPlan {
+  int open_flags;    // flags of open(2), without truncation
+  bool truncate;     // emptied once the lock is held
+  const char* mode;  // fopen mode without the kind letter
+};
+
+OpenPlan PlanFor(FileAccess access) {
+  switch (access) {
+    case FileAccess::kAppend: return {O_RDWR | O_CREAT | O_APPEND, false, "a+"};
+    case FileAccess::kCreate: return {O_RDWR | O_CREAT, true, "w+"};
+    case FileAccess::kReadWrite: return {O_RDWR, false, "r+"};
+    case FileAccess::kRead: break;
+  }
+  return {O_RDONLY, false, "r"};
+}
+
+bool LockForSharing(int fd, const OpenPlan& plan, bool deny_writers) {
+  if (!deny_writers && plan.open_flags == O_RDONLY) return true;
+  const int operation = deny_writers ? LOCK_EX : LOCK_SH;
+  if (::flock(fd, operation | LOCK_NB) == 0) return true;
+  return errno != EWOULDBLOCK;
+}
+
+std::FILE* Fail(int fd, int code, int& error) {
+  if (fd >= 0) ::close(fd);
+  error = code;
+  return nullptr;
+}
+
+}  // namespace
+
+bool PathExists(const char* path) { return ::access(path, F_OK) == 0; }
+
+bool IsFolder(const char* path) {
+  struct stat info;
+  return ::stat(path, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+void ReadProgramPath(char* buffer, std::size_t size) {
+  if (size == 0) return;
+  const ssize_t len = ::readlink("/proc/self/exe", buffer, size - 1);
+  buffer[len > 0 && static_cast<std::size_t>(len) < size - 1 ? len : 0] = '\0';
+}
+
+std::FILE* OpenSharedFile(const char* path, FileAccess access, bool deny_writers, bool binary,
+                          int& error) {
+  const OpenPlan plan = PlanFor(access);
+  const int fd = ::open(path, plan.open_flags | O_CLOEXEC, 0666);
+  if (fd < 0) return Fail(-1, errno, error);
+  struct stat info;
+  if (::fstat(fd, &info) != 0) info.st_mode = S_IFREG;
+  if (S_ISDIR(info.st_mode)) return Fail(fd, EISDIR, error);
+  if (!LockForSharing(fd, plan, deny_writers)) return Fail(fd, EWOULDBLOCK, error);
+  // Only a regular file has contents to empty; a device or a pipe is written as it is.
+  if (plan.truncate && S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0) return Fail(fd, errno, error);
+  // Text and raw data are the same on POSIX streams: only 'b' is passed on.
+  char mode[4];
+  std::snprintf(mode, sizeof mode, "%s%s", plan.mode, binary ? "b" : "");
+  std::FILE* stream = ::fdopen(fd, mode);
+  if (!stream) return Fail(fd, errno, error);
+  return stream;
+}
+
+std::FILE* OpenFileBeside(const char* path, bool binary, char* temporary, std::size_t size, int& error) {
+  temporary[0] = '\0';
+  struct stat old_info;
+  const bool exists = ::stat(path, &old_info) == 0;
+  if (exists && S_ISDIR(old_info.st_mode)) return Fail(-1, EISDIR, error);
+  if (exists && ::access(path, W_OK) != 0) return Fail(-1, errno, error);
+  const int n = std::snprintf(temporary, size, "%s.XXXXXX", path);
+  if (n < 0 || static_cast<std::size_t>(n) >= size) {
+    temporary[0] = '\0';
+    return Fail(-1, ENAMETOOLONG, error);
+  }
+  const int fd = ::mkostemp(temporary, O_CLOEXEC);
+  if (fd < 0) {
+    temporary[0] = '\0';
+    return Fail(-1, errno, error);
+  }
+  mode_t permissions = old_info.st_mode & 07777;
+  if (!exists) {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    permissions = 0666 & ~mask;
+  }
+  ::fchmod(fd, permissions);
+  std::FILE* stream = ::fdopen(fd, binary ? "w+b" : "w+");
+  if (!stream) {
+    const int code = errno;
+    ::unlink(temporary);
+    temporary[0] = '\0';
+    return Fail(fd, code, error);
+  }
+  return stream;
+}
+
+bool ReplaceWithFile(std::FILE* stream, const char* temporary, const char* path) {
+  if (std::fflush(stream) != 0 || std::ferror(stream)) return false;
+  if (::fsync(::fileno(stream)) != 0) return false;
+  return std::rename(temporary, path) == 0;
+}
+
+void IgnoreFileSizeLimitSignal() { std::signal(SIGXFSZ, SIG_IGN); }
+
+}  // namespace quob::platform
