@@ -12,6 +12,7 @@ namespace {
 
 inline constexpr std::size_t kMaxField = kSharedTextSize - 1;
 inline constexpr int kWarningLongCell = 4140;
+inline constexpr int kMaxCutWarnings = 49;  // long cells warned about in one read
 
 bool IsQuoteMark(int c) { return c == '"' || c == '\'' || c == '^'; }
 
@@ -59,7 +60,8 @@ bool TextDataSource::ReadField(bool& ended_by_separator) {
   shared.text[n] = '\0';
   shared.position = n;
   last_field_cut_ = cut;
-  if (cut) runtime::ReportWarning(kWarningLongCell, static_cast<long>(line), static_cast<int>(kMaxField));
+  if (cut && ++cut_warnings_ <= kMaxCutWarnings)
+    runtime::ReportWarning(kWarningLongCell, static_cast<long>(line), static_cast<int>(kMaxField));
   if (stop == runtime::kNoInputNow) interrupted_ = true;
   if (tab_mode) {
     ended_by_separator = stop == '\t' || stop == ',' || stop == ' ';
@@ -156,6 +158,7 @@ bool TextDataSource::ReadRestOfLine() {
 
 void TextDataUnitSource::SetUnit(runtime::UNIT* unit) {
   unit_ = unit;
+  ResetCutWarnings();
   unit_source_.reset();
   stream_unit_ = nullptr;
   stream_ = nullptr;
@@ -178,6 +181,7 @@ void TextDataUnitSource::Rewind() {
   }
   Reset();
   SetLineEndHold(false);
+  ResetCutWarnings();
 }
 
 std::int64_t TextDataUnitSource::LineNumber() {

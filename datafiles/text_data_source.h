@@ -33,6 +33,8 @@ class TextDataSource : public runtime::TextSource {
   //! The last field was longer than the shared text: its first 255 characters were kept and
   //! the rest passed over (warning 4140).
   bool LastFieldCut() const { return last_field_cut_; }
+  //! Long cells are warned about again (at most 49 times in one read).
+  void ResetCutWarnings() { cut_warnings_ = 0; }
   //! The number of the line being read, for messages (0 when unknown).
   virtual std::int64_t LineNumber() { return 0; }
 
@@ -43,6 +45,7 @@ class TextDataSource : public runtime::TextSource {
   void SkipToNextField();
   bool interrupted_ = false;     //!< the source answered "no input now"
   bool last_field_cut_ = false;  //!< the last field ran over the shared text
+  int cut_warnings_ = 0;         //!< long cells warned about since the last rewind
 };
 
 //! A token source over an I/O unit, with its delimiter rules held as flags.

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -76,20 +77,27 @@ std::FILE* OpenSharedFile(const char* path, FileAccess access, bool deny_writers
   return stream;
 }
 
-std::FILE* OpenFileBeside(const char* path, bool binary, char* temporary, std::size_t size, int& error) {
+std::FILE* OpenFileBeside(const char* path, bool binary, char* temporary, char* target, std::size_t size,
+                          int& error) {
   temporary[0] = '\0';
+  target[0] = '\0';
   struct stat old_info;
   const bool exists = ::stat(path, &old_info) == 0;
   if (exists && S_ISDIR(old_info.st_mode)) return Fail(-1, EISDIR, error);
+  if (exists && !S_ISREG(old_info.st_mode)) return Fail(-1, ENOTSUP, error);
   if (exists && ::access(path, W_OK) != 0) return Fail(-1, errno, error);
-  const int n = std::snprintf(temporary, size, "%s.XXXXXX", path);
+  // A link is followed: the file it leads to is the one replaced, the link stays.
+  char resolved[PATH_MAX];
+  const char* real = exists && ::realpath(path, resolved) != nullptr ? resolved : path;
+  const int n = std::snprintf(temporary, size, "%s.XXXXXX", real);
   if (n < 0 || static_cast<std::size_t>(n) >= size) {
     temporary[0] = '\0';
     return Fail(-1, ENAMETOOLONG, error);
   }
+  std::snprintf(target, size, "%s", real);
   const int fd = ::mkostemp(temporary, O_CLOEXEC);
   if (fd < 0) {
-    temporary[0] = '\0';
+    temporary[0] = target[0] = '\0';
     return Fail(-1, errno, error);
   }
   mode_t permissions = old_info.st_mode & 07777;
@@ -103,16 +111,16 @@ std::FILE* OpenFileBeside(const char* path, bool binary, char* temporary, std::s
   if (!stream) {
     const int code = errno;
     ::unlink(temporary);
-    temporary[0] = '\0';
+    temporary[0] = target[0] = '\0';
     return Fail(fd, code, error);
   }
   return stream;
 }
 
-bool ReplaceWithFile(std::FILE* stream, const char* temporary, const char* path) {
+bool ReplaceWithFile(std::FILE* stream, const char* temporary, const char* target) {
   if (std::fflush(stream) != 0 || std::ferror(stream)) return false;
   if (::fsync(::fileno(stream)) != 0) return false;
-  return std::rename(temporary, path) == 0;
+  return std::rename(temporary, target) == 0;
 }
 
 void IgnoreFileSizeLimitSignal() { std::signal(SIGXFSZ, SIG_IGN); }

@@ -55,7 +55,7 @@ void FILEDEVICE::ReportWriteFailure(int error_number) {
 
 void FILEDEVICE::CommitReplacement() {
   if (replacement_[0] == '\0' || Stream() == nullptr) return;
-  if (write_error_ != 0 || !ReplaceFile(Stream(), replacement_, opened_name_)) {
+  if (write_error_ != 0 || !ReplaceFile(Stream(), replacement_, replaced_)) {
     const int error = write_error_ != 0 ? write_error_ : errno;
     DiscardReplacement();
     ReportWriteFailure(error);
@@ -126,7 +126,7 @@ int FILEDEVICE::OpenIn(const char* title, const char* path, const UnitFileSpec& 
 int FILEDEVICE::TryOpen(const char* path, int open_mode) {
   DiscardReplacement();
   const bool replace = (open_mode & kModeReplace) && (open_mode & kModeCreate) && !(open_mode & kModeAppend);
-  std::FILE* stream = replace ? OpenReplacement(path, open_mode & 0x1F, replacement_, sizeof replacement_)
+  std::FILE* stream = replace ? OpenReplacement(path, open_mode & 0x1F, replacement_, replaced_, sizeof replacement_)
                               : OpenFile(path, open_mode & 0x1F);
   SetTarget(stream);
   if (stream == nullptr) return 0;

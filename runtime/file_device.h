@@ -52,6 +52,7 @@ class FILEDEVICE : public UNITDEVICE {
 
   char opened_name_[kUnitPathSize] = {};
   char replacement_[kUnitPathSize + 8] = {};  //!< the new file that replaces the old at close; "" none
+  char replaced_[kUnitPathSize + 8] = {};     //!< the file it replaces
   int write_error_ = 0;                        //!< the error of the first failed write; 0 none
   int state_ = 0;       //!< 0, 2, 3, or the chooser's answer when it was cancelled
   int last_char_ = 0;   //!< last byte read: a 10 right after a 13 is skipped

@@ -175,19 +175,22 @@ std::FILE* OpenFile(const char* path, int flags) {
   return stream;
 }
 
-std::FILE* OpenReplacement(const char* path, int flags, char* temporary, std::size_t size) {
-  temporary[0] = '\0';
+std::FILE* OpenReplacement(const char* path, int flags, char* temporary, char* target, std::size_t size) {
+  temporary[0] = target[0] = '\0';
   if (!path || !*path) return FailOpen(ENOENT, "");
   int error = 0;
-  std::FILE* stream = platform::OpenFileBeside(path, (flags & kOpenBinary) != 0, temporary, size, error);
+  std::FILE* stream =
+      platform::OpenFileBeside(path, (flags & kOpenBinary) != 0, temporary, target, size, error);
   if (stream != nullptr) return stream;
-  // A folder that takes no new file while the old file may be written: written in place.
-  if ((error == EACCES || error == EPERM) && platform::PathExists(path)) return OpenFile(path, flags);
+  // A device or pipe, or a folder that takes no new file while the old file may be
+  // written: written in place.
+  if (error == ENOTSUP || ((error == EACCES || error == EPERM) && platform::PathExists(path)))
+    return OpenFile(path, flags);
   return FailOpen(error, path);
 }
 
-bool ReplaceFile(std::FILE* stream, const char* temporary, const char* path) {
-  return platform::ReplaceWithFile(stream, temporary, path);
+bool ReplaceFile(std::FILE* stream, const char* temporary, const char* target) {
+  return platform::ReplaceWithFile(stream, temporary, target);
 }
 
 const char* OpenErrorText() { return OpenErrorBuffer(); }

@@ -181,12 +181,26 @@ TEST_F(FileDeviceTest, ReplacementTakesThePlaceOfTheOldFileOnlyWhenWhole) {
   }
 }
 
-TEST_F(FileDeviceTest, ADeviceFileIsWrittenAsItIs) {
-  // Nothing to empty: a device opens for a created file, and the failed write is an error.
+TEST_F(FileDeviceTest, ALinkIsFollowedByTheReplacement) {
+  folder_.Write("real.txt", "old");
+  std::filesystem::create_symlink(folder_.File("real.txt"), folder_.File("link.txt"));
   FILEDEVICE device;
-  ASSERT_EQ(device.Open("T", "/dev/full", kModeWrite | kModeCreate | kModeNoRetry, 0), 3);
-  EXPECT_EQ(ErrorNumberOf([&] { device.WriteText(kTextPiece, "lost?\n"); device.Close(); }), 1855);
-  EXPECT_NE(device.WriteError(), 0);
+  ASSERT_GT(device.Open("T", folder_.File("link.txt").c_str(), kModeWrite | kModeCreate | kModeReplace, 0), 0);
+  device.WriteText(kTextPiece, "new");
+  device.Close();
+  EXPECT_TRUE(std::filesystem::is_symlink(folder_.File("link.txt")));
+  EXPECT_EQ(folder_.Read("real.txt"), "new");
+}
+
+TEST_F(FileDeviceTest, ADeviceFileIsWrittenAsItIs) {
+  // Nothing to empty or replace: a device opens for a created file, and the failed write is
+  // an error.
+  for (int replace : {0, kModeReplace}) {
+    FILEDEVICE device;
+    ASSERT_EQ(device.Open("T", "/dev/full", kModeWrite | kModeCreate | kModeNoRetry | replace, 0), 3);
+    EXPECT_EQ(ErrorNumberOf([&] { device.WriteText(kTextPiece, "lost?\n"); device.Close(); }), 1855);
+    EXPECT_NE(device.WriteError(), 0);
+  }
 }
 
 TEST_F(FileDeviceTest, ModeChecks) {
