@@ -339,9 +339,10 @@ void OpenDisplayUnit() {
   UnitNameOf(name);
   runtime::UNIT* unit = runtime::FindUnit(runtime::GetUnitTable(), name, runtime::kFindOrCreate);
   unit = runtime::ResolveUnitAlias(unit);
-  if (Option(kOptUni).given && Option(kOptUni).value != 0) {
-    // A unit of the program's choosing is written from its start (created or emptied when
-    // first opened); one that cannot be opened is an error, not lost output.
+  if (Option(kOptUni).given && Option(kOptUni).value != 0 && unit != nullptr && !(unit->mode & runtime::kModeFixed)) {
+    // A file unit of the program's choosing is written from its start (created or emptied
+    // when first opened); one that cannot be opened is an error, not lost output. Fixed
+    // units (the screen, windows) are written as they are.
     runtime::OpenUnitOrFail(unit, runtime::kModeWrite | runtime::kModeCreate, runtime::kTextFileType);
     line.unit = unit;
     return;
