@@ -48,7 +48,7 @@ void OpenUnitOrFail(UNIT* unit, int open_mode, int file_type) {
     QuietOpenFailure quiet;
     opened = unit->Open(open_mode, file_type) > 0 && unit->device->State() > 0;
   }
-  if (!opened) ReportError(kCannotOpenFile, unit->file_name);
+  if (!opened) ReportError(kCannotOpenFile, unit->file_name[0] != '\0' ? unit->file_name : unit->name);
 }
 
 }  // namespace quob::runtime
