@@ -352,15 +352,13 @@ void FillMissing(double* out, std::int64_t n) {
 }
 
 // %RANTRUNCATE: a missing mean or standard deviation gives missing draws; a standard deviation
-// that is not positive, an infinite mean, or a window with nothing in it is error 608. A missing
-// bound, or an infinite one on its own side, leaves that side open.
+// that is not positive, or a window with its upper bound below its lower one, is error 608. A
+// missing bound leaves that side open.
 void TruncatedDraw(const char* name, const double* p, double* out, std::int64_t n) {
-  const double mean = p[0], sd = p[1];
-  if (std::isnan(mean) || std::isnan(sd)) return FillMissing(out, n);
-  if (!Positive(sd) || !Finite(mean)) ReportBadArgument(name);
-  const double lower = p[2], upper = p[3];
-  if (lower == INFINITY || upper == -INFINITY) ReportBadArgument(name);
-  if (Finite(lower) && Finite(upper) && lower > upper) ReportBadArgument(name);
+  const double mean = p[0], sd = p[1], lower = p[2], upper = p[3];
+  if (!runtime::IsValidValue(mean) || !runtime::IsValidValue(sd)) return FillMissing(out, n);
+  if (!(sd > 0)) ReportBadArgument(name);
+  if (runtime::IsValidValue(lower) && runtime::IsValidValue(upper) && lower > upper) ReportBadArgument(name);
   numerics::RandomTruncNormals(out, n, mean, sd, lower, upper);
 }
 
@@ -404,7 +402,7 @@ void Draw(int key, const double* p, double* out, std::int64_t n) {
     default: {  // %RANFLIP
       numerics::DrawLogKernel = 0.0;
       const double prob = p[0];
-      if (std::isnan(prob)) return FillMissing(out, n);  // a missing probability draws nothing
+      if (!runtime::IsValidValue(prob)) return FillMissing(out, n);  // a missing probability draws nothing
       if (prob <= 0 || prob >= 1) {
         const double value = prob >= 1 ? 1.0 : 0.0;
         for (std::int64_t k = 0; k < n; ++k) out[k] = value;

@@ -119,6 +119,15 @@ double GammaDraw(double a) {
   return a > 1 ? GammaLarge(a) : GammaSmall(a);
 }
 
+// g1/(g1 + g2), also when the sum overflows (huge shapes); missing when both draws underflowed
+// to 0 (tiny shapes), since then no digit of the ratio is known.
+double BetaRatio(double g1, double g2) {
+  const double sum = g1 + g2;
+  if (std::isfinite(sum)) return sum > 0 ? g1 / sum : runtime::MissingValue();
+  if (!std::isfinite(g1) || !std::isfinite(g2)) return runtime::MissingValue();  // a missing draw
+  return (g1 / 2) / (g1 / 2 + g2 / 2);
+}
+
 }  // namespace
 
 void RandomNormals(double* out, std::int64_t n) {
@@ -145,8 +154,7 @@ void RandomBetas(double* out, std::int64_t n, double a, double b) {
   for (std::int64_t j = 0; j < n; ++j) {
     const double g1 = GammaDraw(a);
     const double g2 = GammaDraw(b);
-    // Both shapes so small that both draws underflow: no digit of the ratio is known.
-    out[j] = g1 + g2 > 0 ? g1 / (g1 + g2) : runtime::MissingValue();
+    out[j] = BetaRatio(g1, g2);
     kernel += (a - 1) * std::log(out[j]) + (b - 1) * std::log(1 - out[j]);
   }
   DrawLogKernel = kernel;
@@ -160,13 +168,19 @@ double RandomDirichlet(double* out, const double* alpha, std::int64_t n) {
     log_part += (alpha[i] - 1) * std::log(out[i]);
     excess += alpha[i] - 1;
   }
+  double log_scale = 0;  // ln of the factor the draws were divided by
+  if (sum == INFINITY) {  // huge shapes: the draws scaled down by 2^-64 keep their proportions
+    sum = 0;
+    for (std::int64_t i = 0; i < n; ++i) sum += (out[i] = std::ldexp(out[i], -64));
+    log_scale = 64 * 0.6931471805599453;
+  }
   if (!(sum > 0) || !std::isfinite(sum)) {  // a shape without a draw, or every draw underflowed
     for (std::int64_t i = 0; i < n; ++i) out[i] = runtime::MissingValue();
     DrawLogKernel = runtime::MissingValue();
     return runtime::MissingValue();
   }
   VectorScale(out, n, 1 / sum);
-  const double scale_part = std::log(sum) * excess;
+  const double scale_part = (std::log(sum) + log_scale) * excess;
   DrawLogKernel = log_part - scale_part;
   return scale_part;
 }
