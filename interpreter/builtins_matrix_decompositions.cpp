@@ -176,6 +176,16 @@ void EigDecomp(int key) {
 // depends on the earlier columns (about 2^-40: far above rounding, far below any real remainder).
 constexpr double kDependentColumn = 1e-12;
 
+// The Euclidean norm scaled by the largest magnitude, so that tiny and huge columns keep it.
+double EuclideanNorm(const double* x, std::int64_t m) {
+  double scale = 0.0;
+  for (std::int64_t k = 0; k < m; ++k) scale = std::max(scale, std::fabs(x[k]));
+  if (scale == 0.0 || !std::isfinite(scale)) return scale;
+  double sum = 0.0;
+  for (std::int64_t k = 0; k < m; ++k) sum += (x[k] / scale) * (x[k] / scale);
+  return scale * std::sqrt(sum);
+}
+
 void GsOrtho(int) {
   EvalSlot* s = Arguments(1);
   OperandView a = ViewOf(s[0]);
@@ -192,15 +202,10 @@ void GsOrtho(int) {
       for (std::int64_t k = 0; k < m; ++k) dot += r[k] * earlier[k];
       for (std::int64_t k = 0; k < m; ++k) column[k] -= dot * earlier[k];
     }
-    double norm = 0.0, own = 0.0;
-    for (std::int64_t k = 0; k < m; ++k) {
-      norm += column[k] * column[k];
-      own += r[k] * r[k];
-    }
-    norm = std::sqrt(norm);
+    const double norm = EuclideanNorm(column, m);
     // What is left of a column that depends on the earlier ones is rounding noise: relative to the
     // column's own norm it is below the tolerance, and the column becomes zero.
-    const bool dependent = norm <= kDependentColumn * std::sqrt(own);
+    const bool dependent = norm <= kDependentColumn * EuclideanNorm(r, m);
     for (std::int64_t k = 0; k < m; ++k) column[k] = dependent ? 0.0 : column[k] / norm;
   }
   PutSquare(q, m, n, &a);
