@@ -39,12 +39,14 @@ double NextNormal(double& b) {
     a += kNormalIntervals[i];
     ++i;
   }
-  for (int proposal = 0;; ++proposal) {  // sample within interval i from its left end a, with fraction b
+  // Sample within interval i from its left end a, with fraction b. The count of proposals only
+  // bounds the loops: a working generator accepts within a few.
+  for (int proposal = 0;; ++proposal) {
     const double w = kNormalIntervals[i] * b;
-    if (proposal == kRejectionLimit) return a + w;  // unreachable with a working generator
+    if (proposal >= kRejectionLimit) return a + w;
     double t = (w / 2 + a) * w;
     double u_star = UniformRandom();
-    for (;;) {
+    for (; proposal < kRejectionLimit; ++proposal) {
       if (u_star >= t) {
         const double m = 2 * (u_star - t) / (1 - t);
         if (m >= 1) {
