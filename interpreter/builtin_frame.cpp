@@ -333,15 +333,28 @@ void AssignArrayFromView(MATRIX* target, OperandView v) {
 namespace {
 
 // Whether a view's value is a symmetric matrix: stored symmetric or packed, or square with
-// (i, j) equal to (j, i) for REAL elements (other element types are not compared).
+// (i, j) equal to (j, i) for REAL elements (other element types are not compared). Products
+// like X'X formed in full storage may differ in their last bits: pairs within 1e-10 of the
+// largest element count as equal. Missing elements must be missing on both sides.
 bool HoldsSymmetricValue(const OperandView& v) {
   if (v.shape == language::kShapeSymmetric || v.shape == language::kShapePacked) return true;
   if (v.rows != v.cols) return false;
   if (v.element_type != language::kTypeReal) return true;
+  double largest = 0.0;
+  for (std::int64_t j = 0; j < v.cols; ++j)
+    for (std::int64_t i = 0; i < v.rows; ++i) {
+      const double a = OperandReal(v, i, j);
+      if (std::isfinite(a)) largest = std::max(largest, std::fabs(a));
+    }
+  const double tolerance = 1e-10 * largest;
   for (std::int64_t j = 0; j < v.cols; ++j)
     for (std::int64_t i = j + 1; i < v.rows; ++i) {
       const double a = OperandReal(v, i, j), b = OperandReal(v, j, i);
-      if (a != b && !(std::isnan(a) && std::isnan(b))) return false;
+      if (std::isnan(a) || std::isnan(b)) {
+        if (!(std::isnan(a) && std::isnan(b))) return false;
+      } else if (!(std::fabs(a - b) <= tolerance)) {
+        return false;
+      }
     }
   return true;
 }
