@@ -18,6 +18,15 @@ using runtime::MissingValue;
 
 constexpr int kMixtureSteps = 500;
 constexpr int kTwinSeriesTerms = 101;
+// The Poisson weights e^{−δ²/2}(δ²/2)^n/n! of the twin series: 101 terms hold them for δ up to
+// about 10; a larger δ sums until the weights beyond their mean are negligible, and beyond this
+// δ²/2 the first weight underflows, so that no term of the series can be formed.
+constexpr double kLargestHalfLambda = 700;
+
+int TwinSeriesTerms(double delta) {
+  const double half = delta * delta / 2;
+  return std::max(kTwinSeriesTerms, static_cast<int>(half + 15 * std::sqrt(half) + 30));
+}
 // Beyond this many degrees of freedom the noncentral t is N(δ, 1) to within 1e-10.
 constexpr double kNormalLimitDegrees = 1e10;
 constexpr double kLnSqrtHalfPi = 0.22579135264473;  // ln √(π/2)
@@ -126,7 +135,8 @@ double TwinSeries(double t, double df, double delta) {
   double x_even = 1 - rxb;
   double g_even = b * x * rxb;
   double sum = p * x_odd + q * x_even;
-  for (int n = 1; n < kTwinSeriesTerms; ++n) {
+  const int terms = TwinSeriesTerms(delta);
+  for (int n = 1; n < terms; ++n) {
     a += 1;
     x_odd -= g_odd;
     x_even -= g_even;
@@ -198,6 +208,7 @@ double InverseChiSquareNC(double p, std::int64_t df, double lambda) {
 double TCDFNC(double t, double df, double delta) {
   if (!IsValidValue(t) || !IsValidValue(df) || !IsValidValue(delta) || df <= 0) return MissingValue();
   if (df > kNormalLimitDegrees) return NormalCDF(t - delta);
+  if (delta * delta / 2 > kLargestHalfLambda) return MissingValue();
   const bool negative = t < 0;
   if (negative) {
     t = -t;

@@ -94,6 +94,11 @@ CASES = [
     ("%TCDFNC(1.0,100000000.0,0.5)", nct_cdf(1.0, 1e8, 0.5), 1e-8),
     ("%TCDFNC(2.0,500000.0,1.5)", nct_cdf(2.0, 5e5, 1.5), 1e-8),
     ("%TCDFNC(0.5,1e12,1.0)", stats.norm.cdf(-0.5), 1e-9),
+    # noncentrality beyond the reach of the twin series' first 101 terms
+    ("%TCDFNC(12.0,30.0,12.0)", stats.nct.cdf(12, 30, 12), 1e-8),
+    ("%TCDFNC(20.0,10.0,20.0)", stats.nct.cdf(20, 10, 20), 1e-8),
+    ("%TCDFNC(36.0,1000.0,36.0)", stats.nct.cdf(36, 1000, 36), 1e-8),
+    ("%TDENSITYNC(20.0,10.0,20.0)", stats.nct.pdf(20, 10, 20), 1e-7),
     # generalised Pareto quantiles at shapes near 0 and huge ones (the form 1 - k z: scipy's c = -k)
     ("%INVGP(0.5,1e-300,0.0,1.0)", stats.genpareto.ppf(0.5, -1e-300, 0, 1), 1e-12),
     ("%INVGP(0.9,1e-12,1.0,2.0)", stats.genpareto.ppf(0.9, -1e-12, 1, 2), 1e-10),
