@@ -103,6 +103,9 @@ CASES = [
     ("%INVGP(0.5,1e-300,0.0,1.0)", stats.genpareto.ppf(0.5, -1e-300, 0, 1), 1e-12),
     ("%INVGP(0.9,1e-12,1.0,2.0)", stats.genpareto.ppf(0.9, -1e-12, 1, 2), 1e-10),
     ("%INVGP(0.3,1e300,0.0,1.0)", stats.genpareto.ppf(0.3, -1e300, 0, 1), 1e-12),
+    # generalised extreme value quantiles likewise (scipy's genextreme has the same 1 - k z form)
+    ("%INVGEV(0.5,1e-300,0.0,1.0)", stats.genextreme.ppf(0.5, 1e-300, 0, 1), 1e-12),
+    ("%INVGEV(0.9,-1e-12,1.0,2.0)", stats.genextreme.ppf(0.9, -1e-12, 1, 2), 1e-10),
 ]
 
 HEADER = """* Distribution built-ins where their series, mixtures and inverses must reach far: noncentrality
