@@ -166,7 +166,8 @@ double FTestSignif(double f, double df1, double df2) {
     NormalCDF(std::log(f) / std::sqrt(2 / df1 + 2 / df2), &tail);
     return f >= 1 ? tail : 1 - tail;
   }
-  return IncompleteBeta(df2 / 2, df1 / 2, df2 / (df1 * f + df2));
+  const double scaled = df1 * f;
+  return IncompleteBeta(df2 / 2, df1 / 2, df2 / (scaled + df2), scaled / (scaled + df2));
 }
 
 double InverseFTest(double p, double df1, double df2) {
@@ -184,7 +185,7 @@ double TTestSignif(double t, double df) {
     NormalCDF(t, &tail);
     return 2 * tail;
   }
-  return IncompleteBeta(df / 2, 0.5, df / (t * t + df));
+  return IncompleteBeta(df / 2, 0.5, df / (t * t + df), t * t / (t * t + df));
 }
 
 double TCDF(double t, double df) {

@@ -237,14 +237,19 @@ double IncompleteBetaCF(double a, double b, double x) {
   return az;
 }
 
-double IncompleteBeta(double a, double b, double x) {
+double IncompleteBeta(double a, double b, double x) { return IncompleteBeta(a, b, x, 1 - x); }
+
+double IncompleteBeta(double a, double b, double x, double one_minus_x) {
   if (!IsValidValue(a) || !IsValidValue(b) || !IsValidValue(x) || a <= 0 || b <= 0) return MissingValue();
   if (x <= 0) return 0;
   if (x >= 1) return 1;
   if (std::max(a, b) > kLargestBetaParameter) return MissingValue();
-  const double exponent = -LogBeta(a, b) + a * std::log(x) + b * std::log1p(-x);
+  // ln x and ln(1 − x) each from the smaller of the two, which keeps its digits.
+  const double log_x = x < 0.5 ? std::log(x) : std::log1p(-one_minus_x);
+  const double log_rest = x < 0.5 ? std::log1p(-x) : std::log(one_minus_x);
+  const double exponent = -LogBeta(a, b) + a * log_x + b * log_rest;
   const double front = exponent < -700 ? 0.0 : std::exp(exponent);
-  if (x >= (a + 1) / (a + b + 2)) return 1 - front * IncompleteBetaCF(b, a, 1 - x) / b;
+  if (x >= (a + 1) / (a + b + 2)) return 1 - front * IncompleteBetaCF(b, a, one_minus_x) / b;
   return front * IncompleteBetaCF(a, b, x) / a;
 }
 
