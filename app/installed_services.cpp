@@ -11,6 +11,7 @@
 #include "estimation/last_regression_builtins.h"
 #include "estimation/regressor_builtins.h"
 #include "instructions/data/data_handlers.h"
+#include "instructions/regression/hypothesis_instructions.h"
 #include "instructions/regression/linreg_instruction.h"
 #include "instructions/regression/moment_instructions.h"
 #include "instructions/transform/transform_handlers.h"
@@ -33,6 +34,7 @@ void InstallServices() {
   estimation::InstallEstimationReset();
   regression::InstallLinregHandler();
   regression::InstallMomentHandlers();
+  regression::InstallHypothesisHandlers();
   InstallOutsideCommandInstruction();
   InstallEquationServices();
 }

@@ -315,6 +315,7 @@ void LoadRegressionCopy(const std::int64_t* words, std::int64_t rows, std::int64
 
 bool LastRegressionExists() { return GetStore().exists; }
 const RegressionResults& LastRegressionRecord() { return GetStore().last.record; }
+RegressionResults& MutableLastRegressionRecord() { return GetStore().last.record; }
 
 void ResetLastRegression() {
   Store& store = GetStore();
