@@ -195,7 +195,7 @@ inline constexpr InstructionDef kInstructionSet[kInstructionCount] = {
     {"DET", "429 430", ""},  // 169
     {"SPE", "2", "TYP(SYM GEN CIR) MEA DEC TIG FUL MAT:16 LAG(HAR GEO) SCA MVE PRI"},  // 170
     {"KFS", "429 460", "NAM SCA CON:1 V:447 LIK:49 VAR(CON KNO)=2"},  // 171
-    {"TVA", "429 460", "NAM"},  // 172
+    {"TVA", "429 460", "NAM:4"},  // 172
     {"END", "", ""},  // 173
     {"EST", "44 49 49 60 60", "PRI=1 FTE SMP:46 SPR:46 WEI:46 CMO DUM:30 DFC:1 CVO:441 SIG=1 RES:30 COE:428 COH:439 LAG:2 OLS MOD:7 TIT:5 SHU:27"},  // 174
     {"KAL", "49 49 60 60", "PRI FTE BAC:1 RTY(ALL CUR ONE REC) STA:58 SMP:46 DRO ADD CHA TEM RES:439 COE:15 COH:439 TIT:5 Y:2 X:16 V:447 DIS:46"},  // 175

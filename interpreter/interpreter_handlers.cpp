@@ -6,6 +6,7 @@
 #include "interpreter/dispatcher_instructions.h"
 #include "interpreter/display_instruction.h"
 #include "interpreter/list_instruction.h"
+#include "interpreter/system_definition.h"
 
 namespace quob::interp {
 namespace {
@@ -21,7 +22,8 @@ constexpr HandlerRow kHandlers[] = {
     {42, &InstrHAL, false}, {55, &InstrDEF, true}, {64, &InstrOS, false}, {67, &InstrCLO, false},
     {68, &InstrCHA, false}, {70, &InstrCAP, false}, {72, &InstrRET, false}, {73, &InstrHTT, false},
     {80, &InstrDED, false}, {82, &InstrQUI, false}, {87, &InstrDEL, false}, {124, &InstrSEE, false},
-    {221, &InstrGSA, false},
+    {221, &InstrGSA, false}, {133, &InstrMODIFY, false}, {166, &InstrSYSTEM, false}, {167, &InstrVARIABLES, false},
+    {168, &InstrLAGS, false}, {169, &InstrDET, false}, {172, &InstrTVARYING, false}, {176, &InstrECT, false},
 };
 
 }  // namespace

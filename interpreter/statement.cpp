@@ -20,6 +20,7 @@
 #include "interpreter/run_loop.h"
 #include "interpreter/source_stack.h"
 #include "interpreter/supplementary_cards.h"
+#include "interpreter/system_definition.h"
 #include "language/language_hooks.h"
 #include "language/language_reset.h"
 #include "language/predefined_types.h"
@@ -148,6 +149,7 @@ void ResetInterpreter(bool keep_sources) {
 void ResetSymbols() {
   language::ResetLanguageState();
   ResetEquationState();
+  ResetSystemState();
   ResetExpressionCompiler();
   SetReservedConstant("%PI", std::numbers::pi);
   SetReservedConstant("%NA", runtime::MissingValue());
