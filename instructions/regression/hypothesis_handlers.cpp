@@ -3,6 +3,7 @@
 
 #include "instructions/regression/hypothesis_instructions.h"
 #include "instructions/regression/rls_instruction.h"
+#include "instructions/regression/stepwise_instruction.h"
 #include "interpreter/dispatcher.h"
 #include "interpreter/instruction_table.h"
 
@@ -14,7 +15,7 @@ void InstallHypothesisHandlers() {
     interp::InstructionHandler handler;
   };
   static constexpr Entry kHandlers[] = {{"TES", &InstrTES}, {"EXC", &InstrEXC}, {"SUM", &InstrSUM},
-                                        {"CDF", &InstrCDF}, {"RES", &InstrRES}, {"MRE", &InstrMRE}, {"RLS", &InstrRLS}};
+                                        {"CDF", &InstrCDF}, {"RES", &InstrRES}, {"MRE", &InstrMRE}, {"RLS", &InstrRLS}, {"STW", &InstrSTW}};
   const auto table = interp::InstructionTable();
   for (int n = interp::kFirstDispatchedRow; n <= interp::kInstructionCount; ++n)
     for (const Entry& e : kHandlers)

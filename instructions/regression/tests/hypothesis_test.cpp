@@ -1,6 +1,5 @@
-// Tests on the last regression and its restrictions through programs: the numbered errors,
-// collinear tested coefficients and repeated restrictions, and RLS against the recursion
-// written out directly.
+// Tests on the last regression, its restrictions and STWISE through programs: the numbered
+// errors, collinear tested coefficients and repeated restrictions.
 #include <cmath>
 #include <string>
 
@@ -84,6 +83,11 @@ TEST_F(HypothesisTest, NumberedErrors) {
       {"MRESTRICT without R", reg + "MRESTRICT 1\n", 403},
       {"MRESTRICT with R of the wrong width", reg + "COMPUTE R=%ZEROS(1,2)\nMRESTRICT 1 R\n", 605},
       {"MRESTRICT with r of the wrong length", reg + "COMPUTE R=%ZEROS(1,3)\nMRESTRICT 1 R ||1.0,2.0||\n", 605},
+      {"STWISE without a dependent variable", Data() + "STWISE\n# CONSTANT X\n", 403},
+      {"STWISE starting with as many candidates as rows",
+       Data() + "SET W = X*X\nSET V = Z*Z\nSET U = X*Z\nSTWISE(METHOD=BACKWARD) Y\n# CONSTANT X Z W V U\n", 1416},
+      {"HC1 with lags in LINREG", Data() + "LINREG(LWINDOW=HC1,LAGS=2) Y\n# CONSTANT X\n", 1420},
+      {"HC2 with lags in STWISE", Data() + "STWISE(LWINDOW=HC2,LAGS=1) Y\n# CONSTANT X\n", 1420},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
