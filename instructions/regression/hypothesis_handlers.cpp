@@ -1,9 +1,11 @@
-// Registration of the hypothesis-test and restriction handlers.
+// Registration of the handlers of the tests on the last regression, the restrictions and
+// the regression variants RLS, STWISE and SWEEP.
 #include <string_view>
 
 #include "instructions/regression/hypothesis_instructions.h"
 #include "instructions/regression/rls_instruction.h"
 #include "instructions/regression/stepwise_instruction.h"
+#include "instructions/regression/sweep_instruction.h"
 #include "interpreter/dispatcher.h"
 #include "interpreter/instruction_table.h"
 
@@ -15,7 +17,7 @@ void InstallHypothesisHandlers() {
     interp::InstructionHandler handler;
   };
   static constexpr Entry kHandlers[] = {{"TES", &InstrTES}, {"EXC", &InstrEXC}, {"SUM", &InstrSUM},
-                                        {"CDF", &InstrCDF}, {"RES", &InstrRES}, {"MRE", &InstrMRE}, {"RLS", &InstrRLS}, {"STW", &InstrSTW}};
+                                        {"CDF", &InstrCDF}, {"RES", &InstrRES}, {"MRE", &InstrMRE}, {"RLS", &InstrRLS}, {"STW", &InstrSTW}, {"SWE", &InstrSWE}};
   const auto table = interp::InstructionTable();
   for (int n = interp::kFirstDispatchedRow; n <= interp::kInstructionCount; ++n)
     for (const Entry& e : kHandlers)

@@ -1,9 +1,10 @@
-// Tests on the last regression, its restrictions and STWISE through programs: the numbered
-// errors, collinear tested coefficients and repeated restrictions.
+// Tests on the last regression, its restrictions, STWISE and SWEEP through programs: the
+// numbered errors, collinear tested coefficients and repeated restrictions.
 #include <cmath>
 #include <string>
 
 #include "estimation/estimation_state_reset.h"
+#include "estimation/instrument_list.h"
 #include "estimation/last_regression_builtins.h"
 #include "estimation/regression_results.h"
 #include "instructions/data/tests/data_program_fixture.h"
@@ -31,6 +32,7 @@ class HypothesisTest : public datainstr::testing::DataProgramTest {
     InstallLinregHandler();
     InstallHypothesisHandlers();
     estimation::ResetLastRegression();
+    estimation::ResetInstrumentList();
     estimation::InstallLastRegressionBuiltins();
     estimation::InstallEstimationReset();
   }
@@ -87,6 +89,8 @@ TEST_F(HypothesisTest, NumberedErrors) {
       {"STWISE starting with as many candidates as rows",
        Data() + "SET W = X*X\nSET V = Z*Z\nSET U = X*Z\nSTWISE(METHOD=BACKWARD) Y\n# CONSTANT X Z W V U\n", 1416},
       {"HC1 with lags in LINREG", Data() + "LINREG(LWINDOW=HC1,LAGS=2) Y\n# CONSTANT X\n", 1420},
+      {"SWEEP of the last regression's variables without one", Data() + "SWEEP(LASTREG)\n# CONSTANT\n", 1401},
+      {"SWEEP on an empty instrument list", Data() + "SWEEP(INSTRUMENTS)\n# Y\n", 1408},
       {"HC2 with lags in STWISE", Data() + "STWISE(LWINDOW=HC2,LAGS=1) Y\n# CONSTANT X\n", 1420},
   };
   for (const Case& c : cases) {
