@@ -149,7 +149,7 @@ void InstrCDF() {
   const bool print = interp::OptionOn(0);
   const char* title = interp::OptionString(1);
   std::string word = WordParameter(1);
-  if (word.empty()) runtime::ReportError(kMissingParameter, "CDF", "distribution and statistic");
+  if (word.empty() || !ParameterGiven(2)) runtime::ReportError(kMissingParameter, "CDF", "distribution and statistic");
   for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   const std::string key = word.substr(0, 3);
   static constexpr const char* kList = "FTEST,TTEST,CHISQR,NORMAL";
@@ -158,7 +158,6 @@ void InstrCDF() {
   for (int i = 0; i < 4; ++i)
     if (key == kKeys[i]) which = i;
   if (which < 0) runtime::ReportError(kNotInList, word.c_str(), kList);
-  if (!ParameterGiven(2)) runtime::ReportError(kMissingParameter, "CDF", "distribution and statistic");
   double x = RealParameter(2);
   if (!runtime::IsValidValue(x)) x = 0.0;
   if (print && title != nullptr) runtime::FormatOutput("\n%s\n", title);
