@@ -14,7 +14,9 @@
 #include "interpreter/equation_handler_support.h"
 #include "interpreter/interpreter_state.h"
 #include "language/equation.h"
+#include "language/equation_builder.h"
 #include "language/matrix.h"
+#include "language/model.h"
 #include "language/packed_index.h"
 #include "language/predefined_types.h"
 #include "language/reserved_variables.h"
@@ -31,7 +33,6 @@ using estimation::Pair;
 
 constexpr int kNoLastRegression = 1401;
 constexpr int kNoInstruments = 1408;
-constexpr int kNotAvailable = 308;
 constexpr double kLog2PiE = 2.8378770664093453;      // 1 + log(2 pi)
 constexpr double kHalfLog2PiE = 1.4189385332046727;  // (1 + log(2 pi)) / 2
 constexpr std::int32_t kSweepState = 0x43;           // tests by number and of functions
@@ -62,7 +63,14 @@ std::vector<Pair> TargetList() {
     if (dep && r.dependent != nullptr) out.push_back({r.dependent, 0});
     return out;
   }
-  if (interp::OptionWritten(kMod)) runtime::ReportError(kNotAvailable, "SWEEP with MODEL");
+  if (auto* model = static_cast<const language::MODEL*>(interp::OptionPointer(kMod))) {
+    language::EquationBuilder builder;
+    model->CollectTerms(&builder, dep);
+    std::vector<Pair> out;
+    for (const auto& e : builder.entries)
+      if (e.series != nullptr) out.push_back({e.series, e.lag});
+    return out;
+  }
   if (auto* e = static_cast<language::EQUATION*>(interp::OptionPointer(kEqu)))
     return estimation::CopyRegressorList(e, dep && e->dependent != nullptr);
   return interp::ReadRegressorCard(interp::OptionCount(kEnt));
