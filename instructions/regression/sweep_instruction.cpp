@@ -76,11 +76,12 @@ std::vector<Pair> TargetList() {
   return interp::ReadRegressorCard(interp::OptionCount(kEnt));
 }
 
-// Log determinant of a full m x m symmetric matrix (of its full-rank part).
-double LogDeterminant(const double* full, std::int64_t m) {
+// Log determinant of the leading m x m block of a full symmetric matrix with leading
+// dimension ld (of its full-rank part).
+double LogDeterminant(const double* full, std::int64_t m, std::int64_t ld) {
   std::vector<double> packed(static_cast<std::size_t>(m * (m + 1) / 2));
   for (std::int64_t i = 0; i < m; ++i)
-    for (std::int64_t j = 0; j <= i; ++j) packed[static_cast<std::size_t>(numerics::PackedIndex(i, j))] = full[i + j * m];
+    for (std::int64_t j = 0; j <= i; ++j) packed[static_cast<std::size_t>(numerics::PackedIndex(i, j))] = full[i + j * ld];
   double log_det = 0.0;
   numerics::CholeskyFactor(packed.data(), m, numerics::kCholeskyFactorOnly, &log_det);
   return log_det;
@@ -196,7 +197,7 @@ void InstrSWE() {
               u * u / tg * c[ja + jb * n] * c[(m + la) + (m + lb) * n];
         }
       free += m * (m + 1) / 2;
-      log_likelihood += tg * static_cast<double>(m) / 2.0 * (std::log(tg) - kLog2PiE) - tg / 2.0 * LogDeterminant(c, m);
+      log_likelihood += tg * static_cast<double>(m) / 2.0 * (std::log(tg) - kLog2PiE) - tg / 2.0 * LogDeterminant(c, m, n);
     } else {
       for (std::int64_t j = 0; j < k; ++j)
         for (std::int64_t i = 0; i < k; ++i) xacc[static_cast<std::size_t>(i + j * k)] += u * u * c[(m + i) + (m + j) * n];
@@ -240,7 +241,7 @@ void InstrSWE() {
         v[static_cast<std::size_t>(numerics::PackedIndex(a, bb))] =
             sigma[static_cast<std::size_t>(ja + jb * m)] * xacc[static_cast<std::size_t>(la + lb * k)];
       }
-    log_likelihood = -total / 2.0 * LogDeterminant(sigma.data(), m) - total * static_cast<double>(m) * kHalfLog2PiE;
+    log_likelihood = -total / 2.0 * LogDeterminant(sigma.data(), m, m) - total * static_cast<double>(m) * kHalfLog2PiE;
     free += m * (m + 1) / 2;
   }
   if (divisor > 0.0)

@@ -47,3 +47,9 @@ Ss = sum(p[1] / p[3] for p in parts) / 3
 show("simple B", bs)
 show("simple Sigma", Ss)
 show("group 2 B", parts[1][0])
+# VARIANCES=HETERO by counts: V = sum T_g (E_g'E_g (x) (X_g'X_g)^-1) / T^2, and the
+# log likelihood summed over the groups.
+Vh = sum(p[3] * np.kron(p[1], p[2]) for p in parts) / T ** 2
+show("hetero se", np.sqrt(np.diag(Vh)))
+show("hetero logl", [sum(p[3] * 2 / 2 * (np.log(p[3]) - 2.8378770664093453) - p[3] / 2 * np.log(np.linalg.det(p[1]))
+                         for p in parts)])
