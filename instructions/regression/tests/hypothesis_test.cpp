@@ -129,5 +129,24 @@ TEST_F(HypothesisTest, SingleRestrictionSignFollowsTheRestriction) {
   EXPECT_NE(r.output.find(expected), std::string::npos) << r.output;
 }
 
+// The gradient of a function of the coefficients: exact from the derivative machine, by
+// central differences under NUMERICAL, and given back through DERIVES.
+TEST_F(HypothesisTest, GradientsOfAFunction) {
+  const auto r = Run(Regression() + "DECLARE VECTOR DN DA\n"
+                                    "SUMMARIZE(NUMERICAL,DERIVES=DN,NOPRINT) %BETA(2)*%BETA(3)\n"
+                                    "COMPUTE VN=%VARLC\n"
+                                    "SUMMARIZE(DERIVES=DA,NOPRINT) %BETA(2)*%BETA(3)\n"
+                                    "COMPUTE VA=%VARLC,N1=DN(1),N2=DN(2),N3=DN(3),A1=DA(1),A2=DA(2),A3=DA(3)\n"
+                                    "COMPUTE B2=%BETA(2),B3=%BETA(3)\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(Scalar("A1"), 0.0);
+  EXPECT_EQ(Scalar("A2"), Scalar("B3"));
+  EXPECT_EQ(Scalar("A3"), Scalar("B2"));
+  EXPECT_EQ(Scalar("N1"), 0.0);
+  EXPECT_NEAR(Scalar("N2"), Scalar("B3"), 1e-9 * std::fabs(Scalar("B3")));
+  EXPECT_NEAR(Scalar("N3"), Scalar("B2"), 1e-9 * std::fabs(Scalar("B2")));
+  EXPECT_NEAR(Scalar("VN"), Scalar("VA"), 1e-8 * Scalar("VA"));
+}
+
 }  // namespace
 }  // namespace quob::regression
