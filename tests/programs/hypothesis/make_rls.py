@@ -2,7 +2,8 @@
 """Data and reference columns for rls.qpf: y on a constant and two regressors (seeded), the
 recursive residuals and coefficient histories from least squares on expanding windows
 (w_t = (y_t - x_t'b_{t-1}) / sqrt(1 + x_t'(X'X)^-1_{t-1} x_t)), their cumulated sum, and the
-same with an initial block of 5 entries and in ascending order of x1. Run: /usr/bin/python3 make_rls.py"""
+same with an initial block of 5 entries and in ascending order of x1, and with a discount
+of 0.99 with its cumulated log likelihood. Run: /usr/bin/python3 make_rls.py"""
 import numpy as np
 
 rng = np.random.default_rng(3030)
@@ -38,12 +39,33 @@ order = np.argsort(X[:, 1], kind="stable")
 ws = recursive(k, X[order], y[order])[0]
 word = np.full(T, np.nan)
 word[order] = ws
+# DIS=0.99: P divided by the discount before each step; LIK: the cumulated log likelihood
+# with the final residual variance.
+P = np.linalg.inv(X[:k].T @ X[:k])
+b = P @ X[:k].T @ y[:k]
+wdis = np.full(T, np.nan)
+fs = np.zeros(T)
+for t in range(k, T):
+    P = P / 0.99
+    z = P @ X[t]
+    f = X[t] @ z + 1.0
+    P = P - np.outer(z, z) / f
+    e = y[t] - X[t] @ b
+    b = b + z * e / f
+    wdis[t] = e / np.sqrt(f)
+    fs[t] = f
+var = np.nansum(wdis ** 2) / T
+lik = np.full(T, np.nan)
+L = k * (-0.9189385332046728 - 0.5 * np.log(var))
+for t in range(k, T):
+    L += -0.9189385332046728 - 0.5 * np.log(var * fs[t]) - wdis[t] ** 2 / (2 * var)
+    lik[t] = L
 csum = np.full(T, np.nan)
 csum[k:] = np.cumsum(w[k:])
 beta = np.linalg.lstsq(X, y, rcond=None)[0]
 with open("rls_data.csv", "w") as fh:
-    fh.write("y,x1,x2,wref,csumref,b1ref,se1ref,w5ref,wordref\n")
+    fh.write("y,x1,x2,wref,csumref,b1ref,se1ref,w5ref,wordref,wdisref,likref\n")
     for t in range(T):
-        vals = [y[t], X[t, 1], X[t, 2], w[t], csum[t], b1[t], se2[t], w5[t], word[t]]
+        vals = [y[t], X[t, 1], X[t, 2], w[t], csum[t], b1[t], se2[t], w5[t], word[t], wdis[t], lik[t]]
         fh.write(",".join("NA" if np.isnan(v) else "%.17g" % v for v in vals) + "\n")
 print("final coefficients", " ".join("%.17g" % v for v in beta))
