@@ -69,3 +69,11 @@ with open("rls_data.csv", "w") as fh:
         vals = [y[t], X[t, 1], X[t, 2], w[t], csum[t], b1[t], se2[t], w5[t], word[t], wdis[t], lik[t]]
         fh.write(",".join("NA" if np.isnan(v) else "%.17g" % v for v in vals) + "\n")
 print("final coefficients", " ".join("%.17g" % v for v in beta))
+try:  # the expanding-window residuals are statsmodels' recursive residuals
+    import statsmodels.api as sm
+    fit = sm.RecursiveLS(y, X).fit()
+    assert np.nanmax(np.abs(fit.resid_recursive[k:] - w[k:])) < 1e-10
+    assert np.max(np.abs(fit.params - beta)) < 1e-10
+    print("statsmodels RecursiveLS agrees")
+except ImportError:
+    print("statsmodels not installed: no cross-check")
