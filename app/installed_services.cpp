@@ -12,6 +12,7 @@
 #include "estimation/regressor_builtins.h"
 #include "estimation/regressor_labels.h"
 #include "instructions/data/data_handlers.h"
+#include "instructions/regression/hypothesis_instructions.h"
 #include "instructions/regression/linreg_instruction.h"
 #include "instructions/regression/moment_instructions.h"
 #include "instructions/transform/transform_handlers.h"
@@ -35,6 +36,7 @@ void InstallServices() {
   estimation::InstallRegressorLabelSource();
   regression::InstallLinregHandler();
   regression::InstallMomentHandlers();
+  regression::InstallHypothesisHandlers();
   InstallOutsideCommandInstruction();
   InstallEquationServices();
 }

@@ -9,6 +9,7 @@ namespace quob::regression {
 namespace {
 
 constexpr int kNoData = 601;
+constexpr int kConflictingOptions = 1420;
 
 double WindowWeight(int kind, std::int64_t i, std::int64_t nlags, double g, double damp) {
   const double q = static_cast<double>(i) / (g + 1.0);
@@ -31,6 +32,9 @@ double WindowWeight(int kind, std::int64_t i, std::int64_t nlags, double g, doub
 LagWindow ResolveLagWindow(const CovarianceRequest& c, std::int64_t range_length, std::int64_t panel_periods) {
   LagWindow w;
   const double g = std::fabs(c.lags), damp = std::fabs(c.damp);
+  // HC1 and HC2 are corrections of the plain robust covariance: no lag weights go with them.
+  if ((c.window == kWindowHC1 || c.window == kWindowHC2) && static_cast<std::int64_t>(g) > 0)
+    runtime::ReportError(kConflictingOptions, c.window == kWindowHC1 ? "LWINDOW=HC1" : "LWINDOW=HC2", "LAGS");
   w.kind = c.window;
   if (c.user_window_given) {
     if (c.user_window.empty()) runtime::ReportError(kNoData, "LWF");
