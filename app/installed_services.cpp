@@ -9,9 +9,11 @@
 #include "interpreter/interpreter_handlers.h"
 #include "estimation/estimation_state_reset.h"
 #include "estimation/last_regression_builtins.h"
+#include "estimation/nonlin_instruction.h"
 #include "estimation/regressor_builtins.h"
 #include "instructions/data/data_handlers.h"
 #include "instructions/regression/linreg_instruction.h"
+#include "instructions/regression/maximize_instruction.h"
 #include "instructions/regression/moment_instructions.h"
 #include "instructions/transform/transform_handlers.h"
 #include "language/equation_tables.h"
@@ -31,7 +33,9 @@ void InstallServices() {
   estimation::InstallRegressorBuiltins();
   estimation::InstallLastRegressionBuiltins();
   estimation::InstallEstimationReset();
+  estimation::InstallOptimizationHandlers();
   regression::InstallLinregHandler();
+  regression::InstallMaximizeHandler();
   regression::InstallMomentHandlers();
   InstallOutsideCommandInstruction();
   InstallEquationServices();
