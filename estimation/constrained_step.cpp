@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "interpreter/debug_switches.h"
+#include "interpreter/reader/debug_switches.h"
 #include "numerics/cholesky.h"
 #include "numerics/packed_kernels.h"
 #include "runtime/application_hooks.h"

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "interpreter/expression_machine.h"
-#include "interpreter/interpreter_state.h"
+#include "interpreter/machine/expression_machine.h"
+#include "interpreter/reader/interpreter_state.h"
 #include "language/predefined_types.h"
 
 namespace quob::estimation {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "estimation/optimizer.h"
-#include "interpreter/debug_switches.h"
+#include "interpreter/reader/debug_switches.h"
 #include "runtime/formatter.h"
 #include "runtime/missing_value.h"
 

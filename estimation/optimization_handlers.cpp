@@ -2,8 +2,8 @@
 #include <string_view>
 
 #include "estimation/nonlin_instruction.h"
-#include "interpreter/dispatcher.h"
-#include "interpreter/instruction_table.h"
+#include "interpreter/reader/dispatcher.h"
+#include "interpreter/reader/instruction_table.h"
 
 namespace quob::estimation {
 namespace {

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "interpreter/debug_switches.h"
-#include "interpreter/eval_stack.h"
-#include "interpreter/expression_machine.h"
+#include "interpreter/reader/debug_switches.h"
+#include "interpreter/machine/eval_stack.h"
+#include "interpreter/machine/expression_machine.h"
 #include "language/frml_parmset.h"
 #include "language/matrix.h"
 #include "language/parmset.h"

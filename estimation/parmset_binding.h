@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "interpreter/parmset_parameters.h"
+#include "interpreter/machine/parmset_parameters.h"
 
 namespace quob::language {
 class PARMSET;

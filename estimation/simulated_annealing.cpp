@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "estimation/derivative_free.h"
-#include "interpreter/debug_switches.h"
+#include "interpreter/reader/debug_switches.h"
 #include "numerics/random_generator.h"
 #include "runtime/application_hooks.h"
 #include "runtime/formatter.h"

@@ -3,9 +3,9 @@
 
 #include <cstring>
 
-#include "interpreter/block_compiler.h"
-#include "interpreter/instruction_lookup.h"
-#include "interpreter/interpreter_state.h"
+#include "interpreter/blocks/block_compiler.h"
+#include "interpreter/reader/instruction_lookup.h"
+#include "interpreter/reader/interpreter_state.h"
 #include "runtime/text_source.h"
 
 namespace quob::estimation {
