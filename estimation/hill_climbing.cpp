@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "estimation/optimizer.h"
+#include "numerics/cholesky.h"
 #include "runtime/application_hooks.h"
 
 namespace quob::estimation {
@@ -131,8 +132,46 @@ double Optimizer::DirectionCheck(const double* g, Optimizer& o) {
   return -gd;
 }
 
+void Optimizer::MarquardtHillClimbStep(double& value, LineFunction objective, Optimizer& o, void* context) {
+  const std::int64_t n = o.n, packed = o.PackedSize();
+  double* H = o.inverse_hessian();
+  double* m = o.second_packed();
+  std::copy_n(H, packed, m);
+  numerics::CholeskyFactor(m, n, numerics::kCholeskyInverse);
+  std::copy_n(o.x(), n, o.x0());
+  const double factor = o.settings.marquardt_factor;
+  double damping = o.distance_scale / factor;
+  double trial = value;
+  o.subiteration_count = 1;
+  while (o.subiteration_count <= o.settings.subiterations) {
+    std::copy_n(m, packed, H);
+    for (std::int64_t i = 0; i < n; ++i) H[Diagonal(i)] += damping * m[Diagonal(i)];
+    numerics::CholeskyFactor(H, n, numerics::kCholeskyInverse);
+    PackedTimes(H, o.g(), o.dx(), n);
+    for (std::int64_t i = 0; i < n; ++i) o.x()[i] = o.x0()[i] - o.dx()[i];
+    trial = objective(o.x(), context);
+    if (trial < value) break;
+    ++o.subiteration_count;
+    damping *= factor;
+  }
+  double c = 0;
+  for (std::int64_t i = 0; i < n; ++i) {
+    o.dx()[i] = o.x0()[i] - o.x()[i];
+    const double xi = o.x()[i];
+    c = std::max(c, std::fabs(xi) >= 1 ? std::fabs(o.dx()[i] / xi) : std::fabs(o.dx()[i]));
+  }
+  o.distance_scale = o.step.previous_step = damping;
+  o.final_criterion = c;
+  o.status = c <= o.settings.criterion ? 1 : 0;
+  o.step.best_value = value = trial;
+}
+
 void Optimizer::HillClimbStep(double& value, LineFunction objective, Optimizer& o, void* context) {
   runtime::PumpMessages(1);
+  if (o.settings.marquardt) {
+    MarquardtHillClimbStep(value, objective, o, context);
+    return;
+  }
   const std::int64_t n = o.n;
   o.trace_flags &= ~(kTraceSignsSwitched | kTraceDirectionAdjusted);
   std::copy_n(o.x(), n, o.x0());

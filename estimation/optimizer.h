@@ -148,6 +148,9 @@ struct Optimizer {
                            double tolerance);
   //! One hill-climbing iteration from value (f at x, gradient g, inverse Hessian H).
   static void HillClimbStep(double& value, LineFunction objective, Optimizer& record, void* context);
+  //! The Marquardt form of the step (NLPAR MARQUARDT): H from (H^-1 + l diag(H^-1))^-1,
+  //! the damping l raised by the Marquardt factor until the value falls.
+  static void MarquardtHillClimbStep(double& value, LineFunction objective, Optimizer& record, void* context);
   //! Repairs d = H g against g; the slope g'd (0 when no direction is usable).
   static double DirectionCheck(const double* gradient, Optimizer& record);
   //! Damped BFGS update of H from the old and new coefficients and gradients.
