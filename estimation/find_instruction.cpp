@@ -269,6 +269,11 @@ void RunPass(FindRun& run, std::int32_t method, const char* word, std::int64_t l
   }
   o.settings.iterations = limit;
   o.status = 0;
+  if (o.n == 0) {
+    // Nothing is free: the expression is only evaluated.
+    o.method = method == 1 && run.binding.m > 0 ? 2 : method;
+    return;
+  }
   switch (static_cast<OptimizerMethod>(method)) {
     case OptimizerMethod::kBfgs: RunBfgs(run, limit); break;
     case OptimizerMethod::kConjugateGradient:

@@ -48,14 +48,15 @@ constexpr std::int64_t kFirstAssignment = 516, kLastAssignment = 529;
 bool IsOperatorChar(char c) { return std::strchr("+-*/^=<>&|.,", c) != nullptr && c != '\0'; }
 
 // The items of the line: blank-separated outside brackets and quotes; a blank next to an
-// operator joins its neighbours.
+// operator (also .EQ., .GE., .LE.) joins its neighbours.
 std::vector<std::string> SplitItems(const std::string& text) {
   std::vector<std::string> items;
   std::string current;
   int depth = 0;
   char quote = 0;
   bool pending_blank = false;
-  for (char c : text) {
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    const char c = text[k];
     if (quote != 0) {
       current.push_back(c);
       if (c == quote) quote = 0;
@@ -66,7 +67,8 @@ std::vector<std::string> SplitItems(const std::string& text) {
       continue;
     }
     if (pending_blank) {
-      const bool joins = IsOperatorChar(current.back()) || (c != '-' && c != '.' && IsOperatorChar(c));
+      const bool dot_operator = c == '.' && k + 1 < text.size() && std::isalpha(static_cast<unsigned char>(text[k + 1]));
+      const bool joins = IsOperatorChar(current.back()) || dot_operator || (c != '-' && c != '.' && IsOperatorChar(c));
       if (!joins) {
         items.push_back(current);
         current.clear();

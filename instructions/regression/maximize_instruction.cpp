@@ -275,6 +275,10 @@ void RunPass(MaximizeRun& run, std::int32_t method, const char* word, std::int64
   }
   o.settings.iterations = limit;
   o.status = 0;
+  if (o.n == 0) {
+    o.method = method;
+    return;
+  }
   switch (static_cast<OptimizerMethod>(method)) {
     case OptimizerMethod::kBfgs: case OptimizerMethod::kBhhh: RunHillClimbing(run, method, limit, trace); break;
     case OptimizerMethod::kConjugateGradient:
