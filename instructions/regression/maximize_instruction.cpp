@@ -225,7 +225,8 @@ void RunHillClimbing(MaximizeRun& run, std::int32_t method, std::int64_t limit, 
   Optimizer& o = run.record;
   const std::int64_t n = o.n;
   const bool constrained = run.binding.m > 0;
-  const bool bhhh = method == static_cast<std::int32_t>(OptimizerMethod::kBhhh);
+  // With constraints BHHH and BFGS both become BFGS with inequalities.
+  const bool bhhh = method == static_cast<std::int32_t>(OptimizerMethod::kBhhh) && !constrained;
   o.method = constrained ? static_cast<std::int32_t>(OptimizerMethod::kBfgsInequalities) : method;
   Optimizer::AllocateHillClimbing(o, n, false);
   o.status = 0;
