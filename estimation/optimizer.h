@@ -5,7 +5,11 @@
 #include <string_view>
 #include <vector>
 
+#include "estimation/row_source.h"
+
 namespace quob::estimation {
+
+struct RegressionResults;
 
 //! Method codes an instruction stores in the record before the first iteration.
 enum class OptimizerMethod : std::int32_t {
@@ -102,6 +106,8 @@ struct Optimizer {
   OptimizerCallback hessian_update = nullptr;
   OptimizerCallback initial_hessian = nullptr;
   std::int32_t method = 0;            //!< OptimizerMethod code
+  RowSource derivative_rows;          //!< per-entry derivative rows (DiagonalOuterProducts)
+  const ESample* sample = nullptr;    //!< the estimation sample those rows are read over
 
   double* x() { return block.data(); }                     //!< trial point / coefficients
   double* dx() { return block.data() + n; }                //!< last step
@@ -155,6 +161,15 @@ struct Optimizer {
   static double DirectionCheck(const double* gradient, Optimizer& record);
   //! Damped BFGS update of H from the old and new coefficients and gradients.
   static void BFGSUpdate(Optimizer& record);
+  //! The generic driver: gradient callback, the initial-Hessian callback on the first
+  //! iteration and the Hessian-update callback afterwards, then HillClimbStep, until the
+  //! status is set or the iteration limit; x and H go to the results (covariance mode 2).
+  static void RunHillClimbing(Optimizer& record, void* context, RegressionResults* results);
+  //! Hessian callback that leaves H as it is.
+  static void KeepInverseHessian(Optimizer& record, void* context);
+  //! Hessian callback: H := the inverse of the diagonal of the summed squares of the
+  //! derivative rows over the sample.
+  static void DiagonalOuterProducts(Optimizer& record, void* context);
   //! Polak-Ribiere conjugate gradients with exact line searches (needs the hill arrays and
   //! the line function and gradient callbacks).
   static void ConjugateGradient(Optimizer& record, void* context);
