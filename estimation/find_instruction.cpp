@@ -147,7 +147,7 @@ double FindObjective(const double* x, void* context) {
   if (run.reject_constraints && ParmsetAnyActive(run.binding)) return runtime::MissingValue();
   interp::CompiledSource* source = interp::TopCompiled();
   source->pc = run.body;
-  if (interp::RunCompiledCode(false) != kEvaluationEnded) runtime::ReportParseError(kErrUsage, kUsage);
+  if (interp::RunCompiledCode(false) != kEvaluationEnded) runtime::ReportError(kErrBlockLeft);
   if (!EvaluateCode(run.objective, &v) || !runtime::IsValidValue(v)) return runtime::MissingValue();
   if (run.direction == 1) return -v;
   if (run.direction == -1) return std::fabs(v);

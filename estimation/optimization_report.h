@@ -13,6 +13,7 @@ namespace quob::estimation {
 inline constexpr int kErrMethodCannotMove = 4220;  //!< a rejecting method with an equality constraint
 inline constexpr int kWarnPassSkipped = 4221;      //!< the preliminary pass of such a method is skipped
 inline constexpr int kErrNoGridPoint = 4222;       //!< no grid point could be evaluated
+inline constexpr int kErrBlockLeft = 4223;         //!< FIND's block ended before its expression
 
 //! What the report shows beyond the optimiser's record.
 struct OptimizationSummary {
