@@ -25,6 +25,7 @@
 #include "language/matrix.h"
 #include "language/frml_parmset.h"
 #include "language/parmset.h"
+#include "language/type_table.h"
 #include "runtime/error_report.h"
 #include "runtime/memory_manager.h"
 #include "runtime/missing_value.h"
@@ -331,6 +332,17 @@ void ReadGrid(FindRun& run, const language::MATRIX* g, std::int64_t n) {
   }
 }
 
+// GRID as a VECTOR of VECTORs of REAL; anything else is no array (error 615).
+const language::MATRIX* GridOption() {
+  if (!OptionGiven(kGri)) return nullptr;
+  const language::TypeTable& types = language::GetTypeTable();
+  const std::int64_t type = OptionAt(kGri).type_id;
+  if (type == 0 || !types.IsValid(type) || types.Category(type) != language::kCatVector) return nullptr;
+  const std::int64_t element = types.Triple(type).element;
+  if (types.Category(element) != language::kCatVector || types.Triple(element).element != language::kTypeReal) return nullptr;
+  return OptionObject<language::MATRIX>(kGri);
+}
+
 void RunFind(runtime::TextSource& statement) {
   const std::string text = ReadRestOfStatement(statement);
   runtime::StringSource source(text.c_str());
@@ -370,7 +382,7 @@ void RunFind(runtime::TextSource& statement) {
   if (OptionGiven(kCvc) && runtime::IsValidValue(OptionReal(kCvc))) o.settings.criterion = OptionReal(kCvc);
   o.gradient = &FindGradientCallback;
   if (method == 1 || pmethod == 1) ReadHessian(*run, OptionObject<language::MATRIX>(kHes), n);
-  if (method == 12 || pmethod == 12) ReadGrid(*run, OptionObject<language::MATRIX>(kGri), n);
+  if (method == 12 || pmethod == 12) ReadGrid(*run, GridOption(), n);
   std::copy(run->binding.start.begin(), run->binding.start.end(), o.x());
   ParmsetStore(run->binding, o.x());
   if (piters > 0) RunPass(*run, pmethod, pmethod_word, piters, true, t0);
