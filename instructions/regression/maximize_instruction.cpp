@@ -435,9 +435,9 @@ void InstrMAX() {
   const bool derivative_based = o.method == 1 || o.method == 2 || o.method == 3;
   estimation::OptimizationSummary summary;
   if (derivative_based) {
-    // The derivative rows and H at the estimates.
-    Gradient(*run, o.method == 3, false, false);
     summary.covariance = estimation::OptimizerCovariance(o, run->binding);
+    // The derivative rows at the estimates (H stays that of the last iteration).
+    if (estimation::OptionSwitch(kRob) || estimation::OptionGiven(kDer)) Gradient(*run, false, false, false);
   }
   estimation::CovarianceOptions options;
   LagWindow window;
@@ -469,7 +469,7 @@ void InstrMAX() {
   }
   const double final_value = Objective(*run, o.x());
   std::vector<double> contributions;
-  Evaluate(*run, o.x(), contributions);
+  Evaluate(*run, o.x(), contributions);  // also where the sum was not a number
   for (language::SERIES* target : {estimation::OptionGiven(kLik) ? estimation::OptionObject<language::SERIES>(kLik) : nullptr,
                                    SeriesParameter(4)}) {
     if (target == nullptr) continue;
