@@ -77,7 +77,10 @@ struct MaximizeRun {
   std::vector<double> base, plus, minus, plus2, minus2;  // entry-indexed from first
   std::vector<double> derivatives;    // n columns of last - first + 1
   std::vector<double> hessian;        // HES, n x n
-  bool bhhh = false;
+  // The contributions of the last objective value and its point: the gradient at that
+  // point starts from them (not with STARTUP or ESTIMATE, which may change the data).
+  std::vector<double> last_x, last_values;
+  bool last_valid = false;
 
   std::int64_t Length() const { return last - first + 1; }
   bool Included(std::int64_t t) const { return mask.empty() || mask[static_cast<std::size_t>(t - first)] != 0; }
@@ -130,11 +133,14 @@ bool Evaluate(MaximizeRun& run, const double* x, std::vector<double>& values) {
 }
 
 double Objective(MaximizeRun& run, const double* x) {
-  if (!Evaluate(run, x, run.plus2)) return runtime::MissingValue();
+  run.last_valid = false;
+  if (!Evaluate(run, x, run.last_values)) return runtime::MissingValue();
+  run.last_x.assign(x, x + run.record.n);
+  run.last_valid = run.start_code.empty() && run.estimate.empty();
   double sum = 0;
   for (std::int64_t t = run.first; t <= run.last; ++t) {
     if (!run.Included(t)) continue;
-    const double v = run.plus2[static_cast<std::size_t>(t - run.first)];
+    const double v = run.last_values[static_cast<std::size_t>(t - run.first)];
     if (!Valid(v)) return runtime::MissingValue();
     sum += run.Weight(t) * v;
   }
@@ -164,7 +170,8 @@ void Gradient(MaximizeRun& run, bool bhhh, bool first, bool fixed_steps) {
   }
   std::fill_n(o.g(), n, 0.0);
   if (bhhh || diagonal) std::fill_n(H, o.PackedSize(), 0.0);
-  Evaluate(run, x.data(), run.base);
+  if (run.last_valid && std::equal(x.begin(), x.end(), run.last_x.begin())) run.base = run.last_values;
+  else Evaluate(run, x.data(), run.base);
   for (std::int64_t i = 0; i < n; ++i) {
     const double h = o.derivative_steps()[i];
     const double xi = x[static_cast<std::size_t>(i)];
