@@ -18,6 +18,7 @@
 #include "estimation/parmset_binding.h"
 #include "estimation/statement_record.h"
 #include "interpreter/blocks/block_compiler.h"
+#include "interpreter/reader/instruction_lookup.h"
 #include "interpreter/blocks/compiled_code.h"
 #include "interpreter/blocks/compiled_runner.h"
 #include "interpreter/expression/expr_code.h"
@@ -36,7 +37,6 @@ namespace {
 
 enum Option : int { kPri, kVcv, kTra, kIte, kMet, kPme, kPit, kCvc, kPar, kSub, kStd, kHes, kTit, kRej, kOnl, kEst, kGri, kT0 };
 
-constexpr int kFindNumber = 43;
 constexpr int kEvaluationEnded = 27;
 constexpr const char* kUsage = "FIND MIN/MAX/ROOT expression";
 constexpr int kErrUsage = 303;
@@ -93,7 +93,7 @@ void CompileFind(runtime::TextSource& source) {
   if (check.PeekNonBlank() == '\n' || check.PeekNonBlank() == runtime::kEndOfInput)
     runtime::ReportParseError(kErrUsage, kUsage);
   interp::CompilerStatus& c = *interp::CurrentCompiler();
-  EmitStatementRecord(c, kFindNumber, text);
+  EmitStatementRecord(c, interp::CurrentInstruction().number, text);
   c.Emit(interp::kRecEvaluationEnd);
   c.Emit(interp::kRecHandlerJump);
   c.Emit(0);

@@ -11,6 +11,7 @@
 #include "estimation/nonlin_instruction.h"
 #include "estimation/statement_record.h"
 #include "interpreter/blocks/block_compiler.h"
+#include "interpreter/reader/instruction_lookup.h"
 #include "interpreter/expression/expr_code.h"
 #include "interpreter/expression/expression_compiler.h"
 #include "interpreter/expression/opcodes.h"
@@ -28,7 +29,6 @@ namespace {
 
 enum Option : int { kDro, kAdd, kPar, kZer };
 
-constexpr int kNonlinNumber = 37;
 constexpr int kConstraintKind = 10;  // descriptor kind whose compile accepts constraints
 constexpr std::size_t kLabelLength = 16;
 
@@ -129,7 +129,7 @@ void ParmsetZero(language::PARMSET* set) {
 void InstrNON() {
   runtime::TextSource& source = interp::StatementSource();
   if (CompilingBlock()) {
-    EmitStatementRecord(*interp::CurrentCompiler(), kNonlinNumber, ReadRestOfStatement(source));
+    EmitStatementRecord(*interp::CurrentCompiler(), interp::CurrentInstruction().number, ReadRestOfStatement(source));
     return;
   }
   const std::string text = ReadRestOfStatement(source);
