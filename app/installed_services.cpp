@@ -11,6 +11,7 @@
 #include "estimation/last_regression_builtins.h"
 #include "estimation/nonlin_instruction.h"
 #include "estimation/regressor_builtins.h"
+#include "estimation/regressor_labels.h"
 #include "instructions/data/data_handlers.h"
 #include "instructions/regression/linreg_instruction.h"
 #include "instructions/regression/maximize_instruction.h"
@@ -33,6 +34,7 @@ void InstallServices() {
   estimation::InstallRegressorBuiltins();
   estimation::InstallLastRegressionBuiltins();
   estimation::InstallEstimationReset();
+  estimation::InstallRegressorLabelSource();
   estimation::InstallOptimizationHandlers();
   regression::InstallLinregHandler();
   regression::InstallMaximizeHandler();
