@@ -367,15 +367,29 @@ void RobustCovariance(MaximizeRun& run, std::vector<double>& covariance, estimat
     options.window = window.weights.empty() ? nullptr : window.weights.data();
     options.symmetric = window.symmetric;
   }
+  // The scores of a weighted sum are the weighted derivative rows.
+  std::vector<double> weighted;
+  const double* rows_data = run.derivatives.data();
+  if (!run.weights.empty()) {
+    weighted = run.derivatives;
+    for (std::int64_t i = 0; i < n; ++i)
+      for (std::int64_t t = run.first; t <= run.last; ++t)
+        weighted[static_cast<std::size_t>(i * run.Length() + t - run.first)] *= run.Weight(t);
+    rows_data = weighted.data();
+  }
   std::vector<estimation::ColumnReader> columns;
   for (std::int64_t i = 0; i < n; ++i)
-    columns.push_back(estimation::ColumnReader::OfArray(run.Derivative(i) - run.first, run.first, run.last, 0));
+    columns.push_back(
+        estimation::ColumnReader::OfArray(rows_data + i * run.Length() - run.first, run.first, run.last, 0));
   estimation::ColumnRows rows;
   estimation::ColumnRows::BuildFromColumns(rows, std::move(columns), &s);
   estimation::CovarianceContext context;
   estimation::CovarianceContext::Init(context, n, n, rows.source);
   context.options = &options;
-  estimation::SelectCovarianceMiddle(context.middle.data(), nullptr, context, 0, s);
+  // The rows carry their weights already: the engine sees the sample without them.
+  estimation::ESample unweighted = s;
+  unweighted.weight = nullptr;
+  estimation::SelectCovarianceMiddle(context.middle.data(), nullptr, context, 0, unweighted);
   std::vector<double> bread = covariance;
   numerics::MultiplySymSandwich(context.middle.data(), bread.data(), covariance.data(), n);
 }
@@ -413,6 +427,16 @@ void InstrMAX() {
   // Entries without a value at the start values are left out of the whole estimation.
   std::vector<double> x(run->binding.start);
   if (!Evaluate(*run, x.data(), run->base)) runtime::ReportError(kErrNoEntries);
+  if (std::none_of(run->base.begin(), run->base.end(), Valid)) {
+    // No entry gave a number: look for the first that does, one entry at a time (a
+    // recursive formula may need its earlier entries), and evaluate again from there.
+    std::int64_t t = run->first;
+    while (t <= run->last && !(run->Included(t) && Valid(FormulaAt(run->frml, t)))) ++t;
+    if (t > run->last) runtime::ReportError(kErrNoEntries);
+    run->mask.erase(run->mask.begin(), run->mask.begin() + (t - run->first));
+    run->first = t;
+    if (!Evaluate(*run, x.data(), run->base)) runtime::ReportError(kErrNoEntries);
+  }
   std::int64_t usable = 0;
   for (std::int64_t t = run->first; t <= run->last; ++t) {
     auto& m = run->mask[static_cast<std::size_t>(t - run->first)];
