@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "language/series.h"
 #include "runtime/missing_value.h"
@@ -104,39 +103,6 @@ void ScaleToCorrelation(std::vector<double>& packed, std::int64_t n, std::vector
       double& e = packed[Packed(i, j)];
       e = scale[i] > 0 && scale[j] > 0 ? e / (scale[i] * scale[j]) : 0.0;
     }
-}
-
-std::int64_t LagWindowWidth(LagWindow window, std::int64_t h, std::int64_t sample_length,
-                            std::int64_t panel_periods) {
-  switch (window) {
-    case LagWindow::kQuadratic: return std::max<std::int64_t>(sample_length - 1, 0);
-    case LagWindow::kPanel: return panel_periods > 0 ? panel_periods - 1 : 0;
-    case LagWindow::kWhite: return 0;
-    default: return h;
-  }
-}
-
-std::vector<double> LagWindowWeights(LagWindow window, std::int64_t h, double d, std::int64_t m) {
-  if (window == LagWindow::kDamped && d == 0) window = LagWindow::kFlat;
-  if (window == LagWindow::kDamped && d == 1) window = LagWindow::kBartlett;
-  std::vector<double> w(static_cast<std::size_t>(std::max<std::int64_t>(m, 0) + 1), 1.0);
-  for (std::int64_t i = 1; i <= m; ++i) {
-    const double a = static_cast<double>(i) / static_cast<double>(h + 1);
-    double& wi = w[static_cast<std::size_t>(i)];
-    switch (window) {
-      case LagWindow::kNewey:
-      case LagWindow::kBartlett: wi = 1 - a; break;
-      case LagWindow::kDamped: wi = std::pow(1 - a, d); break;
-      case LagWindow::kParzen: wi = i > m / 2 ? 2 * std::pow(1 - a, 3) : 1 - 6 * a * a * (1 - a); break;
-      case LagWindow::kQuadratic: {
-        const double z = 6 * std::numbers::pi * a / 5;
-        wi = 25 / (12 * std::numbers::pi * std::numbers::pi * a * a) * (std::sin(z) / z - std::cos(z));
-        break;
-      }
-      default: wi = 1; break;
-    }
-  }
-  return w;
 }
 
 }  // namespace quob::estimation

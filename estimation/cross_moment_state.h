@@ -73,16 +73,4 @@ std::int64_t FindPairInMoments(const std::vector<double>& packed, const std::vec
                                double* out, std::vector<std::int64_t>& indices, bool append,
                                const language::SERIES* series, std::int64_t lag);
 
-//! Lag windows of MCOV, in choice order.
-enum class LagWindow : int { kNewey = 1, kBartlett, kDamped, kParzen, kQuadratic, kFlat, kPanel, kWhite };
-
-//! The symmetric lag weights w(0..m) of a window with h lags and damping d; m is given by
-//! the caller's rules (the sample length for the quadratic window, a panel's periods).
-//! A damped window with d = 0 is flat, with d = 1 Bartlett.
-std::vector<double> LagWindowWeights(LagWindow window, std::int64_t h, double d, std::int64_t m);
-
-//! m of a window: h, or the caller's lengths for the quadratic, panel and White windows.
-std::int64_t LagWindowWidth(LagWindow window, std::int64_t h, std::int64_t sample_length,
-                            std::int64_t panel_periods);
-
 }  // namespace quob::estimation

@@ -77,7 +77,7 @@ double Digits(double estimate, double certified) {
   return err == 0.0 ? 15.0 : std::min(15.0, -std::log10(err));
 }
 
-double FitAndScore(const std::string& name, bool full_rank = true) {
+double FitAndScore(const std::string& name) {
   const Dataset d = Load(name);
   ESample sample;
   sample.start = 1;
@@ -90,9 +90,7 @@ double FitAndScore(const std::string& name, bool full_rank = true) {
   const std::int64_t k = rows.source.n;
   std::vector<double> b(static_cast<std::size_t>(k)), v(static_cast<std::size_t>(k * (k + 1) / 2));
   const ExtendedFit fit = ExtendedLeastSquares(rows.source, k, sample, d.y.data(), b.data(), v.data());
-  if (full_rank) {
-    EXPECT_EQ(fit.rank, k) << name;
-  }
+  EXPECT_EQ(fit.rank, k) << name;
   const double df = static_cast<double>(fit.rows - k);
   const double s2 = fit.rss / df;
   double worst = Digits(std::sqrt(s2), d.residual_sd);
@@ -124,9 +122,12 @@ TEST(ExtendedLeastSquares, CertifiedLinearDatasetsReachNineDigits) {
 TEST(ExtendedLeastSquares, LongleyReachesElevenDigits) { EXPECT_GE(FitAndScore("Longley"), 11.0); }
 
 TEST(ExtendedLeastSquares, HardDatasetsReported) {
-  // Filip's X'X fails the pivot test (one power is dropped), so its digits are reported only.
-  for (const char* name : {"Filip", "Wampler4", "Wampler5"})
-    std::printf("%-9s %.1f digits\n", name, FitAndScore(name, false));
+  for (const char* name : {"Wampler4", "Wampler5"}) std::printf("%-9s %.1f digits\n", name, FitAndScore(name));
+  // Filip's X'X fails the Cholesky pivot test; the QR pass keeps every power. The powers
+  // rounded to doubles limit the agreement with the certified values to about 7.7 digits.
+  const double filip = FitAndScore("Filip");
+  std::printf("%-9s %.1f digits\n", "Filip", filip);
+  EXPECT_GE(filip, 7.5);
 }
 
 TEST(ExtendedLeastSquares, CollinearColumnIsDroppedFromTheRank) {

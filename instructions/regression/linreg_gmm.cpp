@@ -154,14 +154,16 @@ void EstimateInstrumental(LinregResult& out, const LinregRequest& q, const estim
   std::copy(a.bread.begin(), a.bread.end(), r.covariance);
 }
 
+void PublishIterations(const LinregResult& out) {
+  const estimation::Optimizer& opt = out.optimizer;
+  const double criterion = out.repeated ? opt.final_criterion : 0.0;
+  language::SetReservedScalar("%CONVCRIT", criterion);
+  language::SetReservedScalar("%CVCRIT", criterion);
+  language::SetReservedScalar("%ITERS", out.update == 0 ? std::int64_t{0} : opt.iteration);
+  language::SetReservedScalar("%CONVERGED", std::int64_t{!out.repeated || opt.status == 1 ? 1 : 0});
+}
+
 void PublishInstrumental(const LinregResult& out, const CovarianceContext& c) {
-  if (out.repeated) {
-    const estimation::Optimizer& opt = out.optimizer;
-    language::SetReservedScalar("%CONVCRIT", opt.final_criterion);
-    language::SetReservedScalar("%CVCRIT", opt.final_criterion);
-    language::SetReservedScalar("%ITERS", opt.iteration);
-    language::SetReservedScalar("%CONVERGED", std::int64_t{opt.status == 1 ? 1 : 0});
-  }
   language::SetReservedScalar("%UZWZU", out.uzwzu);
   language::SetReservedArray("%WMATRIX", c.n, c.n, c.a.data());
 }
@@ -170,16 +172,7 @@ void PublishInstrumental(const LinregResult& out, const CovarianceContext& c) {
 void InstrumentalCovariance(LinregResult& out, const LinregRequest& q, const estimation::RowSource& regressors,
                             CovarianceContext& c, bool robust) {
   RegressionResults& r = out.record;
-  if (robust) {
-    const bool engine_scales = r.options.kind == estimation::kWindowHC1;
-    CovarianceContext::RobustCovariance(r.covariance, r.residuals, regressors, r.sample, c, true);
-    if (q.covariance.hc1 && !engine_scales) {
-      r.options.kind = estimation::kWindowHC1;
-      const double df = static_cast<double>(r.Observations() - r.AdjustmentB() - r.AdjustmentA() - r.regressor_count);
-      if (df > 0)
-        for (std::size_t i = 0; i < Packed(r.regressor_count); ++i) r.covariance[i] *= static_cast<double>(r.Observations()) / df;
-    }
-  }
+  if (robust) CovarianceContext::RobustCovariance(r.covariance, r.residuals, regressors, r.sample, c, true);
   JStatistics(out, q, c, robust);
 }
 

@@ -3,6 +3,8 @@
 # file with NAME.expected beside it (and the exit status with NAME.status, default 0).
 # NAME.args holds extra switches for the command line; a NAME.pending file marks a case
 # whose expected output depends on work still to come: it is reported as skipped.
+# NAME.tolerance holds a relative tolerance: the output then compares its numbers by value
+# (tolerant_compare.awk) while the text around them still compares exactly.
 # A few cases about the command line itself are built in at the end.
 # Usage: run_program_tests.sh QUOB_PROGRAM [PROGRAMS_FOLDER]
 set -u
@@ -38,7 +40,8 @@ run_case() {
   cp "$program" "$folder/"
   # Data files beside the programs (anything that is not a program or a case's expectation).
   find "$(dirname "$program")" -maxdepth 1 -type f ! -name '*.qpf' ! -name '*.expected' \
-    ! -name '*.status' ! -name '*.args' ! -name '*.pending' ! -name '*.off' -exec cp {} "$folder/" \;
+    ! -name '*.status' ! -name '*.args' ! -name '*.pending' ! -name '*.off' ! -name '*.tolerance' \
+    -exec cp {} "$folder/" \;
   local args=()
   [[ -f "$root/$name.args" ]] && read -r -a args <"$root/$name.args"
   run_quob "$folder" "${args[@]}" -run "$(basename "$rel")"
@@ -48,6 +51,13 @@ run_case() {
     fail "$rel" "exit status $status, expected $expected_status ($(head -c 300 "$work/stderr"))"
   elif [[ ! -f "$root/$name.expected" ]]; then
     fail "$rel" "no $name.expected beside it"
+  elif [[ -f "$root/$name.tolerance" ]]; then
+    if awk -v tol="$(tr -d '[:space:]' <"$root/$name.tolerance")" -f "$(dirname "$0")/tolerant_compare.awk" \
+      "$root/$name.expected" "$work/run/$name.out" >"$work/diff" 2>&1; then pass
+    else
+      fail "$rel" "output differs beyond the tolerance:"
+      cat "$work/diff"
+    fi
   elif ! diff -u "$root/$name.expected" "$work/run/$name.out" >"$work/diff" 2>&1; then
     fail "$rel" "output differs:"
     cat "$work/diff"

@@ -186,13 +186,14 @@ TEST_F(CertifiedTest, HardDatasetsKeepTheirReportedDigits) {
               << d.sd << ", R^2 " << d.rsquared << " digits\n";
     EXPECT_GE(d.Least(), 9.0) << name;
   }
-  // Filip's X'X fails the pivot test: one power is dropped, which the degrees of freedom
-  // show (rank 10 of 11 regressors), and the certified digits are not reached.
+  // Filip's X'X fails the Cholesky pivot test; the QR pass keeps all 11 powers. The powers
+  // stored as doubles already move the exact solution by about 1e-8 from the certified one.
   const Digits d = Fit("Filip", "Y X", Powers(10), PowerCard(10, true));
-  std::cout << "Filip: coefficients " << d.coefficients << ", residual SD " << d.sd << ", R^2 " << d.rsquared
-            << " digits\n";
-  EXPECT_EQ(Scalar("%NOBS") - Scalar("%NDF"), 10.0);
-  EXPECT_EQ(Scalar("%NFREE"), 11.0);
+  std::cout << "Filip: coefficients " << d.coefficients << ", standard errors " << d.errors << ", residual SD "
+            << d.sd << ", R^2 " << d.rsquared << " digits\n";
+  EXPECT_EQ(Scalar("%NOBS") - Scalar("%NDF"), 11.0);
+  EXPECT_EQ(Scalar("%NFREE"), 12.0);
+  EXPECT_GE(d.Least(), 7.5);
 }
 
 // Rows "name,v1,v2,..." of a fixture, after its header line.
@@ -273,9 +274,12 @@ TEST_F(LinregTest, LagWindowsFollowTheirFormulas) {
        {1, 25 / (12 * pi * pi * q1 * q1) * (std::sin(a) / a - std::cos(a))}},
       {"White has no lags", request(3, kWindowWhite, 0), 0, {}},
   };
+  estimation::ESample range;
+  range.start = 1;
+  range.end = 5;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const LagWindow w = ResolveLagWindow(c.request, 5, 0);
+    const LagWindow w = ResolveLagWindow(c.request, range);
     ASSERT_EQ(w.lags, c.lags);
     for (std::size_t i = 0; i < c.weights.size(); ++i) {
       EXPECT_NEAR(w.weights[static_cast<std::size_t>(w.lags) + i], c.weights[i], 1e-15) << i;
@@ -286,7 +290,7 @@ TEST_F(LinregTest, LagWindowsFollowTheirFormulas) {
   CovarianceRequest user;
   user.user_window = {1, 2, 3, 4, 5};
   user.user_window_given = true;
-  const LagWindow w = ResolveLagWindow(user, 5, 0);
+  const LagWindow w = ResolveLagWindow(user, range);
   EXPECT_EQ(w.lags, 2);
   EXPECT_EQ(w.weights, std::vector<double>({3, 3, 3, 3, 3}));
   EXPECT_TRUE(w.symmetric);
