@@ -65,30 +65,35 @@ bool FetchMomentRow(const MomentRows& rows, std::int64_t t, double* row, double*
 }
 
 std::int64_t AccumulateMoments(const MomentRows& rows, std::int32_t flags, std::vector<double>& packed,
-                               std::vector<double>& means) {
+                               std::vector<double>& means, std::vector<long double>* extended) {
   const std::int64_t n = static_cast<std::int64_t>(rows.series.size());
-  packed.assign(static_cast<std::size_t>(n * (n + 1) / 2), 0.0);
-  means.assign(static_cast<std::size_t>(n), 0.0);
+  const auto size = static_cast<std::size_t>(n * (n + 1) / 2);
+  std::vector<long double> sums(size, 0.0L), mean(static_cast<std::size_t>(n), 0.0L);
   std::vector<double> row(static_cast<std::size_t>(n));
-  double total_weight = 0;
+  long double total_weight = 0;
   std::int64_t usable = 0;
   double w = 0;
   for (std::int64_t t = rows.start; t <= rows.end; ++t) {
     if (!FetchMomentRow(rows, t, row.data(), &w)) continue;
     ++usable;
     total_weight += w;
-    for (std::int64_t i = 0; i < n; ++i) means[i] += w * row[i];
+    for (std::int64_t i = 0; i < n; ++i) mean[static_cast<std::size_t>(i)] += static_cast<long double>(w) * row[i];
   }
   if (total_weight > 0)
-    for (double& m : means) m /= total_weight;
+    for (long double& m : mean) m /= total_weight;
   const bool centre = (flags & kMomentCentred) != 0;
+  std::vector<long double> x(static_cast<std::size_t>(n));
   for (std::int64_t t = rows.start; t <= rows.end; ++t) {
     if (!FetchMomentRow(rows, t, row.data(), &w)) continue;
-    if (centre)
-      for (std::int64_t i = 0; i < n; ++i) row[i] -= means[i];
-    for (std::int64_t i = 0; i < n; ++i)
-      for (std::int64_t j = 0; j <= i; ++j) packed[Packed(i, j)] += w * row[i] * row[j];
+    for (std::size_t i = 0; i < x.size(); ++i) x[i] = centre ? row[i] - mean[i] : static_cast<long double>(row[i]);
+    for (std::int64_t i = 0; i < n; ++i) {
+      const long double wx = w * x[static_cast<std::size_t>(i)];
+      for (std::int64_t j = 0; j <= i; ++j) sums[static_cast<std::size_t>(Packed(i, j))] += wx * x[static_cast<std::size_t>(j)];
+    }
   }
+  packed.assign(sums.begin(), sums.end());
+  means.assign(mean.begin(), mean.end());
+  if (extended != nullptr) *extended = std::move(sums);
   return usable;
 }
 

@@ -224,6 +224,17 @@ std::int64_t AccumulateCrossProductsExtended(long double* s, long double* xy, co
   return rows;
 }
 
+std::int64_t CholeskyFactorExtended(long double* s, std::int64_t n) { return Factor(s, n); }
+
+void CholeskySolveExtended(const long double* l, std::int64_t n, const long double* rhs, long double* x) {
+  SolveWithFactor(l, n, rhs, x);
+}
+
+void CholeskyInverseFromFactor(long double* l, std::int64_t n) {
+  InvertLower(l, n);
+  FormInverse(l, n);
+}
+
 std::int64_t CholeskyInverseExtended(long double* s, std::int64_t n) {
   if (n <= 0) return 0;
   for (std::int64_t i = 0; i < n; ++i)

@@ -16,6 +16,14 @@ std::int64_t AccumulateCrossProductsExtended(long double* s, long double* xy, co
 //! leave zero rows and columns); returns the rank, 0 for a missing diagonal element.
 std::int64_t CholeskyInverseExtended(long double* s, std::int64_t n);
 
+//! S -> its Cholesky factor L in place with the pivot test of CholeskyInverseExtended;
+//! returns the rank (deficient pivots leave zero columns).
+std::int64_t CholeskyFactorExtended(long double* s, std::int64_t n);
+//! x = (L L')^-1 rhs by substitution; a zero pivot gives a zero component.
+void CholeskySolveExtended(const long double* l, std::int64_t n, const long double* rhs, long double* x);
+//! L (from CholeskyFactorExtended) -> (L L')^-1 in place.
+void CholeskyInverseFromFactor(long double* l, std::int64_t n);
+
 //! What one least-squares solve produced.
 struct ExtendedFit {
   std::int64_t rank = 0;

@@ -360,10 +360,10 @@ LinregResult EstimateLinreg(const LinregRequest& q) {
   if (create) {
     r.Rank() = CreateRegression(out, q, rows.source);
   } else if (q.cmoment && !iv) {
-    r.Rank() = MomentLeastSquares(r, dependent);
+    std::vector<long double> b;
+    r.Rank() = MomentLeastSquares(r, dependent, b, bread);
     out.residuals.assign(static_cast<std::size_t>(s.end + 1), 0.0);
-    std::vector<double> row(static_cast<std::size_t>(n + 1));
-    estimation::ComputeResiduals(out.residuals.data(), out.dependent.data(), rows.source, r.coefficients, n, row.data(), s);
+    estimation::ComputeResidualsExtended(out.residuals.data(), out.dependent.data(), rows.source, b.data(), n, s);
     r.residuals = out.residuals.data();
     std::copy(r.coefficients, r.coefficients + n, out.optimizer.x());
   } else if (!iv) {

@@ -132,9 +132,11 @@ struct LinregResult {
 //! products with their sample); the arrays are entry-indexed and owned by the caller.
 void MomentSample(estimation::ESample& s, std::vector<double>& spread, std::vector<double>& weight,
                   std::vector<std::int64_t>& map);
-//! b = (X'X)^-1 X'y from the stored cross-moment matrix (error 1405 for a pair not in it);
-//! the inverse goes to the record's covariance. Answers the rank.
-std::int64_t MomentLeastSquares(estimation::RegressionResults& r, const language::SERIES* dependent);
+//! b = (X'X)^-1 X'y from the stored cross-moment matrix (error 1405 for a pair not in it), in
+//! extended precision from the sums CMOM kept; b and the inverse also in extended precision,
+//! the inverse rounded into the record's covariance. Answers the rank.
+std::int64_t MomentLeastSquares(estimation::RegressionResults& r, const language::SERIES* dependent,
+                                std::vector<long double>& b, std::vector<long double>& inverse);
 //! CREATE: coefficients, covariance and residuals given (or the last regression's). Answers the rank.
 std::int64_t CreateRegression(LinregResult& out, const LinregRequest& q, const estimation::RowSource& regressors);
 

@@ -216,6 +216,7 @@ void InstrMCO() {
   state.n = static_cast<std::int64_t>(m.variables.size());
   state.c = c;
   state.matrix = result.packed;
+  state.matrix_ext.clear();
   state.means = result.means;
   state.scale.assign(static_cast<std::size_t>(c), 0.0);
   state.variables = m.variables;

@@ -133,9 +133,13 @@ struct Digits {
 
 class CertifiedTest : public LinregTest {
  public:
-  Digits Fit(const std::string& name, const std::string& columns, const std::string& setup, const std::string& card) {
+  //! With cmoment, the regression is taken from the cross moments of the regressors and Y.
+  Digits Fit(const std::string& name, const std::string& columns, const std::string& setup, const std::string& card,
+             bool cmoment = false) {
     const std::string base = std::string(QUOB_TEST_DATA) + "/nist/linear/" + name;
-    RunOn(base + ".csv", "DATA(FORMAT=CSV,ORG=COL) / " + columns + "\n" + setup + "LINREG(NOPRINT) Y\n" + card + "\n");
+    const std::string moments = cmoment ? "CMOM\n" + card + " Y\n" : "";
+    RunOn(base + ".csv", "DATA(FORMAT=CSV,ORG=COL) / " + columns + "\n" + setup + moments + "LINREG(" +
+                             (cmoment ? "CMOM," : "") + "NOPRINT) Y\n" + card + "\n");
     const std::string json = Slurp(base + ".certified.json");
     const std::vector<double> b = JsonValues(json, "estimate"), se = JsonValues(json, "standard_deviation");
     const std::vector<double> beta = Array("%BETA"), errors = Array("%STDERRS");
@@ -170,13 +174,15 @@ TEST_F(CertifiedTest, CertifiedDatasetsReachNineDigits) {
       {"Wampler2", "Y X", Powers(5), PowerCard(5, true)},
       {"Wampler3", "Y X", Powers(5), PowerCard(5, true)},
   };
-  for (const Case& c : cases) {
-    const Digits d = Fit(c.name, c.columns, c.setup, c.card);
-    EXPECT_GE(d.coefficients, 9.0) << c.name;
-    EXPECT_GE(d.errors, 9.0) << c.name;
-    EXPECT_GE(d.sd, 9.0) << c.name;
-    EXPECT_GE(d.rsquared, 9.0) << c.name;
-  }
+  // Directly from the data, and from the cross moments CMOM stored (in extended precision).
+  for (const bool cmoment : {false, true})
+    for (const Case& c : cases) {
+      const Digits d = Fit(c.name, c.columns, c.setup, c.card, cmoment);
+      EXPECT_GE(d.coefficients, 9.0) << c.name << (cmoment ? " CMOM" : "");
+      EXPECT_GE(d.errors, 9.0) << c.name << (cmoment ? " CMOM" : "");
+      EXPECT_GE(d.sd, 9.0) << c.name << (cmoment ? " CMOM" : "");
+      EXPECT_GE(d.rsquared, 9.0) << c.name << (cmoment ? " CMOM" : "");
+    }
 }
 
 TEST_F(CertifiedTest, HardDatasetsKeepTheirReportedDigits) {
