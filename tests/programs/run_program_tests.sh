@@ -107,5 +107,16 @@ run_quob "$work/cli" -run bad.qpf nowhere.qpf one.qpf
 if [[ $status == 1 && -f "$work/cli/one.out" && -s "$work/cli/bad.out" ]]; then pass
 else fail "a failing file among others" "exit status $status"; fi
 
+# The tolerant comparison: one unit of the last printed digit passes; a larger difference,
+# a different whole number or different text fails.
+tolerant() { awk -v tol=1e-10 -f "$(dirname "$0")/tolerant_compare.awk" "$work/want" "$work/$1" >/dev/null; }
+printf 'Constant  832211.581  -4.18434  n 16\n' >"$work/want"
+printf 'Constant  832211.582  -4.18434  n 16\n' >"$work/near"
+printf 'Constant  832211.598  -4.18434  n 16\n' >"$work/far"
+printf 'Constant  832211.581  -4.18434  n 17\n' >"$work/count"
+printf 'Constant  832211.581  -4.18434  m 16\n' >"$work/text"
+if tolerant near && ! tolerant far && ! tolerant count && ! tolerant text; then pass
+else fail "tolerant comparison" "a case was judged wrongly"; fi
+
 echo "program tests: $passed passed, $failed failed, $skipped skipped"
 [[ $failed == 0 ]]
