@@ -148,6 +148,41 @@ TEST(ExtendedLeastSquares, CollinearColumnIsDroppedFromTheRank) {
   EXPECT_NEAR(b[1], 3.0, 1e-12);
   EXPECT_EQ(b[2], 0.0);
   EXPECT_NEAR(fit.rss, 0.0, 1e-20);
+  EXPECT_EQ(fit.dropped, std::vector<std::int64_t>({2}));
+}
+
+// The QR pass of a weighted design with a collinear middle column gives what the Cholesky
+// pass gives without that column: coefficients, RSS and (X'X)^-1 with a zero row and column.
+TEST(ExtendedLeastSquares, CollinearWeightedDesignMatchesTheReducedOne) {
+  const int n = 9;
+  std::vector<double> x(n + 1), sum(n + 1), y(n + 1), w(n + 1), s(n + 1);
+  for (int t = 1; t <= n; ++t) {
+    x[t] = 0.5 * t + std::sin(t);
+    sum[t] = 1.0 + x[t];  // = constant + x
+    y[t] = 2.0 - 0.7 * x[t] + std::cos(3.0 * t);
+    w[t] = 1.0 + 0.1 * t;
+    s[t] = 0.5 + 0.05 * t * t;
+  }
+  ESample sample;
+  sample.start = 1;
+  sample.end = n;
+  sample.weight = w.data();
+  sample.spread = s.data();
+  ColumnRows full, reduced;
+  ColumnRows::BuildFromColumns(full, {ColumnReader{}, ColumnReader::OfArray(sum.data(), 1, n, 0),
+                                      ColumnReader::OfArray(x.data(), 1, n, 0)}, &sample);
+  ColumnRows::BuildFromColumns(reduced, {ColumnReader{}, ColumnReader::OfArray(sum.data(), 1, n, 0)}, &sample);
+  std::vector<double> b3(3), v3(6), b2(2), v2(3);
+  const ExtendedFit qr = ExtendedLeastSquares(full.source, 3, sample, y.data(), b3.data(), v3.data());
+  const ExtendedFit chol = ExtendedLeastSquares(reduced.source, 2, sample, y.data(), b2.data(), v2.data());
+  ASSERT_EQ(qr.rank, 2);
+  EXPECT_EQ(qr.dropped, std::vector<std::int64_t>({2}));
+  EXPECT_NEAR(b3[0], b2[0], 1e-13 * std::fabs(b2[0]));
+  EXPECT_NEAR(b3[1], b2[1], 1e-13 * std::fabs(b2[1]));
+  EXPECT_EQ(b3[2], 0.0);
+  EXPECT_NEAR(qr.rss, chol.rss, 1e-13 * chol.rss);
+  const double want[] = {v2[0], v2[1], v2[2], 0, 0, 0};
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(v3[static_cast<std::size_t>(i)], want[i], 1e-12 * (std::fabs(want[i]) + v2[0])) << i;
 }
 
 }  // namespace
