@@ -22,14 +22,17 @@ Extended SymmetricAtExt(const Extended* s, std::int64_t i, std::int64_t j) {
   return i >= j ? s[PackedIndex(i, j)] : s[PackedIndex(j, i)];
 }
 
-// HC2 leverage scale 1/sqrt(1 - h) of a row, h = factor x'Hx (H installed only for HC2).
-Extended LeverageScale(const CovarianceContext& c, const double* x, double factor) {
+// HC2 leverage scale 1/sqrt(1 - h) of entry t with score row z, h = factor z'F x_t (F
+// installed only for HC2).
+Extended LeverageScale(const CovarianceContext& c, std::int64_t t, const double* z, double factor) {
   if (c.leverage.empty()) return 1.0L;
+  double* x = const_cast<CovarianceContext&>(c).leverage_row.data();
+  if (!RowSource::FetchRow(c.leverage_rows, t, x)) return 1.0L;
   Extended h = 0.0L;
-  for (std::int64_t i = 0; i < c.n; ++i) {
+  for (std::int64_t j = 0; j < c.m; ++j) {
     Extended sum = 0.0L;
-    for (std::int64_t j = 0; j < c.n; ++j) sum += SymmetricAtExt(c.leverage.data(), i, j) * x[j];
-    h += x[i] * sum;
+    for (std::int64_t i = 0; i < c.n; ++i) sum += z[i] * c.leverage[static_cast<std::size_t>(i + j * c.n)];
+    h += sum * x[j];
   }
   h *= factor;
   return h < 1.0L ? 1.0L / sqrtl(1.0L - h) : 1.0L;
@@ -48,7 +51,7 @@ bool Score(const CovarianceContext& c, const double* u, const ESample& s, std::i
   } else {
     v = s.spread != nullptr ? 1.0L / sqrtl(static_cast<Extended>(s.spread[k])) : 1.0L;
   }
-  v *= LeverageScale(c, row, s.Factor(k));
+  v *= LeverageScale(c, t, row, s.Factor(k));
   for (std::int64_t i = 0; i < c.n; ++i) {
     out[i] = row[i] * v;
     if (c.offset != nullptr) out[i] -= c.offset[i];
@@ -348,16 +351,11 @@ void CovarianceContext::RobustCovariance(double* cov, const double* residuals, c
       f[static_cast<std::size_t>(i + j * n)] = sum;
       c.f[static_cast<std::size_t>(i + j * n)] = static_cast<double>(sum);
     }
-  // HC2: h_t = z_t' H z_t with H = A Z'X B X'Z A = F (A Z'X)'.
   c.leverage.clear();
   if (WantsLeverage(c)) {
-    c.leverage.assign(static_cast<std::size_t>(n * (n + 1) / 2), 0.0L);
-    for (std::int64_t i = 0; i < n; ++i)
-      for (std::int64_t j = 0; j <= i; ++j) {
-        Extended sum = 0.0L;
-        for (std::int64_t k = 0; k < m; ++k) sum += f[static_cast<std::size_t>(i + k * n)] * azx[static_cast<std::size_t>(j + k * n)];
-        c.leverage[static_cast<std::size_t>(PackedIndex(i, j))] = sum;
-      }
+    c.leverage = f;
+    c.leverage_rows = regressors;
+    c.leverage_row.assign(static_cast<std::size_t>(m), 0.0);
   }
   c.rows_counted = SelectCovarianceMiddle(c.middle.data(), residuals, c, 0, sample);
   c.leverage.clear();
@@ -368,11 +366,15 @@ void CovarianceContext::LeastSquaresCovariance(double* cov, const double* residu
                                                CovarianceContext& c) {
   const std::int64_t n = c.n;
   const std::vector<Extended> bread = BreadOf(c);
-  c.leverage.clear();
-  if (WantsLeverage(c)) c.leverage = bread;
   std::vector<Extended> f(static_cast<std::size_t>(n * n));
   for (std::int64_t j = 0; j < n; ++j)
     for (std::int64_t i = 0; i < n; ++i) f[static_cast<std::size_t>(i + j * n)] = SymmetricAtExt(bread.data(), i, j);
+  c.leverage.clear();
+  if (WantsLeverage(c)) {
+    c.leverage = f;
+    c.leverage_rows = c.rows;
+    c.leverage_row.assign(static_cast<std::size_t>(n), 0.0);
+  }
   c.rows_counted = SelectCovarianceMiddle(c.middle.data(), residuals, c, 0, sample);
   c.leverage.clear();
   SandwichOf(cov, f, c, HC1Scale(c));

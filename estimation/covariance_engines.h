@@ -53,7 +53,9 @@ struct CovarianceContext {
   std::vector<double> middle;           //!< packed n
   std::vector<long double> middle_ext;  //!< packed n: the last middle matrix before rounding
   std::vector<long double> bread_ext;   //!< packed m: the bread in extended precision (empty: b)
-  std::vector<long double> leverage;    //!< packed n: H of the HC2 leverages h_t = z_t' H z_t
+  std::vector<long double> leverage;    //!< n x m (column-major): F of the HC2 leverages h_t = z_t' F x_t
+  RowSource leverage_rows;              //!< the rows x_t of the leverages (the regressors)
+  std::vector<double> leverage_row;     //!< m: scratch for x_t
   CovarianceOptions* options = nullptr;
   std::int64_t rows_counted = 0;
   ColumnRows instruments;               //!< the instrument columns an instrument setup installs
@@ -63,7 +65,9 @@ struct CovarianceContext {
   //! Stores a copy of the packed m x m bread matrix.
   static void SetWeightMatrix(CovarianceContext& c, const double* packed);
   //! cov (packed m) = F' S F with F = A Z'X B; with recompute, Z'X from the regressor rows.
-  //! S, F and the product are formed in extended precision in a fixed order.
+  //! S, F and the product are formed in extended precision in a fixed order. HC2 weights
+  //! the scores by 1/(1 - h_t), h_t = z_t' F x_t the diagonal of the fitted-value map
+  //! X (X'ZWZ'X)^-1 X'ZWZ' (x_t' (X'X)^-1 x_t in least squares).
   static void RobustCovariance(double* cov, const double* residuals, const RowSource& regressors,
                                const ESample& sample, CovarianceContext& c, bool recompute);
   //! Least squares (own rows = regressors): cov = B S B with the bread B (bread_ext when
