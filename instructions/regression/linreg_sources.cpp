@@ -21,6 +21,7 @@ namespace {
 constexpr int kUnusableMoments = 1402;
 constexpr int kCreateNeedsBoth = 1403;
 constexpr int kNotInMoments = 1405;
+constexpr int kColumnDropped = 4123;
 constexpr int kNoData = 601;
 constexpr int kWrongSize = 605;
 constexpr std::int32_t kNotPlainSums = estimation::kMomentCentred | estimation::kMomentCovariogram |
@@ -112,6 +113,12 @@ std::int64_t MomentLeastSquares(estimation::RegressionResults& r, const language
       break;
     }
   const std::int64_t rank = estimation::CholeskyFactorExtended(inverse.data(), n);
+  for (std::int64_t i = 0; i < n && rank < n; ++i)
+    if (inverse[static_cast<std::size_t>(numerics::PackedIndex(i, i))] == 0.0L) {
+      char label[estimation::kLabelSize];
+      estimation::RegressorLabel(r.Pairs()[i], label);
+      runtime::ReportWarning(kColumnDropped, label);
+    }
   // b = (X'X)^-1 X'y by substitution. (A refinement step on X'y - X'X b would not help: that
   // residual cancels in the sums themselves.)
   std::vector<long double> xy(static_cast<std::size_t>(n));
