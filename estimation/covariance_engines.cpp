@@ -24,9 +24,9 @@ Extended SymmetricAtExt(const Extended* s, std::int64_t i, std::int64_t j) {
 
 // HC2 leverage scale 1/sqrt(1 - h) of entry t with score row z, h = factor z'F x_t (F
 // installed only for HC2).
-Extended LeverageScale(const CovarianceContext& c, std::int64_t t, const double* z, double factor) {
+Extended LeverageScale(CovarianceContext& c, std::int64_t t, const double* z, double factor) {
   if (c.leverage.empty()) return 1.0L;
-  double* x = const_cast<CovarianceContext&>(c).leverage_row.data();
+  double* x = c.leverage_row.data();
   if (!RowSource::FetchRow(c.leverage_rows, t, x)) return 1.0L;
   Extended h = 0.0L;
   for (std::int64_t j = 0; j < c.m; ++j) {
@@ -40,7 +40,7 @@ Extended LeverageScale(const CovarianceContext& c, std::int64_t t, const double*
 
 // The score of entry t into out (extended precision; row is scratch for the data row);
 // false when the entry is not usable.
-bool Score(const CovarianceContext& c, const double* u, const ESample& s, std::int64_t t, int flags, double* row,
+bool Score(CovarianceContext& c, const double* u, const ESample& s, std::int64_t t, int flags, double* row,
            Extended* out) {
   if (t < s.start || !s.Included(t) || !RowSource::FetchRow(c.rows, t, row)) return false;
   const std::int64_t k = s.Mapped(t);
