@@ -10,6 +10,7 @@
 #include "estimation/estimation_state_reset.h"
 #include "estimation/last_regression_builtins.h"
 #include "estimation/regressor_builtins.h"
+#include "estimation/regressor_labels.h"
 #include "instructions/data/data_handlers.h"
 #include "instructions/regression/linreg_instruction.h"
 #include "instructions/regression/moment_instructions.h"
@@ -31,6 +32,7 @@ void InstallServices() {
   estimation::InstallRegressorBuiltins();
   estimation::InstallLastRegressionBuiltins();
   estimation::InstallEstimationReset();
+  estimation::InstallRegressorLabelSource();
   regression::InstallLinregHandler();
   regression::InstallMomentHandlers();
   InstallOutsideCommandInstruction();
