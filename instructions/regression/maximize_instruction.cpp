@@ -356,9 +356,7 @@ void RobustCovariance(MaximizeRun& run, std::vector<double>& covariance, estimat
     options.cluster_values = clusters.data();
     options.groups = estimation::GroupByValue(clusters.data(), s);
   } else {
-    const std::int64_t panel =
-        language::WorkingCalendar().panel_kind != runtime::kNoPanel ? language::PanelPeriods() : 0;
-    window = ResolveLagWindow(request, run.Length(), panel);
+    window = ResolveLagWindow(request, s);
     options.kind = window.kind;
     options.flags = estimation::kCovLagWindow;
     options.damping = std::fabs(request.damp);

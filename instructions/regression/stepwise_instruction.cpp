@@ -229,7 +229,7 @@ void InstrSTW() {
   if (!weights.empty()) s.weight = weights.data();
 
   const CovarianceRequest covariance = ReadCovariance(cluster.OrNull());
-  ResolveLagWindow(covariance, s.end - s.start + 1, 0);  // a window without lag weights fails here
+  ResolveLagWindow(covariance, s);  // a window without lag weights fails here
   (void)clusters;
 
   // C = [y x]'[y x] over the sample, weighted.
