@@ -34,6 +34,7 @@ constexpr Installer kInstallers[] = {
 void RegisterBuiltinBody(int key, BuiltinBody body) {
   if (key < kBuiltinFirstKey || key >= kOpcodeLimit) runtime::ProgramBug(__FILE__, __LINE__);
   bodies[key] = body;
+  detail::start_up_body[key] = 0;  // a body registered later replaces the machine's own form
 }
 
 void RegisterBuiltinBodies(int first_key, int last_key, BuiltinBody body) {
@@ -56,6 +57,7 @@ void CallBuiltinBody(int key) {
 
 void ClearBuiltinBodies() {
   for (auto& body : bodies) body = nullptr;
+  for (auto& flag : detail::start_up_body) flag = 0;
   installed = false;
 }
 
@@ -63,6 +65,7 @@ void InstallBuiltinBodies() {
   if (installed) return;
   installed = true;
   for (Installer install : kInstallers) install();
+  for (int key = 0; key < kOpcodeLimit; ++key) detail::start_up_body[key] = bodies[key] != nullptr ? 1 : 0;
 }
 
 }  // namespace quob::interp

@@ -13,6 +13,7 @@
 #include "interpreter/machine_internal.h"
 #include "language/matrix.h"
 #include "language/type_table.h"
+#include "numerics/random_samplers.h"
 #include "runtime/application_hooks.h"
 #include "runtime/error_report.h"
 #include "runtime/memory_manager.h"
@@ -33,6 +34,16 @@ namespace {
 using language::MATRIX;
 
 constexpr int kLazyFrameLimit = 10;
+// The message pump and its stop check run once per this many evaluations: an entry loop
+// of a formula evaluates millions of times, and one evaluation takes well under a microsecond.
+constexpr int kEvaluationsPerPump = 64;
+int evaluations_to_pump = 1;
+
+inline void CountedPump() {
+  if (--evaluations_to_pump > 0) return;
+  evaluations_to_pump = kEvaluationsPerPump;
+  runtime::PumpMessages(0);
+}
 constexpr int kLazyNestingError = 148;
 
 // One active %IF or %DO of an evaluation.
@@ -166,11 +177,11 @@ std::int64_t Fix(double x) {
 
 void ExecuteInternal(Evaluation& ev, std::int32_t op);
 
-// The loop of step 4: read an opcode, let a trace skip it, execute it.
-void RunLoop(Evaluation& ev) {
+// The loop of step 4 under a trace: read an opcode, let the trace skip it, execute it.
+void TracedLoop(Evaluation& ev) {
   for (;;) {
     const std::int32_t op = OpcodeOf(NextWord());
-    if (ev.trace != nullptr && ev.trace(op)) continue;
+    if (ev.trace(op)) continue;
     if (op == 0) return;
     if (op == 75 || op == 315) continue;  // forms that do nothing
     if (op < 37 || op > kBuiltinLastKey) {
@@ -182,6 +193,221 @@ void RunLoop(Evaluation& ev) {
   }
 }
 
+constexpr double kNA = std::bit_cast<double>(runtime::kMissingBits);
+// runtime::IsValidValue, with the common case (a finite value) decided by the exponent alone.
+inline bool Valid(double x) {
+  constexpr std::uint64_t kExponent = 0x7FF0000000000000ull;
+  if ((std::bit_cast<std::uint64_t>(x) & kExponent) != kExponent) [[likely]] return true;
+  return runtime::IsValidValue(x);
+}
+
+inline void PutReal(EvalSlot* s, double x) {
+  s->type = language::kTypeReal;
+  s->real = x;
+}
+
+// The opcodes the loop below carries out itself, numbered densely so that the choice is one
+// indexed jump; kFormGeneral goes the general way.
+enum Form : std::uint8_t {
+  kFormGeneral, kFormEnd, kFormPushReal, kFormPushInteger, kFormPushTyped, kFormPushEntry, kFormNothing,
+  kFormLog, kFormExp, kFormSqrt, kFormRan, kFormAdd, kFormSubtract, kFormMultiply, kFormDivide,
+  kFormNegate, kFormLag, kFormStore8, kFormIntegerToReal, kFormReadInteger, kFormReadReal,
+};
+
+struct FormTable {
+  std::uint8_t form[kOpcodeLimit] = {};
+  constexpr FormTable() {
+    form[0] = kFormEnd, form[3] = kFormPushReal, form[4] = kFormPushInteger, form[6] = kFormPushTyped;
+    form[12] = kFormPushEntry, form[75] = form[315] = kFormNothing;
+    form[43] = kFormLog, form[44] = kFormExp, form[46] = kFormSqrt, form[428] = kFormRan;
+    form[468] = kFormAdd, form[483] = kFormSubtract, form[494] = kFormMultiply, form[507] = kFormDivide;
+    form[543] = kFormNegate, form[545] = kFormLag, form[516] = form[517] = form[518] = kFormStore8;
+    form[588] = kFormIntegerToReal, form[608] = kFormReadInteger, form[609] = kFormReadReal;
+  }
+};
+constexpr FormTable kForms;
+constexpr const std::uint8_t* kFormOf = kForms.form;
+
+// The stack top and program counter of the loop below, written back for everything else.
+// The loop keeps the place above the top slot: next = next - 1 + 1.
+inline void WriteBack(EvalSlot* next, const std::int64_t* pc) {
+  EvalStack& stack = GetEvalStack();
+  stack.top = static_cast<int>(next - stack.slots) - 1;
+  stack.current = stack.top >= 0 ? next - 1 : nullptr;
+  ProgramCounter() = pc;
+}
+
+[[noreturn]] [[gnu::noinline]] void StackFull(EvalSlot* next, const std::int64_t* pc) {
+  WriteBack(next, pc);
+  detail::ReportEvalStackFull();
+}
+
+// Raises the top (error 133 past the last slot) and returns the new top slot.
+inline EvalSlot* Push(EvalSlot*& next, EvalSlot* end, const std::int64_t* pc) {
+  if (next == end) StackFull(next + 1, pc);
+  return next++;
+}
+
+// The loop of step 4 without a trace. The opcodes that ordinary formulas are made of (pushes,
+// reads through references, the INTEGER-to-REAL conversion, REAL arithmetic, SQRT, LOG, EXP,
+// %RAN, stores of 8-byte values) are carried out here, exactly as their bodies do, with the
+// program counter and the top of the stack in registers; they are written back before
+// anything else runs. A key whose body was replaced after start-up, and every other
+// opcode, goes the general way.
+void RunLoop(Evaluation& ev) {
+  if (ev.trace != nullptr) return TracedLoop(ev);
+  EvalStack& stack = GetEvalStack();
+  EvalSlot* const end = stack.slots + kEvalStackSize;
+  const std::int64_t* pc = ProgramCounter();
+  EvalSlot* next = stack.slots + stack.top + 1;
+  for (;;) {
+    const std::int32_t op = OpcodeOf(*pc++);
+    if (op < 0 || op >= kOpcodeLimit) continue;  // keys past the table do nothing
+    EvalSlot* s;
+    switch (kFormOf[op]) {
+      case kFormEnd: WriteBack(next, pc); return;
+      case kFormPushReal:
+        s = Push(next, end, pc);
+        PutReal(s, std::bit_cast<double>(*pc++));
+        continue;
+      case kFormPushInteger:
+        s = Push(next, end, pc);
+        s->type = language::kTypeInteger;
+        s->integer = *pc++;
+        continue;
+      case kFormPushTyped:
+        s = Push(next, end, pc);
+        s->integer = pc[0];
+        s->type = pc[1];
+        pc += 2;
+        // A variable pushed by address is most often read at once: the read is done here.
+        if (s->type == 0 || s->address == nullptr) continue;
+        if (OpcodeOf(*pc) == 609) {
+          ++pc;
+          PutReal(s, *static_cast<const double*>(s->address));
+        } else if (OpcodeOf(*pc) == 608) {
+          ++pc;
+          const std::int64_t n = *static_cast<const std::int64_t*>(s->address);
+          if (OpcodeOf(*pc) == 588) {  // and converted to REAL
+            ++pc;
+            PutReal(s, static_cast<double>(n));
+          } else {
+            s->type = language::kTypeInteger;
+            s->integer = n;
+          }
+        }
+        continue;
+      case kFormPushEntry:
+        s = Push(next, end, pc);
+        s->type = language::kTypeInteger;
+        s->integer = CurrentEntry();
+        continue;
+      case kFormNothing: continue;
+      case kFormLog:
+        if (!HasStartUpBody(op)) break;
+        s = next - 1;
+        PutReal(s, Valid(s->real) && s->real > 0.0 ? std::log(s->real) : kNA);
+        continue;
+      case kFormExp:
+        if (!HasStartUpBody(op)) break;
+        s = next - 1;
+        if (Valid(s->real)) s->real = std::exp(s->real);
+        s->type = language::kTypeReal;
+        continue;
+      case kFormSqrt:
+        if (!HasStartUpBody(op)) break;
+        s = next - 1;
+        PutReal(s, Valid(s->real) && s->real >= 0.0 ? std::sqrt(s->real) : kNA);
+        continue;
+      case kFormRan: {
+        if (!HasStartUpBody(op) || OpcodeOf(*pc) == 598) break;  // 598: fill an array
+        s = next - 1;
+        double x = 0.0;
+        numerics::RandomNormals(&x, 1);
+        PutReal(s, x * s->real);
+        continue;
+      }
+      case kFormAdd:
+        if (!HasStartUpBody(op)) break;
+        s = (--next) - 1;
+        PutReal(s, Valid(s[0].real) && Valid(s[1].real) ? s[0].real + s[1].real : kNA);
+        continue;
+      case kFormSubtract:
+        if (!HasStartUpBody(op)) break;
+        s = (--next) - 1;
+        PutReal(s, Valid(s[0].real) && Valid(s[1].real) ? s[0].real - s[1].real : kNA);
+        continue;
+      case kFormMultiply:
+        if (!HasStartUpBody(op)) break;
+        s = (--next) - 1;
+        PutReal(s, Valid(s[0].real) && Valid(s[1].real) ? s[0].real * s[1].real : kNA);
+        continue;
+      case kFormDivide:
+        if (!HasStartUpBody(op)) break;
+        s = (--next) - 1;
+        PutReal(s, Valid(s[0].real) && Valid(s[1].real) && s[1].real != 0.0 ? s[0].real / s[1].real : kNA);
+        continue;
+      case kFormNegate:
+        if (!HasStartUpBody(op)) break;
+        s = next - 1;
+        PutReal(s, Valid(s->real) ? -s->real : kNA);
+        continue;
+      case kFormLag:
+        if (!HasStartUpBody(op)) break;
+        s = next - 1;
+        s->type = language::kTypeInteger;
+        s->integer = static_cast<std::int64_t>(static_cast<std::uint64_t>(CurrentEntry()) -
+                                               static_cast<std::uint64_t>(s->integer));
+        continue;
+      case kFormStore8: {
+        // The value stays on top, the target's address beside it.
+        EvalSlot* target = (--next) - 1;
+        if (target->address == nullptr) {
+          WriteBack(next, pc);
+          SubscriptRangeError();
+        }
+        EvalSlot* v = target + 1;
+        void* address = target->address;
+        *static_cast<std::int64_t*>(address) = v->integer;
+        target->words[0] = v->words[0];
+        target->words[1] = v->words[1];
+        target->type = v->type;
+        v->address = address;
+        continue;
+      }
+      case kFormIntegerToReal:
+        s = next - 1;
+        s->real = static_cast<double>(s->integer);
+        s->type = language::kTypeReal;
+        continue;
+      case kFormReadInteger: {
+        s = next - 1;
+        const void* p = s->type != 0 ? s->address : nullptr;
+        s->type = p ? std::int64_t{language::kTypeInteger} : 0;
+        s->integer = p ? *static_cast<const std::int64_t*>(p) : 0;
+        continue;
+      }
+      case kFormReadReal: {
+        s = next - 1;
+        const void* p = s->type != 0 ? s->address : nullptr;
+        s->type = p ? std::int64_t{language::kTypeReal} : 0;
+        s->real = p ? *static_cast<const double*>(p) : kNA;
+        continue;
+      }
+      default: break;
+    }
+    WriteBack(next, pc);
+    if (op < 37 || op > kBuiltinLastKey) {
+      ExecuteInternal(ev, op);
+      if (ev.early_end) return;
+    } else {
+      CallBuiltinBody(op);
+    }
+    pc = ProgramCounter();
+    next = stack.slots + stack.top + 1;
+  }
+}
+
 }  // namespace
 
 std::int64_t* EvalExpr(std::int64_t* result_type, std::int64_t* code) {
@@ -189,7 +415,7 @@ std::int64_t* EvalExpr(std::int64_t* result_type, std::int64_t* code) {
   ev.base = EvalStackTop();
   ev.code = code;
   const std::int64_t* saved_pc = ProgramCounter();
-  runtime::PumpMessages(0);
+  CountedPump();
   const auto mode = static_cast<std::int32_t>(code[kCodeWordMode]);
   if (mode == kModeOwnTempLevel) runtime::PushTemp();
   if (mode == kModeTrace) {
@@ -201,7 +427,7 @@ std::int64_t* EvalExpr(std::int64_t* result_type, std::int64_t* code) {
   *result_type = ev.early_end ? ev.early_type : CurrentSlot()->type;
   if (mode == kModeOwnTempLevel)
     runtime::MemPopTemp();
-  else
+  else if (*result_type == language::kTypeRectReal)
     MaterialiseTransposedResult(*result_type);
   EvalStackSetTop(ev.base);
   GetEvalStack().result = EvalStackSlot(ev.base + 1);
