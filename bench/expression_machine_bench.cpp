@@ -6,13 +6,11 @@
 
 #include <atomic>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "interpreter/builtin_dispatch.h"
 #include "interpreter/expr_code.h"
-#include "interpreter/expr_disassembler.h"
 #include "interpreter/expression_compiler.h"
 #include "interpreter/expression_machine.h"
 #include "interpreter/expression_typing.h"
@@ -80,7 +78,6 @@ void Evaluate(benchmark::State& state, const char* text) {
   Scalar("I", language::kTypeInteger, 7);
   std::vector<std::int64_t> code = Compile(text);
   code[interp::kCodeWordMode] = interp::kModeOrdinary;
-  if (std::getenv("SHOWCODE")) std::fprintf(stderr, "%s\n", interp::Disassemble(code.data()).c_str());
   std::int64_t type = 0;
   interp::EvalExpr(&type, code.data());  // warm
   const std::int64_t heap_before = heap_allocations.load(), temp_before = TempRequests();
