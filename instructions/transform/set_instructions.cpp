@@ -69,11 +69,24 @@ bool BlockLoop(language::SERIES* target, const language::ESample& s, std::int64_
     const std::int64_t left = s.end - i + 1;
     const int n = static_cast<int>(left < interp::BlockFormula::kBlockEntries ? left : interp::BlockFormula::kBlockEntries);
     block.Evaluate(i, n, values);
+    // The block's entries of the target, when they lie side by side in its storage.
+    double* place = nullptr;
+    if (scratch == nullptr) {
+      scope.Set(i);
+      double* first = RealEntry(target, i);
+      scope.Set(i + n - 1);
+      if (first != nullptr && RealEntry(target, i + n - 1) == first + (n - 1)) place = first;
+    }
     for (int k = 0; k < n; ++k) {
       if (!s.Included(i + k)) continue;
-      scope.Set(i + k);  // the store is made at T, as the panel rule needs
-      if (scratch != nullptr) scratch[i + k - s.start] = values[k];
-      else *RealEntry(target, i + k) = values[k];
+      if (scratch != nullptr) {
+        scratch[i + k - s.start] = values[k];
+      } else if (place != nullptr) {
+        place[k] = values[k];
+      } else {
+        scope.Set(i + k);  // the store is made at T, as the panel rule needs
+        *RealEntry(target, i + k) = values[k];
+      }
     }
   }
   return true;
