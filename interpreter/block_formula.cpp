@@ -2,8 +2,10 @@
 // of entries, and each step runs over a whole block with the machine's own rules.
 #include "interpreter/block_formula.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "interpreter/builtin_table.h"
 #include "interpreter/expression_machine.h"
@@ -27,6 +29,19 @@ constexpr int kMaxSteps = 128;  // steps of one formula
 constexpr double kNA = std::bit_cast<double>(runtime::kMissingBits);
 
 inline bool Valid(double x) { return runtime::IsValidValue(x); }
+
+// Whether every value is finite (so valid) and, with nonzero, none is 0: one pass the
+// compiler turns into vector code, after which the plain arithmetic needs no tests.
+bool AllFinite(const double* a, int n, bool nonzero = false) {
+  constexpr std::uint64_t kExponent = 0x7FF0000000000000ull;
+  std::uint64_t special = 0;
+  for (int k = 0; k < n; ++k) {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(a[k]);
+    special |= static_cast<std::uint64_t>((bits & kExponent) == kExponent) |
+               static_cast<std::uint64_t>(nonzero && (bits << 1) == 0);
+  }
+  return special == 0;
+}
 
 std::int32_t OpAt(const std::int64_t* word) { return OpcodeOf(*word); }
 
@@ -141,10 +156,13 @@ void BlockFormula::FillSeries(const Step& step, std::int64_t first, int n, doubl
     const auto* base = static_cast<const double*>(SERIES::EntryAddress(series, lo));
     const auto* top = static_cast<const double*>(SERIES::EntryAddress(series, hi));
     if (base != nullptr && top == base + (hi - lo)) {
-      for (int k = 0; k < n; ++k) {
-        const std::int64_t e = first + k - step.lag;
-        column[k] = e >= lo && e <= hi ? base[e - lo] : kNA;
-      }
+      // Entries first - lag + k for k in [from, to) are stored; the others are missing.
+      const std::int64_t start = first - step.lag;
+      const std::int64_t from = std::clamp<std::int64_t>(lo - start, 0, n);
+      const std::int64_t to = std::clamp<std::int64_t>(hi - start + 1, from, n);
+      std::fill(column, column + from, kNA);
+      if (to > from) std::memcpy(column + from, base + (start + from - lo), static_cast<std::size_t>(to - from) * sizeof(double));
+      std::fill(column + to, column + n, kNA);
       return;
     }
   }
@@ -168,11 +186,22 @@ void BlockFormula::Evaluate(std::int64_t first, int n, double* out) {
       }
       case Op::kEntry: for (int k = 0; k < n; ++k) a[k] = static_cast<double>(first + k); break;
       case Op::kSeries: FillSeries(step, first, n, a); break;
-      case Op::kAdd: for (int k = 0; k < n; ++k) a[k] = Valid(a[k]) && Valid(b[k]) ? a[k] + b[k] : kNA; break;
-      case Op::kSubtract: for (int k = 0; k < n; ++k) a[k] = Valid(a[k]) && Valid(b[k]) ? a[k] - b[k] : kNA; break;
-      case Op::kMultiply: for (int k = 0; k < n; ++k) a[k] = Valid(a[k]) && Valid(b[k]) ? a[k] * b[k] : kNA; break;
+      // With finite operands (and a divisor without zeros) the missing-value tests are left out.
+      case Op::kAdd:
+        if (AllFinite(a, n) && AllFinite(b, n)) for (int k = 0; k < n; ++k) a[k] = a[k] + b[k];
+        else for (int k = 0; k < n; ++k) a[k] = Valid(a[k]) && Valid(b[k]) ? a[k] + b[k] : kNA;
+        break;
+      case Op::kSubtract:
+        if (AllFinite(a, n) && AllFinite(b, n)) for (int k = 0; k < n; ++k) a[k] = a[k] - b[k];
+        else for (int k = 0; k < n; ++k) a[k] = Valid(a[k]) && Valid(b[k]) ? a[k] - b[k] : kNA;
+        break;
+      case Op::kMultiply:
+        if (AllFinite(a, n) && AllFinite(b, n)) for (int k = 0; k < n; ++k) a[k] = a[k] * b[k];
+        else for (int k = 0; k < n; ++k) a[k] = Valid(a[k]) && Valid(b[k]) ? a[k] * b[k] : kNA;
+        break;
       case Op::kDivide:
-        for (int k = 0; k < n; ++k) a[k] = Valid(a[k]) && Valid(b[k]) && b[k] != 0.0 ? a[k] / b[k] : kNA;
+        if (AllFinite(a, n) && AllFinite(b, n, true)) for (int k = 0; k < n; ++k) a[k] = a[k] / b[k];
+        else for (int k = 0; k < n; ++k) a[k] = Valid(a[k]) && Valid(b[k]) && b[k] != 0.0 ? a[k] / b[k] : kNA;
         break;
       case Op::kNegate: for (int k = 0; k < n; ++k) a[k] = Valid(a[k]) ? -a[k] : kNA; break;
       case Op::kLog: for (int k = 0; k < n; ++k) a[k] = Valid(a[k]) && a[k] > 0.0 ? std::log(a[k]) : kNA; break;
