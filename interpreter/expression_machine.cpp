@@ -254,7 +254,8 @@ inline EvalSlot* Push(EvalSlot*& next, EvalSlot* end, const std::int64_t* pc) {
 // program counter and the top of the stack in registers; they are written back before
 // anything else runs. A key whose body was replaced after start-up, and every other
 // opcode, goes the general way.
-void RunLoop(Evaluation& ev) {
+// The compiler is kept from merging the forms' jumps into one shared jump again.
+[[gnu::optimize("no-crossjumping", "no-gcse")]] void RunLoop(Evaluation& ev) {
   if (ev.trace != nullptr) return TracedLoop(ev);
   EvalStack& stack = GetEvalStack();
   EvalSlot* const end = stack.slots + kEvalStackSize;
