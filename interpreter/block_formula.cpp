@@ -143,9 +143,10 @@ bool BlockFormula::Read(const std::int64_t* code, const SERIES* target) {
   return false;
 }
 
-// Column of a series read: the storage in place where every entry reads as stored, else
-// the machine's own entry address, with T set for the panel rule.
-void BlockFormula::FillSeries(const Step& step, std::int64_t first, int n, double* column) {
+// A series read: a view of the storage where the whole block is stored in place, else a
+// column filled from it (missing outside the storage), or through the machine's own entry
+// address with T set for the panel rule.
+const double* BlockFormula::SeriesValues(const Step& step, std::int64_t first, int n, double* column) {
   const SERIES* series = step.series;
   std::int64_t formula_entry = 0;
   const bool in_place = !language::IsConstantSeries(series) && series->HasStorage() &&
@@ -156,14 +157,15 @@ void BlockFormula::FillSeries(const Step& step, std::int64_t first, int n, doubl
     const auto* base = static_cast<const double*>(SERIES::EntryAddress(series, lo));
     const auto* top = static_cast<const double*>(SERIES::EntryAddress(series, hi));
     if (base != nullptr && top == base + (hi - lo)) {
-      // Entries first - lag + k for k in [from, to) are stored; the others are missing.
+      // Entries start + k for k in [from, to) are stored; the others are missing.
       const std::int64_t start = first - step.lag;
       const std::int64_t from = std::clamp<std::int64_t>(lo - start, 0, n);
       const std::int64_t to = std::clamp<std::int64_t>(hi - start + 1, from, n);
+      if (from == 0 && to == n) return base + (start - lo);
       std::fill(column, column + from, kNA);
       if (to > from) std::memcpy(column + from, base + (start + from - lo), static_cast<std::size_t>(to - from) * sizeof(double));
       std::fill(column + to, column + n, kNA);
-      return;
+      return column;
     }
   }
   for (int k = 0; k < n; ++k) {
@@ -171,53 +173,104 @@ void BlockFormula::FillSeries(const Step& step, std::int64_t first, int n, doubl
     const auto* p = static_cast<const double*>(SERIES::EntryAddress(series, first + k - step.lag));
     column[k] = p != nullptr ? *p : kNA;
   }
+  return column;
 }
 
+namespace {
+
+// One operand of a step: n values, or one value that stands for all of them.
+struct Operand {
+  const double* values = nullptr;  // null: the scalar
+  double scalar = 0.0;
+  double At(int k) const { return values != nullptr ? values[k] : scalar; }
+  bool Finite(int n, bool nonzero = false) const {
+    return values != nullptr ? AllFinite(values, n, nonzero) : AllFinite(&scalar, 1, nonzero);
+  }
+};
+
+// out[k] = f(a_k, b_k), with the missing-value rule `checked` where an operand is not finite
+// (or the divisor has a zero); the plain form runs where every operand is finite.
+template <class Plain, class Checked>
+void Binary(const Operand& a, const Operand& b, int n, double* out, bool divides, Plain plain, Checked checked) {
+  if (a.Finite(n) && b.Finite(n, divides)) {
+    if (a.values != nullptr && b.values != nullptr)
+      for (int k = 0; k < n; ++k) out[k] = plain(a.values[k], b.values[k]);
+    else if (a.values != nullptr)
+      for (int k = 0; k < n; ++k) out[k] = plain(a.values[k], b.scalar);
+    else if (b.values != nullptr)
+      for (int k = 0; k < n; ++k) out[k] = plain(a.scalar, b.values[k]);
+    else
+      for (int k = 0; k < n; ++k) out[k] = plain(a.scalar, b.scalar);
+    return;
+  }
+  for (int k = 0; k < n; ++k) out[k] = checked(a.At(k), b.At(k));
+}
+
+double CheckedAdd(double x, double y) { return Valid(x) && Valid(y) ? x + y : kNA; }
+double CheckedSubtract(double x, double y) { return Valid(x) && Valid(y) ? x - y : kNA; }
+double CheckedMultiply(double x, double y) { return Valid(x) && Valid(y) ? x * y : kNA; }
+double CheckedDivide(double x, double y) { return Valid(x) && Valid(y) && y != 0.0 ? x / y : kNA; }
+double Negate(double x) { return Valid(x) ? -x : kNA; }
+double Log(double x) { return Valid(x) && x > 0.0 ? std::log(x) : kNA; }
+double Exp(double x) { return Valid(x) ? std::exp(x) : x; }
+double Sqrt(double x) { return Valid(x) && x >= 0.0 ? std::sqrt(x) : kNA; }
+
+}  // namespace
+
 void BlockFormula::Evaluate(std::int64_t first, int n, double* out) {
+  Operand stack[kMaxDepth];
   for (const Step& step : steps_) {
-    double* a = columns_.data() + static_cast<std::ptrdiff_t>(step.column) * kBlockEntries;
-    const double* b = a + kBlockEntries;
+    double* column = columns_.data() + static_cast<std::ptrdiff_t>(step.column) * kBlockEntries;
+    Operand& a = stack[step.column];
+    const Operand& b = stack[step.column + 1];
     switch (step.op) {
-      case Op::kConstant: for (int k = 0; k < n; ++k) a[k] = step.value; break;
-      case Op::kScalar: {
-        const double v = *step.scalar;
-        for (int k = 0; k < n; ++k) a[k] = v;
+      case Op::kConstant: a = Operand{nullptr, step.value}; break;
+      case Op::kScalar: a = Operand{nullptr, *step.scalar}; break;
+      case Op::kEntry:
+        for (int k = 0; k < n; ++k) column[k] = static_cast<double>(first + k);
+        a = Operand{column};
         break;
-      }
-      case Op::kEntry: for (int k = 0; k < n; ++k) a[k] = static_cast<double>(first + k); break;
-      case Op::kSeries: FillSeries(step, first, n, a); break;
-      // With finite operands (and a divisor without zeros) the missing-value tests are left out.
+      case Op::kSeries: a = Operand{SeriesValues(step, first, n, column)}; break;
       case Op::kAdd:
-        if (AllFinite(a, n) && AllFinite(b, n)) for (int k = 0; k < n; ++k) a[k] = a[k] + b[k];
-        else for (int k = 0; k < n; ++k) a[k] = Valid(a[k]) && Valid(b[k]) ? a[k] + b[k] : kNA;
+        Binary(a, b, n, column, false, [](double x, double y) { return x + y; }, CheckedAdd);
+        a = Operand{column};
         break;
       case Op::kSubtract:
-        if (AllFinite(a, n) && AllFinite(b, n)) for (int k = 0; k < n; ++k) a[k] = a[k] - b[k];
-        else for (int k = 0; k < n; ++k) a[k] = Valid(a[k]) && Valid(b[k]) ? a[k] - b[k] : kNA;
+        Binary(a, b, n, column, false, [](double x, double y) { return x - y; }, CheckedSubtract);
+        a = Operand{column};
         break;
       case Op::kMultiply:
-        if (AllFinite(a, n) && AllFinite(b, n)) for (int k = 0; k < n; ++k) a[k] = a[k] * b[k];
-        else for (int k = 0; k < n; ++k) a[k] = Valid(a[k]) && Valid(b[k]) ? a[k] * b[k] : kNA;
+        Binary(a, b, n, column, false, [](double x, double y) { return x * y; }, CheckedMultiply);
+        a = Operand{column};
         break;
       case Op::kDivide:
-        if (AllFinite(a, n) && AllFinite(b, n, true)) for (int k = 0; k < n; ++k) a[k] = a[k] / b[k];
-        else for (int k = 0; k < n; ++k) a[k] = Valid(a[k]) && Valid(b[k]) && b[k] != 0.0 ? a[k] / b[k] : kNA;
+        Binary(a, b, n, column, true, [](double x, double y) { return x / y; }, CheckedDivide);
+        a = Operand{column};
         break;
-      case Op::kNegate: for (int k = 0; k < n; ++k) a[k] = Valid(a[k]) ? -a[k] : kNA; break;
-      case Op::kLog: for (int k = 0; k < n; ++k) a[k] = Valid(a[k]) && a[k] > 0.0 ? std::log(a[k]) : kNA; break;
-      case Op::kExp: for (int k = 0; k < n; ++k) if (Valid(a[k])) a[k] = std::exp(a[k]); break;
-      case Op::kSqrt: for (int k = 0; k < n; ++k) a[k] = Valid(a[k]) && a[k] >= 0.0 ? std::sqrt(a[k]) : kNA; break;
+      case Op::kNegate: case Op::kLog: case Op::kExp: case Op::kSqrt: {
+        double (*f)(double) = step.op == Op::kNegate ? Negate : step.op == Op::kLog ? Log
+                              : step.op == Op::kExp  ? Exp : Sqrt;
+        if (a.values == nullptr) {  // the same value at every entry
+          a.scalar = f(a.scalar);
+          break;
+        }
+        for (int k = 0; k < n; ++k) column[k] = f(a.values[k]);
+        a = Operand{column};
+        break;
+      }
       case Op::kRan:
         for (int k = 0; k < n; ++k) {
           double x = 0.0;
           numerics::RandomNormals(&x, 1);
-          a[k] = x * a[k];
+          column[k] = x * a.At(k);
         }
+        a = Operand{column};
         break;
     }
   }
-  const double* result = columns_.data();
-  for (int k = 0; k < n; ++k) out[k] = result[k];
+  const Operand& result = stack[0];
+  if (result.values != nullptr) std::memcpy(out, result.values, static_cast<std::size_t>(n) * sizeof(double));
+  else std::fill(out, out + n, result.scalar);
 }
 
 }  // namespace quob::interp

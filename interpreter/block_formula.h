@@ -41,7 +41,8 @@ class BlockFormula {
   };
 
   bool Read(const std::int64_t* code, const language::SERIES* target);
-  void FillSeries(const Step& step, std::int64_t first, int n, double* column);
+  // The values of a series step over the block: in place, or written into column.
+  const double* SeriesValues(const Step& step, std::int64_t first, int n, double* column);
 
   std::vector<Step> steps_;
   std::vector<double> columns_;  // one column of kBlockEntries per stack level
