@@ -579,6 +579,9 @@ void RunQuickRecords(CompiledSource& s, std::size_t depth) {
     // A jump or a DO step allocates nothing and cannot fail: it needs neither service.
     if (type == kRecJump) {
       s.pc = s.section->Word(s.pc + 1);
+      if (s.section->Word(s.pc) != kRecDoStep) continue;
+      ++s.pc;  // the jump back to a DO step: the step follows at once
+      DoStep(s);
       continue;
     }
     if (type == kRecDoStep) {

@@ -255,7 +255,7 @@ inline EvalSlot* Push(EvalSlot*& next, EvalSlot* end, const std::int64_t* pc) {
 // anything else runs. A key whose body was replaced after start-up, and every other
 // opcode, goes the general way.
 // The compiler is kept from merging the forms' jumps into one shared jump again.
-[[gnu::optimize("no-crossjumping", "no-gcse")]] void RunLoop(Evaluation& ev) {
+[[gnu::optimize("no-crossjumping")]] void RunLoop(Evaluation& ev) {
   if (ev.trace != nullptr) return TracedLoop(ev);
   EvalStack& stack = GetEvalStack();
   EvalSlot* const end = stack.slots + kEvalStackSize;
