@@ -623,6 +623,7 @@ int RunCompiledCode(bool return_at_end) {
       RunQuickRecords(s, sources.size());
       if (state.mode != kModeRunning || state.pause_count >= 1) break;
       if (return_at_end && sources.size() < depth) break;
+      if (sources.empty()) break;
       if (&s != sources.back().get()) continue;
       PumpBefore(s.section->Word(s.pc));
       if (state.mode != kModeRunning || state.pause_count >= 1) break;

@@ -34,6 +34,7 @@ namespace {
 using language::MATRIX;
 
 constexpr int kLazyFrameLimit = 10;
+constexpr int kLazyNestingError = 148;
 // The message pump and its stop check run once per this many evaluations: an entry loop
 // of a formula evaluates millions of times, and one evaluation takes well under a microsecond.
 constexpr int kEvaluationsPerPump = 64;
@@ -44,7 +45,6 @@ inline void CountedPump() {
   evaluations_to_pump = kEvaluationsPerPump;
   runtime::PumpMessages(0);
 }
-constexpr int kLazyNestingError = 148;
 
 // One active %IF or %DO of an evaluation.
 struct LazyFrame {
