@@ -12,6 +12,7 @@
 #include "interpreter/builtin_table.h"
 #include "interpreter/machine_internal.h"
 #include "language/matrix.h"
+#include "language/series.h"
 #include "language/type_table.h"
 #include "numerics/random_samplers.h"
 #include "runtime/application_hooks.h"
@@ -211,7 +212,7 @@ inline void PutReal(EvalSlot* s, double x) {
 enum Form : std::uint8_t {
   kFormGeneral, kFormEnd, kFormPushReal, kFormPushInteger, kFormPushTyped, kFormPushEntry, kFormNothing,
   kFormLog, kFormExp, kFormSqrt, kFormRan, kFormAdd, kFormSubtract, kFormMultiply, kFormDivide,
-  kFormNegate, kFormLag, kFormStore8, kFormIntegerToReal, kFormReadInteger, kFormReadReal,
+  kFormNegate, kFormLag, kFormStore8, kFormIntegerToReal, kFormReadInteger, kFormReadReal, kFormSeriesEntry,
 };
 
 struct FormTable {
@@ -223,6 +224,7 @@ struct FormTable {
     form[468] = kFormAdd, form[483] = kFormSubtract, form[494] = kFormMultiply, form[507] = kFormDivide;
     form[543] = kFormNegate, form[545] = kFormLag, form[516] = form[517] = form[518] = kFormStore8;
     form[588] = kFormIntegerToReal, form[608] = kFormReadInteger, form[609] = kFormReadReal;
+    form[616] = kFormSeriesEntry;
   }
 };
 constexpr FormTable kForms;
@@ -267,7 +269,7 @@ inline EvalSlot* Push(EvalSlot*& next, EvalSlot* end, const std::int64_t* pc) {
       &&form_general, &&form_end, &&form_push_real, &&form_push_integer, &&form_push_typed, &&form_push_entry,
       &&form_nothing, &&form_log, &&form_exp, &&form_sqrt, &&form_ran, &&form_add, &&form_subtract,
       &&form_multiply, &&form_divide, &&form_negate, &&form_lag, &&form_store8, &&form_integer_to_real,
-      &&form_read_integer, &&form_read_real};
+      &&form_read_integer, &&form_read_real, &&form_series_entry};
   constexpr std::uint8_t kNothing = kFormNothing;
   std::int32_t op = 0;
   EvalSlot* s = nullptr;
@@ -405,6 +407,33 @@ inline EvalSlot* Push(EvalSlot*& next, EvalSlot* end, const std::int64_t* pc) {
     const void* p = s->type != 0 ? s->address : nullptr;
     s->type = p ? std::int64_t{language::kTypeReal} : 0;
     s->real = p ? *static_cast<const double*>(p) : kNA;
+    QUOB_NEXT_FORM();
+  }
+ form_series_entry: {
+    // The series below the entry number; an undefined series ends the evaluation (type 0).
+    s = (--next) - 1;
+    if (s->type == 0) {
+      WriteBack(next, pc);
+      ev.early_end = true;
+      ev.early_type = 0;
+      return;
+    }
+    auto* series = static_cast<language::SERIES*>(s->address);
+    const std::int64_t entry = s[1].integer;
+    void* address = series != nullptr ? language::SERIES::EntryAddress(series, entry) : nullptr;
+    if (address == nullptr) {  // the place an element reference found no element in
+      s->type = 0;
+      s->address = nullptr;
+      s->missing_object = series;
+      s->first_subscript = entry;
+      s->second_subscript = 0;
+    } else if (OpcodeOf(*pc) == 609 && series->ElementReferenceType() != 0) {  // read at once
+      ++pc;
+      PutReal(s, *static_cast<const double*>(address));
+    } else {
+      s->type = series->ElementReferenceType();
+      s->address = address;
+    }
     QUOB_NEXT_FORM();
   }
  form_general:
