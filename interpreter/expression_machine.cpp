@@ -66,6 +66,10 @@ struct Evaluation {
   std::int64_t* code;
   bool early_end = false;
   std::int64_t early_type = 0;
+  // Mode 2: the evaluation's own temporary level, opened before the first opcode that
+  // could allocate (none of the machine's own forms does).
+  bool level_wanted = false;
+  bool level_open = false;
 };
 
 inline std::int64_t NextWord() { return *ProgramCounter()++; }
@@ -180,6 +184,10 @@ void ExecuteInternal(Evaluation& ev, std::int32_t op);
 
 // The loop of step 4 under a trace: read an opcode, let the trace skip it, execute it.
 void TracedLoop(Evaluation& ev) {
+  if (ev.level_wanted && !ev.level_open) {
+    runtime::PushTemp();
+    ev.level_open = true;
+  }
   for (;;) {
     const std::int32_t op = OpcodeOf(NextWord());
     if (ev.trace(op)) continue;
@@ -438,6 +446,10 @@ inline EvalSlot* Push(EvalSlot*& next, EvalSlot* end, const std::int64_t* pc) {
   }
  form_general:
   WriteBack(next, pc);
+  if (ev.level_wanted && !ev.level_open) {
+    runtime::PushTemp();
+    ev.level_open = true;
+  }
   if (op < 37 || op > kBuiltinLastKey) {
     ExecuteInternal(ev, op);
     if (ev.early_end) return;
@@ -459,7 +471,7 @@ std::int64_t* EvalExpr(std::int64_t* result_type, std::int64_t* code) {
   const std::int64_t* saved_pc = ProgramCounter();
   CountedPump();
   const auto mode = static_cast<std::int32_t>(code[kCodeWordMode]);
-  if (mode == kModeOwnTempLevel) runtime::PushTemp();
+  ev.level_wanted = mode == kModeOwnTempLevel;
   if (mode == kModeTrace) {
     ev.trace = std::bit_cast<TraceCallback>(code[kCodeWordTrace]);
     code[kCodeWordTrace] = 0;
@@ -467,10 +479,11 @@ std::int64_t* EvalExpr(std::int64_t* result_type, std::int64_t* code) {
   ProgramCounter() = code + kCodeWordFirst;
   RunLoop(ev);
   *result_type = ev.early_end ? ev.early_type : CurrentSlot()->type;
-  if (mode == kModeOwnTempLevel)
-    runtime::MemPopTemp();
-  else if (*result_type == language::kTypeRectReal)
+  if (mode == kModeOwnTempLevel) {
+    if (ev.level_open) runtime::MemPopTemp();
+  } else if (*result_type == language::kTypeRectReal) {
     MaterialiseTransposedResult(*result_type);
+  }
   EvalStackSetTop(ev.base);
   GetEvalStack().result = EvalStackSlot(ev.base + 1);
   ProgramCounter() = saved_pc;
