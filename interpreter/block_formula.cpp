@@ -30,17 +30,20 @@ constexpr double kNA = std::bit_cast<double>(runtime::kMissingBits);
 
 inline bool Valid(double x) { return runtime::IsValidValue(x); }
 
-// Whether every value is finite (so valid) and, with nonzero, none is 0: one pass the
-// compiler turns into vector code, after which the plain arithmetic needs no tests.
+// Whether every value is finite (so valid) and, with nonzero, none is 0: after this test the
+// plain arithmetic needs no missing-value tests. x * 0 is 0 for a finite x and NaN for an
+// infinity or a NaN; four sums of them run side by side.
 bool AllFinite(const double* a, int n, bool nonzero = false) {
-  constexpr std::uint64_t kExponent = 0x7FF0000000000000ull;
-  std::uint64_t special = 0;
-  for (int k = 0; k < n; ++k) {
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(a[k]);
-    special |= static_cast<std::uint64_t>((bits & kExponent) == kExponent) |
-               static_cast<std::uint64_t>(nonzero && (bits << 1) == 0);
-  }
-  return special == 0;
+  double lane[4] = {0.0, 0.0, 0.0, 0.0};
+  int k = 0;
+  for (; k + 4 <= n; k += 4)
+    for (int j = 0; j < 4; ++j) lane[j] += a[k + j] * 0.0;
+  for (; k < n; ++k) lane[0] += a[k] * 0.0;
+  if (!((lane[0] + lane[1]) + (lane[2] + lane[3]) == 0.0)) return false;
+  if (!nonzero) return true;
+  for (k = 0; k < n; ++k)
+    if (a[k] == 0.0) return false;
+  return true;
 }
 
 std::int32_t OpAt(const std::int64_t* word) { return OpcodeOf(*word); }

@@ -68,7 +68,6 @@ bool BlockLoop(language::SERIES* target, const language::ESample& s, std::int64_
     runtime::PumpMessages(0);  // the stop check between blocks
     const std::int64_t left = s.end - i + 1;
     const int n = static_cast<int>(left < interp::BlockFormula::kBlockEntries ? left : interp::BlockFormula::kBlockEntries);
-    block.Evaluate(i, n, values);
     // The block's entries of the target, when they lie side by side in its storage.
     double* place = nullptr;
     if (scratch == nullptr) {
@@ -77,6 +76,11 @@ bool BlockLoop(language::SERIES* target, const language::ESample& s, std::int64_
       scope.Set(i + n - 1);
       if (first != nullptr && RealEntry(target, i + n - 1) == first + (n - 1)) place = first;
     }
+    if (place != nullptr && s.mask == nullptr) {  // every entry is written: straight into the target
+      block.Evaluate(i, n, place);
+      continue;
+    }
+    block.Evaluate(i, n, values);
     for (int k = 0; k < n; ++k) {
       if (!s.Included(i + k)) continue;
       if (scratch != nullptr) {
