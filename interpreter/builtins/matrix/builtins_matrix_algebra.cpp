@@ -11,6 +11,7 @@
 #include "language/predefined_types.h"
 #include "language/reserved_variables.h"
 #include "numerics/cholesky.h"
+#include "numerics/dense_inverse.h"
 #include "numerics/dense_kernels.h"
 #include "numerics/lu.h"
 #include "numerics/packed_kernels.h"
@@ -103,7 +104,7 @@ void Inverse(int key) {
   if (count > 0) std::memcpy(work, a.data, static_cast<std::size_t>(count) * sizeof(double));
   if (symmetric) {
     if (numerics::CholeskyFactor(work, n, numerics::kCholeskyInverse) < n) runtime::ReportWarning(614, "INV");
-  } else if (n > 0 && numerics::GaussJordanInvert(work, n, IntScratch(n), Scratch(2 * n)) != 0) {
+  } else if (n > 0 && numerics::DenseInvert(work, n) != 0) {
     runtime::ReportError(614, "INV");
     throw 0;
   }
