@@ -1,12 +1,18 @@
 // The one place where start-up hands the interpreter the services of the layers above it.
 #include "app/installed_services.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "app/equation_services.h"
 #include "app/outside_command_instruction.h"
 #include "interpreter/builtin_dispatch.h"
 #include "interpreter/compiled_runner.h"
+#include "interpreter/equation_handler_support.h"
 #include "interpreter/equation_handlers.h"
 #include "interpreter/interpreter_handlers.h"
+#include "interpreter/machine_scalar_bodies.h"
+#include "interpreter/run_loop.h"
 #include "estimation/estimation_state_reset.h"
 #include "estimation/last_regression_builtins.h"
 #include "estimation/regressor_builtins.h"
@@ -18,6 +24,25 @@
 #include "language/spreadreport.h"
 
 namespace quob::app {
+namespace {
+
+void Require(bool installed, const char* hook) {
+  if (!installed) throw std::logic_error(std::string("start-up left the hook for ") + hook + " uninstalled");
+}
+
+}  // namespace
+
+void CheckInstalledServices() {
+  const interp::InterpreterSizeQueries& sizes = interp::InstalledInterpreterSizeQueries();
+  Require(sizes.default_series_length != nullptr, "%ALLOCEND");
+  Require(sizes.frequency_size != nullptr, "%FREQEND");
+  Require(sizes.periods_per_year != nullptr, "%FREQSIZE");
+  const interp::BlockCompilerSteps& steps = interp::GetBlockCompilerSteps();
+  Require(steps.start_block != nullptr && steps.compile_statement != nullptr && steps.run_compiled != nullptr &&
+              steps.discard != nullptr && steps.pop_compiled != nullptr && steps.print_trace != nullptr,
+          "the block compiler");
+  Require(interp::InstalledCoefficientFileReader() != nullptr, "coefficient files");
+}
 
 void InstallServices() {
   interp::InstallBuiltinBodies();
@@ -35,6 +60,8 @@ void InstallServices() {
   regression::InstallMomentHandlers();
   InstallOutsideCommandInstruction();
   InstallEquationServices();
+  interp::InstallInterpreterSizeQueries();
+  CheckInstalledServices();
 }
 
 }  // namespace quob::app

@@ -2,6 +2,7 @@
 #include "app/quob_application.h"
 
 #include <csignal>
+#include <cstdio>
 #include <unistd.h>
 
 #include "app/batch_run.h"
@@ -60,7 +61,9 @@ QUOBAppl* QUOBAppl::Current() { return g_application; }
 
 void QUOBAppl::StartUp(const std::string& settings_path) {
   numerics::SeedRandom(0);
-  runtime::OpenMessageFile();
+  // Without the message file every error still reports its number: say so once.
+  if (!runtime::OpenMessageFile())
+    std::fputs("quob: the message file quoberrs.msg was not found; messages will show as numbers\n", stderr);
   runtime::SetErrorCallback(runtime::DefaultErrorCallback);
   runtime::ApplyProgramStartSettings();
   runtime::LoadSettingsFromRegistry(settings_path);

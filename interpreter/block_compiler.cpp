@@ -133,6 +133,9 @@ std::int64_t LineOf(runtime::TextSource& source) {
   return unit != nullptr ? unit->LineCount() : 0;
 }
 
+// The expression context whose terminators are "{" and ";" (blanks belong to the condition).
+constexpr int kConditionContext = 4;
+
 std::int64_t ReferenceTo(std::int64_t type) {
   return language::GetTypeTable().Intern(language::kCatDescriptor, 3, type);
 }
@@ -344,10 +347,11 @@ void CompileChoice(CompilerStatus& c, runtime::TextSource& source) {
   c.PushBlock(kBlockChoice, 0, 0, exit_record);
 }
 
+// A condition is the whole expression up to "{", ";" or the end of the statement.
 void CompileCondition(CompilerStatus& c, runtime::TextSource& source, int number) {
   RequireText(source, number);
   c.Emit(kRecExpression);
-  CompileExpression(c, source, language::kTypeReal, 0);
+  CompileExpression(c, source, language::kTypeReal, kConditionContext);
 }
 
 void CompileIf(CompilerStatus& c, runtime::TextSource& source) {

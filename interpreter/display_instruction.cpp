@@ -84,8 +84,9 @@ void TrimBlanks(char* text, bool leading) {
 
 void ShowInteger(std::int64_t v) {
   char text[64];
-  if (line.width >= 1) runtime::FormatString(text, sizeof text, "%*ld", line.width, static_cast<long>(v));
-  else runtime::FormatString(text, sizeof text, "%ld", static_cast<long>(v));
+  // "%Ld" takes the whole 64-bit value ("%ld" is the 32-bit form).
+  if (line.width >= 1) runtime::FormatString(text, sizeof text, "%*Ld", line.width, static_cast<long long>(v));
+  else runtime::FormatString(text, sizeof text, "%Ld", static_cast<long long>(v));
   PlaceText(text);
 }
 

@@ -179,7 +179,7 @@ TEST(InstructionTableTest, SampleOfParameterDescriptors) {
 
 // The option types that the equation, associate and formula handlers read.
 TEST(InstructionTableTest, EquationAssociateAndFormulaOptions) {
-  ExpectOptions(127, {{"CON", 1, 0, ""}, {"AR", 392, 0, ""}, {"MA", 392, 0, ""}, {"IDE", 0, 0, ""},
+  ExpectOptions(127, {{"CON", 0, 2, ""}, {"AR", 392, 0, ""}, {"MA", 392, 0, ""}, {"IDE", 0, 0, ""},
                       {"REG", 0, 0, ""}, {"ENT", 1, 0, ""}, {"LAS", 0, 0, ""}, {"FRM", 440, 0, ""},
                       {"COE", 15, 0, ""}, {"VAR", 2, 0.0, ""}, {"EMP", 0, 0, ""}});
   ExpectOptions(128, {{"PER", 0, 0, ""}, {"COE", 0, 1, ""}, {"FRM", 440, 0, ""}, {"VAR", 2, 0.0, ""},
