@@ -195,6 +195,7 @@ bool CloseFinishedBlocks(CompilerStatus& c, int number) {
     if (b.implicit && c.Depth() == 0) {
       if (b.pending) {
         b.pending = false;
+        c.cleared_pending = static_cast<int>(c.Depth());
         return false;
       }
       c.PopBlock();
@@ -203,6 +204,7 @@ bool CloseFinishedBlocks(CompilerStatus& c, int number) {
     if (b.explicit_end) return false;
     if (b.pending) {
       b.pending = false;
+      c.cleared_pending = static_cast<int>(c.Depth());
       return false;
     }
     if (b.type == kBlockIf && number == kELS) return false;
@@ -1224,9 +1226,24 @@ bool StartBlockCompiler(runtime::TextSource& source) {
 
 bool StartBlockCompiler() { return StartBlockCompiler(CurrentTextSource()); }
 
+void BeginNestedCompiler(runtime::TextSource& source) {
+  // The statement that asked for it is read again later: a block it became the body of
+  // still waits for its body.
+  if (current_compiler != nullptr) {
+    CompilerStatus& outer = *current_compiler;
+    if (outer.cleared_pending >= 0 && outer.cleared_pending <= outer.Depth())
+      outer.blocks[static_cast<std::size_t>(outer.cleared_pending)].pending = true;
+    outer.cleared_pending = -1;
+  }
+  auto* c = new CompilerStatus(current_compiler, LineOf(source));
+  MakeCurrent(c);
+  GetInterpreterState().mode = kModeCompiling;
+}
+
 void CompileLoop(runtime::TextSource& source) {
   InterpreterState& state = GetInterpreterState();
   const SourceScope scope(source);
+  const EUnitSource* reading = GetSourceStack().Current();
   while (state.mode == kModeCompiling && current_compiler != nullptr) {
     CompilerStatus& c = *current_compiler;
     if (state.discard) {
@@ -1237,6 +1254,7 @@ void CompileLoop(runtime::TextSource& source) {
     c.mark_names = static_cast<std::int64_t>(c.names.size());
     c.mark_statements = c.statements;
     c.mark_lines = static_cast<std::int64_t>(c.lines.size());
+    c.cleared_pending = -1;
     int first = source.NextStatement();
     if (first == runtime::kNoInputNow) return;
     if (first == runtime::kEndOfInput) {
@@ -1267,6 +1285,8 @@ void CompileLoop(runtime::TextSource& source) {
     }
     CompileFirst(c, source, first);
     if (current_compiler == &c && !c.listed) ListStatementWords(c, c.mark_code, c.Size());
+    // A statement that pushed a source (a procedure file) hands the reading over to it.
+    if (GetSourceStack().Current() != reading) return;
   }
 }
 

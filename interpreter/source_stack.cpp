@@ -5,6 +5,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "interpreter/block_compiler.h"
+#include "interpreter/instruction_lookup.h"
 #include "interpreter/interpreter_state.h"
 #include "interpreter/parameter_reader.h"
 #include "interpreter/run_loop.h"
@@ -118,7 +120,8 @@ void EUnitSource::Activate() {
   GetSourceStack().BindInput(this, false);
   state.options = options;
   state.parameters = parameters;
-  state.mode = kModeTopLevel;
+  // A block whose compilation read a procedure file goes on compiling.
+  state.mode = CurrentCompiler() != nullptr ? kModeCompiling : kModeTopLevel;
 }
 
 void EUnitSource::Deactivate() {
