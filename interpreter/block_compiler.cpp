@@ -523,6 +523,24 @@ void FinishFunction(CompiledSection& section, FunctionObject& function, std::int
   language::DeclareSymbol(name, language::kSymUserFunction, function_type, value, 1);
 }
 
+// The type a function has once complete, from the value slot and parameters declared so
+// far (the slots' declared types are final for the call being compiled now).
+std::int64_t SlotsFunctionType(const CompilerStatus& c) {
+  language::TypeTable& types = language::GetTypeTable();
+  auto declared = [&](std::int64_t k) {
+    return c.names[static_cast<std::size_t>(c.code[static_cast<std::size_t>(kSectionHeaderWords + k)])];
+  };
+  auto base = [&](std::int64_t t) { return types.Category(t) == language::kCatDescriptor ? types.Triple(t).extra : t; };
+  std::int64_t list = 0;
+  for (std::int64_t k = c.parameter_count; k >= 1; --k) {
+    const std::int64_t t = declared(k);
+    const bool by_address = types.Category(t) == language::kCatDescriptor;
+    const std::int64_t argument = types.Intern(language::kCatDescriptor, by_address ? 3 : 0, base(t));
+    list = list == 0 ? argument : types.Intern(language::kCatArgumentList, argument, list);
+  }
+  return types.Intern(language::kCatFunction, base(declared(0)), list);
+}
+
 void CompileItems(CompilerStatus& c, runtime::TextSource& source, std::int64_t type, std::int64_t item_type);
 
 // Reads a word's first three letters upper-cased into a zero-filled word.
@@ -1188,6 +1206,12 @@ void CompilerStatus::Complete() {
 }
 
 CompilerStatus* CurrentCompiler() { return current_compiler; }
+
+std::int64_t CompilingFunctionType(const char* name) {
+  const CompilerStatus* c = current_compiler;
+  if (c == nullptr || c->kind != kBlockFunction || !SameName(c->section_name, name)) return 0;
+  return SlotsFunctionType(*c);
+}
 
 bool CompilesItself(int number) {
   if (ReadsOwnText(number) || BlockInstructionReadsOwnText(number)) return true;

@@ -109,6 +109,9 @@ bool BlockInstructionReadsOwnText(int number);
 
 //! The section being compiled, null at top level.
 CompilerStatus* CurrentCompiler();
+//! The FUNCTION type of the function of that name while its own body is being compiled
+//! (so that it can call itself); 0 otherwise.
+std::int64_t CompilingFunctionType(const char* name);
 
 //! Statement step: when the current instruction starts a block, starts compiling and
 //! returns true (the keyword is pushed back onto the source); error 1003 for a keyword

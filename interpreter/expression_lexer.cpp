@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "interpreter/block_compiler.h"
 #include "language/predefined_types.h"
 #include "language/symbol_table.h"
 #include "runtime/error_report.h"
@@ -118,6 +119,19 @@ std::int32_t ExpressionLexer::ReadNameToken(TokenValue* value) {
     value->type = 0;
     value->value = 0;
     return kTokUndefined;
+  }
+  if (entry.kind == language::kSymFunctionResult) {
+    // Inside a FUNCTION its name is its value; followed by "(" it is a call of itself.
+    const int next = source_->GetChar();
+    source_->UngetChar(next);
+    language::SymbolEntry global{};
+    if (next == '(' && language::FindSymbol(value->name, &global, 1) && global.kind == language::kSymUserFunction) {
+      const std::int64_t type = global.type != 0 ? global.type : CompilingFunctionType(value->name);
+      if (type != 0) {
+        entry = global;
+        entry.type = type;
+      }
+    }
   }
   value->type = entry.type;
   value->value = entry.value.code;
