@@ -8,6 +8,7 @@
 #include "interpreter/block_compiler.h"
 #include "language/predefined_types.h"
 #include "language/symbol_table.h"
+#include "language/type_table.h"
 #include "runtime/error_report.h"
 #include "runtime/text_source.h"
 
@@ -121,11 +122,16 @@ std::int32_t ExpressionLexer::ReadNameToken(TokenValue* value) {
     return kTokUndefined;
   }
   if (entry.kind == language::kSymFunctionResult) {
-    // Inside a FUNCTION its name is its value; followed by "(" it is a call of itself.
+    // Inside a FUNCTION its name is its value; followed by "(" it is a call of itself,
+    // unless the value is an array or a series, whose "(" takes an element.
     const int next = source_->GetChar();
     source_->UngetChar(next);
     language::SymbolEntry global{};
-    if (next == '(' && language::FindSymbol(value->name, &global, 1) && global.kind == language::kSymUserFunction) {
+    const language::TypeTable& types = language::GetTypeTable();
+    const std::int64_t own = types.Category(entry.type) == language::kCatDescriptor ? types.Triple(entry.type).extra : entry.type;
+    const std::int64_t category = types.Category(own);
+    const bool indexed = (category >= language::kCatVector && category <= language::kCatSeries);
+    if (next == '(' && !indexed && language::FindSymbol(value->name, &global, 1) && global.kind == language::kSymUserFunction) {
       const std::int64_t type = global.type != 0 ? global.type : CompilingFunctionType(value->name);
       if (type != 0) {
         entry = global;
