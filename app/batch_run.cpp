@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "interpreter/interpreter_entry.h"
+#include "interpreter/session/interpreter_entry.h"
 #include "runtime/error_report.h"
 #include "runtime/formatter.h"
 #include "runtime/settings_table.h"

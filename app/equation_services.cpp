@@ -9,7 +9,7 @@
 #include "datafiles/reader_factory.h"
 #include "datafiles/table_reader.h"
 #include "estimation/regression_results.h"
-#include "interpreter/equation_handler_support.h"
+#include "interpreter/instructions/equation_handler_support.h"
 #include "language/equation_last_regression.h"
 #include "runtime/error_report.h"
 #include "runtime/standard_units.h"

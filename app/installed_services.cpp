@@ -6,13 +6,13 @@
 
 #include "app/equation_services.h"
 #include "app/outside_command_instruction.h"
-#include "interpreter/builtin_dispatch.h"
-#include "interpreter/compiled_runner.h"
-#include "interpreter/equation_handler_support.h"
-#include "interpreter/equation_handlers.h"
-#include "interpreter/interpreter_handlers.h"
-#include "interpreter/machine_scalar_bodies.h"
-#include "interpreter/run_loop.h"
+#include "interpreter/blocks/compiled_runner.h"
+#include "interpreter/builtins/builtin_dispatch.h"
+#include "interpreter/builtins/machine_scalar_bodies.h"
+#include "interpreter/instructions/equation_handler_support.h"
+#include "interpreter/instructions/equation_handlers.h"
+#include "interpreter/instructions/interpreter_handlers.h"
+#include "interpreter/reader/run_loop.h"
 #include "estimation/estimation_state_reset.h"
 #include "estimation/last_regression_builtins.h"
 #include "estimation/regressor_builtins.h"
@@ -39,7 +39,8 @@ void CheckInstalledServices() {
   Require(sizes.periods_per_year != nullptr, "%FREQSIZE");
   const interp::BlockCompilerSteps& steps = interp::GetBlockCompilerSteps();
   Require(steps.start_block != nullptr && steps.compile_statement != nullptr && steps.run_compiled != nullptr &&
-              steps.discard != nullptr && steps.pop_compiled != nullptr && steps.print_trace != nullptr,
+              steps.discard != nullptr && steps.pop_compiled != nullptr && steps.print_trace != nullptr &&
+              steps.compiling != nullptr,
           "the block compiler");
   Require(interp::InstalledCoefficientFileReader() != nullptr, "coefficient files");
 }

@@ -7,12 +7,12 @@
 #include <string>
 
 #include "app/outside_command.h"
-#include "interpreter/block_compiler.h"
-#include "interpreter/dispatcher_instructions.h"
-#include "interpreter/instruction_lookup.h"
-#include "interpreter/interpreter_state.h"
-#include "interpreter/option_values.h"
-#include "interpreter/parameter_reader.h"
+#include "interpreter/blocks/block_compiler.h"
+#include "interpreter/instructions/dispatcher_instructions.h"
+#include "interpreter/reader/instruction_lookup.h"
+#include "interpreter/reader/interpreter_state.h"
+#include "interpreter/reader/option_values.h"
+#include "interpreter/reader/parameter_reader.h"
 #include "language/predefined_types.h"
 #include "runtime/formatter.h"
 #include "runtime/text_source.h"

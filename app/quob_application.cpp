@@ -1,14 +1,13 @@
 // Start-up of the main program without windows.
 #include "app/quob_application.h"
 
-#include <csignal>
 #include <cstdio>
-#include <unistd.h>
 
 #include "app/batch_run.h"
 #include "app/installed_services.h"
-#include "interpreter/command_line_definitions.h"
+#include "interpreter/reader/command_line_definitions.h"
 #include "numerics/random_generator.h"
+#include "platform/arithmetic_trap.h"
 #include "runtime/error_report.h"
 #include "runtime/file_device.h"
 #include "runtime/search_folders.h"
@@ -24,13 +23,6 @@ namespace {
 
 QUOBAppl* g_application = nullptr;
 
-// Only async-signal-safe calls: the text and the exit status of an internal fault.
-void OnFloatingPointSignal(int) {
-  static const char kText[] = "## Program Bug: arithmetic trap (SIGFPE)\n";
-  (void)!write(STDERR_FILENO, kText, sizeof kText - 1);
-  _exit(2);
-}
-
 const char* PathSetting() { return runtime::Settings().path; }
 
 void LoadSearchList(const std::string& settings_path) {
@@ -43,11 +35,9 @@ void LoadSearchList(const std::string& settings_path) {
 
 }  // namespace
 
+// The text and the exit status of an internal fault.
 void InstallFloatingPointSignalHandler() {
-  struct sigaction action {};
-  action.sa_handler = OnFloatingPointSignal;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGFPE, &action, nullptr);
+  platform::InstallArithmeticTrapHandler("## Program Bug: arithmetic trap (SIGFPE)\n", 2);
 }
 
 QUOBAppl::QUOBAppl(const char* program_path) : EApplication(program_path) { g_application = this; }

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "interpreter/builtin_table.h"
-#include "interpreter/expression_machine.h"
+#include "interpreter/expression/builtin_table.h"
+#include "interpreter/machine/expression_machine.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "instructions/regression/linreg_instruction.h"
-#include "interpreter/builtin_dispatch.h"
-#include "interpreter/expression_typing.h"
+#include "interpreter/builtins/builtin_dispatch.h"
+#include "interpreter/expression/expression_typing.h"
 #include "language/equation.h"
 #include "language/language_hooks.h"
 #include "language/language_reset.h"

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <cstring>
 
-#include "interpreter/builtin_frame.h"
-#include "interpreter/builtin_table.h"
-#include "interpreter/eval_stack.h"
-#include "interpreter/expression_machine.h"
-#include "interpreter/matrix_bodies.h"
+#include "interpreter/machine/builtin_frame.h"
+#include "interpreter/expression/builtin_table.h"
+#include "interpreter/machine/eval_stack.h"
+#include "interpreter/machine/expression_machine.h"
+#include "interpreter/builtins/matrix_bodies.h"
 #include "language/matrix.h"
 #include "language/predefined_types.h"
 #include "numerics/random_generator.h"

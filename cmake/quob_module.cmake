@@ -1,8 +1,13 @@
-# quob_module(NAME DEPS ... ) builds one folder as a static library of its *.cpp
-# files, and its tests/*.cpp as one GoogleTest program registered with CTest.
+# quob_module(NAME DEPS ... [TEST_DEPS ...] [SOURCE_DIRS ...]) builds one folder (and the
+# sub-folders named in SOURCE_DIRS) as a static library of its *.cpp files, and its
+# tests/*.cpp as one GoogleTest program registered with CTest.
 function(quob_module name)
-  cmake_parse_arguments(M "" "" "DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(M "" "" "DEPS;TEST_DEPS;SOURCE_DIRS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(dir IN LISTS M_SOURCE_DIRS)
+    file(GLOB more CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND srcs ${more})
+  endforeach()
   if(srcs)
     add_library(${name} STATIC ${srcs})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "estimation/covariance_engines.h"
-#include "interpreter/regression_record.h"
+#include "interpreter/machine/regression_record.h"
 
 namespace quob::estimation {
 

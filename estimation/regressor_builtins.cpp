@@ -8,9 +8,9 @@
 
 #include "estimation/instrument_list.h"
 #include "estimation/regressor_table.h"
-#include "interpreter/builtin_frame.h"
-#include "interpreter/builtin_table.h"
-#include "interpreter/eval_stack.h"
+#include "interpreter/machine/builtin_frame.h"
+#include "interpreter/expression/builtin_table.h"
+#include "interpreter/machine/eval_stack.h"
 #include "language/equation.h"
 #include "language/equation_tables.h"
 #include "language/matrix.h"

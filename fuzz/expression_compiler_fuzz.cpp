@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "interpreter/expression_compiler.h"
-#include "interpreter/expression_typing.h"
+#include "interpreter/expression/expression_compiler.h"
+#include "interpreter/expression/expression_typing.h"
 #include "language/language_hooks.h"
 #include "language/language_reset.h"
 #include "language/predefined_types.h"

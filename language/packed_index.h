@@ -3,14 +3,16 @@
 #pragma once
 #include <cstdint>
 
+#include "numerics/packed_kernels.h"
+
 namespace quob::language {
+
+using numerics::PackedIndex;
 
 //! Row of packed index k: floor(sqrt(8k + 9)/2 - 0.5000000001).
 std::int64_t PackedRow(std::int64_t k);
 //! Column of packed index k: k - i(i + 1)/2 with i = PackedRow(k).
 std::int64_t PackedColumn(std::int64_t k);
-//! Packed index of (i, j) with j <= i.
-inline std::int64_t PackedIndex(std::int64_t i, std::int64_t j) { return i * (i + 1) / 2 + j; }
 
 //! dst (cols x rows, column-major) = transpose of src (rows x cols), 8-byte elements.
 void TransposeCopy(const void* src, void* dst, std::int64_t rows, std::int64_t cols);

@@ -1,16 +1,12 @@
 // File names, the program folder, finding and opening files with sharing rules.
 #include "runtime/file_utils.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 
+#include "platform/file_system.h"
 #include "runtime/string_utils.h"
 
 namespace quob::runtime {
@@ -70,7 +66,7 @@ bool JoinInto(const char* name, const char* folder, char* buffer, int mode, std:
   return Append(buffer, len, part, size) && whole;
 }
 
-bool Exists(const char* path) { return ::access(path, F_OK) == 0; }
+bool Exists(const char* path) { return platform::PathExists(path); }
 
 // True when the folder part of the path names an existing folder.
 bool FolderExists(const char* path) {
@@ -82,8 +78,7 @@ bool FolderExists(const char* path) {
   if (len >= sizeof folder) return false;
   std::memcpy(folder, path, len);
   folder[len] = '\0';
-  struct stat info;
-  return ::stat(folder, &info) == 0 && S_ISDIR(info.st_mode);
+  return platform::IsFolder(folder);
 }
 
 void SetOpenError(int error, const char* path) {
@@ -97,39 +92,23 @@ void SetOpenError(int error, const char* path) {
   }
 }
 
-// How a set of mode flags opens the file.
-struct OpenPlan {
-  int open_flags;     // flags of open(2), without truncation
-  bool truncate;      // create or replace: truncated once the lock is held
-  bool deny_writers;  // others may not write
-  const char* mode;   // fopen mode without the kind letter
-};
-
-OpenPlan PlanFor(int flags) {
+// How a set of mode flags opens the file, and whether others may write to it meanwhile.
+platform::FileAccess AccessFor(int flags, bool& deny_writers) {
   const bool share_write = (flags & kOpenShareWrite) != 0;
+  deny_writers = false;
   if (flags & kOpenAppend) {
-    const bool deny = (flags & kOpenUpdate) && !(flags & kOpenCreate) && !share_write;
-    return {O_RDWR | O_CREAT | O_APPEND, false, deny, "a+"};
+    deny_writers = (flags & kOpenUpdate) && !(flags & kOpenCreate) && !share_write;
+    return platform::FileAccess::kAppend;
   }
-  if (flags & kOpenCreate) return {O_RDWR | O_CREAT, true, false, "w+"};
-  if (flags & kOpenUpdate) return {O_RDWR, false, !share_write, "r+"};
-  return {O_RDONLY, false, false, "r"};
+  if (flags & kOpenCreate) return platform::FileAccess::kCreate;
+  if (flags & kOpenUpdate) {
+    deny_writers = !share_write;
+    return platform::FileAccess::kReadWrite;
+  }
+  return platform::FileAccess::kRead;
 }
 
-// Sharing by advisory locks: a stream that others may not write to holds the exclusive
-// lock, every other stream that writes holds a shared one, readers hold none. So a file
-// that one stream writes cannot be opened by another that denies writers, and the other
-// way round. Only a lock held elsewhere refuses the open: where the file system offers no
-// locks, the file opens unlocked.
-bool LockForSharing(int fd, const OpenPlan& plan) {
-  const int operation = plan.deny_writers ? LOCK_EX : LOCK_SH;
-  if (!plan.deny_writers && plan.open_flags == O_RDONLY) return true;
-  if (::flock(fd, operation | LOCK_NB) == 0) return true;
-  return errno != EWOULDBLOCK;
-}
-
-std::FILE* FailOpen(int fd, int error, const char* path) {
-  if (fd >= 0) ::close(fd);
+std::FILE* FailOpen(int error, const char* path) {
   SetOpenError(error, path);
   return nullptr;
 }
@@ -157,8 +136,7 @@ const char* SecondaryDirectory() { return State().secondary_folder; }
 
 char* CurrentProgramPath(char* buffer, std::size_t size) {
   if (size == 0) return buffer;
-  const ssize_t len = ::readlink("/proc/self/exe", buffer, size - 1);
-  buffer[len > 0 && static_cast<std::size_t>(len) < size - 1 ? len : 0] = '\0';
+  platform::ReadProgramPath(buffer, size);
   return buffer;
 }
 
@@ -187,19 +165,12 @@ char* FindFile(const char* name, char* buffer) {
 }
 
 std::FILE* OpenFile(const char* path, int flags) {
-  if (!path || !*path) return FailOpen(-1, ENOENT, "");
-  const OpenPlan plan = PlanFor(flags);
-  const int fd = ::open(path, plan.open_flags | O_CLOEXEC, 0666);
-  if (fd < 0) return FailOpen(-1, errno, path);
-  struct stat info;
-  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) return FailOpen(fd, EISDIR, path);
-  if (!LockForSharing(fd, plan)) return FailOpen(fd, EWOULDBLOCK, path);
-  if (plan.truncate && ::ftruncate(fd, 0) != 0) return FailOpen(fd, errno, path);
-  // Text and raw data are the same on POSIX streams: only 'b' is passed on.
-  char mode[4];
-  std::snprintf(mode, sizeof mode, "%s%s", plan.mode, (flags & kOpenBinary) ? "b" : "");
-  std::FILE* stream = ::fdopen(fd, mode);
-  if (!stream) return FailOpen(fd, errno, path);
+  if (!path || !*path) return FailOpen(ENOENT, "");
+  bool deny_writers = false;
+  const platform::FileAccess access = AccessFor(flags, deny_writers);
+  int error = 0;
+  std::FILE* stream = platform::OpenSharedFile(path, access, deny_writers, (flags & kOpenBinary) != 0, error);
+  if (!stream) return FailOpen(error, path);
   return stream;
 }
 

@@ -2,13 +2,13 @@
 // thread, stop flags and threads started suspended.
 #include "runtime/thread_manager.h"
 
-#include <pthread.h>
 
 #include <memory>
 #include <mutex>
 #include <new>
 #include <system_error>
 
+#include "platform/thread_id.h"
 #include "runtime/cleanup_handlers.h"
 #include "runtime/error_report.h"
 
@@ -74,7 +74,7 @@ bool EThreadManager::CancelRequested() {
   return context && context->CancelSet();
 }
 
-ThreadId EThreadManager::CurrentThreadId() { return static_cast<ThreadId>(pthread_self()); }
+ThreadId EThreadManager::CurrentThreadId() { return static_cast<ThreadId>(platform::CurrentThreadId()); }
 
 EThread* EThreadManager::FirstThread() { return g_first.load(std::memory_order_acquire); }
 

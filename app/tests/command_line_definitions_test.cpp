@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "interpreter/command_line_definitions.h"
+#include "interpreter/reader/command_line_definitions.h"
 #include "language/language_reset.h"
 #include "language/predefined_types.h"
 #include "language/symbol_table.h"

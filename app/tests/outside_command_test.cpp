@@ -2,7 +2,8 @@
 // programs that cannot start and the stop request.
 #include <gtest/gtest.h>
 
-#include <signal.h>
+#include <filesystem>
+
 
 #include <cerrno>
 #include <chrono>
@@ -139,8 +140,8 @@ TEST(OutsideCommand, StopRequestEndsTheProgramAndRaisesError1) {
   stopper.join();
   EXPECT_EQ(thrown, 1);
   EXPECT_FALSE(self->CancelSet());
-  const pid_t pid = std::stoi(folder.Read("pid"));
-  EXPECT_EQ(kill(pid, 0), -1);  // ended and reaped
+  const std::string pid = std::to_string(std::stoi(folder.Read("pid")));
+  EXPECT_FALSE(std::filesystem::exists("/proc/" + pid));  // ended and reaped
   EXPECT_EQ(output.Text(), "");
 }
 

@@ -10,8 +10,8 @@
 #include "instructions/data/print_instruction.h"
 #include "instructions/data/unit_instructions.h"
 #include "instructions/data/write_instruction.h"
-#include "interpreter/dispatcher.h"
-#include "interpreter/instruction_table.h"
+#include "interpreter/reader/dispatcher.h"
+#include "interpreter/reader/instruction_table.h"
 
 namespace quob::datainstr {
 namespace {

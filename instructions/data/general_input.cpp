@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "datafiles/table_reader.h"
-#include "interpreter/expression_typing.h"
-#include "interpreter/interpreter_state.h"
-#include "interpreter/parameter_reader.h"
+#include "interpreter/expression/expression_typing.h"
+#include "interpreter/reader/interpreter_state.h"
+#include "interpreter/reader/parameter_reader.h"
 #include "language/matrix.h"
 #include "language/predefined_types.h"
 #include "language/type_display.h"

@@ -2,8 +2,8 @@
 #include "instructions/data/series_arguments.h"
 
 #include "instructions/transform/handler_arguments.h"
-#include "interpreter/interpreter_state.h"
-#include "interpreter/parameter_reader.h"
+#include "interpreter/reader/interpreter_state.h"
+#include "interpreter/reader/parameter_reader.h"
 #include "language/series.h"
 #include "language/series_tables.h"
 

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "instructions/transform/handler_arguments.h"
-#include "interpreter/interpreter_state.h"
-#include "interpreter/parameter_reader.h"
+#include "interpreter/reader/interpreter_state.h"
+#include "interpreter/reader/parameter_reader.h"
 #include "language/predefined_types.h"
 #include "runtime/error_report.h"
 #include "runtime/standard_units.h"

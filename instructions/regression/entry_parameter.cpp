@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "interpreter/interpreter_state.h"
-#include "interpreter/parameter_reader.h"
-#include "interpreter/regression_record.h"
+#include "interpreter/reader/interpreter_state.h"
+#include "interpreter/reader/parameter_reader.h"
+#include "interpreter/machine/regression_record.h"
 #include "language/predefined_types.h"
 
 namespace quob::regression {

@@ -2,8 +2,8 @@
 #include <string_view>
 
 #include "instructions/regression/moment_instructions.h"
-#include "interpreter/dispatcher.h"
-#include "interpreter/instruction_table.h"
+#include "interpreter/reader/dispatcher.h"
+#include "interpreter/reader/instruction_table.h"
 
 namespace quob::regression {
 namespace {

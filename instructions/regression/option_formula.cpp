@@ -1,9 +1,9 @@
 // Formula options evaluated at the current entry.
 #include "instructions/regression/option_formula.h"
 
-#include "interpreter/eval_stack.h"
-#include "interpreter/expression_machine.h"
-#include "interpreter/interpreter_state.h"
+#include "interpreter/machine/eval_stack.h"
+#include "interpreter/machine/expression_machine.h"
+#include "interpreter/reader/interpreter_state.h"
 #include "language/predefined_types.h"
 #include "language/reserved_variables.h"
 

@@ -1,8 +1,8 @@
 // Evaluation of compiled formulas at the current entry.
 #include "instructions/transform/compiled_formula.h"
 
-#include "interpreter/eval_stack.h"
-#include "interpreter/expression_machine.h"
+#include "interpreter/machine/eval_stack.h"
+#include "interpreter/machine/expression_machine.h"
 #include "language/predefined_types.h"
 #include "language/reserved_variables.h"
 #include "runtime/missing_value.h"

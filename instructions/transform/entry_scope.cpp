@@ -1,7 +1,7 @@
 // Saving and restoring the entry variable and the panel rule around an instruction.
 #include "instructions/transform/entry_scope.h"
 
-#include "interpreter/expression_machine.h"
+#include "interpreter/machine/expression_machine.h"
 #include "language/reserved_variables.h"
 #include "runtime/cleanup_handlers.h"
 

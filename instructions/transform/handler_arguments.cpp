@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "instructions/transform/default_range.h"
-#include "interpreter/interpreter_state.h"
-#include "interpreter/parameter_reader.h"
+#include "interpreter/reader/interpreter_state.h"
+#include "interpreter/reader/parameter_reader.h"
 #include "language/predefined_types.h"
 #include "language/series.h"
 #include "language/type_table.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "instructions/transform/compiled_formula.h"
-#include "interpreter/option_values.h"
+#include "interpreter/reader/option_values.h"
 
 namespace quob::language {
 class SERIES;

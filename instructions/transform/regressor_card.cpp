@@ -5,7 +5,7 @@
 
 #include "estimation/regression_results.h"
 #include "estimation/regressor_list.h"
-#include "interpreter/supplementary_cards.h"
+#include "interpreter/blocks/supplementary_cards.h"
 #include "language/equation.h"
 #include "language/predefined_types.h"
 #include "language/type_table.h"

@@ -6,7 +6,7 @@
 #include "instructions/transform/default_range.h"
 #include "instructions/transform/handler_arguments.h"
 #include "instructions/transform/series_access.h"
-#include "interpreter/instruction_lookup.h"
+#include "interpreter/reader/instruction_lookup.h"
 #include "language/series.h"
 #include "language/working_calendar.h"
 #include "runtime/error_report.h"

@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "instructions/transform/handler_arguments.h"
-#include "interpreter/instruction_lookup.h"
-#include "interpreter/interpreter_state.h"
-#include "interpreter/parameter_reader.h"
-#include "interpreter/source_stack.h"
-#include "interpreter/supplementary_cards.h"
+#include "interpreter/reader/instruction_lookup.h"
+#include "interpreter/reader/interpreter_state.h"
+#include "interpreter/reader/parameter_reader.h"
+#include "interpreter/reader/source_stack.h"
+#include "interpreter/blocks/supplementary_cards.h"
 #include "language/predefined_types.h"
 #include "language/series.h"
 #include "language/series_tables.h"

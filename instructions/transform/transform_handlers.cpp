@@ -16,8 +16,8 @@
 #include "instructions/transform/sst_instruction.h"
 #include "instructions/transform/stats_instruction.h"
 #include "instructions/transform/table_instruction.h"
-#include "interpreter/dispatcher.h"
-#include "interpreter/instruction_table.h"
+#include "interpreter/reader/dispatcher.h"
+#include "interpreter/reader/instruction_table.h"
 
 namespace quob::transform {
 namespace {

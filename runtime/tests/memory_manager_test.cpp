@@ -2,15 +2,16 @@
 #include "runtime/memory_manager.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <thread>
+
+#include "platform/private_file.h"
 #include <vector>
 
 #include "runtime/error_report.h"
@@ -344,11 +345,11 @@ class TraceFolderTest : public testing::Test {
     old_tmpdir_ = old ? old : "";
     had_tmpdir_ = old != nullptr;
     root_ = std::filesystem::temp_directory_path() /
-            ("quob-trace-test-" + std::to_string(::getpid()));
+            ("quob-trace-test-" + std::to_string(std::random_device{}()));
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_);
     ::setenv("TMPDIR", root_.c_str(), 1);
-    folder_ = root_ / ("quob-" + std::to_string(::getuid()));
+    folder_ = root_ / ("quob-" + std::to_string(platform::UserId()));
   }
   void TearDown() override {
     if (had_tmpdir_) ::setenv("TMPDIR", old_tmpdir_.c_str(), 1);
@@ -365,9 +366,9 @@ TEST_F(TraceFolderTest, MadePrivateAndWritable) {
   std::FILE* file = OpenMemoryTraceFile();
   ASSERT_NE(file, nullptr);
   std::fclose(file);
-  struct stat info;
-  ASSERT_EQ(::lstat(folder_.c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  const auto status = std::filesystem::symlink_status(folder_);
+  ASSERT_TRUE(std::filesystem::is_directory(status));
+  EXPECT_EQ(status.permissions() & std::filesystem::perms::all, std::filesystem::perms::owner_all);
   EXPECT_TRUE(std::filesystem::is_regular_file(folder_ / "quobmem.deb"));
 }
 
@@ -382,7 +383,8 @@ TEST_F(TraceFolderTest, RefusesUnsafePlaces) {
       std::filesystem::create_directory_symlink(root_ / "elsewhere", folder_);
     } else {
       std::filesystem::create_directory(folder_);
-      ::chmod(folder_.c_str(), setup == kFolderOpenToOthers ? 0777 : 0700);
+      std::filesystem::permissions(folder_, setup == kFolderOpenToOthers ? std::filesystem::perms::all
+                                                                         : std::filesystem::perms::owner_all);
       if (setup == kFileIsLink) std::filesystem::create_symlink(victim, folder_ / "quobmem.deb");
     }
     EXPECT_EQ(OpenMemoryTraceFile(), nullptr) << setup;

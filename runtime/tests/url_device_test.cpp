@@ -10,7 +10,7 @@
 #include "runtime/unit_source.h"
 #include "runtime/url_device.h"
 #include "runtime/web_page.h"
-#include "runtime/tests/local_http_server.h"
+#include "platform/testing/local_http_server.h"
 #include "runtime/tests/unit_test_support.h"
 
 namespace quob::runtime {

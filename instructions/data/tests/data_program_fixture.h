@@ -6,7 +6,7 @@
 #include "instructions/data/unit_instructions.h"
 #include "instructions/transform/default_range.h"
 #include "instructions/transform/transform_handlers.h"
-#include "interpreter/tests/program_test_util.h"
+#include "interpreter/testing/program_test_util.h"
 #include "language/sample.h"
 #include "language/working_calendar.h"
 

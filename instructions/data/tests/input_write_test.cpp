@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "instructions/data/tests/data_program_fixture.h"
-#include "interpreter/builtin_dispatch.h"
-#include "interpreter/compiled_runner.h"
-#include "interpreter/interpreter_handlers.h"
+#include "interpreter/builtins/builtin_dispatch.h"
+#include "interpreter/blocks/compiled_runner.h"
+#include "interpreter/instructions/interpreter_handlers.h"
 #include "language/matrix.h"
 #include "language/symbol_table.h"
 

@@ -8,8 +8,8 @@
 #include "estimation/regression_results.h"
 #include "instructions/data/tests/data_program_fixture.h"
 #include "instructions/regression/linreg_instruction.h"
-#include "interpreter/builtin_dispatch.h"
-#include "interpreter/interpreter_handlers.h"
+#include "interpreter/builtins/builtin_dispatch.h"
+#include "interpreter/instructions/interpreter_handlers.h"
 #include "language/symbol_table.h"
 
 namespace quob::regression {

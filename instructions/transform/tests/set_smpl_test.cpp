@@ -2,7 +2,7 @@
 #include "instructions/transform/set_instructions.h"
 #include "instructions/transform/smpl_instruction.h"
 #include "instructions/transform/tests/transform_test_util.h"
-#include "interpreter/expression_machine.h"
+#include "interpreter/machine/expression_machine.h"
 #include "language/reserved_variables.h"
 #include "language/series_tables.h"
 #include "language/working_calendar.h"

@@ -1,0 +1,146 @@
+#!/usr/bin/env python3
+"""Checks the include graph against the libraries' declared dependencies.
+
+Every folder with a CMakeLists.txt that calls quob_module(NAME DEPS ...) is a library.
+The script reports:
+  - an include of a file of another library that the including library does not
+    depend on (directly or through its dependencies): an upward or sideways include;
+  - a cycle of headers that include each other;
+  - a POSIX header included outside platform/.
+Exits 1 when it finds any of them. Usage: check_layers.py [SOURCE_ROOT]
+"""
+import os
+import re
+import sys
+
+root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), ".."))
+skip_dirs = {".git", "build", "fuzz", "bench"}
+
+module_re = re.compile(r"quob_module\(\s*(\w+)([^)]*)\)", re.S)
+include_re = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+system_re = re.compile(r"^\s*#\s*include\s+<([^>]+)>", re.M)
+posix_headers = re.compile(
+    r"^(unistd|fcntl|pthread|signal|dirent|spawn|poll|netdb|termios|dlfcn|pwd|grp|glob|fnmatch|"
+    r"wordexp|sched|semaphore|syslog|libgen|ftw)\.h$|^(sys|netinet|arpa)/|^csignal$"
+)
+
+libraries = {}  # folder (relative) -> (name, deps)
+for dirpath, dirnames, filenames in os.walk(root):
+    dirnames[:] = [d for d in dirnames if d not in skip_dirs and not d.startswith(".")]
+    if "CMakeLists.txt" in filenames:
+        text = open(os.path.join(dirpath, "CMakeLists.txt")).read()
+        m = module_re.search(text)
+        if m:
+            words = m.group(2).split()
+            deps, mode = [], None
+            for w in words:
+                if w in ("DEPS", "TEST_DEPS", "SOURCE_DIRS"):
+                    mode = w
+                elif mode == "DEPS":
+                    deps.append(w)
+            libraries[os.path.relpath(dirpath, root)] = (m.group(1), deps)
+
+by_name = {name: folder for folder, (name, _) in libraries.items()}
+
+# Interface libraries that stand for others (target_link_libraries(X INTERFACE ...)).
+interface_re = re.compile(r"target_link_libraries\(\s*(\w+)\s+INTERFACE\s+([^)]*)\)")
+aliases = {}
+for dirpath, dirnames, filenames in os.walk(root):
+    dirnames[:] = [d for d in dirnames if d not in skip_dirs and not d.startswith(".")]
+    if "CMakeLists.txt" in filenames:
+        for m in interface_re.finditer(open(os.path.join(dirpath, "CMakeLists.txt")).read()):
+            aliases[m.group(1)] = m.group(2).split()
+
+
+def closure(name, seen=None):
+    seen = set() if seen is None else seen
+    folder = by_name.get(name)
+    if folder is None and name not in aliases:
+        return seen
+    for d in (libraries[folder][1] if folder is not None else aliases[name]):
+        if d not in seen:
+            seen.add(d)
+            closure(d, seen)
+    return seen
+
+
+reach = {name: closure(name) for name in by_name}
+
+
+def owner(rel):
+    """The library that owns a file: the one whose folder is the longest prefix, where
+    files under a tests/ folder belong to no library (tests may use anything)."""
+    parts = rel.split(os.sep)
+    if "tests" in parts or "testing" in parts:
+        return None
+    best = None
+    for folder in libraries:
+        if rel.startswith(folder + os.sep) and (best is None or len(folder) > len(best)):
+            # A library's own sub-folders that are libraries themselves own their files.
+            best = folder
+    return libraries[best][0] if best else None
+
+
+problems = []
+units = {}  # header -> set of headers it includes
+for dirpath, dirnames, filenames in os.walk(root):
+    dirnames[:] = [d for d in dirnames if d not in skip_dirs and not d.startswith(".")]
+    for f in filenames:
+        if not f.endswith((".cpp", ".h")):
+            continue
+        path = os.path.join(dirpath, f)
+        rel = os.path.relpath(path, root)
+        text = open(path, encoding="latin-1").read()
+        lib = owner(rel)
+        edges = units.setdefault(rel, set()) if rel.endswith(".h") else set()
+        for inc in include_re.findall(text):
+            if not os.path.exists(os.path.join(root, inc)):
+                continue
+            target = owner(inc)
+            if inc.endswith(".h"):
+                edges.add(inc)
+            if lib and target and target != lib and target not in reach.get(lib, set()):
+                problems.append(f"{rel}: includes {inc} of {target}, which {lib} does not depend on")
+        if not rel.startswith("platform" + os.sep):
+            for inc in system_re.findall(text):
+                if posix_headers.search(inc):
+                    problems.append(f"{rel}: includes the POSIX header <{inc}> outside platform/")
+
+# Cycles between headers (Tarjan's strongly connected components).
+index, low, stack, on_stack, counter = {}, {}, [], set(), [0]
+sys.setrecursionlimit(100000)
+
+
+def visit(v):
+    index[v] = low[v] = counter[0]
+    counter[0] += 1
+    stack.append(v)
+    on_stack.add(v)
+    for w in units.get(v, ()):
+        if w == v or w not in units:
+            continue
+        if w not in index:
+            visit(w)
+            low[v] = min(low[v], low[w])
+        elif w in on_stack:
+            low[v] = min(low[v], index[w])
+    if low[v] == index[v]:
+        component = []
+        while True:
+            w = stack.pop()
+            on_stack.discard(w)
+            component.append(w)
+            if w == v:
+                break
+        if len(component) > 1:
+            problems.append("include cycle: " + " -> ".join(sorted(component)))
+
+
+for u in list(units):
+    if u not in index:
+        visit(u)
+
+for p in problems:
+    print(p)
+print(f"layer check: {len(libraries)} libraries, {len(units)} headers, {len(problems)} problems")
+sys.exit(1 if problems else 0)
