@@ -93,7 +93,7 @@ inline constexpr InstructionDef kInstructionSet[kInstructionCount] = {
     {"OPE", "414 432", "APP BIN WIN IMM STA:48 WRI FOR:432"},  // 66
     {"CLO", "414", ""},  // 67
     {"CHA", "414 414", ""},  // 68
-    {"SOU", "432", "ECH KEY STA:58"},  // 69
+    {"SOU", "432", "ECH KEY STA:48"},  // 69
     {"CAP", "432", "OFF"},  // 70
     {"REW", "414", ""},  // 71
     {"RET", "432", ""},  // 72

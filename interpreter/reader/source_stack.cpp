@@ -20,6 +20,10 @@
 namespace quob::interp {
 namespace {
 
+constexpr int kErrSourcesTooDeep = 4100;
+constexpr int kErrSourceNotOpened = 4101;
+constexpr std::int64_t kMaxSourceDepth = 64;  // sources on the stack when SOURCE opens another
+
 constexpr int kNoSuchUnit = 1804;
 constexpr int kDefaultPathKind = 1;
 constexpr int kProjectKind = 6;
@@ -326,9 +330,14 @@ void InstrSOU() {
                               : "";
   const OptionRecord* options = CurrentOptions();
   const bool echo = options[0].value != 0 && options[1].given == 0;
+  // A file that sources itself (directly or round a ring) would never end.
+  if (GetSourceStack().Depth() >= kMaxSourceDepth) runtime::ReportError(kErrSourcesTooDeep, file_name, kMaxSourceDepth);
   runtime::UNIT* unit = OpenProgramFile(file_name);
-  if (options[2].given && options[2].value != 0 && ReceivesInteger(OptionDescriptorOf(kSourceInstruction, 2)))
-    *reinterpret_cast<std::int64_t*>(options[2].value) = unit != nullptr ? 1 : 0;
+  const bool status_wanted =
+      options[2].given && options[2].value != 0 && ReceivesInteger(OptionDescriptorOf(kSourceInstruction, 2));
+  if (status_wanted) *reinterpret_cast<std::int64_t*>(options[2].value) = unit != nullptr ? 1 : 0;
+  // Without STA to tell the program, a file that does not open is an error.
+  if (unit == nullptr && !status_wanted) runtime::ReportError(kErrSourceNotOpened, file_name);
   if (unit == nullptr) return;
   GetSourceStack().PushUnit(unit, kSourceTopLevel | kSourceNested | (echo ? kSourceEcho : 0));
 }
