@@ -43,6 +43,7 @@ struct LazyFrame {
   const std::int64_t* body;
   const std::int64_t* resume;
   int kind;  // 27 %IF, 28 %DO
+  bool ran = false;  // a %DO body has run at least once
 };
 
 // The bookkeeping of one evaluation, on the machine's own call frame.
@@ -122,13 +123,18 @@ void LazyBlockEnd(Evaluation& ev) {
     --ev.lazy_count;
     return;
   }
+  const EvalSlot body = *CurrentSlot();
   EvalStackPop();
   if (f.current > f.end) {
+    // The value of %DO is its body's value on the last pass (the slot of the variable's
+    // reference when the body never ran).
+    if (f.ran) *CurrentSlot() = body;
     ProgramCounter() = f.resume;
     --ev.lazy_count;
     return;
   }
   *f.variable = f.current++;
+  f.ran = true;
   ProgramCounter() = f.body;
 }
 

@@ -131,7 +131,12 @@ TEST_F(MachineTest, DoRunsFromStartToEnd) {
     Eval(code);
     EXPECT_EQ(add_calls, c.runs);
     EXPECT_EQ(variable, c.last);
-    EXPECT_EQ(ResultSlot()->address, &variable);  // the reference's slot is the top at the end
+    if (c.runs == 0) {
+      EXPECT_EQ(ResultSlot()->address, &variable);  // no pass: the reference's slot is the top
+    } else {
+      EXPECT_EQ(ResultSlot()->type, language::kTypeReal);  // the last pass's value of the body
+      EXPECT_EQ(ResultSlot()->real, 2.0);
+    }
   }
 }
 
