@@ -190,6 +190,26 @@ TEST(InstructionTableTest, EquationAssociateAndFormulaOptions) {
                      {"RES", 24, 0, ""}, {"FIX", 0, 0, ""}, {"REG", 0, 0, ""}, {"COE", 15, 0, ""}});
 }
 
+// Option types as the instructions' own descriptions give them, for rows whose table once
+// differed (formula limits, targets, three-valued and plain switches).
+TEST(InstructionTableTest, OptionTypesFollowTheInstructions) {
+  const struct {
+    int number;
+    const char* key;
+    std::int64_t type;
+  } cases[] = {
+      {164, "UPP", 46}, {164, "LOW", 46}, {164, "INT", 0}, {164, "SIG", 2}, {164, "GRE", 49},
+      {165, "GRE", 49}, {165, "CUT", 419}, {165, "MOD", 49}, {165, "COE", 428},
+      {215, "SAV", 442}, {69, "STA", 48},
+  };
+  for (const auto& c : cases) {
+    const InstructionRow& row = InstructionRowOf(c.number);
+    const std::int64_t j = FindOption(c.key, row.option_count, FirstOptionDescriptor(c.number));
+    ASSERT_GE(j, 0) << c.number << " " << c.key;
+    EXPECT_EQ(OptionDescriptorOf(c.number, static_cast<int>(j))[kOptionTypeSlot], c.type) << c.number << " " << c.key;
+  }
+}
+
 TEST(InstructionTableTest, AliasRows) {
   struct Row { const char* typed; const char* replacement; const char* text; };
   const Row rows[kInstructionAliasCount] = {
