@@ -421,8 +421,19 @@ void* DeclareSection(CompilerStatus& c, const char* name, std::int64_t kind) {
   return value.object;
 }
 
+// A PROCEDURE or FUNCTION met inside a block: read from a procedure file that the block
+// asked for, it compiles in a compiler of its own (true); typed in the block it is error 1017.
+bool DefinesFromFile(CompilerStatus& c) {
+  if (c.Depth() < 0) return false;
+  if (GetSourceStack().Current() == c.home) runtime::ReportParseError(kErrNestedProcedure);
+  return true;
+}
+
 void CompileProcedure(CompilerStatus& c, runtime::TextSource& source) {
-  if (c.Depth() >= 0) runtime::ReportParseError(kErrNestedProcedure);
+  if (DefinesFromFile(c)) {
+    BeginNestedCompiler(source);
+    return CompileProcedure(*current_compiler, source);
+  }
   RequireText(source, kPRO);
   char name[17];
   ReadRequiredName(source, name);
@@ -462,7 +473,10 @@ std::int64_t AddArgumentSlot(CompilerStatus& c, const char* name, std::int64_t k
 }
 
 void CompileFunction(CompilerStatus& c, runtime::TextSource& source) {
-  if (c.Depth() >= 0) runtime::ReportParseError(kErrNestedProcedure);
+  if (DefinesFromFile(c)) {
+    BeginNestedCompiler(source);
+    return CompileFunction(*current_compiler, source);
+  }
   RequireText(source, kFUN);
   char name[17];
   ReadRequiredName(source, name);
@@ -1039,6 +1053,7 @@ void MakeCurrent(CompilerStatus* c) {
 
 CompilerStatus::CompilerStatus(CompilerStatus* outer_compiler, std::int64_t line)
     : first_line(line), outer(outer_compiler) {
+  home = GetSourceStack().Current();
   code.reserve(2000);
   names.reserve(2000);
   code.assign(kSectionHeaderWords, 0);

@@ -74,6 +74,7 @@ class CompilerStatus {
   void* procedure_object = nullptr;  //!< the symbol's object receiving the section
   std::int64_t first_line = 0;
   std::int64_t mark_code = 0, mark_names = 0, mark_statements = 0, mark_lines = 0;
+  const void* home = nullptr;  //!< the unit source the compiler began on (statements from another came from a file)
   int cleared_pending = -1;  //!< block whose first statement the current statement became (-1: none)
   std::vector<std::int64_t> lines;  //!< pairs {code position, relative line}
   CompilerStatus* outer = nullptr;
