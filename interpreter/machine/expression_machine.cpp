@@ -126,9 +126,15 @@ void LazyBlockEnd(Evaluation& ev) {
   const EvalSlot body = *CurrentSlot();
   EvalStackPop();
   if (f.current > f.end) {
-    // The value of %DO is its body's value on the last pass (the slot of the variable's
-    // reference when the body never ran).
-    if (f.ran) *CurrentSlot() = body;
+    // The value of %DO is its body's value on the last pass; missing when it never ran.
+    if (f.ran) {
+      *CurrentSlot() = body;
+    } else {
+      EvalSlot* none = CurrentSlot();
+      *none = EvalSlot{};
+      none->type = language::kTypeReal;
+      none->real = runtime::MissingValue();
+    }
     ProgramCounter() = f.resume;
     --ev.lazy_count;
     return;

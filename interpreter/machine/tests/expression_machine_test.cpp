@@ -132,7 +132,7 @@ TEST_F(MachineTest, DoRunsFromStartToEnd) {
     EXPECT_EQ(add_calls, c.runs);
     EXPECT_EQ(variable, c.last);
     if (c.runs == 0) {
-      EXPECT_EQ(ResultSlot()->address, &variable);  // no pass: the reference's slot is the top
+      EXPECT_FALSE(runtime::IsValidValue(ResultSlot()->real));  // no pass: missing
     } else {
       EXPECT_EQ(ResultSlot()->type, language::kTypeReal);  // the last pass's value of the body
       EXPECT_EQ(ResultSlot()->real, 2.0);
