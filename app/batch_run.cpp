@@ -2,6 +2,7 @@
 #include "app/batch_run.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -11,6 +12,7 @@
 #include "runtime/settings_table.h"
 #include "runtime/standard_units.h"
 #include "runtime/string_utils.h"
+#include "runtime/unit.h"
 #include "runtime/unit_output.h"
 #include "runtime/window_device.h"
 
@@ -22,13 +24,15 @@ namespace {
 
 constexpr int kCannotOpenFile = 1803;
 constexpr int kOutputIsProgram = 1870;
+constexpr int kOutputNotWritten = 1855;
 
-// A numbered message on standard error, for failures before the output file exists.
-void ReportToConsole(int number, const std::string& argument) {
+// A numbered message on standard error, for failures the output file cannot hold.
+void ReportToConsole(int number, const std::string& argument, const char* reason = nullptr) {
   char text[1024];
   runtime::GetMessageText(number, text, sizeof text);
   char message[2048];
-  runtime::FormatString(message, sizeof message, text, argument.c_str());
+  if (reason != nullptr) runtime::FormatString(message, sizeof message, text, argument.c_str(), reason);
+  else runtime::FormatString(message, sizeof message, text, argument.c_str());
   std::fprintf(stderr, "## %s\n", message);
 }
 
@@ -55,18 +59,32 @@ void SetPathSetting(const fs::path& folder) {
   runtime::CopyStringN(settings.path, text.c_str(), sizeof settings.path - 1);
 }
 
-// Binds INPUT and OUTPUT to the files, runs the interpreter and closes both files.
+// The device of the OUTPUT unit, or null when the output does not go to the file.
+runtime::UNITDEVICE* OutputFileDevice(runtime::UnitTable* table) {
+  runtime::UNIT* unit = runtime::ResolveUnitAlias(runtime::FindUnit(table, "OUTPUT", runtime::kFindOrCreate));
+  return unit->device != nullptr && unit->device->Kind() == runtime::kDeviceFile ? unit->device : nullptr;
+}
+
+// Binds INPUT and OUTPUT to the files, runs the interpreter and closes both files. Output
+// that could not be written is a failed run, told on the standard error stream since the
+// output file cannot tell it.
 int RunOnUnits(const fs::path& program, const fs::path& output) {
   runtime::UnitTable* table = runtime::GetUnitTable();
   int status = kRunFailed;
+  runtime::UNITDEVICE* output_device = nullptr;
   try {
     runtime::OpenUnitFile(table, "INPUT", program.c_str(), 0);
     runtime::OpenUnitFile(table, "OUTPUT", output.c_str(), runtime::kModeWrite | runtime::kModeCreate);
     runtime::GetRunState().interactive = false;
     runtime::GetInterpreterWindowGlobals().reset_notice = false;
     runtime::SetupStandardUnits(table, true);
-    status = interp::RunInterpreterOnInput() == 0 ? kRunCompleted : kRunFailed;
-    runtime::FlushOutputLine();
+    output_device = OutputFileDevice(table);
+    if (output_device == nullptr) {
+      ReportToConsole(kCannotOpenFile, output.string());
+    } else {
+      status = interp::RunInterpreterOnInput() == 0 ? kRunCompleted : kRunFailed;
+      runtime::FlushOutputLine();
+    }
   } catch (int) {
     status = kRunFailed;
   }
@@ -74,8 +92,12 @@ int RunOnUnits(const fs::path& program, const fs::path& output) {
     try {
       runtime::ResolveUnitAlias(runtime::FindUnit(table, name, runtime::kFindOrCreate))->Close();
     } catch (int) {
-      status = kRunFailed;  // output that could not be written is a failed run
+      status = kRunFailed;
     }
+  }
+  if (output_device != nullptr && output_device->WriteError() != 0) {
+    ReportToConsole(kOutputNotWritten, output.string(), std::strerror(output_device->WriteError()));
+    status = kRunFailed;
   }
   runtime::GetInterpreterWindowGlobals().reset_notice = false;
   return status;

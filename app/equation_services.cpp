@@ -12,6 +12,7 @@
 #include "interpreter/instructions/equation_handler_support.h"
 #include "language/equation_last_regression.h"
 #include "runtime/error_report.h"
+#include "runtime/required_open.h"
 #include "runtime/standard_units.h"
 #include "runtime/unit.h"
 #include "runtime/unit_output.h"
@@ -69,7 +70,7 @@ bool ReadCoefficientFile(const interp::CoefficientFileRequest& request, double* 
   runtime::UNIT* unit = CoefficientUnit(request.unit_name);
   const int binary = datafiles::FormatOpensUnitBinary(code) ? runtime::kModeBinary : 0;
   const int file_type = request.binary ? datafiles::kFormatBinary : datafiles::kFormatFree;
-  if (unit->Open(binary, file_type) < 1 || unit->device == nullptr || unit->device->State() <= 0) return false;
+  runtime::OpenUnitOrFail(unit, binary, file_type);
   std::unique_ptr<datafiles::EBaseRead> base(datafiles::CreateDataReader(code));
   auto* reader = dynamic_cast<datafiles::ETableRead*>(base.get());
   if (reader == nullptr) datafiles::ReportFormatNotSupported(code);

@@ -15,9 +15,13 @@
 #include "interpreter/reader/run_loop.h"
 #include "estimation/estimation_state_reset.h"
 #include "estimation/last_regression_builtins.h"
+#include "estimation/nonlin_instruction.h"
 #include "estimation/regressor_builtins.h"
+#include "estimation/regressor_labels.h"
 #include "instructions/data/data_handlers.h"
+#include "instructions/regression/hypothesis_instructions.h"
 #include "instructions/regression/linreg_instruction.h"
+#include "instructions/regression/maximize_instruction.h"
 #include "instructions/regression/moment_instructions.h"
 #include "instructions/transform/transform_handlers.h"
 #include "language/equation_tables.h"
@@ -57,8 +61,12 @@ void InstallServices() {
   estimation::InstallRegressorBuiltins();
   estimation::InstallLastRegressionBuiltins();
   estimation::InstallEstimationReset();
+  estimation::InstallRegressorLabelSource();
+  estimation::InstallOptimizationHandlers();
   regression::InstallLinregHandler();
+  regression::InstallMaximizeHandler();
   regression::InstallMomentHandlers();
+  regression::InstallHypothesisHandlers();
   InstallOutsideCommandInstruction();
   InstallEquationServices();
   interp::InstallInterpreterSizeQueries();

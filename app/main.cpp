@@ -5,9 +5,13 @@
 
 #include "app/command_line.h"
 #include "app/quob_application.h"
+#include "platform/file_system.h"
 #include "runtime/settings_file.h"
 
 int main(int argc, char** argv) {
+  // A file that grows past the size limit is a failed write, reported as any other, not
+  // the end of the process.
+  quob::platform::IgnoreFileSizeLimitSignal();
   try {
     const std::span<const char* const> arguments(argv + (argc > 0 ? 1 : 0), argc > 0 ? argc - 1 : 0);
     const quob::app::CommandLine line = quob::app::ParseCommandLine(arguments);

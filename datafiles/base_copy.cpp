@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "datafiles/round_trip_number.h"
 #include "runtime/day_number.h"
 #include "runtime/error_report.h"
 #include "runtime/formatter.h"
@@ -78,6 +79,11 @@ void EBaseCopy::CollectComments(ECopySource& source, SeriesInfo* comments) {
     const bool given = source.CommentLine(line, sizeof line);
     AddComment(given ? line : nullptr, comments);
   }
+}
+
+void EBaseCopy::PrintNumber(double value, char* out, std::size_t size) const {
+  if (picture_given) runtime::FormatString(out, size, picture, value);
+  else RoundTripNumber(value, out, size);
 }
 
 void EBaseCopy::SetDateFormat(const char* text) {

@@ -75,6 +75,9 @@ class EBaseCopy {
   void CollectComments(ECopySource& source, SeriesInfo* comments);
   //! The date-column text of a position (at most 29 characters).
   void FormatDateColumn(const TablePosition& position, char* text, std::size_t size) const;
+  //! A number as a text writer prints it: with a given picture, else in the shortest form
+  //! that reads back to the same double.
+  void PrintNumber(double value, char* out, std::size_t size) const;
   //! DFORMAT: stores and parses the picture of the date column (error 1852); null: the default.
   void SetDateFormat(const char* text);
 
@@ -107,6 +110,7 @@ class EBaseCopy {
   std::int64_t field_width = 15;
   std::int64_t across = 0;                 //!< values per line; 0 no line breaks
   char picture[20] = "%lf";                //!< number picture
+  bool picture_given = false;              //!< picture chosen by the user; else text writers round-trip
   runtime::UNIT* unit = nullptr;           //!< output unit
   std::int16_t date_format_given = 0;
   EDateForm date_format;                   //!< DFORMAT

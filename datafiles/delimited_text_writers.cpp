@@ -21,11 +21,11 @@ void CopyCellText(const char* text, char* out) {
   out[n] = 0;
 }
 
-// The number text of a cell: the given text, or the value under the picture.
-void NumberText(const char* picture, double value, const char* text, char* out, std::size_t size,
+// The number text of a cell: the given text, or the value as the writer prints numbers.
+void NumberText(const EBaseCopy& writer, double value, const char* text, char* out, std::size_t size,
                 bool trim) {
   if (text == nullptr) {
-    runtime::FormatString(out, size, picture, value);
+    writer.PrintNumber(value, out, size);
   } else if (trim) {
     TrimCellText(text, out, size);
   } else {
@@ -51,7 +51,7 @@ void CopyPRN::TextCell(std::int64_t, std::int64_t, const char* text) {
 
 void CopyPRN::NumberCell(std::int64_t, std::int64_t, double value, const char* text) {
   char cell[kCellSize], line[kCellSize + 8];
-  NumberText(picture, value, text, cell, sizeof cell, true);
+  NumberText(*this, value, text, cell, sizeof cell, true);
   runtime::FormatString(line, sizeof line, "%s ", cell);
   WriteText(line);
 }
@@ -79,7 +79,7 @@ void CopyCSV::TextCell(std::int64_t, std::int64_t column, const char* text) {
 
 void CopyCSV::NumberCell(std::int64_t, std::int64_t column, double value, const char* text) {
   char cell[kCellSize], line[kCellSize + 8];
-  NumberText(picture, value, text, cell, sizeof cell, false);
+  NumberText(*this, value, text, cell, sizeof cell, false);
   runtime::FormatString(line, sizeof line, column == 0 ? "%s" : ",%s", cell);
   WriteText(line);
 }
@@ -103,7 +103,7 @@ void CopyTDF::TextCell(std::int64_t, std::int64_t column, const char* text) {
 
 void CopyTDF::NumberCell(std::int64_t row, std::int64_t column, double value, const char* text) {
   char cell[kCellSize];
-  NumberText("%lf", value, text, cell, sizeof cell, true);
+  NumberText(*this, value, text, cell, sizeof cell, true);
   TextCell(row, column, cell);
 }
 

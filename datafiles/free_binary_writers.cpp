@@ -46,7 +46,7 @@ void CopyFree::TextCell(std::int64_t, std::int64_t, const char* text) {
 
 void CopyFree::NumberCell(std::int64_t, std::int64_t, double value, const char*) {
   char cell[kLineSize], line[kLineSize + 2];
-  runtime::FormatString(cell, sizeof cell, picture, value);
+  PrintNumber(value, cell, sizeof cell);
   runtime::FormatString(line, sizeof line, "%s ", cell);
   WriteText(line);
 }

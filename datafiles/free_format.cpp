@@ -64,7 +64,8 @@ int DataFree::NextCell(std::int64_t& row, std::int64_t& column) {
   }
   row = c.row;
   column = c.column++;
-  return ClassifyToken();
+  const int kind = ClassifyToken();
+  return c.source.LastFieldCut() ? KindOfCutCell(kind) : kind;
 }
 
 int DataFree::CursorField() {
@@ -75,7 +76,9 @@ int DataFree::CursorField() {
 int DataFree::CursorNumber(double& value, const char* what) {
   const int code = CursorField();
   if (code != 0) return code;
-  if (CellKind(CellTokenizer(&options.date_form, false)) > kCellMissing) {
+  int kind = CellTokenizer(&options.date_form, false);
+  if (content_.source.LastFieldCut()) kind = KindOfCutCell(kind);
+  if (CellKind(kind) > kCellMissing) {
     runtime::ReportError(kErrorWrongKind, what, SharedText().text);
   }
   value = CellValue();
@@ -85,7 +88,8 @@ int DataFree::CursorNumber(double& value, const char* what) {
 int DataFree::NextInteger(std::int64_t& value) {
   const int code = CursorField();
   if (code != 0) return code;
-  if (CellKind(CellTokenizer(&options.date_form, false)) != kCellInteger) {
+  const int kind = CellTokenizer(&options.date_form, false);
+  if (CellKind(kind) != kCellInteger || content_.source.LastFieldCut()) {
     runtime::ReportError(kErrorWrongKind, "integer", SharedText().text);
   }
   value = static_cast<std::int64_t>(std::trunc(CellValue()));

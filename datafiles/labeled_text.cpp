@@ -47,7 +47,8 @@ int DataPRN::NextCell(std::int64_t& row, std::int64_t& column) {
   }
   row = content_.row;
   column = content_.column++;
-  return ClassifyToken();
+  const int kind = ClassifyToken();
+  return source.LastFieldCut() ? KindOfCutCell(kind) : kind;
 }
 
 bool DataPRN::ReadToken() { return content_.source.ReadToken(false); }

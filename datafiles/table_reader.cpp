@@ -2,6 +2,7 @@
 // preview, the label shift and the sequential value cursor.
 #include "datafiles/table_reader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +31,15 @@ void PutShared(const CellGrid& grid, const GridCell& cell) {
 
 // A cell's number as a whole number, 0 when it has none that fits.
 long WholeNumber(double x) { return std::isfinite(x) && std::fabs(x) < 9.2e18 ? static_cast<long>(x) : 0; }
+
+// The shared text as a message shows it: a long cell by its start and "...".
+inline constexpr std::size_t kShownCellText = 40;
+void ShownCellText(char (&shown)[kShownCellText + 4]) {
+  const char* text = SharedText().text;
+  const std::size_t n = std::strlen(text);
+  std::memcpy(shown, text, std::min(n, kShownCellText));
+  std::strcpy(shown + std::min(n, kShownCellText), n > kShownCellText ? "..." : "");
+}
 
 bool IsEmptyKind(int kind) { return CellKind(kind) == kCellEmpty || CellKind(kind) == kCellEmpty2; }
 
@@ -134,6 +144,8 @@ void ETableRead::ReadCells(CellGrid& grid) {
       grid.SetMissing(row, column, k);
     } else if (IsDateKind(k)) {
       grid.SetText(row, column, shared.text, kGridJustifyLabel, k);
+    } else if (k == kCellCutNumber) {
+      grid.SetText(row, column, shared.text, kGridJustifyLabel, k);
     } else if (k == kCellText) {
       const bool span = std::strlen(shared.text) > kLongText && !exact_integers;
       grid.SetText(row, column, shared.text, span ? kGridJustifyLabel | kGridSpan : kGridJustifyLabel, k);
@@ -190,6 +202,10 @@ int ETableRead::CellAt(std::int64_t row, std::int64_t column) {
       current_value = ScanRealBuffer();
       const int kind = CellTokenizer(&options.date_form, false);
       current_kind = IsDateKind(cell->kind) ? cell->kind | kCellTextForm : kind;
+      if (cell->kind == kCellCutNumber) {
+        current_value = runtime::MissingValue();
+        current_kind = kCellText;
+      }
       break;
     }
     case kGridReal:
@@ -327,11 +343,14 @@ void ETableRead::ReadValues(EDataTarget& t, const Layout& layout, std::vector<Tr
       const int kind = CellKind(CellAt(row, column));
       options.current_line = row;
       if (r.skipped) continue;
-      if (kind == kCellInteger || kind == kCellReal) {
+      // A number out of range (1e400) scans as missing: it is reported as unreadable too.
+      if ((kind == kCellInteger || kind == kCellReal) && runtime::IsValidValue(current_value)) {
         r.value = t.MapValue(current_value);
       } else if (kind != kCellMissing && (kind < kCellBlank || kind > kCellEmpty2)) {
         if (++bad_cells <= kMaxBadCellWarnings) {
-          runtime::ReportWarning(kWarningBadValue, SharedText().text, row + 1, r.name,
+          char shown[kShownCellText + 4];
+          ShownCellText(shown);
+          runtime::ReportWarning(kWarningBadValue, shown, row + 1, r.name,
                                  options.target_calendar.EntryLabel(l, label, true));
         }
       }
@@ -345,7 +364,10 @@ void ETableRead::ReadValues(EDataTarget& t, const Layout& layout, std::vector<Tr
   }
   for (TransferRecord& r : series) {
     if (r.skipped) continue;
-    if (t.StoreLastEntry() ? t.HasEntry(l) : r.weight > 0) t.StoreAccumulated(l, r);
+    // The methods that keep one value (MAX, MIN, FIR) accumulate no weight: what is pending
+    // is stored whatever the method.
+    const bool pending = r.weight != 0 || runtime::IsValidValue(r.accumulated);
+    if (t.StoreLastEntry() ? t.HasEntry(l) : pending) t.StoreAccumulated(l, r);
     t.EndSeries(r, options.target_calendar, nullptr);
   }
 }

@@ -20,6 +20,7 @@ inline constexpr int kCellBlank = 8;
 inline constexpr int kCellEmpty = 9;        //!< no cell, or outside the grid
 inline constexpr int kCellEmpty2 = 10;
 inline constexpr int kCellOther = 11;
+inline constexpr int kCellCutNumber = 12;   //!< a number whose text was cut short: no value
 inline constexpr int kCellEndOfData = 13;
 inline constexpr int kCellEndOfRow = 14;    //!< cursor only
 inline constexpr int kCellTextForm = 0x100;  //!< the cell came with a text
@@ -32,6 +33,12 @@ inline constexpr std::int64_t kMaxBadCellWarnings = 49;
 inline int CellKind(int kind) { return kind & 0xFF; }
 //! A date kind (4-6).
 inline bool IsDateKind(int kind) { return CellKind(kind) >= kCellYear && CellKind(kind) <= kCellFullDate; }
+
+//! The kind of a cell whose text was cut short: a number has no value, since the one its
+//! text gives would be wrong (it is reported as unreadable and left missing).
+inline int KindOfCutCell(int kind) {
+  return CellKind(kind) == kCellInteger || CellKind(kind) == kCellReal ? kCellCutNumber : kind;
+}
 
 //! Classifies the shared text (number, date, missing code, blank or text), rewriting quotes
 //! to apostrophes and a Fortran exponent D to E there; with statistics on, date parts are

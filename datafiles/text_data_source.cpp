@@ -3,6 +3,7 @@
 
 #include "datafiles/shared_text.h"
 #include "runtime/application_hooks.h"
+#include "runtime/error_report.h"
 #include "runtime/unit_output.h"
 #include "runtime/window_device.h"
 
@@ -10,7 +11,8 @@ namespace quob::datafiles {
 namespace {
 
 inline constexpr std::size_t kMaxField = kSharedTextSize - 1;
-inline constexpr int kLimitReached = 0;  // the field ended at the length limit
+inline constexpr int kWarningLongCell = 4140;
+inline constexpr int kMaxCutWarnings = 49;  // long cells warned about in one read
 
 bool IsQuoteMark(int c) { return c == '"' || c == '\'' || c == '^'; }
 
@@ -26,12 +28,15 @@ bool TextDataSource::ReadField(bool& ended_by_separator) {
   SharedTextBuffer& shared = SharedText();
   ClearShared(shared);
   ended_by_separator = false;
+  last_field_cut_ = false;
   if (EndFlag()) return false;
   const bool tab_mode = TabDelimited();
   if (!tab_mode) PeekNonBlank();
+  const std::int64_t line = LineNumber();
   int quote = 0;
   std::size_t n = 0;
-  int stop = kLimitReached;
+  int stop = 0;
+  bool cut = false;
   for (;;) {
     const int c = GetChar();
     if (c == runtime::kStartMarker) continue;
@@ -44,14 +49,19 @@ bool TextDataSource::ReadField(bool& ended_by_separator) {
       if (c == ',' && CommaSeparates()) stop = c;
       else if (c == '\t' && (tab_mode || BlankSeparates())) stop = c;
       else if (c == ' ' && BlankSeparates()) stop = c;
-      if (stop != kLimitReached) break;
+      if (stop != 0) break;
       if (n == 0 && IsQuoteMark(c)) quote = c;
     }
-    shared.text[n++] = static_cast<char>(c);
-    if (n == kMaxField) break;
+    // Characters beyond the buffer are passed over to the field's end, so that a long cell
+    // never spills into the next field.
+    if (n < kMaxField) shared.text[n++] = static_cast<char>(c);
+    else cut = true;
   }
   shared.text[n] = '\0';
   shared.position = n;
+  last_field_cut_ = cut;
+  if (cut && ++cut_warnings_ <= kMaxCutWarnings)
+    runtime::ReportWarning(kWarningLongCell, static_cast<long>(line), static_cast<int>(kMaxField));
   if (stop == runtime::kNoInputNow) interrupted_ = true;
   if (tab_mode) {
     ended_by_separator = stop == '\t' || stop == ',' || stop == ' ';
@@ -62,8 +72,8 @@ bool TextDataSource::ReadField(bool& ended_by_separator) {
     ended_by_separator = true;
     return n > 0;
   }
-  if (stop == ' ' || stop == '\t' || stop == '\n' || stop == kLimitReached) {
-    if (stop != kLimitReached) UngetChar(stop);
+  if (stop == ' ' || stop == '\t' || stop == '\n') {
+    UngetChar(stop);
     if (!shared.reuse_token) SkipToNextField();
   }
   return n > 0;
@@ -148,6 +158,7 @@ bool TextDataSource::ReadRestOfLine() {
 
 void TextDataUnitSource::SetUnit(runtime::UNIT* unit) {
   unit_ = unit;
+  ResetCutWarnings();
   unit_source_.reset();
   stream_unit_ = nullptr;
   stream_ = nullptr;
@@ -170,6 +181,13 @@ void TextDataUnitSource::Rewind() {
   }
   Reset();
   SetLineEndHold(false);
+  ResetCutWarnings();
+}
+
+std::int64_t TextDataUnitSource::LineNumber() {
+  if (stream_unit_ != nullptr) return stream_unit_->line;
+  runtime::UNIT* resolved = unit_ != nullptr ? runtime::ResolveUnitAlias(unit_) : nullptr;
+  return resolved != nullptr ? resolved->line : 0;
 }
 
 int TextDataUnitSource::ReadChar() {

@@ -1,6 +1,7 @@
 // The token source of the text data readers: fields of a line under three delimiter rules,
 // quoted fields kept together, every token left in the shared text buffer.
 #pragma once
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 
@@ -29,13 +30,22 @@ class TextDataSource : public runtime::TextSource {
   bool ReadRestOfLine();
   //! The source answered "no input now" during the last field or skip.
   bool Interrupted() const { return interrupted_; }
+  //! The last field was longer than the shared text: its first 255 characters were kept and
+  //! the rest passed over (warning 4140).
+  bool LastFieldCut() const { return last_field_cut_; }
+  //! Long cells are warned about again (at most 49 times in one read).
+  void ResetCutWarnings() { cut_warnings_ = 0; }
+  //! The number of the line being read, for messages (0 when unknown).
+  virtual std::int64_t LineNumber() { return 0; }
 
  private:
   //! The field reader; tells whether a separator (or, tab-delimited, a tab) ended the field.
   bool ReadField(bool& ended_by_separator);
   //! After a field ended by a blank: skips blanks and one following comma.
   void SkipToNextField();
-  bool interrupted_ = false;  //!< the source answered "no input now"
+  bool interrupted_ = false;     //!< the source answered "no input now"
+  bool last_field_cut_ = false;  //!< the last field ran over the shared text
+  int cut_warnings_ = 0;         //!< long cells warned about since the last rewind
 };
 
 //! A token source over an I/O unit, with its delimiter rules held as flags.
@@ -52,6 +62,7 @@ class TextDataUnitSource : public TextDataSource, public runtime::ETempObject {
   void Rewind();
   //! The unit's next character (line ends folded), -1 at the end or without a unit.
   int ReadChar() override;
+  std::int64_t LineNumber() override;
 
   bool TabDelimited() override { return tab_delimited; }
   bool CommaSeparates() override { return comma_separates; }

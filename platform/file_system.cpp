@@ -6,6 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 
 namespace quob::platform {
 namespace {
@@ -60,9 +64,11 @@ std::FILE* OpenSharedFile(const char* path, FileAccess access, bool deny_writers
   const int fd = ::open(path, plan.open_flags | O_CLOEXEC, 0666);
   if (fd < 0) return Fail(-1, errno, error);
   struct stat info;
-  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) return Fail(fd, EISDIR, error);
+  if (::fstat(fd, &info) != 0) info.st_mode = S_IFREG;
+  if (S_ISDIR(info.st_mode)) return Fail(fd, EISDIR, error);
   if (!LockForSharing(fd, plan, deny_writers)) return Fail(fd, EWOULDBLOCK, error);
-  if (plan.truncate && ::ftruncate(fd, 0) != 0) return Fail(fd, errno, error);
+  // Only a regular file has contents to empty; a device or a pipe is written as it is.
+  if (plan.truncate && S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0) return Fail(fd, errno, error);
   // Text and raw data are the same on POSIX streams: only 'b' is passed on.
   char mode[4];
   std::snprintf(mode, sizeof mode, "%s%s", plan.mode, binary ? "b" : "");
@@ -70,5 +76,53 @@ std::FILE* OpenSharedFile(const char* path, FileAccess access, bool deny_writers
   if (!stream) return Fail(fd, errno, error);
   return stream;
 }
+
+std::FILE* OpenFileBeside(const char* path, bool binary, char* temporary, char* target, std::size_t size,
+                          int& error) {
+  temporary[0] = '\0';
+  target[0] = '\0';
+  struct stat old_info;
+  const bool exists = ::stat(path, &old_info) == 0;
+  if (exists && S_ISDIR(old_info.st_mode)) return Fail(-1, EISDIR, error);
+  if (exists && !S_ISREG(old_info.st_mode)) return Fail(-1, ENOTSUP, error);
+  if (exists && ::access(path, W_OK) != 0) return Fail(-1, errno, error);
+  // A link is followed: the file it leads to is the one replaced, the link stays.
+  char resolved[PATH_MAX];
+  const char* real = exists && ::realpath(path, resolved) != nullptr ? resolved : path;
+  const int n = std::snprintf(temporary, size, "%s.XXXXXX", real);
+  if (n < 0 || static_cast<std::size_t>(n) >= size) {
+    temporary[0] = '\0';
+    return Fail(-1, ENAMETOOLONG, error);
+  }
+  std::snprintf(target, size, "%s", real);
+  const int fd = ::mkostemp(temporary, O_CLOEXEC);
+  if (fd < 0) {
+    temporary[0] = target[0] = '\0';
+    return Fail(-1, errno, error);
+  }
+  mode_t permissions = old_info.st_mode & 07777;
+  if (!exists) {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    permissions = 0666 & ~mask;
+  }
+  ::fchmod(fd, permissions);
+  std::FILE* stream = ::fdopen(fd, binary ? "w+b" : "w+");
+  if (!stream) {
+    const int code = errno;
+    ::unlink(temporary);
+    temporary[0] = target[0] = '\0';
+    return Fail(fd, code, error);
+  }
+  return stream;
+}
+
+bool ReplaceWithFile(std::FILE* stream, const char* temporary, const char* target) {
+  if (std::fflush(stream) != 0 || std::ferror(stream)) return false;
+  if (::fsync(::fileno(stream)) != 0) return false;
+  return std::rename(temporary, target) == 0;
+}
+
+void IgnoreFileSizeLimitSignal() { std::signal(SIGXFSZ, SIG_IGN); }
 
 }  // namespace quob::platform

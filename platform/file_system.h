@@ -31,4 +31,21 @@ enum class FileAccess {
 std::FILE* OpenSharedFile(const char* path, FileAccess access, bool deny_writers, bool binary,
                           int& error);
 
+//! Makes and opens (for writing and reading) a new file that is to replace the file at
+//! path: into target the file replaced (a link followed), into temporary the new file, in
+//! the same folder, named target plus a unique ending (each size bytes). It gets the
+//! permissions of the old file, or those a new file gets. Null, with the error number in
+//! error, when path is a folder (EISDIR), no regular file (ENOTSUP), a file that may not be
+//! written, or in a folder that takes no new file.
+std::FILE* OpenFileBeside(const char* path, bool binary, char* temporary, char* target, std::size_t size,
+                          int& error);
+
+//! Flushes the stream of a file made by OpenFileBeside to the disk and renames the file to
+//! its target; false (errno set) when any of it fails. The stream stays open.
+bool ReplaceWithFile(std::FILE* stream, const char* temporary, const char* target);
+
+//! A write past the file-size limit then fails with its error number (EFBIG) instead of
+//! ending the process.
+void IgnoreFileSizeLimitSignal();
+
 }  // namespace quob::platform

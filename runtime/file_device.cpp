@@ -30,6 +30,10 @@ const char* CurrentFileFolder() { return g_current_folder(); }
 
 FILEDEVICE::~FILEDEVICE() {
   if (Stream() == nullptr) return;
+  if (replacement_[0] != '\0') {
+    DiscardReplacement();
+    return;
+  }
   bool writing = (mode_ & kModeWrite) != 0;
   if (std::fclose(Stream()) != 0 && writing) ReportWarning(1855, opened_name_, std::strerror(errno));
   target_ = nullptr;
@@ -45,7 +49,29 @@ int FILEDEVICE::GetChar(bool) {
 }
 
 void FILEDEVICE::ReportWriteFailure(int error_number) {
+  if (write_error_ == 0) write_error_ = error_number != 0 ? error_number : EIO;
   ReportError(1855, opened_name_, std::strerror(error_number));
+}
+
+void FILEDEVICE::CommitReplacement() {
+  if (replacement_[0] == '\0' || Stream() == nullptr) return;
+  if (write_error_ != 0 || !ReplaceFile(Stream(), replacement_, replaced_)) {
+    const int error = write_error_ != 0 ? write_error_ : errno;
+    DiscardReplacement();
+    ReportWriteFailure(error);
+  }
+  replacement_[0] = '\0';
+}
+
+// The stream is closed too: what it held is gone, and the unit opens afresh at next use.
+void FILEDEVICE::DiscardReplacement() {
+  if (replacement_[0] == '\0') return;
+  std::FILE* stream = Stream();
+  target_ = nullptr;
+  state_ = 0;
+  if (stream != nullptr) std::fclose(stream);
+  std::remove(replacement_);
+  replacement_[0] = '\0';
 }
 
 bool FILEDEVICE::WriteText(int type, const char* text) {
@@ -58,6 +84,10 @@ bool FILEDEVICE::WriteText(int type, const char* text) {
 }
 
 void FILEDEVICE::Close() {
+  if (replacement_[0] != '\0' && Stream() != nullptr) {
+    if (write_error_ != 0) DiscardReplacement();
+    else CommitReplacement();
+  }
   std::FILE* stream = Stream();
   target_ = nullptr;
   state_ = 0;
@@ -94,10 +124,14 @@ int FILEDEVICE::OpenIn(const char* title, const char* path, const UnitFileSpec& 
 
 // One attempt: the stream (or none) becomes the target.
 int FILEDEVICE::TryOpen(const char* path, int open_mode) {
-  std::FILE* stream = OpenFile(path, open_mode & 0x1F);
+  DiscardReplacement();
+  const bool replace = (open_mode & kModeReplace) && (open_mode & kModeCreate) && !(open_mode & kModeAppend);
+  std::FILE* stream = replace ? OpenReplacement(path, open_mode & 0x1F, replacement_, replaced_, sizeof replacement_)
+                              : OpenFile(path, open_mode & 0x1F);
   SetTarget(stream);
   if (stream == nullptr) return 0;
   SetName(path);
+  write_error_ = 0;
   if (open_mode & kModeAppend) std::fseek(stream, 0, SEEK_END);
   mode_ = open_mode;
   last_char_ = 0;

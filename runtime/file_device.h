@@ -30,6 +30,9 @@ class FILEDEVICE : public UNITDEVICE {
   int CheckMode(int requested) const override;
   int State() override;
   bool Closable() const override { return true; }
+  void CommitReplacement() override;
+  void DiscardReplacement() override;
+  int WriteError() const override { return write_error_; }
 
   void Rewind() override;
   int Seek(std::int64_t offset, int whence) override;
@@ -44,7 +47,13 @@ class FILEDEVICE : public UNITDEVICE {
   int TryOpen(const char* path, int open_mode);
   void ReportWriteFailure(int error_number);
 
+  //! Closes the stream, with the replacement committed (error 1855 when it fails) or dropped.
+  void CloseStream(bool commit);
+
   char opened_name_[kUnitPathSize] = {};
+  char replacement_[kUnitPathSize + 8] = {};  //!< the new file that replaces the old at close; "" none
+  char replaced_[kUnitPathSize + 8] = {};     //!< the file it replaces
+  int write_error_ = 0;                        //!< the error of the first failed write; 0 none
   int state_ = 0;       //!< 0, 2, 3, or the chooser's answer when it was cancelled
   int last_char_ = 0;   //!< last byte read: a 10 right after a 13 is skipped
 };

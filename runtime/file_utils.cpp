@@ -2,6 +2,7 @@
 #include "runtime/file_utils.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -172,6 +173,24 @@ std::FILE* OpenFile(const char* path, int flags) {
   std::FILE* stream = platform::OpenSharedFile(path, access, deny_writers, (flags & kOpenBinary) != 0, error);
   if (!stream) return FailOpen(error, path);
   return stream;
+}
+
+std::FILE* OpenReplacement(const char* path, int flags, char* temporary, char* target, std::size_t size) {
+  temporary[0] = target[0] = '\0';
+  if (!path || !*path) return FailOpen(ENOENT, "");
+  int error = 0;
+  std::FILE* stream =
+      platform::OpenFileBeside(path, (flags & kOpenBinary) != 0, temporary, target, size, error);
+  if (stream != nullptr) return stream;
+  // A device or pipe, or a folder that takes no new file while the old file may be
+  // written: written in place.
+  if (error == ENOTSUP || ((error == EACCES || error == EPERM) && platform::PathExists(path)))
+    return OpenFile(path, flags);
+  return FailOpen(error, path);
+}
+
+bool ReplaceFile(std::FILE* stream, const char* temporary, const char* target) {
+  return platform::ReplaceWithFile(stream, temporary, target);
 }
 
 const char* OpenErrorText() { return OpenErrorBuffer(); }

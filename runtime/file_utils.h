@@ -40,6 +40,16 @@ char* FindFile(const char* name, char* buffer);
 //! Opens a C stream by the mode flags under the sharing rules; null on failure, with the
 //! reason in OpenErrorText().
 std::FILE* OpenFile(const char* path, int flags);
+//! A new file that is to replace the file at path (see ReplaceFile), opened for writing
+//! and reading; its name into temporary, the file it replaces (a link followed) into target
+//! (size bytes each). Null (open error set) when path could not be written: a folder, a
+//! missing folder, a file without write permission. A device or pipe, and an existing
+//! writable file in a folder that takes no new file, are opened as OpenFile does, temporary
+//! left empty.
+std::FILE* OpenReplacement(const char* path, int flags, char* temporary, char* target, std::size_t size);
+//! Flushes the replacement to the disk and renames it to target; false (errno set) when any
+//! of it fails, the replacement then still in place.
+bool ReplaceFile(std::FILE* stream, const char* temporary, const char* target);
 //! The text left by the calling thread's last failing OpenFile (empty before any failure).
 const char* OpenErrorText();
 //! Empties the open-error text.

@@ -22,6 +22,12 @@ std::int16_t& ProgressDisplaySwitch() { return g_display_switch; }
 void ProgressBegin(int kind) {
   if (auto f = GetProgressHooks().begin) f(kind);
 }
+void ProgressBegin(const char* text) {
+  if (auto f = GetProgressHooks().begin_text) f(text);
+}
+void ProgressText(const char* text) {
+  if (auto f = GetProgressHooks().text) f(text);
+}
 void ProgressRange(double start, double end) {
   if (auto f = GetProgressHooks().range) f(start, end);
 }

@@ -7,6 +7,8 @@ namespace quob::runtime {
 //! The framework's progress box; every hook does nothing until the framework installs its own.
 struct ProgressHooks {
   void (*begin)(int kind) = nullptr;                 //!< opens (or nests) the progress box
+  void (*begin_text)(const char* text) = nullptr;    //!< opens the box with a label (INFOBOX)
+  void (*text)(const char* text) = nullptr;          //!< relabels the box
   void (*range)(double start, double end) = nullptr;  //!< range of the current level
   void (*step)(double value) = nullptr;              //!< moves the bar
   void (*end)() = nullptr;                           //!< leaves one level
@@ -20,6 +22,8 @@ void ResetProgressHooks();
 std::int16_t& ProgressDisplaySwitch();
 
 void ProgressBegin(int kind);
+void ProgressBegin(const char* text);
+void ProgressText(const char* text);
 void ProgressRange(double start, double end);
 void ProgressStep(double value);
 void ProgressEnd();

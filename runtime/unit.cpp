@@ -105,8 +105,9 @@ int UNIT::Open(int requested_mode, int file_type) {
   }
   int state = device->State();
   if (state != 0) return state;
-  mode = (mode & ~0xF) | requested_mode;
+  mode = (mode & ~(0xF | kModeReplace)) | requested_mode;
   OpenDevice(name, file_name, mode, file_type);
+  mode &= ~kModeReplace;  // the replacement is this open's, not the unit's
   return device->State();
 }
 

@@ -19,6 +19,7 @@ inline constexpr int kModeFixed = 0x80;        //!< SCREEN, KEYBOARD, PRINTER: n
 inline constexpr int kModeNoEcho = 0x100;      //!< lines read are not echoed
 inline constexpr int kModeNoRetry = 0x200;     //!< a failed open returns at once
 inline constexpr int kModeSearchFolders = 0x400;  //!< a failed read open tries the search folders
+inline constexpr int kModeReplace = 0x800;      //!< a created file is written beside the old one and replaces it whole
 inline constexpr int kModeProgramSource = kModeNoEcho | kModeSearchFolders;  //!< SOURCE, libraries
 inline constexpr int kModeCheckedBits = kModeWrite | kModeBinary | kModeShared;
 
@@ -99,6 +100,13 @@ class UNITDEVICE : public TEXTINPUT, public TEXTOUTPUT {
   //! 0 closed, 2 open, 3 open on a newly created file.
   virtual int State() { return 2; }
   virtual bool Closable() const { return false; }
+  //! A file opened to replace another takes its place now (error 1855 when it cannot);
+  //! nothing for other devices.
+  virtual void CommitReplacement() {}
+  //! A file opened to replace another is dropped, the old one left as it was.
+  virtual void DiscardReplacement() {}
+  //! The system error of the first write that failed since the device was opened; 0 none.
+  virtual int WriteError() const { return 0; }
 
   int Mode() const { return mode_; }
   UNIT* Owner() const { return owner_; }

@@ -84,6 +84,7 @@ std::string Copy(VectorSource& source, const char* picture = "%.0lf", std::int64
   Writer writer;
   writer.unit = &out.unit;
   std::snprintf(writer.picture, sizeof writer.picture, "%s", picture);
+  writer.picture_given = true;
   writer.across = across;
   writer.CopyAll(source);
   return out.device->written;
@@ -177,6 +178,7 @@ TEST(TableCopy, AcrossBreaksEveryFourValues) {
   BreakRecorder writer;
   writer.unit = &out.unit;
   std::snprintf(writer.picture, sizeof writer.picture, "%%.0lf");
+  writer.picture_given = true;
   writer.across = 4;
   writer.CopyAll(source);
   EXPECT_EQ(out.device->written, "1 2 3 4 \n5 6 \n0 0 0 0 \n0 0 \n");
@@ -199,7 +201,7 @@ TEST(TableCopy, DateFormatPicture) {
   writer.unit = &out.unit;
   writer.SetDateFormat("mm/yy");
   writer.CopyAll(source);
-  EXPECT_EQ(out.device->written, "Date\tM\n01/90\t1.000000\n02/90\t2.000000\n03/90\t3.000000\n04/90\t4.000000\n");
+  EXPECT_EQ(out.device->written, "Date\tM\n01/90\t1\n02/90\t2\n03/90\t3\n04/90\t4\n");
 }
 
 TEST(TableCopy, NoSeriesWithDataIsWarning510AndWritesNothing) {
@@ -290,6 +292,7 @@ TEST(FreeCopy, HeaderCommentsComeFirst) {
   writer.unit = &out.unit;
   writer.header_lines = 1;
   std::snprintf(writer.picture, sizeof writer.picture, "%%.1lf");
+  writer.picture_given = true;
   writer.CopyAll(source);
   EXPECT_EQ(out.device->written, "a comment\nX \n1.0 \n2.0 \n");
   EXPECT_EQ(out.device->closes, 0);  // free format leaves the unit open

@@ -6,6 +6,7 @@
 
 #include "datafiles/delimited_text.h"
 #include "datafiles/text_data_source.h"
+#include "runtime/error_report.h"
 #include "reader_test_support.h"
 
 namespace quob::datafiles {
@@ -46,11 +47,25 @@ TEST(TextDataSourceTest, FieldsOfALineUnderEachRule) {
   for (const FieldCase& c : cases) EXPECT_EQ(FieldsOfLine(c.line, c.variant), c.fields) << c.line;
 }
 
-TEST(TextDataSourceTest, ALongFieldIsCutAt255Characters) {
-  const std::vector<std::string> fields = FieldsOfLine(std::string(300, 'x') + "\n", kVariantLabeled);
-  ASSERT_EQ(fields.size(), 2u);
-  EXPECT_EQ(fields[0].size(), 255u);
-  EXPECT_EQ(fields[1].size(), 45u);
+// A long field keeps its first 255 characters; its rest is passed over, never read as the
+// next field, under every rule and inside quotes.
+TEST(TextDataSourceTest, ALongFieldIsCutAndItsRestSkipped) {
+  const std::string x(300, 'x');
+  const std::string cut(255, 'x');
+  const FieldCase cases[] = {
+      {"", kVariantLabeled, {cut, "b"}},
+      {"", kVariantComma, {cut, "b"}},
+      {"", kVariantTab, {cut, "b"}},
+  };
+  const char* separators[] = {" ", ",", "\t"};
+  for (std::size_t i = 0; i < 3; ++i) {
+    runtime::LastErrorNumber = 0;
+    EXPECT_EQ(FieldsOfLine(x + separators[i] + "b\n", cases[i].variant), cases[i].fields) << i;
+    EXPECT_EQ(runtime::LastErrorNumber, 4140) << i;
+  }
+  const std::vector<std::string> quoted = FieldsOfLine("\"" + x + ", y\",b\n", kVariantComma);
+  ASSERT_EQ(quoted.size(), 2u);
+  EXPECT_EQ(quoted[1], "b");
 }
 
 TEST(TextDataSourceTest, NextTokenSkipsBlankLinesAndStopsAtTheEnd) {

@@ -2,6 +2,7 @@
 // writer factory.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -41,7 +42,7 @@ TEST(TextWriters, CellsOfEachFormat) {
   };
   const Case cases[] = {
       {kFormatPRN, [](ETableCopy& w) { w.TextCell(1, 0, "ab \t "); }, "\"ab\" "},
-      {kFormatPRN, [](ETableCopy& w) { w.NumberCell(1, 2, 2.5, nullptr); }, "2.500000 "},
+      {kFormatPRN, [](ETableCopy& w) { w.NumberCell(1, 2, 2.5, nullptr); }, "2.5 "},
       {kFormatPRN, [](ETableCopy& w) { w.NumberCell(1, 2, NA, nullptr); }, "NA "},
       {kFormatPRN, [](ETableCopy& w) { w.NumberCell(1, 2, 0, "1.5e3  "); }, "1.5e3 "},
       {kFormatPRN, [](ETableCopy& w) { w.IntegerCell(1, 2, -42); }, "-42 "},
@@ -49,17 +50,22 @@ TEST(TextWriters, CellsOfEachFormat) {
       {kFormatPRN, [](ETableCopy& w) { w.EndRow(1); }, "\n"},
       {kFormatCSV, [](ETableCopy& w) { w.TextCell(1, 0, "a b "); }, "\"a b \""},
       {kFormatCSV, [](ETableCopy& w) { w.TextCell(1, 3, "x"); }, ",\"x\""},
-      {kFormatCSV, [](ETableCopy& w) { w.NumberCell(1, 1, 0.25, nullptr); }, ",0.250000"},
+      {kFormatCSV, [](ETableCopy& w) { w.NumberCell(1, 1, 0.25, nullptr); }, ",0.25"},
+      {kFormatCSV, [](ETableCopy& w) { w.NumberCell(1, 1, 1.2345678901e-9, nullptr); }, ",1.2345678901e-09"},
+      {kFormatCSV, [](ETableCopy& w) { w.NumberCell(1, 0, 0.1 + 0.2, nullptr); }, "0.30000000000000004"},
+      {kFormatCSV, [](ETableCopy& w) { w.NumberCell(1, 1, NA, nullptr); }, ",NA"},
       {kFormatCSV, [](ETableCopy& w) { w.IntegerCell(1, 0, 7); }, "7"},
       {kFormatCSV, [](ETableCopy& w) { w.MissingCell(1, 1); }, ",NA"},
       {kFormatCSV, [](ETableCopy& w) { w.NoValueCell(1, 0); }, "NA"},
       {kFormatCSV, [](ETableCopy& w) { w.EmptyCell(1, 1); }, ",\"\""},
       {kFormatTSD, [](ETableCopy& w) { w.TextCell(1, 0, "Date"); }, "Date"},
-      {kFormatTSD, [](ETableCopy& w) { w.NumberCell(1, 1, 3, nullptr); }, "\t3.000000"},
+      {kFormatTSD, [](ETableCopy& w) { w.NumberCell(1, 1, 3, nullptr); }, "\t3"},
+      {kFormatTSD, [](ETableCopy& w) { w.NumberCell(1, 1, 3.3e-5, nullptr); }, "\t3.3e-05"},
       {kFormatTSD, [](ETableCopy& w) { w.IntegerCell(1, 1, 12); }, "\t12"},
       {kFormatTSD, [](ETableCopy& w) { w.MissingCell(1, 1); }, "\tNA"},
       {kFormatFree, [](ETableCopy& w) { w.TextCell(1, 0, "name"); }, "name "},
-      {kFormatFree, [](ETableCopy& w) { w.NumberCell(1, 0, 1.5, "ignored"); }, "1.500000 "},
+      {kFormatFree, [](ETableCopy& w) { w.NumberCell(1, 0, 1.5, "ignored"); }, "1.5 "},
+      {kFormatFree, [](ETableCopy& w) { w.NumberCell(1, 0, -1e300, nullptr); }, "-1e+300 "},
       {kFormatFree, [](ETableCopy& w) { w.IntegerCell(1, 0, 3); }, "3 "},
       {kFormatFree, [](ETableCopy& w) { w.MissingCell(1, 0); }, "      NA        "},
       {kFormatFree, [](ETableCopy& w) { EXPECT_TRUE(w.BlockBreak()); }, "\n\n"},
@@ -69,6 +75,17 @@ TEST(TextWriters, CellsOfEachFormat) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);
     EXPECT_EQ(CellText(c.code, c.cell), c.expected);
+  }
+}
+
+TEST(TextWriters, AGivenPictureRules) {
+  for (int code : {kFormatPRN, kFormatCSV, kFormatTSD, kFormatFree}) {
+    const std::string text = CellText(code, [](ETableCopy& w) {
+      std::snprintf(w.picture, sizeof w.picture, "%%.2lf");
+      w.picture_given = true;
+      w.NumberCell(1, 0, 3.14159, nullptr);
+    });
+    EXPECT_EQ(text.substr(0, 4), "3.14") << code;
   }
 }
 

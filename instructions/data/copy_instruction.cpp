@@ -2,6 +2,7 @@
 #include "instructions/data/copy_instruction.h"
 
 #include <cstring>
+#include <exception>
 #include <vector>
 
 #include "datafiles/base_copy.h"
@@ -19,6 +20,7 @@
 #include "language/series_tables.h"
 #include "language/working_calendar.h"
 #include "runtime/missing_value.h"
+#include "runtime/required_open.h"
 #include "runtime/unit.h"
 
 namespace quob::datainstr {
@@ -83,6 +85,23 @@ class SeriesCopy final : public datafiles::ECopySource {
   }
 };
 
+// A native file is written beside the old one, which it replaces once it is whole; a copy
+// that ends on an error drops it and leaves the old file as it was.
+class ReplacementScope {
+ public:
+  explicit ReplacementScope(runtime::UNIT* unit) : unit_(unit), exceptions_(std::uncaught_exceptions()) {}
+  ~ReplacementScope() {
+    if (std::uncaught_exceptions() > exceptions_) unit_->device->DiscardReplacement();
+  }
+  ReplacementScope(const ReplacementScope&) = delete;
+  ReplacementScope& operator=(const ReplacementScope&) = delete;
+  void Commit() { unit_->device->CommitReplacement(); }
+
+ private:
+  runtime::UNIT* unit_;
+  int exceptions_;
+};
+
 }  // namespace
 
 void InstrCOP() {
@@ -99,8 +118,10 @@ void InstrCOP() {
   if (!WritableByCopy(code)) datafiles::ReportFormatNotSupported(code);
   runtime::UNIT* unit = UnitArgument(kUNI, "COPY");
   const int mode = runtime::kModeWrite | runtime::kModeCreate |
-                   (datafiles::FormatOpensUnitBinary(code) ? runtime::kModeBinary : 0);
-  if (unit->Open(mode, code) <= 0 || unit->device->State() <= 0) return;
+                   (datafiles::FormatOpensUnitBinary(code) ? runtime::kModeBinary : 0) |
+                   (code == datafiles::kFormatQUOB ? runtime::kModeReplace : 0);
+  runtime::OpenUnitOrFail(unit, mode, code);
+  ReplacementScope replacement(unit);
 
   SeriesArguments args = ReadSeriesArguments();
   source.series = args.series;
@@ -136,9 +157,11 @@ void InstrCOP() {
   if (const char* pic = transform::OptionText(kPIC)) {
     const std::string picture = PictureFromPIC(pic, nullptr);
     std::snprintf(writer->picture, sizeof writer->picture, "%s", picture.c_str());
+    writer->picture_given = true;
   }
   writer->header_lines = transform::OptionSwitch(kHEA) ? 1 : 0;
   writer->CopyAll(source);
+  replacement.Commit();
 }
 
 }  // namespace quob::datainstr

@@ -27,6 +27,7 @@
 #include "language/working_calendar.h"
 #include "runtime/day_number.h"
 #include "runtime/error_report.h"
+#include "runtime/required_open.h"
 #include "runtime/missing_value.h"
 #include "runtime/standard_units.h"
 #include "runtime/unit.h"
@@ -295,7 +296,7 @@ runtime::UNIT* OpenDataUnit(int code) {
   if (unit->alias == nullptr && unit->device->GetTarget() == nullptr) unit->mode = (unit->mode & ~0xF) | binary;
   // A file that cannot be read is an error, so that a batch run ends on it rather than
   // going on with series that were never read.
-  OpenUnitOrFail(unit, binary, code);
+  runtime::OpenUnitOrFail(unit, binary, code);
   return unit;
 }
 

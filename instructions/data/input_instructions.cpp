@@ -20,6 +20,7 @@
 #include "language/predefined_types.h"
 #include "language/type_table.h"
 #include "runtime/error_report.h"
+#include "runtime/required_open.h"
 #include "runtime/text_source.h"
 #include "runtime/unit.h"
 
@@ -43,6 +44,14 @@ std::int64_t* StatusVariable(int option) {
   auto* status = static_cast<std::int64_t*>(transform::OptionObject(option));
   if (status != nullptr) *status = 0;
   return status;
+}
+
+// With a status variable a file that does not open leaves it 0 and the program goes on;
+// without one the failure is error 1803.
+bool OpenForReading(runtime::UNIT* unit, int mode, int code, bool has_status) {
+  if (has_status) return unit->Open(mode, code) > 0 && unit->device->State() > 0;
+  runtime::OpenUnitOrFail(unit, mode, code);
+  return true;
 }
 
 std::unique_ptr<datafiles::ETableRead> TableReader(int code) {
@@ -191,7 +200,7 @@ void InstrINP() {
   } else {
     unit = UnitArgument(kInpUNI, "INPUT");
   }
-  if (unit->Open(0, datafiles::kFormatFree) <= 0 || unit->device->State() <= 0) return;
+  if (!OpenForReading(unit, 0, datafiles::kFormatFree, status != nullptr)) return;
   std::unique_ptr<datafiles::ETableRead> reader = TableReader(datafiles::kFormatFree);
   reader->SetUnit(unit);
   GeneralInput input(*reader, kInputLines);
@@ -206,7 +215,7 @@ void InstrREA() {
   std::int64_t* status = StatusVariable(kReaSTA);
   runtime::UNIT* unit = UnitArgument(kReaUNI, "DATA");
   const int mode = datafiles::FormatOpensUnitBinary(code) ? runtime::kModeBinary : 0;
-  if (unit->Open(mode, code) <= 0 || unit->device->State() <= 0) return;
+  if (!OpenForReading(unit, mode, code, status != nullptr)) return;
   std::unique_ptr<datafiles::ETableRead> reader = TableReader(code);
   reader->SetUnit(unit);
   if (const char* sheet = transform::OptionText(kReaSHE)) reader->SetSheet(sheet);

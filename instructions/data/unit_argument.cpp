@@ -14,42 +14,6 @@
 #include "runtime/unit_output.h"
 
 namespace quob::datainstr {
-namespace {
-
-constexpr int kCannotOpenFile = 1803;
-
-// The callback that messages other than the open failure go on to while an open is quiet.
-runtime::ErrorCallback g_quiet_open_next = nullptr;
-
-int DropOpenFailure(const char* text) {
-  if (runtime::LastErrorNumber == kCannotOpenFile) return 0;
-  return g_quiet_open_next != nullptr ? g_quiet_open_next(text) : 0;
-}
-
-// Holds back the open-failure warning for its lifetime. The alert callback of an error trap
-// is left in place, since an error raised under it must still unwind straight to the trap.
-class QuietOpenFailure {
- public:
-  QuietOpenFailure() {
-    const runtime::ErrorCallback current = runtime::GetErrorCallback();
-    if (current == nullptr || current == runtime::AlertErrorCallback || current == DropOpenFailure) return;
-    g_quiet_open_next = current;
-    runtime::SetErrorCallback(DropOpenFailure);
-    active_ = true;
-  }
-  ~QuietOpenFailure() {
-    if (!active_) return;
-    runtime::SetErrorCallback(g_quiet_open_next);
-    g_quiet_open_next = nullptr;
-  }
-  QuietOpenFailure(const QuietOpenFailure&) = delete;
-  QuietOpenFailure& operator=(const QuietOpenFailure&) = delete;
-
- private:
-  bool active_ = false;
-};
-
-}  // namespace
 
 void LabelToName(const char* label, char name[17]) {
   std::size_t n = 0;
@@ -75,15 +39,6 @@ runtime::UNIT* UnitArgument(int option, const char* default_name) {
   UnitArgumentName(option, default_name, name);
   runtime::UNIT* unit = runtime::FindUnit(runtime::GetUnitTable(), name, runtime::kFindOrCreate);
   return runtime::ResolveUnitAlias(unit);
-}
-
-void OpenUnitOrFail(runtime::UNIT* unit, int open_mode, int file_type) {
-  bool opened;
-  {
-    QuietOpenFailure quiet;
-    opened = unit->Open(open_mode, file_type) > 0 && unit->device->State() > 0;
-  }
-  if (!opened) runtime::ReportError(kCannotOpenFile, unit->file_name);
 }
 
 const char* TextParameter(int k, char buffer[17]) {

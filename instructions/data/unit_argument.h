@@ -18,10 +18,6 @@ runtime::UNIT* UnitArgument(int option, const char* default_name);
 //! The unit name chosen by option k or the default, into a 17-byte buffer.
 void UnitArgumentName(int option, const char* default_name, char name[17]);
 
-//! Opens the unit as Open(open_mode, file_type) does; a file that does not open is error
-//! 1803 with its name, which then replaces the unit layer's warning of the same text.
-void OpenUnitOrFail(runtime::UNIT* unit, int open_mode, int file_type);
-
 //! Text of parameter k when it is a STRING or a LABEL (blank-trimmed); null otherwise.
 const char* TextParameter(int k, char buffer[17]);
 

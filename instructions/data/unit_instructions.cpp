@@ -12,6 +12,7 @@
 #include "interpreter/reader/interpreter_state.h"
 #include "interpreter/reader/source_stack.h"
 #include "runtime/error_report.h"
+#include "runtime/required_open.h"
 #include "runtime/settings_table.h"
 #include "runtime/standard_units.h"
 #include "runtime/text_source.h"
@@ -246,8 +247,11 @@ void InstrOPE() {
   if (!transform::OptionSwitch(kIMM)) return;
   const int code = datafiles::FormatCodeFromKeyword(transform::OptionText(kFOR), datafiles::kFormatFree);
   int open_mode = datafiles::FormatOpensUnitBinary(code) ? runtime::kModeBinary : 0;
-  if (transform::OptionSwitch(kWRI)) open_mode |= runtime::kModeWrite;
-  open_mode |= mode_bits & runtime::kModeAppend;
+  // Written without APPEND, the file is created, or emptied when it exists.
+  if (transform::OptionSwitch(kWRI)) {
+    open_mode |= runtime::kModeWrite;
+    open_mode |= (mode_bits & runtime::kModeAppend) ? runtime::kModeAppend : runtime::kModeCreate;
+  }
   runtime::UNIT* target = runtime::ResolveUnitAlias(unit);
   // With a status variable the program decides; without one a file that does not open is
   // an error, which ends a batch run.
@@ -255,7 +259,7 @@ void InstrOPE() {
     *status = target->Open(open_mode, code) > 0 && target->device->State() > 0 ? 1 : 0;
     return;
   }
-  OpenUnitOrFail(target, open_mode, code);
+  runtime::OpenUnitOrFail(target, open_mode, code);
 }
 
 void InstrREW() {

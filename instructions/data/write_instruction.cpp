@@ -17,6 +17,7 @@
 #include "language/predefined_types.h"
 #include "language/type_table.h"
 #include "runtime/error_report.h"
+#include "runtime/required_open.h"
 #include "runtime/unit.h"
 
 namespace quob::datainstr {
@@ -154,7 +155,7 @@ void InstrWRI() {
   runtime::UNIT* unit = UnitArgument(kUNI, "OUTPUT");
   const bool binary = datafiles::FormatOpensUnitBinary(code);
   const int mode = runtime::kModeWrite | runtime::kModeCreate | (binary ? runtime::kModeBinary : 0);
-  if (unit->Open(mode, code) <= 0 || unit->device->State() <= 0) return;
+  runtime::OpenUnitOrFail(unit, mode, code);
   writer->unit = unit;
   if (code == datafiles::kFormatFortran) writer->SetFormat(keyword);
   writer->SetSize(0, 0);

@@ -31,7 +31,7 @@ enum CallError : int {
   kErrAlone = 303, kErrNotProcedure = 1018, kErrNoCode = 1024,
   kErrNotParameter = 1019, kErrNameMissing = 103, kErrNotInBlock = 1003,
   kErrDimensionOnParameter = 1014, kErrOptionComma = 202, kErrBadOption = 203, kErrOptionTwice = 204,
-  kErrNoNotSwitch = 205, kErrBadValue = 207, kErrNeedsValue = 208, kErrChoiceOutOfRange = 209,
+  kErrNoNotSwitch = 205, kErrBadValue = 207, kErrNeedsValue = 208, kErrChoiceOutOfRange = 4240,
 };
 
 constexpr const char* kUsage = "EXECUTE procname/@procname  parameters ";

@@ -26,6 +26,7 @@
 #include "runtime/string_utils.h"
 #include "runtime/standard_units.h"
 #include "runtime/text_source.h"
+#include "runtime/required_open.h"
 #include "runtime/unit.h"
 #include "runtime/unit_output.h"
 
@@ -340,6 +341,14 @@ void OpenDisplayUnit() {
   UnitNameOf(name);
   runtime::UNIT* unit = runtime::FindUnit(runtime::GetUnitTable(), name, runtime::kFindOrCreate);
   unit = runtime::ResolveUnitAlias(unit);
+  if (Option(kOptUni).given && Option(kOptUni).value != 0 && unit != nullptr && !(unit->mode & runtime::kModeFixed)) {
+    // A file unit of the program's choosing is written from its start (created or emptied
+    // when first opened); one that cannot be opened is an error, not lost output. Fixed
+    // units (the screen, windows) are written as they are.
+    runtime::OpenUnitOrFail(unit, runtime::kModeWrite | runtime::kModeCreate, runtime::kTextFileType);
+    line.unit = unit;
+    return;
+  }
   line.unit = unit != nullptr && unit->Open(runtime::kModeWrite, runtime::kTextFileType) > 0 ? unit : nullptr;
 }
 

@@ -1,6 +1,9 @@
 // The file device: line ends, opening rules, search folders, the chooser and write failures.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "runtime/file_device.h"
@@ -135,6 +138,69 @@ TEST_F(FileDeviceTest, FailedWritesAreErrors) {
   EXPECT_EQ(ErrorNumberOf([&] { device.Write(big.data(), 1, big.size()); }), 1855);
   ErrorNumberOf([&] { device.Close(); });  // what is still buffered may fail again
   EXPECT_EQ(device.GetTarget(), nullptr);
+}
+
+// A replacing open writes beside the old file: closing puts the new file in its place, with
+// the old file's permissions; a discarded or failed replacement leaves the old file as it
+// was, and nothing stays beside it.
+TEST_F(FileDeviceTest, ReplacementTakesThePlaceOfTheOldFileOnlyWhenWhole) {
+  const std::string path = folder_.File("data.bin");
+  const int mode = kModeWrite | kModeCreate | kModeBinary | kModeReplace;
+  enum class End { kClose, kDiscard, kFailedWrite };
+  struct Case {
+    End end;
+    const char* expected;
+  };
+  for (const Case& c : {Case{End::kClose, "new"}, Case{End::kDiscard, "old contents"},
+                        Case{End::kFailedWrite, "old contents"}}) {
+    SCOPED_TRACE(c.expected);
+    folder_.Write("data.bin", "old contents");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                           std::filesystem::perms::group_read);
+    FILEDEVICE device;
+    ASSERT_GT(device.Open("T", path.c_str(), mode, 0), 0);
+    EXPECT_EQ(std::string(device.GetName()), path);
+    device.Write("new", 1, 3);
+    EXPECT_EQ(folder_.Read("data.bin"), "old contents");  // nothing touched while writing
+    if (c.end == End::kDiscard) {
+      device.DiscardReplacement();
+    } else if (c.end == End::kFailedWrite) {
+      // A write that fails marks the replacement; closing then drops it.
+      std::fclose(static_cast<std::FILE*>(device.GetTarget()));
+      device.SetTarget(std::fopen("/dev/full", "w"));
+      EXPECT_EQ(ErrorNumberOf([&] { device.Write(std::string(1 << 16, 'x').data(), 1, 1 << 16); }), 1855);
+    }
+    ErrorNumberOf([&] { device.Close(); });
+    EXPECT_EQ(folder_.Read("data.bin"), c.expected);
+    const auto files = std::distance(std::filesystem::directory_iterator(folder_.Path()),
+                                     std::filesystem::directory_iterator());
+    EXPECT_EQ(files, 1);
+    EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                  std::filesystem::perms::group_read);
+  }
+}
+
+TEST_F(FileDeviceTest, ALinkIsFollowedByTheReplacement) {
+  folder_.Write("real.txt", "old");
+  std::filesystem::create_symlink(folder_.File("real.txt"), folder_.File("link.txt"));
+  FILEDEVICE device;
+  ASSERT_GT(device.Open("T", folder_.File("link.txt").c_str(), kModeWrite | kModeCreate | kModeReplace, 0), 0);
+  device.WriteText(kTextPiece, "new");
+  device.Close();
+  EXPECT_TRUE(std::filesystem::is_symlink(folder_.File("link.txt")));
+  EXPECT_EQ(folder_.Read("real.txt"), "new");
+}
+
+TEST_F(FileDeviceTest, ADeviceFileIsWrittenAsItIs) {
+  // Nothing to empty or replace: a device opens for a created file, and the failed write is
+  // an error.
+  for (int replace : {0, kModeReplace}) {
+    FILEDEVICE device;
+    ASSERT_EQ(device.Open("T", "/dev/full", kModeWrite | kModeCreate | kModeNoRetry | replace, 0), 3);
+    EXPECT_EQ(ErrorNumberOf([&] { device.WriteText(kTextPiece, "lost?\n"); device.Close(); }), 1855);
+    EXPECT_NE(device.WriteError(), 0);
+  }
 }
 
 TEST_F(FileDeviceTest, ModeChecks) {

@@ -3,10 +3,17 @@
 # file with NAME.expected beside it (and the exit status with NAME.status, default 0).
 # NAME.args holds extra switches for the command line; a NAME.pending file marks a case
 # whose expected output depends on work still to come: it is reported as skipped.
+# NAME.tolerance holds a relative tolerance: the output then compares its numbers by value
+# (tolerant_compare.awk) while the text around them still compares exactly.
+# Cases about failing files may bring scripts, run with bash in the case's folder with QUOB
+# set to the program: NAME.prepare before the run (exit 77: the fault cannot be made here,
+# the case is skipped), NAME.check after it (a status other than 0 fails the case; what it
+# prints says why). NAME.limit holds a file-size limit for the run, in ulimit -f blocks.
 # A few cases about the command line itself are built in at the end.
 # Usage: run_program_tests.sh QUOB_PROGRAM [PROGRAMS_FOLDER]
 set -u
 quob=$(realpath "$1")
+here=$(dirname "$(realpath "$0")")  # tolerant_compare.awk lives beside this script
 root=$(realpath "${2:-$(dirname "$0")}")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -17,12 +24,19 @@ passed=0 failed=0 skipped=0
 pass() { passed=$((passed + 1)); }
 fail() { echo "FAIL: $1: $2"; failed=$((failed + 1)); }
 
-# Runs quob in a folder; the exit status is left in $status.
+# Runs quob in a folder (under the file-size limit in $limit when set); the exit status
+# is left in $status.
 run_quob() {
   local folder=$1
   shift
-  (cd "$folder" && timeout 120 "$quob" "$@") >"$work/stdout" 2>"$work/stderr"
+  (cd "$folder" && { [[ -z ${limit:-} ]] || ulimit -f "$limit"; } && timeout 120 "$quob" "$@") \
+    >"$work/stdout" 2>"$work/stderr"
   status=$?
+}
+
+# Runs a case's script in its folder; the exit status is the script's.
+run_script() {
+  (cd "$1" && QUOB=$quob bash "$2") >"$work/script" 2>&1
 }
 
 run_case() {
@@ -38,9 +52,24 @@ run_case() {
   cp "$program" "$folder/"
   # Data files beside the programs (anything that is not a program or a case's expectation).
   find "$(dirname "$program")" -maxdepth 1 -type f ! -name '*.qpf' ! -name '*.expected' \
-    ! -name '*.status' ! -name '*.args' ! -name '*.pending' ! -name '*.off' -exec cp {} "$folder/" \;
+    ! -name '*.status' ! -name '*.args' ! -name '*.pending' ! -name '*.off' ! -name '*.prepare' \
+    ! -name '*.check' ! -name '*.limit' ! -name '*.tolerance' -exec cp {} "$folder/" \;
+  if [[ -f "$root/$name.prepare" ]]; then
+    run_script "$folder" "$root/$name.prepare"
+    local prepared=$?
+    if [[ $prepared == 77 ]]; then
+      echo "SKIP: $rel: $(head -n 1 "$work/script")"
+      skipped=$((skipped + 1))
+      return
+    elif [[ $prepared != 0 ]]; then
+      fail "$rel" "its preparation failed: $(head -c 300 "$work/script")"
+      return
+    fi
+  fi
   local args=()
   [[ -f "$root/$name.args" ]] && read -r -a args <"$root/$name.args"
+  local limit=""
+  [[ -f "$root/$name.limit" ]] && limit=$(tr -d '[:space:]' <"$root/$name.limit")
   run_quob "$folder" "${args[@]}" -run "$(basename "$rel")"
   local expected_status=0
   [[ -f "$root/$name.status" ]] && expected_status=$(tr -d '[:space:]' <"$root/$name.status")
@@ -48,9 +77,16 @@ run_case() {
     fail "$rel" "exit status $status, expected $expected_status ($(head -c 300 "$work/stderr"))"
   elif [[ ! -f "$root/$name.expected" ]]; then
     fail "$rel" "no $name.expected beside it"
-  elif ! diff -u "$root/$name.expected" "$work/run/$name.out" >"$work/diff" 2>&1; then
+  elif [[ -f "$root/$name.tolerance" ]] &&
+    ! awk -v tol="$(tr -d '[:space:]' <"$root/$name.tolerance")" -f "$here/tolerant_compare.awk" \
+      "$root/$name.expected" "$work/run/$name.out" >"$work/diff" 2>&1; then
+    fail "$rel" "output differs beyond the tolerance:"
+    cat "$work/diff"
+  elif [[ ! -f "$root/$name.tolerance" ]] && ! diff -u "$root/$name.expected" "$work/run/$name.out" >"$work/diff" 2>&1; then
     fail "$rel" "output differs:"
     cat "$work/diff"
+  elif [[ -f "$root/$name.check" ]] && ! run_script "$folder" "$root/$name.check"; then
+    fail "$rel" "its check failed: $(head -c 600 "$work/script")"
   else
     pass
   fi
@@ -117,6 +153,36 @@ printf 'not a message line\n' | cat - "$(dirname "$quob")/quoberrs.msg" >"$work/
 status=$?
 if [[ $status == 1 && ! -s "$work/stderr" ]] && ! grep -q 'Unassigned' "$work/nomsg/bad.out"; then pass
 else fail "malformed message line" "exit status $status ($(head -c 300 "$work/stderr"))"; fi
+
+# The tolerant comparison: one unit of the last printed digit passes; a larger difference,
+# a different whole number or different text fails.
+tolerant() { awk -v tol=1e-10 -f "$here/tolerant_compare.awk" "$work/want" "$work/$1" >/dev/null; }
+printf 'Constant  832211.581  -4.18434  n 16\n' >"$work/want"
+printf 'Constant  832211.582  -4.18434  n 16\n' >"$work/near"
+printf 'Constant  832211.598  -4.18434  n 16\n' >"$work/far"
+printf 'Constant  832211.581  -4.18434  n 17\n' >"$work/count"
+printf 'Constant  832211.581  -4.18434  m 16\n' >"$work/text"
+if tolerant near && ! tolerant far && ! tolerant count && ! tolerant text; then pass
+else fail "tolerant comparison" "a case was judged wrongly"; fi
+
+# The run's own output file cannot be opened or written: a folder in its place, a link to a
+# full device, a file-size limit. Each is told on standard error and the status is 1, never
+# 0 and never the file-size signal.
+printf 'DO I=1,500\nDISPLAY "a line of output long enough to reach the limit" I\nEND DO\n' >"$work/cli/lost.qpf"
+for fault in folder full limit; do
+  rm -rf "$work/cli/lost.out"
+  limit=""
+  case $fault in
+    folder) mkdir "$work/cli/lost.out" ;;
+    full) ln -s /dev/full "$work/cli/lost.out" ;;
+    limit) limit=4 ;;
+  esac
+  run_quob "$work/cli" -run lost.qpf
+  if [[ $status == 1 ]] && grep -q '^## .*lost\.out' "$work/stderr"; then pass
+  else fail "output file: $fault" "exit status $status ($(head -c 300 "$work/stderr"))"; fi
+done
+rm -rf "$work/cli/lost.out"
+limit=""
 
 echo "program tests: $passed passed, $failed failed, $skipped skipped"
 [[ $failed == 0 ]]

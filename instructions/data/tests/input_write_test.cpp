@@ -130,7 +130,7 @@ TEST_F(InputWriteTest, WriteGivesALinePerScalarAndPerMatrixRow) {
       "COMPUTE M = ||1,2,3|4,5,6||\nSET A 1 3 = T\n"
       "WRITE X N A Z M\n");
   ASSERT_EQ(r.status, 0) << r.output;
-  EXPECT_EQ(r.output, "0.250000 \n3 \n1.500000 -2.000000 \n1.000000 2.000000 3.000000 \n4.000000 5.000000 6.000000 \n");
+  EXPECT_EQ(r.output, "0.25 \n3 \n1.5 -2 \n1 2 3 \n4 5 6 \n");
 }
 
 TEST_F(InputWriteTest, BinaryWriteGivesTheElementsInColumnOrder) {

@@ -144,8 +144,8 @@ TEST_F(Options, MalformedListsAreNumberedParseErrors) {
       {"print(number) 1 1\n", 208},
       {"print(number=3)x 1\n", 104},
       {"print+1\n", 201},
-      {"find(method=9)\n", 209},  // eight choices
-      {"find(method=0)\n", 209},
+      {"find(method=9)\n", 4240},  // eight choices
+      {"find(method=0)\n", 4240},
       {"find(method=.)\n", 207},
   };
   for (const auto& c : cases) {
