@@ -14,6 +14,7 @@
 #include "interpreter/reader/dispatcher.h"
 #include "interpreter/machine/eval_stack.h"
 #include "interpreter/blocks/execute_instruction.h"
+#include "interpreter/expression/expression_lexer.h"
 #include "interpreter/machine/expression_machine.h"
 #include "interpreter/reader/instruction_lookup.h"
 #include "interpreter/reader/instruction_table.h"
@@ -671,6 +672,8 @@ void InstallBlockCompiler() {
   steps.discard = &AbandonCompilers;
   steps.pop_compiled = &ResetCompiledSources;
   steps.print_trace = &PrintCompiledTrace;
+  steps.compiling = [] { return CurrentCompiler() != nullptr; };
+  SetOwnFunctionTypeQuery(&CompilingFunctionType);
   InstallCompiledFunctionRunner();
   InstallBlockInstructionHandlers();
 }

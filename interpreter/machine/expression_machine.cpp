@@ -55,6 +55,7 @@ struct LazyFrame {
   const std::int64_t* body;
   const std::int64_t* resume;
   int kind;  // 27 %IF, 28 %DO
+  bool ran = false;  // a %DO body has run at least once
 };
 
 // The bookkeeping of one evaluation, on the machine's own call frame.
@@ -138,13 +139,24 @@ void LazyBlockEnd(Evaluation& ev) {
     --ev.lazy_count;
     return;
   }
+  const EvalSlot body = *CurrentSlot();
   EvalStackPop();
   if (f.current > f.end) {
+    // The value of %DO is its body's value on the last pass; missing when it never ran.
+    if (f.ran) {
+      *CurrentSlot() = body;
+    } else {
+      EvalSlot* none = CurrentSlot();
+      *none = EvalSlot{};
+      none->type = language::kTypeReal;
+      none->real = runtime::MissingValue();
+    }
     ProgramCounter() = f.resume;
     --ev.lazy_count;
     return;
   }
   *f.variable = f.current++;
+  f.ran = true;
   ProgramCounter() = f.body;
 }
 
@@ -173,10 +185,10 @@ void DuplicateUnder() {
   s[-1] = s[-2];
 }
 
-// Opcode 36: truncation toward zero; missing gives 0, out of range the smallest integer.
+// Opcode 36: truncation toward zero; missing gives 0, a value no INTEGER holds is error 4102.
 std::int64_t Fix(double x) {
   if (!runtime::IsValidValue(x)) return 0;
-  if (!(x > -9.2233720368547758e18 && x < 9.2233720368547758e18)) return INT64_MIN;
+  if (!(x > -9.2233720368547758e18 && x < 9.2233720368547758e18)) runtime::ReportError(4102, x);
   return static_cast<std::int64_t>(x);
 }
 
