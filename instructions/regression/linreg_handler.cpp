@@ -6,6 +6,7 @@
 #include "instructions/regression/entry_parameter.h"
 #include "instructions/regression/linreg_instruction.h"
 #include "instructions/regression/option_formula.h"
+#include "instructions/transform/handler_arguments.h"
 #include "interpreter/blocks/supplementary_cards.h"
 #include "interpreter/machine/eval_stack.h"
 #include "interpreter/machine/expression_machine.h"
@@ -44,16 +45,8 @@ std::int64_t Integer(int k) { return interp::OptionInteger(k); }
 double Real(int k) { return interp::OptionReal(k); }
 const char* Text(int k) { return interp::OptionText(k); }
 
-bool IsSeriesType(std::int64_t type) {
-  return type != 0 && language::GetTypeTable().IsValid(type) &&
-         language::GetTypeTable().Category(type) == language::kCatSeries;
-}
-
-language::SERIES* SeriesParameter(int k) {
-  const interp::ParameterBlock& block = interp::CurrentParameters();
-  if (k > block.Count() || !IsSeriesType(block.Record(k).type)) return nullptr;
-  return static_cast<language::SERIES*>(block.Record(k).Object());
-}
+using transform::IsSeriesType;
+using transform::SeriesParameter;
 
 std::vector<estimation::Pair> ReadRegressors() {
   const std::int64_t kind =

@@ -15,11 +15,6 @@ namespace {
 
 const interp::ParameterRecord& Record(int k) { return interp::CurrentParameters().Record(k); }
 
-bool IsSeriesType(std::int64_t type) {
-  if (type == 0) return false;
-  return language::GetTypeTable().IsValid(type) && language::GetTypeTable().Category(type) == language::kCatSeries;
-}
-
 bool IsMatrixType(std::int64_t type) {
   if (type == 0) return false;
   if (!language::GetTypeTable().IsValid(type)) return false;
@@ -29,6 +24,11 @@ bool IsMatrixType(std::int64_t type) {
 }
 
 }  // namespace
+
+bool IsSeriesType(std::int64_t type) {
+  if (type == 0) return false;
+  return language::GetTypeTable().IsValid(type) && language::GetTypeTable().Category(type) == language::kCatSeries;
+}
 
 bool ParameterGiven(int k) { return k <= interp::CurrentParameters().Count() && Record(k).type != 0; }
 

@@ -19,6 +19,8 @@ bool ParameterGiven(int k);
 std::int64_t EntryParameter(int k);
 //! A series parameter; null when absent or not a series.
 language::SERIES* SeriesParameter(int k);
+//! True for the type id of a SERIES of any element type.
+bool IsSeriesType(std::int64_t type);
 //! Compiled code of a formula parameter; null when absent.
 std::int64_t* CodeParameter(int k);
 //! A matrix parameter; null when absent.
