@@ -574,6 +574,21 @@ void ShowCovarianceReport(const char* title, const char* labels, const double* p
   ShowMatrix(title, labels, packed, n, nullptr, correlation);
 }
 
+REGTABLEOUTPUT REGTABLEOUTPUT::Of(const RegressionResults& r) {
+  REGTABLEOUTPUT table;
+  table.coefficients = r.coefficients;
+  table.covariance = r.covariance;
+  table.standard_errors = r.standard_errors;
+  table.scale = r.seesq;
+  table.labels = r.labels;
+  table.dependent = r.dependent;
+  table.count = r.regressor_count;
+  table.degrees_of_freedom = r.DegreesOfFreedom();
+  table.mode = r.covariance_mode;
+  table.observations_suppressed = r.observations_suppressed;
+  return table;
+}
+
 void ShowRegressionCovariance(const RegressionResults& r) {
   if (r.covariance_switch == 0) return;
   const double scale = r.seesq;

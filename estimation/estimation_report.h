@@ -40,6 +40,9 @@ enum StatisticsFlags : int {
 //! The description of one coefficient table, filled by the estimator.
 struct REGTABLEOUTPUT {
   virtual ~REGTABLEOUTPUT() = default;
+  //! The table of a results record: its coefficients, covariance, standard errors, scale,
+  //! labels, dependent variable, regressor count, degrees of freedom and covariance mode.
+  static REGTABLEOUTPUT Of(const RegressionResults& r);
   //! True when a heading row (its text written into text, 256 bytes) goes before coefficient index.
   virtual bool SectionLabel(std::int64_t index, char* text) const;
 

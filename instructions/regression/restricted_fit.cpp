@@ -113,16 +113,8 @@ void RecomputeRestricted(int residual_position, const TestSettings& settings) {
   estimation::REGOUT report(settings.print);
   report.Header(w, nullptr, "Linear Model", "Restricted Regression");
   report.Statistics(w, residuals.data(), dependent.data(), kRestrictedStatistics);
-  estimation::REGTABLEOUTPUT table;
-  table.coefficients = w.coefficients;
-  table.covariance = w.covariance;
-  table.standard_errors = w.standard_errors;
-  table.scale = w.seesq;
-  table.labels = w.labels;
-  table.dependent = w.dependent;
+  estimation::REGTABLEOUTPUT table = estimation::REGTABLEOUTPUT::Of(w);
   table.count = n;
-  table.degrees_of_freedom = w.DegreesOfFreedom();
-  table.mode = w.covariance_mode;
   report.CoefficientTable(table);
   report.Output();
   if (interp::OptionOn(kVcv)) estimation::ShowRegressionCovariance(w);

@@ -260,15 +260,8 @@ RlsResult EstimateRls(const RlsRequest& q) {
   report.Header(r, q.title, "Linear Regression", "Recursive Least Squares");
   report.Statistics(r, r.residuals, r.dependent_values, kRlsStatistics);
   r.log_likelihood = runtime::MissingValue();
-  estimation::REGTABLEOUTPUT table;
-  table.coefficients = r.coefficients;
-  table.covariance = r.covariance;
-  table.standard_errors = r.standard_errors;
-  table.scale = r.seesq;
-  table.labels = r.labels;
-  table.dependent = r.dependent;
+  estimation::REGTABLEOUTPUT table = estimation::REGTABLEOUTPUT::Of(r);
   table.count = k;
-  table.degrees_of_freedom = r.DegreesOfFreedom();
   table.mode = 1;
   report.CoefficientTable(table);
   report.Output();

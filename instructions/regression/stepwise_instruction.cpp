@@ -275,16 +275,7 @@ void InstrSTW() {
   report.Header(r, title != nullptr ? title : "Stepwise Regression", "Stepwise Regression", nullptr);
   report.StdErrorNote(r);
   report.Statistics(r, result.residuals.data(), result.dependent.data(), kStepwiseStatistics);
-  estimation::REGTABLEOUTPUT table;
-  table.coefficients = r.coefficients;
-  table.covariance = r.covariance;
-  table.standard_errors = r.standard_errors;
-  table.scale = r.seesq;
-  table.labels = r.labels;
-  table.dependent = r.dependent;
-  table.count = r.regressor_count;
-  table.degrees_of_freedom = r.DegreesOfFreedom();
-  table.mode = r.covariance_mode;
+  estimation::REGTABLEOUTPUT table = estimation::REGTABLEOUTPUT::Of(r);
   report.CoefficientTable(table);
   report.Output();
   if (interp::OptionOn(kVcv)) estimation::ShowRegressionCovariance(r);
