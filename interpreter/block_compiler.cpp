@@ -43,6 +43,7 @@ enum CompileError : int {
   kErrChoiceOutsideMenu = 1005, kErrOnlyChoices = 1006, kErrNoLoop = 1007, kErrUndefinedLabel = 1008, kErrLabelTwice = 1009, kErrLabelBeforeData = 1010,
   kErrJumpIntoBlock = 1011, kErrNestedProcedure = 1017, kErrOptionOutside = 1020, kErrOptionLate = 1002,
   kErrUnknownOption = 203, kWarnReferenceOption = 1013, kWarnSameOption = 1023,
+  kErrInputEndsInBlock = 4200,
 };
 
 constexpr int kUnreachableDepth = 1000;
@@ -1241,7 +1242,10 @@ void CompileLoop(runtime::TextSource& source) {
         CloseFinishedBlocks(c, 0);
         return;
       }
+      // Nothing more can close the block: the section is given up with an error, as the
+      // loop would otherwise ask this ended input for statements for ever.
       state.end_of_input = true;
+      runtime::ReportError(kErrInputEndsInBlock);
       return;
     }
     source.SetContinuation(true);

@@ -530,8 +530,11 @@ void ExpressionCompiler::CloseCall(const OperatorEntry& call, int level) {
     if (operands_[i].form == kFormUndefined) UndefinedName(operands_[i].name);
   std::int64_t result = language::kTypeAny;
   if (key == kOpPercent) {
+    // "%" groups: the last argument is its value, the ones before it are dropped.
+    if (count == 0) runtime::ReportParseError(127);
+    result = Top().type;
     code_.Emit(kOpPercent);
-    code_.Emit(count);
+    code_.Emit(count - 1);
   } else if (key == kOpIf) {
     if (count != 3) runtime::ReportParseError(127);
     const std::int64_t common = CommonType(operands_[level + 1].type, operands_[level + 2].type);

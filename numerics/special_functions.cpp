@@ -15,6 +15,7 @@ using runtime::MissingValue;
 
 constexpr int kIterationLimit = 300;
 constexpr double kSeriesTolerance = 3e-12;
+constexpr long long kBesselOrderLimit = 10000000;
 
 // Lanczos coefficients of the six-term series.
 constexpr std::array<double, 6> kLanczos = {76.18009172947146, -86.50532032941678, 24.01409824083091,
@@ -211,6 +212,8 @@ double BesselFunction(long long n, double x) {
   if (n == 0) return BesselI0(x);
   if (n == 1) return BesselI1(x);
   if (x == 0) return 0;
+  // The recurrence runs about 2n steps: an order beyond any use is refused, not counted down.
+  if (n > kBesselOrderLimit) return MissingValue();
   // Miller's downward recurrence I_{j−1} = (2j/|x|)·I_j + I_{j+1}, normalised by I_0.
   const double two_over_x = 2 / std::fabs(x);
   double above = 0, current = 1, kept = 0;
