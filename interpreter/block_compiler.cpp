@@ -635,12 +635,17 @@ void CompileOption(CompilerStatus& c, runtime::TextSource& source) {
   c.names[static_cast<std::size_t>(entry + kOptionType)] = -count;
 }
 
+constexpr double kLargestDimension = 4.6e18;
+
 // Reads a whole number of a FIX dimension list.
 std::int64_t ReadDimension(runtime::TextSource& source) {
   double real = 0.0;
   long integer = 0;
   if (!std::isdigit(source.PeekNonBlank())) runtime::ReportParseError(kErrBadDimensionList, "\",\" or \")\"");
-  return source.ReadNumber(1, &real, &integer) == 1 ? integer : static_cast<std::int64_t>(real);
+  if (source.ReadNumber(1, &real, &integer) == 1) return integer;
+  // A dimension beyond any memory stays beyond it, instead of wrapping: the array's
+  // dimensioning then refuses it.
+  return real < kLargestDimension ? static_cast<std::int64_t>(real) : static_cast<std::int64_t>(kLargestDimension);
 }
 
 // Reads the next number of the values of a FIX array, over line ends; false at the end.

@@ -34,6 +34,7 @@ using language::MATRIX;
 
 constexpr int kLazyFrameLimit = 10;
 constexpr int kLazyNestingError = 148;
+constexpr int kLocalOutsideProcedure = 4203;
 
 // One active %IF or %DO of an evaluation.
 struct LazyFrame {
@@ -225,13 +226,13 @@ void ExecuteInternal(Evaluation& ev, std::int32_t op) {
     }
     case 7: {
       const std::int64_t k = NextWord();
-      std::int64_t* frame = GetMachineState().local_frame;
+      std::int64_t* frame = RunningLocalFrame();
       s = PushTyped(frame[k + 2]);
       s->integer = frame[k + 1];
       break;
     }
     case 8: {
-      std::int64_t* word = GetMachineState().local_frame + NextWord();
+      std::int64_t* word = RunningLocalFrame() + NextWord();
       PushTyped(NextWord())->address = word;
       break;
     }
@@ -283,6 +284,12 @@ void ExecuteInternal(Evaluation& ev, std::int32_t op) {
 }
 
 }  // namespace
+
+std::int64_t* RunningLocalFrame() {
+  std::int64_t* frame = GetMachineState().local_frame;
+  if (frame == nullptr) runtime::ReportError(kLocalOutsideProcedure);
+  return frame;
+}
 
 void ResetExpressionMachine() {
   ResetEvalStack();

@@ -23,6 +23,7 @@ constexpr int kNoSeries = 506;
 constexpr int kRangeBelowOne = 505;
 constexpr int kEmptyRange = 514;
 constexpr int kNoSeriesForEntry = 615;
+constexpr int kConstantNotWritable = 4202;
 
 const double kConstantOne = 1.0;
 
@@ -136,6 +137,9 @@ void SERIES::WidenDefined(EntryRange range) {
 }
 
 void* SERIES::BeginWrite(SERIES* series, EntryRange range) {
+  // The constant series answers one shared 1.0 for every entry: it has nothing to write to.
+  if (series != nullptr && series->element_type_ == kTypeReal && series->number_ == 0 && series->registered_)
+    runtime::ReportError(kConstantNotWritable);
   void* storage = Reserve(series, range, "Writing");
   series->WidenDefined(range);
   return storage;
