@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -46,10 +47,16 @@ std::string& Folder() {
 void RefuseOutsideCommand() { quob::runtime::ReportError(kNotAvailable, "OS"); }
 void RefuseWebRequest() { quob::runtime::ReportError(kNotAvailable, "HTTP"); }
 
+void RemoveFolder() {
+  std::error_code ec;
+  fs::remove_all(Folder(), ec);
+}
+
 bool Setup() {
   char folder[] = "/tmp/quob_program_fuzz_XXXXXX";
   if (mkdtemp(folder) == nullptr || chdir(folder) != 0) std::abort();
   Folder() = folder;
+  std::atexit(&RemoveFolder);
   static quob::app::QUOBAppl application;
   application.StartUp(Folder() + "/settings.conf");
   quob::interp::DispatcherInstructionHooks& hooks = quob::interp::GetDispatcherInstructionHooks();

@@ -652,6 +652,13 @@ void ExpressionCompiler::MatrixElement() {
     if (type < 0) TypeMismatchError(matrix_type_so_far_, op.type, true);
     matrix_type_so_far_ = type;
   }
+  // A literal holds numbers, texts and arrays; other objects (series, formulas, models...)
+  // have no element storage that a literal could fill.
+  const TypeTable& types = GetTypeTable();
+  const std::int64_t category = types.Category(type);
+  if (types.IsObjectType(type) && type != language::kTypeString &&
+      !(category >= language::kCatVector && category <= language::kCatMatrix))
+    TypeMismatchError(language::kTypeReal, type, true);
   ApplyConversion(operand_top_, type);
   code_.Emit(kOpStoreElement);
   code_.Emit(matrix_row_);
