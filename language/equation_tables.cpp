@@ -14,6 +14,8 @@ namespace quob::language {
 namespace {
 
 constexpr int kNegativeNumber = 801;
+constexpr int kTooManyEquations = 4204;
+constexpr std::int64_t kMaxEquations = 100000;
 
 struct EquationTables {
   std::vector<EQUATION*> equations;  // entry k - 1 holds equation k
@@ -58,6 +60,9 @@ std::int64_t EquationTableCount() { return static_cast<std::int64_t>(Tables().eq
 std::int64_t ModelTableCount() { return static_cast<std::int64_t>(Tables().models.size()); }
 
 void CreateNumberedEquations(std::int64_t n) {
+  // Every number up to n becomes an equation: a number beyond any use is refused first.
+  if (n > kMaxEquations)
+    runtime::ReportError(kTooManyEquations, static_cast<double>(n), static_cast<double>(kMaxEquations));
   for (std::int64_t number = EquationTableCount() + 1; number <= n; ++number) {
     EQUATION* e = EQUATION::Create(runtime::kPermanentKind);
     char label[33];
