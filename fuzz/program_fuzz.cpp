@@ -6,6 +6,7 @@
 // OS and HTTP are refused, so that no input reaches files elsewhere or other programs.
 // A run is stopped as the user would stop it after a few seconds, and the files it
 // writes are kept small, so that a legitimately long or wordy program is not a finding.
+// The target changes the working folder: give libFuzzer absolute corpus paths.
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>

@@ -27,7 +27,8 @@ for target in "${targets[@]}"; do
   mkdir -p "$work/$target"
   read -r -a dirs <<<"${seeds[$target]}"
   existing=()
-  for d in "${dirs[@]}"; do [[ -d $d ]] && existing+=("$d"); done
+  # absolute: the program target works in a folder of its own
+  for d in "${dirs[@]}"; do [[ -d $d ]] && existing+=("$(realpath "$d")"); done
   echo "== $target: $seconds s from seed 1 over ${existing[*]:-no seeds}"
   "$build/bin/$target" -seed=1 -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2560 \
     -print_final_stats=1 -artifact_prefix="$work/" "$work/$target" "${existing[@]}"
