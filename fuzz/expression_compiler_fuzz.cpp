@@ -27,12 +27,17 @@ int Quiet(const char*) { return 0; }
 bool Setup() {
   static quob::app::QUOBAppl application;
   application.StartUp("/nonexistent/quob-fuzz.conf");
+  quob::runtime::SetErrorCallback(&Quiet);
+  return true;
+}
+
+// Every input starts from the same variables, so that a finding does not depend on what
+// earlier inputs assigned.
+void FreshVariables() {
   quob::interp::ResetInterpreter(false);
   quob::language::DeclareGlobalVariable("A", quob::language::kTypeReal);
   quob::language::DeclareGlobalVariable("M", quob::language::kTypeRectReal);
   quob::language::DeclareGlobalVariable("S", quob::language::kTypeSeriesReal);
-  quob::runtime::SetErrorCallback(&Quiet);
-  return true;
 }
 
 }  // namespace
@@ -44,6 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int context = data[0] % kContexts;
   const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
   if (text.find('\0') != std::string::npos) return 0;
+  FreshVariables();
   quob::runtime::StringSource source(text.c_str());
   quob::runtime::PushTemp();
   try {

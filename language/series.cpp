@@ -23,7 +23,7 @@ constexpr int kNoSeries = 506;
 constexpr int kRangeBelowOne = 505;
 constexpr int kEmptyRange = 514;
 constexpr int kNoSeriesForEntry = 615;
-constexpr int kConstantNotWritable = 4202;
+constexpr int kConstantNotStored = 4202;
 
 const double kConstantOne = 1.0;
 
@@ -114,6 +114,9 @@ void* SERIES::Allocate(std::int64_t first, std::int64_t last) {
 
 void* SERIES::Reserve(SERIES* series, EntryRange range, const char* purpose) {
   if (series == nullptr) runtime::ReportError(kNoSeries);
+  // The constant series answers one shared 1.0 for every entry: it has no storage to hand out.
+  if (series->element_type_ == kTypeReal && series->number_ == 0 && series->registered_)
+    runtime::ReportError(kConstantNotStored, purpose);
   if (range.first != kSeriesNone) SetDefaultLengthFromSeries(range.last);
   if (range.first == kSeriesNone) runtime::ReportError(kEmptyRange, "Empty", series->Name());
   if (range.first < 1)
@@ -137,9 +140,6 @@ void SERIES::WidenDefined(EntryRange range) {
 }
 
 void* SERIES::BeginWrite(SERIES* series, EntryRange range) {
-  // The constant series answers one shared 1.0 for every entry: it has nothing to write to.
-  if (series != nullptr && series->element_type_ == kTypeReal && series->number_ == 0 && series->registered_)
-    runtime::ReportError(kConstantNotWritable);
   void* storage = Reserve(series, range, "Writing");
   series->WidenDefined(range);
   return storage;
