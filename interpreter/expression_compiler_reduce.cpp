@@ -399,9 +399,16 @@ void ExpressionCompiler::ReduceAssignment(const OperatorEntry& e) {
   }
   const ResolvedKey r = ResolveOperator(e.token, MatchList(e.level));
   if (r.key == kConvertImpossible) runtime::ReportParseError(127);
+  const std::int64_t type = operands_[e.level].type;
+  // A compound assignment stores its result in the target as it is: a target that the
+  // operator could only use converted (a series taken as its number) would be overwritten
+  // with a value of another type.
+  const TypeTable& types = GetTypeTable();
+  if (e.token != kTokAssign && !r.signature.args.empty() &&
+      types.Unwrap(r.signature.args[0]) != types.Unwrap(type))
+    TypeMismatchError(types.Unwrap(r.signature.args[0]), type, true);
   if (r.signature.args.size() == 2) ApplyConversion(e.level + 1, r.signature.args[1]);
   const std::int64_t start = operands_[e.level].start;
-  const std::int64_t type = operands_[e.level].type;
   code_.Emit(r.key);
   PopOperandsTo(e.level);
   OperandEntry& result = PushOperand(type, kFormAssigned, start);
