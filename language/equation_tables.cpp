@@ -20,6 +20,7 @@ constexpr std::int64_t kMaxEquations = 100000;
 struct EquationTables {
   std::vector<EQUATION*> equations;  // entry k - 1 holds equation k
   std::vector<MODEL*> models;
+  std::vector<EQUATION*> numbered;  // made by number: owned by the table alone
 };
 
 EquationTables& Tables() {
@@ -38,6 +39,9 @@ void RegisterModelValue(void* value) { RegisterModel(static_cast<MODEL*>(value))
 EQUATION* NoEquationGiven() { return reinterpret_cast<EQUATION*>(~std::uintptr_t{0}); }
 
 void ResetEquationTables() {
+  // Equations made by number belong to no variable: they go with the table.
+  for (EQUATION* e : Tables().numbered) DeleteObject(e);
+  Tables().numbered.clear();
   Tables().equations.clear();
   Tables().models.clear();
 }
@@ -69,6 +73,7 @@ void CreateNumberedEquations(std::int64_t n) {
     runtime::FormatString(label, sizeof label, "No Label(%d)", static_cast<int>(number));
     e->SetName(label);
     RegisterEquation(e);
+    Tables().numbered.push_back(e);
   }
 }
 
