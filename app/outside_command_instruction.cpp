@@ -32,10 +32,11 @@ bool EndsLine(int c) {
 }
 
 // The statement's text up to its end, which is left unread: a line end, or a ';' outside
-// quotes. Trailing blanks are dropped.
+// quotes. Inside quotes a '$' is text, not the continuation mark. Trailing blanks are dropped.
 std::string RestOfStatement(runtime::TextSource& source) {
   std::string text;
   int quote = 0;
+  const bool continuation = source.Continuation();
   for (int c = source.GetChar();; c = source.GetChar()) {
     if (EndsLine(c) || (c == ';' && quote == 0)) {
       if (c != runtime::kEndOfInput) source.UngetChar(c);
@@ -43,8 +44,10 @@ std::string RestOfStatement(runtime::TextSource& source) {
     }
     if (quote == 0 && (c == '"' || c == '\'')) quote = c;
     else if (c == quote) quote = 0;
+    source.SetContinuation(quote == 0 && continuation);
     text += c == runtime::kStartMarker ? ' ' : static_cast<char>(c);
   }
+  source.SetContinuation(continuation);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
   return text;
 }

@@ -1,6 +1,7 @@
 // MATRIX: dimensioning, outside data, checked data access and element addressing.
 #include "language/matrix.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -11,6 +12,7 @@
 #include "language/object_base.h"
 #include "runtime/error_report.h"
 #include "runtime/formatter.h"
+#include "runtime/memory_manager.h"
 #include "runtime/missing_value.h"
 
 namespace quob::language {
@@ -26,6 +28,8 @@ void CheckArray(const MATRIX* array, std::int64_t rows, std::int64_t cols) {
 }
 
 // Null array, a VECTOR asked as 1 x n, negative sizes.
+constexpr double kLargestBlock = 4.6e18;  // 2^62 bytes
+
 void NormalizeDimensions(const MATRIX* array, std::int64_t* rows, std::int64_t* cols) {
   CheckArray(array, *rows, *cols);
   if (*rows < 0 || *cols < 0) runtime::ReportError(kNoArray, static_cast<long>(*rows), static_cast<long>(*cols));
@@ -33,6 +37,14 @@ void NormalizeDimensions(const MATRIX* array, std::int64_t* rows, std::int64_t* 
     *rows = *cols;
     *cols = 1;
   }
+  // Dimensions whose byte count overflows are refused before their element count wraps.
+  const double r = static_cast<double>(*rows), c = static_cast<double>(*cols);
+  const std::int64_t shape = array->Shape();
+  const double elements = shape == kShapeVector ? std::max(r, c)
+                          : shape == kShapeSymmetric || shape == kShapePacked ? r * (r + 1) / 2
+                                                                             : r * c;
+  const double bytes = elements * static_cast<double>(array->ElementSize());
+  if (bytes > kLargestBlock) runtime::ReportError(runtime::kMemoryErrorNumber, bytes);
 }
 
 void* RequireData(const MATRIX* array, std::int64_t rows, std::int64_t cols) {

@@ -24,6 +24,7 @@ constexpr int kNoSeries = 506;
 constexpr int kRangeBelowOne = 505;
 constexpr int kEmptyRange = 514;
 constexpr int kNoSeriesForEntry = 615;
+constexpr int kConstantNotStored = 4202;
 
 const double kConstantOne = 1.0;
 
@@ -118,6 +119,9 @@ void* SERIES::Allocate(std::int64_t first, std::int64_t last) {
 
 void* SERIES::Reserve(SERIES* series, EntryRange range, const char* purpose) {
   if (series == nullptr) runtime::ReportError(kNoSeries);
+  // The constant series answers one shared 1.0 for every entry: it has no storage to hand out.
+  if (series->element_type_ == kTypeReal && series->number_ == 0 && series->registered_)
+    runtime::ReportError(kConstantNotStored, purpose);
   if (range.first != kSeriesNone) SetDefaultLengthFromSeries(range.last);
   if (range.first == kSeriesNone) runtime::ReportError(kEmptyRange, "Empty", series->Name());
   if (range.first < 1)

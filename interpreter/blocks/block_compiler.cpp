@@ -41,6 +41,7 @@ enum CompileError : int {
   kErrChoiceOutsideMenu = 1005, kErrOnlyChoices = 1006, kErrNoLoop = 1007, kErrUndefinedLabel = 1008, kErrLabelTwice = 1009, kErrLabelBeforeData = 1010,
   kErrJumpIntoBlock = 1011, kErrNestedProcedure = 1017, kErrOptionOutside = 1020, kErrOptionLate = 1002,
   kErrUnknownOption = 203, kWarnReferenceOption = 1013, kWarnSameOption = 1023,
+  kErrInputEndsInBlock = 4200,
 };
 
 constexpr int kUnreachableDepth = 1000;
@@ -671,12 +672,17 @@ void CompileOption(CompilerStatus& c, runtime::TextSource& source) {
   c.names[static_cast<std::size_t>(entry + kOptionType)] = -count;
 }
 
+constexpr double kLargestDimension = 4.6e18;
+
 // Reads a whole number of a FIX dimension list.
 std::int64_t ReadDimension(runtime::TextSource& source) {
   double real = 0.0;
   long integer = 0;
   if (!std::isdigit(source.PeekNonBlank())) runtime::ReportParseError(kErrBadDimensionList, "\",\" or \")\"");
-  return source.ReadNumber(1, &real, &integer) == 1 ? integer : static_cast<std::int64_t>(real);
+  if (source.ReadNumber(1, &real, &integer) == 1) return integer;
+  // A dimension beyond any memory stays beyond it, instead of wrapping: the array's
+  // dimensioning then refuses it.
+  return real < kLargestDimension ? static_cast<std::int64_t>(real) : static_cast<std::int64_t>(kLargestDimension);
 }
 
 // Reads the next number of the values of a FIX array, over line ends; false at the end.
@@ -1304,7 +1310,10 @@ void CompileLoop(runtime::TextSource& source) {
         CloseFinishedBlocks(c, 0);
         return;
       }
+      // Nothing more can close the block: the section is given up with an error, as the
+      // loop would otherwise ask this ended input for statements for ever.
       state.end_of_input = true;
+      runtime::ReportError(kErrInputEndsInBlock);
       return;
     }
     source.SetContinuation(true);

@@ -26,6 +26,8 @@ constexpr int kWrongSize = 605;
 constexpr int kMisplacedBrace = 128;
 constexpr int kUnclosedBrace = 129;
 constexpr int kMisplacedTo = 508;
+constexpr int kLagCountTooLarge = 4201;
+constexpr std::int64_t kMaxLagCount = 1000000;
 constexpr std::int64_t kBraceOpen = -32763;
 constexpr std::int64_t kBraceClose = -32764;
 constexpr std::int64_t kTo = -32766;
@@ -145,6 +147,11 @@ std::vector<std::int64_t> ExpandLags(const LagSource& source) {
   std::vector<std::int64_t> lags;
   if (!source.given) return lags;
   if (source.array == nullptr) {
+    // Every lag is a term of the equation: a count beyond any series is refused before the
+    // terms are made.
+    if (source.count > kMaxLagCount)
+      runtime::ReportError(kLagCountTooLarge, static_cast<double>(source.count),
+                          static_cast<double>(kMaxLagCount));
     for (std::int64_t l = 1; l <= source.count; ++l) lags.push_back(l);
     return lags;
   }

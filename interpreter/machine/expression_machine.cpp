@@ -36,6 +36,7 @@ using language::MATRIX;
 
 constexpr int kLazyFrameLimit = 10;
 constexpr int kLazyNestingError = 148;
+constexpr int kLocalOutsideProcedure = 4203;
 // The message pump and its stop check run once per this many evaluations: an entry loop
 // of a formula evaluates millions of times, and one evaluation takes well under a microsecond.
 constexpr int kEvaluationsPerPump = 64;
@@ -520,13 +521,13 @@ void ExecuteInternal(Evaluation& ev, std::int32_t op) {
     }
     case 7: {
       const std::int64_t k = NextWord();
-      std::int64_t* frame = GetMachineState().local_frame;
+      std::int64_t* frame = RunningLocalFrame();
       s = PushTyped(frame[k + 2]);
       s->integer = frame[k + 1];
       break;
     }
     case 8: {
-      std::int64_t* word = GetMachineState().local_frame + NextWord();
+      std::int64_t* word = RunningLocalFrame() + NextWord();
       PushTyped(NextWord())->address = word;
       break;
     }
@@ -578,6 +579,12 @@ void ExecuteInternal(Evaluation& ev, std::int32_t op) {
 }
 
 }  // namespace
+
+std::int64_t* RunningLocalFrame() {
+  std::int64_t* frame = GetMachineState().local_frame;
+  if (frame == nullptr) runtime::ReportError(kLocalOutsideProcedure);
+  return frame;
+}
 
 void ResetExpressionMachine() {
   ResetEvalStack();
