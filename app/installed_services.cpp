@@ -14,6 +14,7 @@
 #include "instructions/data/data_handlers.h"
 #include "instructions/regression/linreg_instruction.h"
 #include "instructions/regression/moment_instructions.h"
+#include "instructions/regression/sur_instruction.h"
 #include "instructions/transform/transform_handlers.h"
 #include "language/equation_tables.h"
 #include "language/spreadreport.h"
@@ -35,6 +36,7 @@ void InstallServices() {
   estimation::InstallRegressorLabelSource();
   regression::InstallLinregHandler();
   regression::InstallMomentHandlers();
+  regression::InstallSurHandler();
   InstallOutsideCommandInstruction();
   InstallEquationServices();
 }

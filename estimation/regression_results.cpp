@@ -263,10 +263,8 @@ void PublishRegression(RegressionResults& r, bool show_covariance, int flags) {
 }
 
 void SetSigmaLogdet(double* packed, std::int64_t n) {
-  std::vector<double> full(static_cast<std::size_t>(n * n));
-  for (std::int64_t i = 0; i < n; ++i)
-    for (std::int64_t j = 0; j < n; ++j) full[static_cast<std::size_t>(i + j * n)] = numerics::SymmetricAt(packed, i, j);
-  language::SetReservedArray("%SIGMA", n, n, full.data());
+  // "%SIGMA" is SYMMETRIC: it takes the packed triangle as it stands.
+  language::SetReservedArray("%SIGMA", n, n, packed);
   double log_det = 0.0;
   const std::int64_t rank = numerics::CholeskyFactor(packed, n, numerics::kCholeskyFactorOnly, &log_det);
   language::SetReservedScalar("%LOGDET", rank == n ? log_det : runtime::MissingValue());
