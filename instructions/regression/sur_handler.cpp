@@ -95,7 +95,7 @@ std::vector<std::int64_t> EquatedPositions() {
 language::SERIES* ResidsElement(std::int64_t i) {
   const auto* v = Object<language::MATRIX>(kRes);
   if (v == nullptr || v->RawData() == nullptr || i >= v->ElementCount()) return nullptr;
-  return static_cast<language::SERIES* const*>(v->RawData())[i];
+  return static_cast<language::SERIES*>(language::MATRIX::VectorElementAddress(v, i + 1));  // held in place
 }
 
 // The equations: the model's members, or one card per equation.
@@ -110,7 +110,10 @@ void ReadEquations(SurRequest& q) {
   }
   const interp::ParameterRecord& count = interp::CurrentParameters().Record(1);
   if (count.type == 0) runtime::ReportError(kMissingParameter, "SUR", "equations");
-  const std::vector<std::int64_t> types = {language::kTypeEquation, language::kTypeSeriesReal, language::kTypeSeriesReal};
+  // Target series are made when new, as with an instruction's series parameters.
+  const std::int64_t target =
+      language::GetTypeTable().Intern(language::kCatDescriptor, 1, language::kTypeSeriesReal);
+  const std::vector<std::int64_t> types = {language::kTypeEquation, target, target};
   for (std::int64_t i = 0; i < count.Integer(); ++i) {
     const std::vector<interp::CardItem> card = interp::NextSupplementaryCard(i, types);
     if (card.empty() || card[0].type == 0 || card[0].value == nullptr) runtime::ReportError(kCardWithout, "equation", 1L);

@@ -171,6 +171,8 @@ void SettleFlags(SurState& s, const SurRequest& q) {
     s.flags = kFlagFactored;
     s.factored = true;
   }
+  // The covariance engines read the settled flags; centring is a call flag, not a form.
+  s.record.options.flags = s.flags;
   if (q.centre) s.flags |= kFlagCentred;
   if (q.update != kUpdateDefault) s.update = q.update;
   else if (q.sw != nullptr || q.isw != nullptr) s.update = kUpdateNone;

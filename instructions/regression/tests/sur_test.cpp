@@ -1,6 +1,7 @@
 // SUR through programs against outside values: the Grunfeld system (General Electric and
 // Westinghouse) against systemfit (tests/programs/sur/make_grunfeld.R), and robust, HAC and
-// clustered sandwiches and two-step systems GMM against numpy (fixtures/make_sur_sandwich.py).
+// clustered sandwiches, two-step systems GMM, two-stage least squares under a weight never
+// updated and the robust three-stage covariance against numpy (fixtures/make_sur_sandwich.py).
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -166,6 +167,8 @@ TEST_F(SurTest, SandwichesAndTwoStepGmmMatchTextbookFormulas) {
       {"ROBUST,CLUSTER=G,NOPRINT,NOSIGMA", "%STDERRS", "cluster_se"},
       {"INSTRUMENTS,ZUDEP,NOPRINT,NOSIGMA", "%BETA", "gmm_beta"},
       {"INSTRUMENTS,ZUDEP,NOPRINT,NOSIGMA", "%STDERRS", "gmm_se"},
+      {"INSTRUMENTS,UPDATE=NONE,NOPRINT,NOSIGMA", "%BETA", "2sls_beta"},
+      {"INSTRUMENTS,ROBUST,NOPRINT,NOSIGMA", "%STDERRS", "3sls_robust_se"},
   };
   for (const Case& c : cases) {
     RunOn("sur_data.csv", setup + "SUR(" + c.options + ") 2\n# E1\n# E2\n");
