@@ -1,9 +1,10 @@
 # SUR of 10 equations with 5 regressors each on 100,000 observations, and three-stage least
 # squares of 3 equations with 20 instruments on 100,000 observations, beside R systemfit and
 # gretl system in the same run, with the time ratios (the tool's time / ours). "estimation"
-# times the estimation alone (ours: a batch run with the estimation less the same run
-# without it; the others: best of 3 inside the tool), "whole run" a batch run that reads
-# the CSV first, process start included (best of 3). A missing tool is named and left out.
+# times the estimation alone (ours: a batch run with the estimation done 5 times less the
+# same run without it, divided by 5; the others: best of 3 inside the tool), "whole run" a
+# batch run with one estimation that reads the CSV first, process start included (best of
+# 3). A missing tool is named and left out.
 # Usage: /usr/bin/python3 bench/sur_bench.py BUILD_FOLDER   (a release build with target quob)
 import os
 import shutil
@@ -16,6 +17,7 @@ import numpy as np
 
 N = 100000
 REPEATS = 3
+INSIDE = 5  # estimations in our timed batch run
 
 
 def sur_data(path):
@@ -56,8 +58,9 @@ def quob_programs(names, eqs, instruments):
     if instruments:
         defs += "INSTRUMENTS CONSTANT %s\n" % " ".join(instruments)
     cards = "".join("# E%d\n" % (i + 1) for i in range(len(eqs)))
-    options = "INSTRUMENTS,NOPRINT" if instruments else "NOPRINT"
-    return read + defs, read + defs + "SUR(%s) %d\n%sDISPLAY %%BETA(1)\n" % (options, len(eqs), cards)
+    options = "INSTRUMENTS,NOPRINT,NOSIGMA" if instruments else "NOPRINT,NOSIGMA"
+    sur = "SUR(%s) %d\n%sDISPLAY %%BETA(1)\n" % (options, len(eqs), cards)
+    return read + defs, read + defs + sur, read + defs + sur * INSIDE
 
 
 def r_program(eqs, instruments, memory):
@@ -96,12 +99,13 @@ def best_wall(command, cwd):
 
 def run_case(title, folder, quob, names, eqs, instruments):
     rows = []
-    base, full = quob_programs(names, eqs, instruments)
-    for name, text in (("base.qpf", base), ("full.qpf", full)):
+    base, full, repeated = quob_programs(names, eqs, instruments)
+    for name, text in (("base.qpf", base), ("full.qpf", full), ("repeated.qpf", repeated)):
         with open(os.path.join(folder, name), "w") as f:
             f.write(text)
     whole = best_wall([quob, "-run", "full.qpf"], folder)
-    rows.append(("quob", whole - best_wall([quob, "-run", "base.qpf"], folder), whole))
+    inside = (best_wall([quob, "-run", "repeated.qpf"], folder) - best_wall([quob, "-run", "base.qpf"], folder)) / INSIDE
+    rows.append(("quob", inside, whole))
     if shutil.which("Rscript"):
         for name, memory in (("m.R", True), ("w.R", False)):
             with open(os.path.join(folder, name), "w") as f:

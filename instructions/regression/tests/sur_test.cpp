@@ -20,6 +20,7 @@
 #include "interpreter/instructions/interpreter_handlers.h"
 #include "language/language_reset.h"
 #include "language/matrix.h"
+#include "language/model.h"
 #include "language/symbol_table.h"
 
 namespace quob::regression {
@@ -175,6 +176,27 @@ TEST_F(SurTest, SandwichesAndTwoStepGmmMatchTextbookFormulas) {
     ExpectClose(Array(c.array), expected.at(c.key), 1e-9, c.key);
     if (std::string(c.key) == "gmm_se") ExpectClose({Scalar("%JSTAT")}, expected.at("gmm_j"), 1e-9, "gmm J");
   }
+}
+
+TEST_F(SurTest, ModelKeepsTheCovarianceRangeAndCopiesOfTheSample) {
+  RunOn("grunfeld.csv", std::string(kGrunfeld) +
+                            "GROUP BOTH GEEQ WHEQ\n"
+                            "SUR(MODEL=BOTH,NOPRINT,NOSIGMA,SMPL=T<>5,WEIGHT=1.0+T/20.0) * 1 20\n"
+                            "COMPUTE CV = %MODELGETVCV(BOTH)\n");
+  const auto* model = static_cast<const language::MODEL*>(Symbol("BOTH").value.object);
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(model->first_entry, 1);
+  EXPECT_EQ(model->last_entry, 20);
+  ExpectClose(Array("CV"), Array("%SIGMA"), 0.0, "model covariance");
+  // The instruction's temporaries are gone: the model holds arrays of its own.
+  const language::ModelSample& sample = model->sample;
+  ASSERT_EQ(sample.mask.size(), 20u);
+  EXPECT_EQ(sample.mask[4], 0);
+  EXPECT_EQ(sample.mask[5], 1);
+  ASSERT_EQ(sample.weight.size(), 21u);
+  EXPECT_DOUBLE_EQ(sample.weight[10], 1.5);
+  EXPECT_TRUE(sample.spread.empty());
+  EXPECT_TRUE(sample.map.empty());
 }
 
 }  // namespace
