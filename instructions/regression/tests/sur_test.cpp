@@ -1,6 +1,6 @@
 // SUR through programs against outside values: the Grunfeld system (General Electric and
 // Westinghouse) against systemfit (tests/programs/sur/make_grunfeld.R), and robust, HAC and
-// clustered sandwiches, two-step systems GMM, two-stage least squares under a weight never
+// clustered sandwiches, two-step systems GMM (moment products and clustered), two-stage least squares under a weight never
 // updated and the robust three-stage covariance against numpy (fixtures/make_sur_sandwich.py).
 #include <cmath>
 #include <fstream>
@@ -155,7 +155,8 @@ TEST_F(SurTest, SandwichesAndTwoStepGmmMatchTextbookFormulas) {
   const std::string setup =
       "DATA(FORMAT=CSV,ORG=COL) / Y1 Y2 X1 X2 X3 Z1 Z2 Z3 G\n"
       "EQUATION E1 Y1\n# CONSTANT X1 X2\nEQUATION E2 Y2\n# CONSTANT X3\n"
-      "INSTRUMENTS CONSTANT Z1 Z2 Z3 X2\n";
+      "INSTRUMENTS CONSTANT Z1 Z2 Z3 X2\n"
+      "SET G3 = FIX((T+2)/3)\n";
   struct Case {
     const char* options;
     const char* array;
@@ -168,6 +169,8 @@ TEST_F(SurTest, SandwichesAndTwoStepGmmMatchTextbookFormulas) {
       {"ROBUST,CLUSTER=G,NOPRINT,NOSIGMA", "%STDERRS", "cluster_se"},
       {"INSTRUMENTS,ZUDEP,NOPRINT,NOSIGMA", "%BETA", "gmm_beta"},
       {"INSTRUMENTS,ZUDEP,NOPRINT,NOSIGMA", "%STDERRS", "gmm_se"},
+      {"INSTRUMENTS,CLUSTER=G3,NOPRINT,NOSIGMA", "%BETA", "gmm_cluster_beta"},
+      {"INSTRUMENTS,CLUSTER=G3,NOPRINT,NOSIGMA", "%STDERRS", "gmm_cluster_se"},
       {"INSTRUMENTS,UPDATE=NONE,NOPRINT,NOSIGMA", "%BETA", "2sls_beta"},
       {"INSTRUMENTS,ROBUST,NOPRINT,NOSIGMA", "%STDERRS", "3sls_robust_se"},
   };
