@@ -1,7 +1,8 @@
 // SUR through programs against outside values: the Grunfeld system (General Electric and
-// Westinghouse) against systemfit (tests/programs/sur/make_grunfeld.R), and robust, HAC and
-// clustered sandwiches, two-step systems GMM (moment products and clustered), two-stage least squares under a weight never
-// updated and the robust three-stage covariance against numpy (fixtures/make_sur_sandwich.py).
+// Westinghouse) against systemfit (tests/programs/sur/make_grunfeld.R); robust, HAC and
+// clustered sandwiches, two-step systems GMM (moment-product and clustered weights),
+// two-stage least squares under a weight never updated and the robust three-stage
+// covariance against numpy (fixtures/make_sur_sandwich.py); the model's copies.
 #include <cmath>
 #include <fstream>
 #include <map>
