@@ -232,6 +232,7 @@ void FinishSur(SurState& s, const SurRequest& q) {
   std::copy(pairs.begin(), pairs.end(), r.Pairs());
   r.FreeParameters() = s.coefficients + (q.cv != nullptr ? 0 : s.m * (s.m + 1) / 2);
   r.Observations() = s.observations;
+  r.Skipped() = r.sample.end - r.sample.start + 1 - s.observations;
   r.Rank() = s.coefficients;
   PublishSystem(s, kPublishSystem);
 }
@@ -244,6 +245,7 @@ void PublishSurSetup(SurState& s, const SurRequest&) {
       r.coefficients[a] = b != nullptr ? b[a - s.system.first_slot[i]] : 0.0;
   }
   r.Observations() = s.observations;
+  r.Skipped() = r.sample.end - r.sample.start + 1 - s.observations;
   r.FreeParameters() = s.slots;
   r.state = kKindSystem;
   r.covariance_switch = 0;
