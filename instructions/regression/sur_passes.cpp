@@ -4,11 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "estimation/kronecker_products.h"
 #include "instructions/regression/sur_instruction.h"
 #include "language/matrix.h"
 #include "numerics/cholesky.h"
-#include "numerics/distributions.h"
 #include "numerics/packed_kernels.h"
 #include "runtime/error_report.h"
 #include "runtime/formatter.h"

@@ -2,7 +2,6 @@
 // slots to free coefficients, the cross products and the instrument and weighting settings.
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "estimation/cross_moment_state.h"
 #include "estimation/cross_products.h"
