@@ -1,5 +1,5 @@
 // Systems covariance engines: Kronecker products against their element formulas, the block
-// form against W ⊗ A, a one-equation system against the single-equation engines, the
+// form against W ⊗ A, the structured GMM weight against its expanded form, a one-equation system against the single-equation engines, the
 // clustered form leaving no skip test behind, and the SUR normal equations with a shared
 // coefficient against the stacked design built by hand.
 #include "estimation/system_covariance.h"
@@ -89,6 +89,31 @@ TEST(SystemCovarianceBlocks, AllPairsGiveWKroneckerA) {
     for (std::int64_t q = 0; q <= r; ++q)
       EXPECT_DOUBLE_EQ(sub[static_cast<std::size_t>(PackedIndex(r, q))],
                        SymmetricAt(expected.data(), index[static_cast<std::size_t>(r)], index[static_cast<std::size_t>(q)]));
+}
+
+TEST(SystemGMM, StructuredWeightEqualsItsExpandedForm) {
+  const std::int64_t g = 2, k = 3, n = g * k, p = 2;
+  SystemCovariance s;
+  SystemCovariance::Allocate(s, g, k);
+  s.sigma_inverse = PackedOf(g, 7, 2.0);
+  s.block = PackedOf(k, 17, 2.5);
+  CovarianceContext c;
+  ColumnRows none;
+  CovarianceContext::Init(c, n, p, none.source);
+  for (std::int64_t e = 0; e < n; ++e) {
+    c.moments[static_cast<std::size_t>(e)] = Value(static_cast<int>(50 + e));
+    for (std::int64_t q = 0; q < p; ++q) c.zx[static_cast<std::size_t>(e + q * n)] = Value(static_cast<int>(70 + e + 10 * q));
+  }
+  std::vector<double> ps(3), gs(2), pf(3), gf(2);
+  s.structured = true;
+  SystemGMMNormalEquations(s, c, p, ps.data(), gs.data());
+  const double js = SystemGMMObjective(s, c);
+  s.structured = false;
+  SystemCovarianceBlocks(c.a.data(), s, c);  // the weight S^-1 ⊗ A over every pair
+  SystemGMMNormalEquations(s, c, p, pf.data(), gf.data());
+  EXPECT_NEAR(SystemGMMObjective(s, c), js, 1e-13);
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(ps[i], pf[i], 1e-13);
+  for (std::size_t i = 0; i < 2; ++i) EXPECT_NEAR(gs[i], gf[i], 1e-13);
 }
 
 // One equation over 30 entries: residual u and design rows (1, x1, x2), with clusters of 5.
