@@ -1,7 +1,8 @@
 // Systems covariance engines: Kronecker products against their element formulas, the block
-// form against W ⊗ A, the structured GMM weight against its expanded form, a one-equation system against the single-equation engines, the
-// clustered form leaving no skip test behind, and the SUR normal equations with a shared
-// coefficient against the stacked design built by hand.
+// form against W ⊗ A, the structured GMM weight against its expanded form, a one-equation
+// system against the single-equation engines, the clustered form leaving no skip test
+// behind, and the SUR normal equations with a shared coefficient against the stacked
+// design built by hand.
 #include "estimation/system_covariance.h"
 
 #include <gtest/gtest.h>
