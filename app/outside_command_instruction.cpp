@@ -11,6 +11,7 @@
 #include "interpreter/instructions/dispatcher_instructions.h"
 #include "interpreter/reader/instruction_lookup.h"
 #include "interpreter/reader/interpreter_state.h"
+#include "interpreter/reader/option_values.h"
 #include "interpreter/reader/parameter_reader.h"
 #include "language/predefined_types.h"
 #include "runtime/formatter.h"
@@ -80,10 +81,7 @@ void KeepAsRecord(runtime::TextSource& source) {
   std::memcpy(c->code.data() + at, text.data(), text.size());
 }
 
-const char* FolderText() {
-  const interp::OptionRecord& option = interp::CurrentOptions()[kOsFolder];
-  return option.given != 0 && option.value != 0 ? reinterpret_cast<const char*>(option.value) : nullptr;
-}
+const char* FolderText() { return interp::OptionText(kOsFolder); }
 
 }  // namespace
 
@@ -91,7 +89,7 @@ void InstrOSBody() {
   runtime::TextSource& source = interp::StatementSource();
   if (interp::GetInterpreterState().mode == interp::kModeCompiling) return KeepAsRecord(source);
   const std::string command = CommandLine(source);
-  const bool wait = interp::CurrentOptions()[kOsWait].value != 0;
+  const bool wait = interp::OptionSwitch(kOsWait);
   errno = 0;
   if (!RunExternalCommand(command.c_str(), FolderText(), wait))
     runtime::FormatOutput("###CreateProcess on %s failed (%d).\n", command.c_str(), errno);

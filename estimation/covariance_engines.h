@@ -41,6 +41,7 @@ struct CovarianceContext {
   std::int64_t n = 0, weight_rank = 0, m = 0;
   RowSource rows;
   std::vector<double> row, lagged_row;  //!< n each
+  std::vector<long double> score, lagged_score;  //!< n each: the scores in extended precision
   std::vector<double> a;                //!< packed n: the weight matrix W (or (X'X)^-1)
   std::vector<double> b;                //!< packed m: the bread (X'ZWZ'X)^-1
   std::vector<double> zx;               //!< n x m
@@ -50,6 +51,11 @@ struct CovarianceContext {
   std::vector<double> mean_score;       //!< n when used
   bool use_mean_score = false;
   std::vector<double> middle;           //!< packed n
+  std::vector<long double> middle_ext;  //!< packed n: the last middle matrix before rounding
+  std::vector<long double> bread_ext;   //!< packed m: the bread in extended precision (empty: b)
+  std::vector<long double> leverage;    //!< n x m (column-major): F of the HC2 leverages h_t = z_t' F x_t
+  RowSource leverage_rows;              //!< the rows x_t of the leverages (the regressors)
+  std::vector<double> leverage_row;     //!< m: scratch for x_t
   CovarianceOptions* options = nullptr;
   std::int64_t rows_counted = 0;
   ColumnRows instruments;               //!< the instrument columns an instrument setup installs
@@ -59,8 +65,15 @@ struct CovarianceContext {
   //! Stores a copy of the packed m x m bread matrix.
   static void SetWeightMatrix(CovarianceContext& c, const double* packed);
   //! cov (packed m) = F' S F with F = A Z'X B; with recompute, Z'X from the regressor rows.
+  //! S, F and the product are formed in extended precision in a fixed order. HC2 weights
+  //! the scores by 1/(1 - h_t), h_t = z_t' F x_t the diagonal of the fitted-value map
+  //! X (X'ZWZ'X)^-1 X'ZWZ' (x_t' (X'X)^-1 x_t in least squares).
   static void RobustCovariance(double* cov, const double* residuals, const RowSource& regressors,
                                const ESample& sample, CovarianceContext& c, bool recompute);
+  //! Least squares (own rows = regressors): cov = B S B with the bread B (bread_ext when
+  //! set, else b), in extended precision; HC2 leverages from B, the HC1 factor n/df.
+  static void LeastSquaresCovariance(double* cov, const double* residuals, const ESample& sample,
+                                     CovarianceContext& c);
   //! moments = sum of (w/s) u z, less count x offset.
   static void InstrumentMoments(const double* residuals, const ESample& sample, CovarianceContext& c);
   //! m' (D S D')^-1 m with D = Z'X F' - I (after RobustCovariance).

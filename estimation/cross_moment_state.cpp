@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "language/series.h"
 #include "runtime/missing_value.h"
@@ -66,30 +65,35 @@ bool FetchMomentRow(const MomentRows& rows, std::int64_t t, double* row, double*
 }
 
 std::int64_t AccumulateMoments(const MomentRows& rows, std::int32_t flags, std::vector<double>& packed,
-                               std::vector<double>& means) {
+                               std::vector<double>& means, std::vector<long double>* extended) {
   const std::int64_t n = static_cast<std::int64_t>(rows.series.size());
-  packed.assign(static_cast<std::size_t>(n * (n + 1) / 2), 0.0);
-  means.assign(static_cast<std::size_t>(n), 0.0);
+  const auto size = static_cast<std::size_t>(n * (n + 1) / 2);
+  std::vector<long double> sums(size, 0.0L), mean(static_cast<std::size_t>(n), 0.0L);
   std::vector<double> row(static_cast<std::size_t>(n));
-  double total_weight = 0;
+  long double total_weight = 0;
   std::int64_t usable = 0;
   double w = 0;
   for (std::int64_t t = rows.start; t <= rows.end; ++t) {
     if (!FetchMomentRow(rows, t, row.data(), &w)) continue;
     ++usable;
     total_weight += w;
-    for (std::int64_t i = 0; i < n; ++i) means[i] += w * row[i];
+    for (std::int64_t i = 0; i < n; ++i) mean[static_cast<std::size_t>(i)] += static_cast<long double>(w) * row[i];
   }
   if (total_weight > 0)
-    for (double& m : means) m /= total_weight;
+    for (long double& m : mean) m /= total_weight;
   const bool centre = (flags & kMomentCentred) != 0;
+  std::vector<long double> x(static_cast<std::size_t>(n));
   for (std::int64_t t = rows.start; t <= rows.end; ++t) {
     if (!FetchMomentRow(rows, t, row.data(), &w)) continue;
-    if (centre)
-      for (std::int64_t i = 0; i < n; ++i) row[i] -= means[i];
-    for (std::int64_t i = 0; i < n; ++i)
-      for (std::int64_t j = 0; j <= i; ++j) packed[Packed(i, j)] += w * row[i] * row[j];
+    for (std::size_t i = 0; i < x.size(); ++i) x[i] = centre ? row[i] - mean[i] : static_cast<long double>(row[i]);
+    for (std::int64_t i = 0; i < n; ++i) {
+      const long double wx = w * x[static_cast<std::size_t>(i)];
+      for (std::int64_t j = 0; j <= i; ++j) sums[static_cast<std::size_t>(Packed(i, j))] += wx * x[static_cast<std::size_t>(j)];
+    }
   }
+  packed.assign(sums.begin(), sums.end());
+  means.assign(mean.begin(), mean.end());
+  if (extended != nullptr) *extended = std::move(sums);
   return usable;
 }
 
@@ -104,39 +108,6 @@ void ScaleToCorrelation(std::vector<double>& packed, std::int64_t n, std::vector
       double& e = packed[Packed(i, j)];
       e = scale[i] > 0 && scale[j] > 0 ? e / (scale[i] * scale[j]) : 0.0;
     }
-}
-
-std::int64_t LagWindowWidth(LagWindow window, std::int64_t h, std::int64_t sample_length,
-                            std::int64_t panel_periods) {
-  switch (window) {
-    case LagWindow::kQuadratic: return std::max<std::int64_t>(sample_length - 1, 0);
-    case LagWindow::kPanel: return panel_periods > 0 ? panel_periods - 1 : 0;
-    case LagWindow::kWhite: return 0;
-    default: return h;
-  }
-}
-
-std::vector<double> LagWindowWeights(LagWindow window, std::int64_t h, double d, std::int64_t m) {
-  if (window == LagWindow::kDamped && d == 0) window = LagWindow::kFlat;
-  if (window == LagWindow::kDamped && d == 1) window = LagWindow::kBartlett;
-  std::vector<double> w(static_cast<std::size_t>(std::max<std::int64_t>(m, 0) + 1), 1.0);
-  for (std::int64_t i = 1; i <= m; ++i) {
-    const double a = static_cast<double>(i) / static_cast<double>(h + 1);
-    double& wi = w[static_cast<std::size_t>(i)];
-    switch (window) {
-      case LagWindow::kNewey:
-      case LagWindow::kBartlett: wi = 1 - a; break;
-      case LagWindow::kDamped: wi = std::pow(1 - a, d); break;
-      case LagWindow::kParzen: wi = i > m / 2 ? 2 * std::pow(1 - a, 3) : 1 - 6 * a * a * (1 - a); break;
-      case LagWindow::kQuadratic: {
-        const double z = 6 * std::numbers::pi * a / 5;
-        wi = 25 / (12 * std::numbers::pi * std::numbers::pi * a * a) * (std::sin(z) / z - std::cos(z));
-        break;
-      }
-      default: wi = 1; break;
-    }
-  }
-  return w;
 }
 
 }  // namespace quob::estimation

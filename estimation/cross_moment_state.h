@@ -28,6 +28,7 @@ struct CrossMomentState {
   std::int64_t c = 0;       //!< matrix dimension
   std::int64_t nobs = 0;    //!< usable observations of the last computation
   std::vector<double> matrix;  //!< packed symmetric c x c (lower triangle by rows)
+  std::vector<long double> matrix_ext;  //!< plain sums before rounding (empty unless CMOM made them)
   std::vector<double> means;   //!< c means
   std::vector<double> scale;   //!< c scale factors (with the correlation form)
   std::vector<language::EquationTerm> variables;  //!< n (series, lag) pairs
@@ -58,9 +59,10 @@ bool FetchMomentRow(const MomentRows& rows, std::int64_t t, double* row, double*
 
 //! Weighted sums of x x' over the usable rows (rows divided by the square root of their
 //! spread) into packed (n(n+1)/2) and the weighted means into means; with kMomentCentred
-//! the products are centred on the means. Answers the number of usable rows.
+//! the products are centred on the means. The sums are carried in extended precision, which
+//! extended (when given) receives. Answers the number of usable rows.
 std::int64_t AccumulateMoments(const MomentRows& rows, std::int32_t flags, std::vector<double>& packed,
-                               std::vector<double>& means);
+                               std::vector<double>& means, std::vector<long double>* extended = nullptr);
 
 //! Turns a packed cross-product matrix into correlations in place: valid rows (positive
 //! diagonal) get scale sqrt(d_ii); elements of an invalid row or column become 0.
@@ -72,17 +74,5 @@ void ScaleToCorrelation(std::vector<double>& packed, std::int64_t n, std::vector
 std::int64_t FindPairInMoments(const std::vector<double>& packed, const std::vector<language::EquationTerm>& pairs,
                                double* out, std::vector<std::int64_t>& indices, bool append,
                                const language::SERIES* series, std::int64_t lag);
-
-//! Lag windows of MCOV, in choice order.
-enum class LagWindow : int { kNewey = 1, kBartlett, kDamped, kParzen, kQuadratic, kFlat, kPanel, kWhite };
-
-//! The symmetric lag weights w(0..m) of a window with h lags and damping d; m is given by
-//! the caller's rules (the sample length for the quadratic window, a panel's periods).
-//! A damped window with d = 0 is flat, with d = 1 Bartlett.
-std::vector<double> LagWindowWeights(LagWindow window, std::int64_t h, double d, std::int64_t m);
-
-//! m of a window: h, or the caller's lengths for the quadratic, panel and White windows.
-std::int64_t LagWindowWidth(LagWindow window, std::int64_t h, std::int64_t sample_length,
-                            std::int64_t panel_periods);
 
 }  // namespace quob::estimation

@@ -65,29 +65,34 @@ std::int64_t AccumulateCrossProducts(double* s, double* mean, const RowSource& s
 std::int64_t AccumulateCrossProducts2(double* out, const RowSource& source1, std::int64_t p, double* row1,
                                       const RowSource& source2, std::int64_t q, double* row2, const ESample& sample) {
   std::int64_t rows = 0;
+  // Summed in extended precision (the instrument-mode covariances are formed from these).
+  std::vector<long double> sums(static_cast<std::size_t>(p * q), 0.0L);
   for (std::int64_t t = sample.start; t <= sample.end; ++t) {
     if (!Fetch(source1, sample, t, row1) || !RowSource::FetchRow(source2, t, row2)) continue;
-    const double f = sample.Factor(sample.Mapped(t));
+    const long double f = sample.Factor(sample.Mapped(t));
     for (std::int64_t k = 0; k < q; ++k) {
-      const double a = f * row2[k];
-      double* column = out + k * p;
+      const long double a = f * row2[k];
+      long double* column = sums.data() + k * p;
       for (std::int64_t i = 0; i < p; ++i) column[i] += a * row1[i];
     }
     ++rows;
   }
+  for (std::size_t i = 0; i < sums.size(); ++i) out[i] = static_cast<double>(out[i] + sums[i]);
   return rows;
 }
 
 std::int64_t AccumulateXTv(double* out, const RowSource& source, std::int64_t n, double* row, const ESample& sample,
                            const double* v) {
   std::int64_t rows = 0;
+  std::vector<long double> sums(static_cast<std::size_t>(n), 0.0L);
   for (std::int64_t t = sample.start; t <= sample.end; ++t) {
     if (!Fetch(source, sample, t, row)) continue;
     const std::int64_t k = sample.Mapped(t);
-    const double a = sample.Factor(k) * v[k];
-    for (std::int64_t i = 0; i < n; ++i) out[i] += a * row[i];
+    const long double a = static_cast<long double>(sample.Factor(k)) * v[k];
+    for (std::int64_t i = 0; i < n; ++i) sums[static_cast<std::size_t>(i)] += a * row[i];
     ++rows;
   }
+  for (std::int64_t i = 0; i < n; ++i) out[i] = static_cast<double>(out[i] + sums[static_cast<std::size_t>(i)]);
   return rows;
 }
 

@@ -2,8 +2,10 @@
 #include "estimation/extended_least_squares.h"
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
+#include "estimation/extended_householder.h"
 #include "numerics/packed_kernels.h"
 #include "runtime/application_hooks.h"
 #include "runtime/missing_value.h"
@@ -175,6 +177,20 @@ long double ResidualCrossProduct(const RowSource& source, std::int64_t n, const 
   return rss;
 }
 
+// The second pass for a design that fails the Cholesky pivot test.
+ExtendedFit SolveByHouseholder(ExtendedFit& fit, const RowSource& source, std::int64_t n, const ESample& sample,
+                               const double* y, double* b, double* xx_inverse) {
+  HouseholderFit qr = HouseholderLeastSquares(source, n, sample, y);
+  fit.rank = qr.rank;
+  fit.dropped = std::move(qr.dropped);
+  for (std::int64_t i = 0; i < n; ++i) b[i] = static_cast<double>(qr.b[static_cast<std::size_t>(i)]);
+  fit.rss = static_cast<double>(ResidualCrossProduct(source, n, sample, y, qr.b.data(), nullptr));
+  fit.coefficients = std::move(qr.b);
+  for (std::size_t i = 0; i < qr.inverse.size(); ++i) xx_inverse[i] = static_cast<double>(qr.inverse[i]);
+  fit.inverse = std::move(qr.inverse);
+  return fit;
+}
+
 }  // namespace
 
 std::int64_t AccumulateCrossProductsExtended(long double* s, long double* xy, const RowSource& source, std::int64_t n,
@@ -208,6 +224,17 @@ std::int64_t AccumulateCrossProductsExtended(long double* s, long double* xy, co
   return rows;
 }
 
+std::int64_t CholeskyFactorExtended(long double* s, std::int64_t n) { return Factor(s, n); }
+
+void CholeskySolveExtended(const long double* l, std::int64_t n, const long double* rhs, long double* x) {
+  SolveWithFactor(l, n, rhs, x);
+}
+
+void CholeskyInverseFromFactor(long double* l, std::int64_t n) {
+  InvertLower(l, n);
+  FormInverse(l, n);
+}
+
 std::int64_t CholeskyInverseExtended(long double* s, std::int64_t n) {
   if (n <= 0) return 0;
   for (std::int64_t i = 0; i < n; ++i)
@@ -227,6 +254,7 @@ ExtendedFit ExtendedLeastSquares(const RowSource& source, std::int64_t n, const 
   for (std::int64_t i = 0; i < n; ++i)
     if (!std::isfinite(static_cast<double>(s[static_cast<std::size_t>(PackedIndex(i, i))]))) return fit;
   fit.rank = Factor(s.data(), n);
+  if (fit.rank < n) return SolveByHouseholder(fit, source, n, sample, y, b, xx_inverse);
   SolveWithFactor(s.data(), n, xy.data(), bl.data());
   for (std::int64_t i = 0; i < n; ++i) b[i] = static_cast<double>(bl[static_cast<std::size_t>(i)]);
   // One refinement step: the residuals of the data give X'u, whose solution corrects b for
@@ -240,10 +268,33 @@ ExtendedFit ExtendedLeastSquares(const RowSource& source, std::int64_t n, const 
   }
   const long double rss = ResidualCrossProduct(source, n, sample, y, bl.data(), nullptr);
   fit.rss = static_cast<double>(rss);
+  fit.coefficients = bl;
   InvertLower(s.data(), n);
   FormInverse(s.data(), n);
   for (std::size_t i = 0; i < packed; ++i) xx_inverse[i] = static_cast<double>(s[i]);
+  fit.inverse = std::move(s);
   return fit;
+}
+
+void ComputeResidualsExtended(double* residuals, const double* y, const RowSource& source, const long double* b,
+                              std::int64_t n, const ESample& sample) {
+  RowBlock block(n);
+  long double fit[kBlockRows];
+  std::int64_t next = sample.start;  // the first entry not yet written
+  for (std::int64_t t = sample.start; t <= sample.end;) {
+    const std::int64_t m = NextBlock(source, sample, n, t, block);
+    for (std::int64_t r = 0; r < m; ++r) fit[r] = 0.0L;
+    for (std::int64_t i = 0; i < n; ++i) {
+      const double* x = block.Column(i);
+      for (std::int64_t r = 0; r < m; ++r) fit[r] += b[i] * x[r];
+    }
+    for (std::int64_t r = 0; r < m; ++r) {
+      for (; next < block.entries[r]; ++next) residuals[next] = runtime::MissingValue();
+      residuals[next] = static_cast<double>(y[sample.Mapped(next)] - fit[r]);
+      ++next;
+    }
+    for (; next < t; ++next) residuals[next] = runtime::MissingValue();
+  }
 }
 
 }  // namespace quob::estimation

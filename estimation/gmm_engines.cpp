@@ -25,9 +25,22 @@ struct ZZFill {
   const ESample* sample;
 };
 
+// Z'Z (weighted by w/s) summed in extended precision and a fixed order.
 void FillInstrumentCrossProducts(double* packed, void* data) {
   auto* f = static_cast<ZZFill*>(data);
-  AccumulateCrossProducts(packed, nullptr, f->c->rows, f->c->n, f->c->row.data(), *f->sample, 0);
+  CovarianceContext& c = *f->c;
+  const ESample& s = *f->sample;
+  const std::int64_t n = c.n;
+  std::vector<long double> sums(static_cast<std::size_t>(n * (n + 1) / 2), 0.0L);
+  for (std::int64_t t = s.start; t <= s.end; ++t) {
+    if (!s.Included(t) || !RowSource::FetchRow(c.rows, t, c.row.data())) continue;
+    const long double w = s.Factor(s.Mapped(t));
+    for (std::int64_t i = 0; i < n; ++i) {
+      const long double wz = w * c.row[static_cast<std::size_t>(i)];
+      for (std::int64_t j = 0; j <= i; ++j) sums[static_cast<std::size_t>(PackedIndex(i, j))] += wz * c.row[static_cast<std::size_t>(j)];
+    }
+  }
+  for (std::size_t i = 0; i < sums.size(); ++i) packed[i] = static_cast<double>(sums[i]);
 }
 
 // Z'X over the derivative rows and the moments m = Z'u.

@@ -5,7 +5,11 @@
 #include <string_view>
 #include <vector>
 
+#include "estimation/row_source.h"
+
 namespace quob::estimation {
+
+struct RegressionResults;
 
 //! Method codes an instruction stores in the record before the first iteration.
 enum class OptimizerMethod : std::int32_t {
@@ -91,7 +95,7 @@ struct Optimizer {
   LineFunction line_function = nullptr;
   std::int32_t subiteration_count = 0;  //!< of the last iteration; -1 after an exact line search
   double distance_scale = 0;            //!< step taken, or the Marquardt damping
-  StepControl step;
+  quob::estimation::StepControl step;
   std::int16_t half_gradient = 0;     //!< the gradient supplied is half the true one
   std::int16_t small_step = 0;        //!< the last accepted step was below 0.01
   double cosine = 0, slope = 0, gradient_norm = 0, diagnostic = 0, alpha_used = 0;
@@ -102,6 +106,8 @@ struct Optimizer {
   OptimizerCallback hessian_update = nullptr;
   OptimizerCallback initial_hessian = nullptr;
   std::int32_t method = 0;            //!< OptimizerMethod code
+  RowSource derivative_rows;          //!< per-entry derivative rows (DiagonalOuterProducts)
+  const ESample* sample = nullptr;    //!< the estimation sample those rows are read over
 
   double* x() { return block.data(); }                     //!< trial point / coefficients
   double* dx() { return block.data() + n; }                //!< last step
@@ -135,7 +141,58 @@ struct Optimizer {
   static void PrintCoefficients(const Optimizer& record);
   //! Name of the method code; empty for an unknown code.
   static std::string_view MethodName(const Optimizer& record);
+
+  //! Judges the trial in the step-control state (ratio of actual to predicted decrease) and
+  //! sets the next trial step: 0 stop, -1 shrink, 1 grow, 2 extend the bracket, 3 refine it.
+  static int StepControl(double ratio, bool exact, Optimizer& record);
+  //! Resets the step-control state at the base value f0 with the first trial step.
+  static void ResetStepControl(Optimizer& record, double f0, double first_step);
+  //! The sub-iterations along x = x0 - step d from the value f0 at x0 (and, in exact mode,
+  //! the exact line search with the tolerance); x is left at x0 - best step d and the best
+  //! value is returned.
+  static double LineSearch(Optimizer& record, double f0, LineFunction objective, void* context, bool exact,
+                           double tolerance);
+  //! One hill-climbing iteration from value (f at x, gradient g, inverse Hessian H).
+  static void HillClimbStep(double& value, LineFunction objective, Optimizer& record, void* context);
+  //! The Marquardt form of the step (NLPAR MARQUARDT): H from (H^-1 + l diag(H^-1))^-1,
+  //! the damping l raised by the Marquardt factor until the value falls.
+  static void MarquardtHillClimbStep(double& value, LineFunction objective, Optimizer& record, void* context);
+  //! Repairs d = H g against g; the slope g'd (0 when no direction is usable).
+  static double DirectionCheck(const double* gradient, Optimizer& record);
+  //! Damped BFGS update of H from the old and new coefficients and gradients.
+  static void BFGSUpdate(Optimizer& record);
+  //! The generic driver: gradient callback, the initial-Hessian callback on the first
+  //! iteration and the Hessian-update callback afterwards, then HillClimbStep, until the
+  //! status is set or the iteration limit; x and H go to the results (covariance mode 2).
+  static void RunHillClimbing(Optimizer& record, void* context, RegressionResults* results);
+  //! Hessian callback that leaves H as it is.
+  static void KeepInverseHessian(Optimizer& record, void* context);
+  //! Hessian callback: H := the inverse of the diagonal of the summed squares of the
+  //! derivative rows over the sample.
+  static void DiagonalOuterProducts(Optimizer& record, void* context);
+  //! Polak-Ribiere conjugate gradients with exact line searches (needs the hill arrays and
+  //! the line function and gradient callbacks).
+  static void ConjugateGradient(Optimizer& record, void* context);
 };
+
+//! The one-dimensional function of a line search: the objective at x0 - step d.
+using StepFunction = double (*)(double step, void* context);
+
+//! Brent's minimisation of f between a and b (either order) with the absolute tolerance;
+//! writes the minimising step and returns its value.
+double LineMinimize(double* step, double a, double b, StepFunction f, double tolerance, void* context);
+
+//! Context of LineFunction: the objective along the record's direction from x0.
+struct LineContext {
+  Optimizer* record = nullptr;
+  LineFunction objective = nullptr;
+  void* context = nullptr;
+};
+//! x := x0 - step d, evaluated; counts the call.
+double LineFunctionAt(double step, void* line_context);
+
+//! The program-wide alpha cycle of the direction check (0 to 7).
+int& AlphaCycle();
 
 //! Name of a method code; empty for an unknown code.
 std::string_view OptimizerMethodName(std::int32_t code);

@@ -222,15 +222,10 @@ void PublishRegression(RegressionResults& r, bool show_covariance, int flags) {
     double* coefficients = own ? last.coefficients.data() : r.coefficients;
     language::SetReservedMatrix("%BETA", nreg, 1, coefficients);
     language::SetReservedArray("%BETASYS", all, 1, r.coefficients);
-    std::vector<double> full(static_cast<std::size_t>(all * all));
-    if (has_cov)
-      for (std::int64_t i = 0; i < all; ++i)
-        for (std::int64_t j = 0; j < all; ++j) full[static_cast<std::size_t>(i + j * all)] = numerics::SymmetricAt(r.covariance, i, j);
-    std::vector<double> xx(static_cast<std::size_t>(nreg * nreg));
-    for (std::int64_t i = 0; has_cov && i < nreg; ++i)
-      for (std::int64_t j = 0; j < nreg; ++j) xx[static_cast<std::size_t>(i + j * nreg)] = full[static_cast<std::size_t>(i + j * all)];
-    language::SetReservedArray("%XX", has_cov ? nreg : 0, has_cov ? nreg : 0, xx.data());
-    language::SetReservedArray("%XXSYS", has_cov ? all : 0, has_cov ? all : 0, full.data());
+    // Both are SYMMETRIC: they take the packed lower triangle, whose leading part is the
+    // block of the regressors.
+    language::SetReservedArray("%XX", has_cov ? nreg : 0, has_cov ? nreg : 0, r.covariance);
+    language::SetReservedArray("%XXSYS", has_cov ? all : 0, has_cov ? all : 0, r.covariance);
   }
   if ((flags & kPublishSample) != 0 && GetStore().exists) {
     RegressionResults& k = last.record;
@@ -263,8 +258,7 @@ void PublishRegression(RegressionResults& r, bool show_covariance, int flags) {
 }
 
 void SetSigmaLogdet(double* packed, std::int64_t n) {
-  // "%SIGMA" is SYMMETRIC: it takes the packed triangle as it stands.
-  language::SetReservedArray("%SIGMA", n, n, packed);
+  language::SetReservedArray("%SIGMA", n, n, packed);  // SYMMETRIC: the packed triangle, before it is factored
   double log_det = 0.0;
   const std::int64_t rank = numerics::CholeskyFactor(packed, n, numerics::kCholeskyFactorOnly, &log_det);
   language::SetReservedScalar("%LOGDET", rank == n ? log_det : runtime::MissingValue());
@@ -313,6 +307,7 @@ void LoadRegressionCopy(const std::int64_t* words, std::int64_t rows, std::int64
 
 bool LastRegressionExists() { return GetStore().exists; }
 const RegressionResults& LastRegressionRecord() { return GetStore().last.record; }
+RegressionResults& MutableLastRegressionRecord() { return GetStore().last.record; }
 
 void ResetLastRegression() {
   Store& store = GetStore();

@@ -91,6 +91,9 @@ void LoadRegressionCopy(const std::int64_t* words, std::int64_t rows, std::int64
 //! Whether a last regression exists; its record (read-only).
 bool LastRegressionExists();
 const RegressionResults& LastRegressionRecord();
+//! The last regression's record for changing its coefficients and covariance in place
+//! ("%BETA" shares its coefficient storage).
+RegressionResults& MutableLastRegressionRecord();
 //! Forgets the last regression and every saved copy (interpreter reset, tests).
 void ResetLastRegression();
 

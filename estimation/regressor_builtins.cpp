@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "estimation/instrument_list.h"
+#include "estimation/regression_results.h"
 #include "estimation/regressor_table.h"
 #include "interpreter/machine/builtin_frame.h"
 #include "interpreter/expression/builtin_table.h"
@@ -27,6 +28,7 @@ using language::MATRIX;
 constexpr int kNoRegression = 1401;
 constexpr int kNoInstruments = 1408;
 constexpr int kNotATable = 1513;
+constexpr std::int32_t kKindRegressors = 8;  // last-regression kind bit: regressor pairs kept
 
 enum Key : int {
   kInstXVector = 358, kInstTable, kInstList, kTableMerge, kTableFind, kTableFindAll, kTableFindMiss,
@@ -92,6 +94,14 @@ std::vector<NumberPair> NumberPairsOf(std::span<const language::EquationTerm> te
   for (const language::EquationTerm& t : terms)
     pairs.push_back({t.series != nullptr ? t.series->Number() : kNoSeriesNumber, t.lag});
   return pairs;
+}
+
+// The last regression's regressor pairs (error 1401 when there is none with kind bit 8).
+std::vector<NumberPair> LastRegressionPairs() {
+  if (!LastRegressionExists() || (LastRegressionRecord().state & kKindRegressors) == 0)
+    runtime::ReportError(kNoRegression);
+  const RegressionResults& r = LastRegressionRecord();
+  return NumberPairsOf({r.Pairs(), static_cast<std::size_t>(r.regressor_count)});
 }
 
 const std::vector<language::EquationTerm>& Instruments() {
@@ -187,9 +197,10 @@ void RegressorListBody(int key) {
     case kRlFromEqn: {
       EvalSlot* s = TakeArguments(1);
       auto* e = static_cast<language::EQUATION*>(s->address);
-      // No last regression is kept by this build, so "no equation" always has nothing to use.
-      if (s->type != language::kTypeEquation || e == nullptr || e == language::NoEquationGiven())
-        runtime::ReportError(kNoRegression);
+      if (s->type != language::kTypeEquation || e == nullptr || e == language::NoEquationGiven()) {
+        SetIntegerVector(s, PairsToRegressorList(LastRegressionPairs()));
+        return;
+      }
       e->Validate(false);
       SetIntegerVector(s, PairsToRegressorList(NumberPairsOf({e->terms, static_cast<std::size_t>(e->size)})));
       return;
@@ -199,9 +210,10 @@ void RegressorListBody(int key) {
       SetInteger(s, static_cast<std::int64_t>(ExpandRegressorNumbers(IntegersOf(s)).size()));
       return;
     }
-    default:  // kRegList
-      TakeArguments(0);
-      runtime::ReportError(kNoRegression);
+    default: {  // kRegList
+      EvalSlot* s = TakeArguments(0);
+      SetIntegerVector(s, PairsToRegressorList(LastRegressionPairs()));
+    }
   }
 }
 

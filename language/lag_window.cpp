@@ -17,6 +17,8 @@ namespace quob::language {
 namespace {
 
 constexpr int kNoData = 601;
+constexpr int kBadLagSetting = 4120;
+constexpr int kLagsCut = 4121;
 
 // The damped kinds become flat for d = 0 and Bartlett for d = 1.
 std::int32_t ResolveKind(std::int32_t kind, double d) {
@@ -24,6 +26,16 @@ std::int32_t ResolveKind(std::int32_t kind, double d) {
   if (d == 0.0) return kWindowFlat;
   if (d == 1.0) return kWindowBartlett;
   return kWindowPower;
+}
+
+// The lags a setting asks for, at most the range length minus one.
+std::int64_t LagsOfSetting(double width, const ESample& sample) {
+  if (!std::isfinite(width) || width > kMaxLagSetting) runtime::ReportError(kBadLagSetting, width);
+  const auto lags = static_cast<std::int64_t>(width);
+  const std::int64_t most = std::max<std::int64_t>(sample.end - sample.start, 0);
+  if (lags <= most) return lags;
+  runtime::ReportWarning(kLagsCut, width, most);
+  return most;
 }
 
 std::int64_t HalfLength(std::int32_t kind, double width, const ESample& sample) {
@@ -34,8 +46,8 @@ std::int64_t HalfLength(std::int32_t kind, double width, const ESample& sample) 
       return periods > 0 ? std::min(length, periods - 1) : length;
     }
     case kWindowPanelFlat: return periods > 0 ? periods - 1 : 0;
-    case kWindowNone: return 0;
-    default: return static_cast<std::int64_t>(width);
+    case kWindowNone: case kWindowHC1: case kWindowHC2: return 0;
+    default: return LagsOfSetting(width, sample);
   }
 }
 
@@ -69,17 +81,21 @@ void SetupByGroup(LagWindow* w, const SERIES* grouping, const ESample& sample) {
 }
 
 void SetupUser(LagWindow* w, MATRIX* user) {
-  w->kind = kWindowUser;
   if (user->RawData() == nullptr) runtime::ReportError(kNoData, user->Name());
-  const std::int64_t t = user->Rows() == 1 ? user->Cols() : user->Rows();
-  w->half_length = (t - 1) / 2;
-  w->weights = static_cast<double*>(user->RawData());
-  w->symmetric = true;
-  for (std::int64_t i = 0; i < w->half_length && w->symmetric; ++i)
-    w->symmetric = w->weights[t - 1 - i] == w->weights[i];
+  LagWindowSetupUser(w, static_cast<double*>(user->RawData()), user->Rows() == 1 ? user->Cols() : user->Rows());
 }
 
 }  // namespace
+
+void LagWindowSetupUser(LagWindow* w, double* values, std::int64_t length) {
+  w->kind = kWindowUser;
+  w->ready = 1;
+  w->half_length = (length - 1) / 2;
+  w->weights = values;
+  w->symmetric = true;
+  for (std::int64_t i = 0; i < w->half_length && w->symmetric; ++i)
+    w->symmetric = w->weights[2 * w->half_length - i] == w->weights[i];
+}
 
 void LagWindowSetup(LagWindow* window, std::int32_t kind, double bandwidth, double damping, MATRIX* user,
                     const SERIES* grouping, const ESample& sample) {
@@ -87,6 +103,7 @@ void LagWindowSetup(LagWindow* window, std::int32_t kind, double bandwidth, doub
   if (grouping != nullptr) return SetupByGroup(window, grouping, sample);
   window->damping = std::fabs(damping);
   window->width = std::fabs(bandwidth);
+  if (std::isnan(window->width)) runtime::ReportError(kBadLagSetting, bandwidth);
   window->ready = 1;
   if (user != nullptr) return SetupUser(window, user);
   window->kind = ResolveKind(kind, window->damping);

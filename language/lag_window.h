@@ -14,7 +14,7 @@ class SERIES;
 //! Window codes.
 enum LagWindowKind : std::int32_t {
   kWindowDefault = 0, kWindowBartlett1 = 1, kWindowBartlett = 2, kWindowPower = 3, kWindowParzen = 4,
-  kWindowQuadraticSpectral = 5, kWindowFlat = 6, kWindowPanelFlat = 7, kWindowNone = 8,
+  kWindowQuadraticSpectral = 5, kWindowFlat = 6, kWindowPanelFlat = 7, kWindowNone = 8, kWindowHC1 = 9, kWindowHC2 = 10,
   kWindowUser = -1, kWindowByGroup = -2,
 };
 
@@ -33,8 +33,16 @@ struct LagWindow {
   double Weight(std::int64_t i) const { return weights[half_length + i]; }
 };
 
-//! Fills the window record (error 601 for a user vector without data).
+//! Largest lag setting accepted: beyond it the integer part is no longer exact.
+inline constexpr double kMaxLagSetting = 9007199254740992.0;
+
+//! Fills the window record (error 601 for a user vector without data). A lag setting that
+//! is not finite or above kMaxLagSetting is error 4120; more lags than the sample range
+//! minus one are cut to it with warning 4121.
 void LagWindowSetup(LagWindow* window, std::int32_t kind, double bandwidth, double damping, MATRIX* user,
                     const SERIES* grouping, const ESample& sample);
+
+//! A user window of length values (centred on element (length - 1) / 2) into the record.
+void LagWindowSetupUser(LagWindow* window, double* values, std::int64_t length);
 
 }  // namespace quob::language

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "language/overlay_registry.h"
 #include "language/series.h"
 #include "language/type_table.h"
 #include "language/variable_factory.h"
@@ -58,7 +59,10 @@ std::int64_t ElementCountOf(std::int64_t rows, std::int64_t cols, std::int64_t s
   }
 }
 
-MATRIX::~MATRIX() { FreeData(); }
+MATRIX::~MATRIX() {
+  if (outside_) ForgetOverlay(this);
+  FreeData();
+}
 
 MATRIX* MATRIX::Create(int owner) { return NewObject<MATRIX>(owner); }
 
@@ -87,6 +91,7 @@ void* MATRIX::Dimension(MATRIX* array, std::int64_t rows, std::int64_t cols) {
     m.rows_ = rows;
     m.cols_ = cols;
   } else {
+    if (m.outside_) ForgetOverlay(array);
     m.FreeData();
     m.rows_ = rows;
     m.cols_ = cols;
@@ -113,8 +118,16 @@ void MATRIX::Attach(MATRIX* array, std::int64_t rows, std::int64_t cols, void* d
   array->transposed_ = false;
 }
 
+void MATRIX::Detach() {
+  data_ = nullptr;
+  rows_ = cols_ = element_count_ = 0;
+  outside_ = transposed_ = false;
+}
+
 void MATRIX::FreeData() {
   if (IsPermanent() && owned_ != nullptr) {
+    // Arrays laid over these elements lose them with the storage.
+    StorageReleased(owned_, static_cast<std::size_t>(DataBytes()));
     EmptyElements();
     ReleaseStorage(owned_);  // also reached from the destructor
     if (data_ == owned_) data_ = nullptr;

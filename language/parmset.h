@@ -24,6 +24,8 @@ struct ParmsetMember {
   char label[33];          //!< at most 32 characters
   std::int64_t position;   //!< index of the member's code in the entries array
   std::int64_t kind = kMemberFree;  //!< a ParmsetMemberKind
+  std::int64_t elements = 0;        //!< scalars it stands for (set by the binding's count)
+  std::int16_t active = 0;          //!< set when an element of this constraint is active
 };
 
 //! Abstract: made as PARMSET_PERM or PARMSET_TEMP (Create, or in place by the variable factory).

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "language/language_hooks.h"
+#include "language/overlay_registry.h"
 #include "language/sample.h"
 #include "language/series_tables.h"
 #include "language/type_table.h"
@@ -103,7 +104,11 @@ void* SERIES::Allocate(std::int64_t first, std::int64_t last) {
       if (named) NameEntry(slot, i);
     }
   }
-  if (old && !outside_) ReleaseStorage(old_block);
+  if (old && !outside_) {
+    // Arrays laid over the old entries lose them as they move.
+    StorageReleased(old_block, static_cast<std::size_t>((storage_last_ - storage_first_ + 1) * element_size_));
+    ReleaseStorage(old_block);
+  }
   outside_ = false;
   storage_ = block;
   storage_first_ = start;
@@ -186,7 +191,10 @@ void SERIES::Clear() {
 
 void SERIES::FreeData(bool take_out) {
   if (!deleted_) {
-    if (!outside_) ReleaseStorage(storage_);  // also reached from the destructor
+    if (!outside_ && storage_ != nullptr) {
+      StorageReleased(storage_, static_cast<std::size_t>((storage_last_ - storage_first_ + 1) * element_size_));
+      ReleaseStorage(storage_);  // also reached from the destructor
+    }
     outside_ = false;
     storage_ = nullptr;
     deleted_ = true;

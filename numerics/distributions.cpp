@@ -18,6 +18,10 @@ using runtime::MissingValue;
 bool AllValid(double a, double b) { return IsValidValue(a) && IsValidValue(b); }
 bool AllValid(double a, double b, double c) { return AllValid(a, b) && IsValidValue(c); }
 
+// Beyond this many degrees of freedom the t distribution is the normal, and the F distribution
+// its chi-square or log-normal limit, to within 1e-10: the beta forms have lost their digits there.
+constexpr double kLimitDegrees = 1e10;
+
 // Significance levels at or below this give a critical value of 0.
 constexpr double kSmallestSignif = 3e-12;
 constexpr double kLargestSignif = 0.999999999997;
@@ -154,19 +158,34 @@ double FTestSignif(double f, double df1, double df2) {
   if (!AllValid(f, df1) || f < 0 || df1 <= 0) return MissingValue();
   if (!IsValidValue(df2)) return ChiSquareSignif(f * df1, df1);
   if (df2 <= 0) return MissingValue();
-  return IncompleteBeta(df2 / 2, df1 / 2, df2 / (df1 * f + df2));
+  if (df1 > kLimitDegrees || df2 > kLimitDegrees) {
+    if (f == 0) return 1;
+    if (df1 <= kLimitDegrees) return ChiSquareSignif(f * df1, df1);  // df2·(1/F) → χ²(df2) likewise
+    if (df2 <= kLimitDegrees) return 1 - ChiSquareSignif(df2 / f, df2);
+    double tail = 0;  // ln F is normal with variance 2/df1 + 2/df2
+    NormalCDF(std::log(f) / std::sqrt(2 / df1 + 2 / df2), &tail);
+    return f >= 1 ? tail : 1 - tail;
+  }
+  const double scaled = df1 * f;
+  return IncompleteBeta(df2 / 2, df1 / 2, df2 / (scaled + df2), scaled / (scaled + df2));
 }
 
 double InverseFTest(double p, double df1, double df2) {
   if (!AllValid(p, df1) || p >= 1 || df1 <= 0 || (IsValidValue(df2) && df2 <= 0)) return MissingValue();
   if (p <= 0) return 0;
   const FArgs args{df1, df2};
-  return FindRootFrom(FSignifAndSlope, df1 * ChiSquareApprox(p, df1), p, false, &args);
+  // df1·F is close to a chi-square with df1 degrees of freedom: its critical value over df1 starts.
+  return FindRootFrom(FSignifAndSlope, ChiSquareApprox(p, df1) / df1, p, false, &args);
 }
 
 double TTestSignif(double t, double df) {
   if (!AllValid(t, df) || df <= 0) return MissingValue();
-  return IncompleteBeta(df / 2, 0.5, df / (t * t + df));
+  if (df > kLimitDegrees) {
+    double tail = 0;
+    NormalCDF(t, &tail);
+    return 2 * tail;
+  }
+  return IncompleteBeta(df / 2, 0.5, df / (t * t + df), t * t / (t * t + df));
 }
 
 double TCDF(double t, double df) {
@@ -176,6 +195,7 @@ double TCDF(double t, double df) {
 
 double TDensity(double t, double df) {
   if (!AllValid(t, df) || df <= 0) return MissingValue();
+  if (df > kLimitDegrees) return kInvSqrt2Pi * std::exp(-t * t / 2);
   return std::exp(-0.5 * std::log(df) - LogBeta(df / 2, 0.5) - (df / 2 + 0.5) * std::log(1 + t * t / df));
 }
 

@@ -38,7 +38,8 @@ double LogGPDensity(double x, double k, double mu, double sigma) {
 double InverseGP(double p, double k, double mu, double sigma) {
   if (!AllValid(p, k, mu, sigma) || p < 0 || p >= 1) return MissingValue();
   if (k == 0) return mu - sigma * std::log(1 - p);
-  return mu + (1 - std::pow(1 - p, k)) * sigma / k;
+  // 1 − (1 − p)^k as −expm1(k·ln(1 − p)): keeps its digits for a shape near 0 and stays finite for huge ones.
+  return mu - std::expm1(k * std::log1p(-p)) * sigma / k;
 }
 
 double GEVCDF(double x, double k, double mu, double sigma) {
@@ -63,7 +64,7 @@ double InverseGEV(double p, double k, double mu, double sigma) {
   if (!AllValid(p, k, mu, sigma) || p <= 0 || p > 1) return MissingValue();
   if (p == 1) return k > 0 ? mu + sigma / k : MissingValue();
   if (k == 0) return mu - sigma * std::log(-std::log(p));
-  return mu + (1 - std::pow(-std::log(p), k)) * sigma / k;
+  return mu - std::expm1(k * std::log(-std::log(p))) * sigma / k;  // as in InverseGP
 }
 
 }  // namespace quob::numerics

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "runtime/missing_value.h"
+
 namespace quob::numerics {
 namespace {
 
@@ -51,15 +53,20 @@ double FindRoot(RootFunction f, double lo, double hi, double target, const void*
 
 double FindRootFrom(RootFunction f, double start, double target, bool increasing, const void* user_data) {
   double slope = 0;
-  const bool start_above = f(start, &slope, user_data) > target;
+  const double start_value = f(start, &slope, user_data);
+  if (!runtime::IsValidValue(start_value)) return runtime::MissingValue();
+  const bool start_above = start_value > target;
   const bool go_up = increasing != start_above;
   double inner = start, outer = start;  // the last two points of the widening
-  for (int i = 0; i < kWidenLimit; ++i) {
+  bool enclosed = false;
+  for (int i = 0; i < kWidenLimit && !enclosed; ++i) {
     inner = outer;
     outer *= go_up ? kWiden : kNarrow;
     const double value = f(outer, &slope, user_data);
-    if (value == target || (value > target) != start_above) break;
+    if (!runtime::IsValidValue(value)) return runtime::MissingValue();
+    enclosed = value == target || (value > target) != start_above;
   }
+  if (!enclosed) return runtime::MissingValue();  // no root inside the doubles: no number is right
   return go_up ? FindRoot(f, inner, outer, target, user_data) : FindRoot(f, outer, inner, target, user_data);
 }
 

@@ -38,6 +38,11 @@ void dtpmv_(const char* uplo, const char* trans, const char* diag, const Int* n,
 void dspr_(const char* uplo, const Int* n, const double* alpha, const double* x, const Int* incx,
            double* ap, std::size_t uplo_len);
 
+// LU factorisation with partial pivoting and the inverse from it.
+void dgetrf_(const Int* m, const Int* n, double* a, const Int* lda, Int* ipiv, Int* info);
+void dgetri_(const Int* n, double* a, const Int* lda, const Int* ipiv, double* work, const Int* lwork,
+             Int* info);
+
 // Householder QR.
 void dgeqr2_(const Int* m, const Int* n, double* a, const Int* lda, double* tau, double* work,
              Int* info);

@@ -65,10 +65,19 @@ double TraceSymProduct(const double* a, const double* b, std::int64_t n) {
   return sum;
 }
 
+// In a fixed order of our own (not a BLAS kernel's), so that the optimisers that update
+// small symmetric matrices with it give the same digits on every processor.
 void MultiplySymVector(const double* s, const double* x, double* y, std::int64_t m) {
-  if (m <= 0) return;
-  const Int im = I(m);
-  dspmv_("U", &im, &kOne, s, x, &kUnit, &kZero, y, &kUnit, 1);
+  const double* row = s;
+  for (std::int64_t i = 0; i < m; row += i + 1, ++i) {
+    double t = VectorDot(row, x, i + 1);
+    const double* down = row + i;
+    for (std::int64_t j = i + 1; j < m; ++j) {
+      down += j;
+      t += *down * x[j];
+    }
+    y[i] = t;
+  }
 }
 
 void MultiplySymMatrix(const double* s, const double* x, double* c, std::int64_t m,
@@ -239,10 +248,13 @@ void AddOuterProduct(double* s, const double* x, std::int64_t n) {
   AddScaledOuterProduct(s, x, n, 1.0);
 }
 
+// Summed entry by entry (BHHH and OPG accumulations): a plain loop in a fixed order keeps
+// the sums the same on every processor.
 void AddScaledOuterProduct(double* s, const double* x, std::int64_t n, double w) {
-  if (n <= 0) return;
-  const Int in = I(n);
-  dspr_("U", &in, &w, x, &kUnit, s, 1);
+  for (std::int64_t i = 0; i < n; s += i + 1, ++i) {
+    const double wx = w * x[i];
+    for (std::int64_t j = 0; j <= i; ++j) s[j] += wx * x[j];
+  }
 }
 
 }  // namespace quob::numerics

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "numerics/random_generator.h"
+#include "numerics/rejection_limit.h"
 #include "numerics/vector_kernels.h"
 #include "runtime/missing_value.h"
 
@@ -38,11 +39,14 @@ double NextNormal(double& b) {
     a += kNormalIntervals[i];
     ++i;
   }
-  for (;;) {  // sample within interval i from its left end a, with fraction b
+  // Sample within interval i from its left end a, with fraction b. The count of proposals only
+  // bounds the loops: a working generator accepts within a few.
+  for (int proposal = 0;; ++proposal) {
     const double w = kNormalIntervals[i] * b;
+    if (proposal >= kRejectionLimit) return a + w;
     double t = (w / 2 + a) * w;
     double u_star = UniformRandom();
-    for (;;) {
+    for (; proposal < kRejectionLimit; ++proposal) {
       if (u_star >= t) {
         const double m = 2 * (u_star - t) / (1 - t);
         if (m >= 1) {
@@ -63,24 +67,41 @@ double NextNormal(double& b) {
   }
 }
 
+// Above this shape a·ln(x/a) − s·y is formed from r = s·y/a by a series, since ln(x/a) keeps
+// too few digits when x lies within a few s of a huge a.
+constexpr double kLargeShape = 1e8;
+
+// ln(1 + r) − r, accurate for small r.
+double Log1pMinus(double r) {
+  if (std::fabs(r) > 1e-3) return std::log1p(r) - r;
+  double term = -r * r / 2, sum = term;
+  for (int k = 3; k < 12; ++k) {
+    term *= -r * (k - 1) / k;
+    sum += term;
+  }
+  return sum;
+}
+
 // Gamma(a, 1): rejection from a Cauchy-type envelope for a > 1, method GS for a <= 1.
 double GammaLarge(double a) {
   const double am = a - 1;
-  const double s = std::sqrt(2 * am + 1);
-  for (;;) {
+  const double s = am > 1e300 ? std::sqrt(2.0) * std::sqrt(am) : std::sqrt(2 * am + 1);
+  for (int proposal = 0; proposal < kRejectionLimit; ++proposal) {
     const double w1 = 2 * UniformRandom() - 1;
     const double w2 = 2 * UniformRandom() - 1;
     if (w1 * w1 + w2 * w2 > 1 || w1 == 0) continue;
     const double y = w2 / w1;
     const double x = s * y + am;
     if (x <= 0) continue;
-    if (UniformRandom() <= (1 + y * y) * std::exp(am * std::log(x / am) - s * y)) return x;
+    const double exponent = am < kLargeShape ? am * std::log(x / am) - s * y : am * Log1pMinus(s * y / am);
+    if (UniformRandom() <= (1 + y * y) * std::exp(exponent)) return x;
   }
+  return runtime::MissingValue();
 }
 
 double GammaSmall(double a) {
   const double q = kE / (kE + a);
-  for (;;) {
+  for (int proposal = 0; proposal < kRejectionLimit; ++proposal) {
     const double u1 = UniformRandom();
     const double u2 = UniformRandom();
     if (u1 > q) {
@@ -91,9 +112,23 @@ double GammaSmall(double a) {
       if (u2 <= std::exp(-x)) return x;
     }
   }
+  return runtime::MissingValue();
 }
 
-double GammaDraw(double a) { return a > 1 ? GammaLarge(a) : GammaSmall(a); }
+// A shape that is missing, not positive or not finite gives the missing value, never a loop.
+double GammaDraw(double a) {
+  if (!(a > 0) || !std::isfinite(a)) return runtime::MissingValue();
+  return a > 1 ? GammaLarge(a) : GammaSmall(a);
+}
+
+// g1/(g1 + g2), also when the sum overflows (huge shapes); missing when both draws underflowed
+// to 0 (tiny shapes), since then no digit of the ratio is known.
+double BetaRatio(double g1, double g2) {
+  const double sum = g1 + g2;
+  if (std::isfinite(sum)) return sum > 0 ? g1 / sum : runtime::MissingValue();
+  if (!std::isfinite(g1) || !std::isfinite(g2)) return runtime::MissingValue();  // a missing draw
+  return (g1 / 2) / (g1 / 2 + g2 / 2);
+}
 
 }  // namespace
 
@@ -121,7 +156,7 @@ void RandomBetas(double* out, std::int64_t n, double a, double b) {
   for (std::int64_t j = 0; j < n; ++j) {
     const double g1 = GammaDraw(a);
     const double g2 = GammaDraw(b);
-    out[j] = g1 / (g1 + g2);
+    out[j] = BetaRatio(g1, g2);
     kernel += (a - 1) * std::log(out[j]) + (b - 1) * std::log(1 - out[j]);
   }
   DrawLogKernel = kernel;
@@ -135,8 +170,19 @@ double RandomDirichlet(double* out, const double* alpha, std::int64_t n) {
     log_part += (alpha[i] - 1) * std::log(out[i]);
     excess += alpha[i] - 1;
   }
+  double log_scale = 0;  // ln of the factor the draws were divided by
+  if (sum == INFINITY) {  // huge shapes: the draws scaled down by 2^-64 keep their proportions
+    sum = 0;
+    for (std::int64_t i = 0; i < n; ++i) sum += (out[i] = std::ldexp(out[i], -64));
+    log_scale = 64 * 0.6931471805599453;
+  }
+  if (!(sum > 0) || !std::isfinite(sum)) {  // a shape without a draw, or every draw underflowed
+    for (std::int64_t i = 0; i < n; ++i) out[i] = runtime::MissingValue();
+    DrawLogKernel = runtime::MissingValue();
+    return runtime::MissingValue();
+  }
   VectorScale(out, n, 1 / sum);
-  const double scale_part = std::log(sum) * excess;
+  const double scale_part = (std::log(sum) + log_scale) * excess;
   DrawLogKernel = log_part - scale_part;
   return scale_part;
 }

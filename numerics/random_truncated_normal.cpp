@@ -5,6 +5,7 @@
 
 #include "numerics/random_generator.h"
 #include "numerics/random_samplers.h"
+#include "numerics/rejection_limit.h"
 #include "runtime/missing_value.h"
 
 namespace quob::numerics {
@@ -37,39 +38,46 @@ LogisticProposal MakeProposal(double z_lo, double z_hi, bool has_lo, bool has_hi
 }
 
 double LogisticDraw(const LogisticProposal& p) {
-  for (;;) {
+  for (int proposal = 0; proposal < kRejectionLimit; ++proposal) {
     const double w = p.f_lo + UniformRandom() * (p.f_hi - p.f_lo);
     const double a = std::log((1 - w) / w);
     const double z = -0.648 * a;
     if (std::log(UniformRandom()) <= 2 * std::log(1 + std::exp(a)) + p.c - z * z / 2 - a) return z;
   }
+  return runtime::MissingValue();
 }
 
 // z >= lo >= kFarTail (hi may be infinite): exponential proposal lo + E with rate α, truncated
 // at hi by inversion, accepted with probability exp(−(z − α)²/2).
 double TailDraw(double lo, double hi) {
-  const double alpha = (lo + std::sqrt(lo * lo + 4)) / 2;
+  // (lo + √(lo² + 4))/2 without squaring a huge lo.
+  const double alpha = lo > 1e8 ? lo + 1 / lo : (lo + std::sqrt(lo * lo + 4)) / 2;
   const double span = -std::expm1(-alpha * (hi - lo));  // mass of the exponential inside the window
-  for (;;) {
+  for (int proposal = 0; proposal < kRejectionLimit; ++proposal) {
     const double z = lo - std::log1p(-UniformRandom() * span) / alpha;
     const double d = z - alpha;
     if (std::log(UniformRandom()) <= -d * d / 2) return std::min(z, hi);
   }
+  return runtime::MissingValue();
 }
 
 }  // namespace
 
 void RandomTruncNormals(double* out, std::int64_t n, double mu, double sigma, double lower, double upper) {
   const bool has_lo = IsValidValue(lower), has_hi = IsValidValue(upper);
-  const double z_lo = has_lo ? (lower - mu) / sigma : -kOpen;
-  const double z_hi = has_hi ? (upper - mu) / sigma : kOpen;
+  // Standardised bounds beyond ±kOpen act as ±kOpen: the clamps below put the value on the bound.
+  const double z_lo = has_lo ? std::clamp((lower - mu) / sigma, -kOpen, kOpen) : -kOpen;
+  const double z_hi = has_hi ? std::clamp((upper - mu) / sigma, -kOpen, kOpen) : kOpen;
   const bool upper_tail = z_lo >= kFarTail, lower_tail = z_hi <= -kFarTail;
   const LogisticProposal proposal = MakeProposal(z_lo, z_hi, has_lo, has_hi);
   const double tail_hi = has_hi ? z_hi : INFINITY, tail_lo = has_lo ? -z_lo : INFINITY;
+  const bool point = has_lo && has_hi && lower == upper;
   double kernel = 0;
   for (std::int64_t j = 0; j < n; ++j) {
     double z = 0;
-    if (upper_tail) {
+    if (point) {  // a window of one point needs no draw
+      z = z_lo;
+    } else if (upper_tail) {
       z = TailDraw(z_lo, tail_hi);
     } else if (lower_tail) {
       z = -TailDraw(-z_hi, tail_lo);

@@ -1,6 +1,7 @@
 // Gamma, beta, incomplete gamma and beta, Bessel and logistic functions.
 #include "numerics/special_functions.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -15,6 +16,53 @@ using runtime::MissingValue;
 
 constexpr int kIterationLimit = 300;
 constexpr double kSeriesTolerance = 3e-12;
+
+// The series and continued fractions need a number of terms that grows with the square root
+// of the shape; 300 serves shapes up to about 200, larger ones get proportionally more.
+int IterationLimit(double shape) {
+  return kIterationLimit + static_cast<int>(20 * std::sqrt(std::min(shape, 1e10)));
+}
+
+// Above this shape the incomplete gamma is Temme's uniform expansion: the series and the
+// continued fraction lose digits to ln Γ(a) and need ever more terms.
+constexpr double kTemmeShape = 1e6;
+// Above this argument ln Γ differences are formed from Stirling's series, not from two Lanczos values.
+constexpr double kStirlingArgument = 1e5;
+// Incomplete beta parameters above this have no method here.
+constexpr double kLargestBetaParameter = 1e10;
+
+// Stirling's correction ln Γ(z) − ((z − ½) ln z − z + ln √(2π)), for z ≥ 20.
+double StirlingCorrection(double z) {
+  const double r = 1 / z, r2 = r * r;
+  return r * (1.0 / 12 - r2 * (1.0 / 360 - r2 * (1.0 / 1260 - r2 / 1680)));
+}
+
+// ln Γ(x + d) − ln Γ(x) for x ≥ 20, d ≥ 0, without the cancellation of two large values.
+double LogGammaDifference(double x, double d) {
+  return (x - 0.5) * std::log1p(d / x) + d * std::log(x + d) - d + StirlingCorrection(x + d) - StirlingCorrection(x);
+}
+
+// x − ln(1 + x) for x > −1, accurate near 0.
+double MinusLog1pRemainder(double x) {
+  if (std::fabs(x) > 1e-2) return x - std::log1p(x);
+  double term = -x, sum = 0;  // x²/2 − x³/3 + x⁴/4 − …
+  for (int k = 2; k < 14; ++k) {
+    term *= -x;
+    sum += term / k;
+  }
+  return sum;
+}
+
+// Temme's uniform expansion with its first correction term: Q(a, x) when upper, else P(a, x).
+// The neglected terms are below 1e-3/a^1.5 of the result's scale, under 1e-12 for a ≥ 1e6.
+double IncompleteGammaTemme(double a, double x, bool upper) {
+  const double mu = x / a - 1;
+  const double eta = std::copysign(std::sqrt(2 * MinusLog1pRemainder(mu)), mu);
+  const double c0 = std::fabs(mu) < 1e-6 ? -1.0 / 3 + eta / 12 : 1 / mu - 1 / eta;
+  const double r = std::exp(-a * eta * eta / 2) / std::sqrt(2 * kPi * a) * c0;
+  const double z = eta * std::sqrt(a / 2);
+  return upper ? std::erfc(z) / 2 + r : std::erfc(-z) / 2 - r;
+}
 
 // Lanczos coefficients of the six-term series.
 constexpr std::array<double, 6> kLanczos = {76.18009172947146, -86.50532032941678, 24.01409824083091,
@@ -111,12 +159,22 @@ double Trigamma(double x) {
   return sum + r + r2 / 2 + r * r2 * (1.0 / 6 - r2 * (1.0 / 30 - r2 / 42));
 }
 
-double LogBeta(double a, double b) { return LogGamma(a) + LogGamma(b) - LogGamma(a + b); }
+double LogBeta(double a, double b) {
+  if (!IsValidValue(a) || !IsValidValue(b) || std::max(a, b) <= kStirlingArgument || std::min(a, b) <= 0)
+    return LogGamma(a) + LogGamma(b) - LogGamma(a + b);
+  const double small = std::min(a, b), large = std::max(a, b);
+  if (small < 20) return LogGamma(small) - LogGammaDifference(large, small);
+  // Both large: Stirling's series for all three terms.
+  const double sum = a + b;
+  return kLnSqrt2Pi - (a - 0.5) * std::log1p(b / a) - (b - 0.5) * std::log1p(a / b) - 0.5 * std::log(sum) +
+         StirlingCorrection(a) + StirlingCorrection(b) - StirlingCorrection(sum);
+}
 
 double IncompleteGammaSeries(double a, double x) {
   double term = x / ((a + 1) * a);
   double sum = 1 / a + term;
-  for (int j = 2; j < kIterationLimit && std::fabs(term) >= kSeriesTolerance * std::fabs(sum); ++j) {
+  const int limit = IterationLimit(a);
+  for (int j = 2; j < limit && std::fabs(term) >= kSeriesTolerance * std::fabs(sum); ++j) {
     term *= x / (a + j);
     sum += term;
   }
@@ -125,7 +183,8 @@ double IncompleteGammaSeries(double a, double x) {
 
 double IncompleteGammaCF(double a, double x) {
   double a0 = 1, a1 = x, b0 = 0, b1 = 1, f = 1, g_old = 0, g = 0;
-  for (int n = 1; n <= kIterationLimit; ++n) {
+  const int limit = IterationLimit(a);
+  for (int n = 1; n <= limit; ++n) {
     a0 = (a1 + a0 * (n - a)) * f;
     b0 = (b1 + b0 * (n - a)) * f;
     a1 = x * a0 + n * f * a1;
@@ -143,11 +202,15 @@ double IncompleteGammaCF(double a, double x) {
 double IncompleteGamma(double a, double x) {
   if (!IsValidValue(a) || !IsValidValue(x) || a <= 0) return MissingValue();
   if (x <= 0) return 0;
+  if (!std::isfinite(x)) return 1;
+  if (a >= kTemmeShape) return IncompleteGammaTemme(a, x, false);
   return x >= a + 1 ? 1 - IncompleteGammaCF(a, x) : IncompleteGammaSeries(a, x);
 }
 
 double IncompleteGammaQ(double a, double x) {
   if (x <= 0) return 1;
+  if (!std::isfinite(x)) return 0;
+  if (a >= kTemmeShape) return IncompleteGammaTemme(a, x, true);
   return x >= a + 1 ? IncompleteGammaCF(a, x) : 1 - IncompleteGammaSeries(a, x);
 }
 
@@ -155,7 +218,8 @@ double IncompleteBetaCF(double a, double b, double x) {
   double am = 1, bm = 1, az = 1;
   const double qab = a + b, qap = a + 1, qam = a - 1;
   double bz = 1 - qab * x / qap;
-  for (int m = 1; m <= kIterationLimit; ++m) {
+  const int limit = IterationLimit(std::max(a, b));
+  for (int m = 1; m <= limit; ++m) {
     const double em = m, tem = em + em;
     double d = em * (b - em) * x / ((qam + tem) * (a + tem));
     const double ap = az + d * am;
@@ -173,14 +237,19 @@ double IncompleteBetaCF(double a, double b, double x) {
   return az;
 }
 
-double IncompleteBeta(double a, double b, double x) {
+double IncompleteBeta(double a, double b, double x) { return IncompleteBeta(a, b, x, 1 - x); }
+
+double IncompleteBeta(double a, double b, double x, double one_minus_x) {
   if (!IsValidValue(a) || !IsValidValue(b) || !IsValidValue(x) || a <= 0 || b <= 0) return MissingValue();
   if (x <= 0) return 0;
   if (x >= 1) return 1;
-  const double exponent =
-      LogGamma(a + b) - LogGamma(a) - LogGamma(b) + a * std::log(x) + b * std::log(1 - x);
+  if (std::max(a, b) > kLargestBetaParameter) return MissingValue();
+  // ln x and ln(1 − x) each from the smaller of the two, which keeps its digits.
+  const double log_x = x < 0.5 ? std::log(x) : std::log1p(-one_minus_x);
+  const double log_rest = x < 0.5 ? std::log1p(-x) : std::log(one_minus_x);
+  const double exponent = -LogBeta(a, b) + a * log_x + b * log_rest;
   const double front = exponent < -700 ? 0.0 : std::exp(exponent);
-  if (x >= (a + 1) / (a + b + 2)) return 1 - front * IncompleteBetaCF(b, a, 1 - x) / b;
+  if (x >= (a + 1) / (a + b + 2)) return 1 - front * IncompleteBetaCF(b, a, one_minus_x) / b;
   return front * IncompleteBetaCF(a, b, x) / a;
 }
 

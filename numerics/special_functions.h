@@ -29,6 +29,8 @@ double IncompleteGammaSeries(double a, double x);
 double IncompleteGammaCF(double a, double x);
 //! Regularised incomplete beta I_x(a, b); 0 for x <= 0, 1 for x >= 1.
 double IncompleteBeta(double a, double b, double x);
+//! The same with 1 − x given by the caller, who can form it without the rounding of x.
+double IncompleteBeta(double a, double b, double x, double one_minus_x);
 //! Continued fraction of the incomplete beta (last approximant at the limit).
 double IncompleteBetaCF(double a, double b, double x);
 //! Modified Bessel function of the first kind I_0(x).

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <fstream>
 #include <map>
-#include <numbers>
 #include <sstream>
 #include <string>
 
@@ -129,41 +128,6 @@ TEST_F(CrossMomentTest, CorrelationZeroesRowsWithoutVariance) {
   ScaleToCorrelation(packed, 3, scale);
   EXPECT_EQ(packed, (std::vector<double>{1, 0, 0, 2.0 / 6, 0, 1}));
   EXPECT_EQ(scale, (std::vector<double>{2, 0, 3}));
-}
-
-TEST(LagWindowTest, WeightsOfEachWindow) {
-  struct Case {
-    LagWindow window;
-    std::int64_t h;
-    double d;
-    std::vector<double> expected;
-  };
-  const double pi2 = std::numbers::pi * std::numbers::pi;
-  const double z = 6 * std::numbers::pi * 0.5 / 5;  // quadratic at a = 1/2
-  const Case cases[] = {
-      {LagWindow::kBartlett, 2, 0, {1, 2.0 / 3, 1.0 / 3}},
-      {LagWindow::kNewey, 2, 0, {1, 2.0 / 3, 1.0 / 3}},
-      {LagWindow::kDamped, 2, 0, {1, 1, 1}},  // d = 0 is flat
-      {LagWindow::kDamped, 2, 1, {1, 2.0 / 3, 1.0 / 3}},
-      {LagWindow::kDamped, 2, 2, {1, 4.0 / 9, 1.0 / 9}},
-      {LagWindow::kParzen, 3, 0, {1, 1 - 6 * 0.0625 * 0.75, 2 * 0.125, 2 * std::pow(0.25, 3)}},
-      {LagWindow::kFlat, 2, 0, {1, 1, 1}},
-      {LagWindow::kQuadratic, 1, 0, {1, 25 / (12 * pi2 * 0.25) * (std::sin(z) / z - std::cos(z))}},
-  };
-  for (const Case& c : cases) {
-    const auto w = LagWindowWeights(c.window, c.h, c.d, static_cast<std::int64_t>(c.expected.size()) - 1);
-    ASSERT_EQ(w.size(), c.expected.size());
-    for (std::size_t i = 0; i < w.size(); ++i)
-      EXPECT_NEAR(w[i], c.expected[i], 1e-15) << static_cast<int>(c.window) << " lag " << i;
-  }
-}
-
-TEST(LagWindowTest, WidthRules) {
-  EXPECT_EQ(LagWindowWidth(LagWindow::kBartlett, 4, 50, 0), 4);
-  EXPECT_EQ(LagWindowWidth(LagWindow::kQuadratic, 4, 50, 0), 49);
-  EXPECT_EQ(LagWindowWidth(LagWindow::kPanel, 4, 50, 10), 9);
-  EXPECT_EQ(LagWindowWidth(LagWindow::kPanel, 4, 50, 0), 0);
-  EXPECT_EQ(LagWindowWidth(LagWindow::kWhite, 4, 50, 0), 0);
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ double Digits(double estimate, double certified) {
   return err == 0.0 ? 15.0 : std::min(15.0, -std::log10(err));
 }
 
-double FitAndScore(const std::string& name, bool full_rank = true) {
+double FitAndScore(const std::string& name) {
   const Dataset d = Load(name);
   ESample sample;
   sample.start = 1;
@@ -90,9 +90,7 @@ double FitAndScore(const std::string& name, bool full_rank = true) {
   const std::int64_t k = rows.source.n;
   std::vector<double> b(static_cast<std::size_t>(k)), v(static_cast<std::size_t>(k * (k + 1) / 2));
   const ExtendedFit fit = ExtendedLeastSquares(rows.source, k, sample, d.y.data(), b.data(), v.data());
-  if (full_rank) {
-    EXPECT_EQ(fit.rank, k) << name;
-  }
+  EXPECT_EQ(fit.rank, k) << name;
   const double df = static_cast<double>(fit.rows - k);
   const double s2 = fit.rss / df;
   double worst = Digits(std::sqrt(s2), d.residual_sd);
@@ -124,9 +122,12 @@ TEST(ExtendedLeastSquares, CertifiedLinearDatasetsReachNineDigits) {
 TEST(ExtendedLeastSquares, LongleyReachesElevenDigits) { EXPECT_GE(FitAndScore("Longley"), 11.0); }
 
 TEST(ExtendedLeastSquares, HardDatasetsReported) {
-  // Filip's X'X fails the pivot test (one power is dropped), so its digits are reported only.
-  for (const char* name : {"Filip", "Wampler4", "Wampler5"})
-    std::printf("%-9s %.1f digits\n", name, FitAndScore(name, false));
+  for (const char* name : {"Wampler4", "Wampler5"}) std::printf("%-9s %.1f digits\n", name, FitAndScore(name));
+  // Filip's X'X fails the Cholesky pivot test; the QR pass keeps every power. The powers
+  // rounded to doubles limit the agreement with the certified values to about 7.7 digits.
+  const double filip = FitAndScore("Filip");
+  std::printf("%-9s %.1f digits\n", "Filip", filip);
+  EXPECT_GE(filip, 7.5);
 }
 
 TEST(ExtendedLeastSquares, CollinearColumnIsDroppedFromTheRank) {
@@ -147,6 +148,41 @@ TEST(ExtendedLeastSquares, CollinearColumnIsDroppedFromTheRank) {
   EXPECT_NEAR(b[1], 3.0, 1e-12);
   EXPECT_EQ(b[2], 0.0);
   EXPECT_NEAR(fit.rss, 0.0, 1e-20);
+  EXPECT_EQ(fit.dropped, std::vector<std::int64_t>({2}));
+}
+
+// The QR pass of a weighted design with a collinear middle column gives what the Cholesky
+// pass gives without that column: coefficients, RSS and (X'X)^-1 with a zero row and column.
+TEST(ExtendedLeastSquares, CollinearWeightedDesignMatchesTheReducedOne) {
+  const int n = 9;
+  std::vector<double> x(n + 1), sum(n + 1), y(n + 1), w(n + 1), s(n + 1);
+  for (int t = 1; t <= n; ++t) {
+    x[t] = 0.5 * t + std::sin(t);
+    sum[t] = 1.0 + x[t];  // = constant + x
+    y[t] = 2.0 - 0.7 * x[t] + std::cos(3.0 * t);
+    w[t] = 1.0 + 0.1 * t;
+    s[t] = 0.5 + 0.05 * t * t;
+  }
+  ESample sample;
+  sample.start = 1;
+  sample.end = n;
+  sample.weight = w.data();
+  sample.spread = s.data();
+  ColumnRows full, reduced;
+  ColumnRows::BuildFromColumns(full, {ColumnReader{}, ColumnReader::OfArray(sum.data(), 1, n, 0),
+                                      ColumnReader::OfArray(x.data(), 1, n, 0)}, &sample);
+  ColumnRows::BuildFromColumns(reduced, {ColumnReader{}, ColumnReader::OfArray(sum.data(), 1, n, 0)}, &sample);
+  std::vector<double> b3(3), v3(6), b2(2), v2(3);
+  const ExtendedFit qr = ExtendedLeastSquares(full.source, 3, sample, y.data(), b3.data(), v3.data());
+  const ExtendedFit chol = ExtendedLeastSquares(reduced.source, 2, sample, y.data(), b2.data(), v2.data());
+  ASSERT_EQ(qr.rank, 2);
+  EXPECT_EQ(qr.dropped, std::vector<std::int64_t>({2}));
+  EXPECT_NEAR(b3[0], b2[0], 1e-13 * std::fabs(b2[0]));
+  EXPECT_NEAR(b3[1], b2[1], 1e-13 * std::fabs(b2[1]));
+  EXPECT_EQ(b3[2], 0.0);
+  EXPECT_NEAR(qr.rss, chol.rss, 1e-13 * chol.rss);
+  const double want[] = {v2[0], v2[1], v2[2], 0, 0, 0};
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(v3[static_cast<std::size_t>(i)], want[i], 1e-12 * (std::fabs(want[i]) + v2[0])) << i;
 }
 
 }  // namespace

@@ -49,6 +49,7 @@ void StoreMatrix(MomentSetup& m, std::vector<double>& packed, std::vector<double
   state.n = n;
   state.c = n;
   state.matrix = packed;
+  state.matrix_ext.clear();
   state.means = means;
   state.scale = scale;
   state.variables = m.variables;
@@ -72,6 +73,7 @@ void InstrCMO() {
     state.n = state.c = m.c;
     state.variables = m.variables;
     state.matrix.assign(static_cast<std::size_t>(m.c * (m.c + 1) / 2), 0.0);
+    state.matrix_ext.clear();
     language::SetReservedMatrix("%CMOM", m.c, m.c, state.matrix.data());
     language::SetReservedScalar("%NCMOM", m.c);
     return;
@@ -95,9 +97,11 @@ void InstrCMO() {
   const std::int32_t flags = Switch(kCor) ? estimation::kMomentCentred | estimation::kMomentCorrelation
                                           : (Switch(kMomCen) ? estimation::kMomentCentred : 0);
   std::vector<double> packed, means, scale(static_cast<std::size_t>(m.c), 0.0);
-  const std::int64_t usable = estimation::AccumulateMoments(RowsOf(m, m.variables), flags, packed, means);
+  std::vector<long double> sums;
+  const std::int64_t usable = estimation::AccumulateMoments(RowsOf(m, m.variables), flags, packed, means, &sums);
   if ((flags & estimation::kMomentCorrelation) != 0) estimation::ScaleToCorrelation(packed, m.c, scale);
   StoreMatrix(m, packed, means, scale);
+  if (flags == 0) state.matrix_ext = std::move(sums);
   state.flags = flags | (m.mat != nullptr ? estimation::kMomentSampleNotSaved : 0);
   state.nobs = usable;
   if (Switch(kMomPri)) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "estimation/cross_products.h"
+#include "estimation/extended_least_squares.h"
 #include "instructions/regression/linreg_instruction.h"
 #include "language/matrix.h"
 #include "language/reserved_variables.h"
@@ -38,12 +39,14 @@ int ChooseUpdate(const InstrumentRequest& iv) {
   return kUpdateConverge;
 }
 
-// The work of one pass: the bread (X'ZWZ'X)^-1 and the coefficients.
+// The work of one pass: the bread (X'ZWZ'X)^-1 and the coefficients, in extended precision.
 struct PassArrays {
-  std::vector<double> zy, bread, xzwzy, work, previous;
+  std::vector<double> zy, bread, previous;
+  std::vector<long double> wzx, bread_ext, xzwzy, b;
 };
 
-// One GMM pass with the context's current weights: b = (X'ZWZ'X)^-1 X'ZWZ'y, residuals.
+// One GMM pass with the context's current weights: b = (X'ZWZ'X)^-1 X'ZWZ'y and the
+// residuals, every product in extended precision and a fixed order.
 std::int64_t GmmPass(RegressionResults& r, const estimation::RowSource& regressors, CovarianceContext& c,
                      PassArrays& a, std::vector<double>& residuals) {
   const std::int64_t nz = c.n, k = c.m;
@@ -51,19 +54,32 @@ std::int64_t GmmPass(RegressionResults& r, const estimation::RowSource& regresso
   const std::int64_t count = estimation::AccumulateXTv(a.zy.data(), c.rows, nz, c.row.data(), r.sample, r.dependent_values);
   if (c.offset != nullptr)
     for (std::int64_t i = 0; i < nz; ++i) a.zy[static_cast<std::size_t>(i)] -= static_cast<double>(count) * c.offset[i];
-  numerics::MultiplyXtSX(c.a.data(), c.zx.data(), a.bread.data(), a.work.data(), nz, k);
-  const std::int64_t rank = numerics::CholeskyFactor(a.bread.data(), k, numerics::kCholeskyInverse);
-  std::vector<double> wzy(static_cast<std::size_t>(nz));
-  numerics::MultiplySymVector(c.a.data(), a.zy.data(), wzy.data(), nz);
-  for (std::int64_t j = 0; j < k; ++j) {
-    double sum = 0.0;
-    for (std::int64_t i = 0; i < nz; ++i) sum += c.zx[static_cast<std::size_t>(i + j * nz)] * wzy[static_cast<std::size_t>(i)];
-    a.xzwzy[static_cast<std::size_t>(j)] = sum;
+  auto w = [&](std::int64_t i, std::int64_t j) -> long double { return numerics::SymmetricAt(c.a.data(), i, j); };
+  // W Z'X (nz x k), then X'ZWZ'X (packed k) and X'ZWZ'y.
+  for (std::int64_t j = 0; j < k; ++j)
+    for (std::int64_t i = 0; i < nz; ++i) {
+      long double sum = 0.0L;
+      for (std::int64_t l = 0; l < nz; ++l) sum += w(i, l) * c.zx[static_cast<std::size_t>(l + j * nz)];
+      a.wzx[static_cast<std::size_t>(i + j * nz)] = sum;
+    }
+  for (std::int64_t i = 0; i < k; ++i) {
+    for (std::int64_t j = 0; j <= i; ++j) {
+      long double sum = 0.0L;
+      for (std::int64_t l = 0; l < nz; ++l)
+        sum += c.zx[static_cast<std::size_t>(l + i * nz)] * a.wzx[static_cast<std::size_t>(l + j * nz)];
+      a.bread_ext[static_cast<std::size_t>(numerics::PackedIndex(i, j))] = sum;
+    }
+    long double sum = 0.0L;
+    for (std::int64_t l = 0; l < nz; ++l) sum += a.wzx[static_cast<std::size_t>(l + i * nz)] * a.zy[static_cast<std::size_t>(l)];
+    a.xzwzy[static_cast<std::size_t>(i)] = sum;
   }
-  numerics::MultiplySymVector(a.bread.data(), a.xzwzy.data(), r.coefficients, k);
+  const std::int64_t rank = estimation::CholeskyFactorExtended(a.bread_ext.data(), k);
+  estimation::CholeskySolveExtended(a.bread_ext.data(), k, a.xzwzy.data(), a.b.data());
+  estimation::CholeskyInverseFromFactor(a.bread_ext.data(), k);
+  for (std::size_t i = 0; i < a.bread.size(); ++i) a.bread[i] = static_cast<double>(a.bread_ext[i]);
+  for (std::int64_t i = 0; i < k; ++i) r.coefficients[i] = static_cast<double>(a.b[static_cast<std::size_t>(i)]);
   std::fill(residuals.begin(), residuals.end(), 0.0);
-  std::vector<double> row(static_cast<std::size_t>(k + 1));
-  estimation::ComputeResiduals(residuals.data(), r.dependent_values, regressors, r.coefficients, k, row.data(), r.sample);
+  estimation::ComputeResidualsExtended(residuals.data(), r.dependent_values, regressors, a.b.data(), k, r.sample);
   return rank;
 }
 
@@ -133,8 +149,10 @@ void EstimateInstrumental(LinregResult& out, const LinregRequest& q, const estim
   PassArrays a;
   a.zy.assign(static_cast<std::size_t>(nz), 0.0);
   a.bread.assign(Packed(k), 0.0);
-  a.xzwzy.assign(static_cast<std::size_t>(k), 0.0);
-  a.work.assign(static_cast<std::size_t>(nz), 0.0);
+  a.bread_ext.assign(Packed(k), 0.0L);
+  a.wzx.assign(static_cast<std::size_t>(nz * k), 0.0L);
+  a.xzwzy.assign(static_cast<std::size_t>(k), 0.0L);
+  a.b.assign(static_cast<std::size_t>(k), 0.0L);
   a.previous.assign(static_cast<std::size_t>(k), 0.0);
   std::vector<double>& residuals = out.residuals;
   std::int64_t rank = 0;
@@ -151,17 +169,20 @@ void EstimateInstrumental(LinregResult& out, const LinregRequest& q, const estim
   r.residuals = residuals.data();
   r.Rank() = rank;
   CovarianceContext::SetWeightMatrix(c, a.bread.data());
+  c.bread_ext = a.bread_ext;
   std::copy(a.bread.begin(), a.bread.end(), r.covariance);
 }
 
+void PublishIterations(const LinregResult& out) {
+  const estimation::Optimizer& opt = out.optimizer;
+  const double criterion = out.repeated ? opt.final_criterion : 0.0;
+  language::SetReservedScalar("%CONVCRIT", criterion);
+  language::SetReservedScalar("%CVCRIT", criterion);
+  language::SetReservedScalar("%ITERS", out.update == 0 ? std::int64_t{0} : opt.iteration);
+  language::SetReservedScalar("%CONVERGED", std::int64_t{!out.repeated || opt.status == 1 ? 1 : 0});
+}
+
 void PublishInstrumental(const LinregResult& out, const CovarianceContext& c) {
-  if (out.repeated) {
-    const estimation::Optimizer& opt = out.optimizer;
-    language::SetReservedScalar("%CONVCRIT", opt.final_criterion);
-    language::SetReservedScalar("%CVCRIT", opt.final_criterion);
-    language::SetReservedScalar("%ITERS", opt.iteration);
-    language::SetReservedScalar("%CONVERGED", std::int64_t{opt.status == 1 ? 1 : 0});
-  }
   language::SetReservedScalar("%UZWZU", out.uzwzu);
   language::SetReservedArray("%WMATRIX", c.n, c.n, c.a.data());
 }
@@ -170,16 +191,7 @@ void PublishInstrumental(const LinregResult& out, const CovarianceContext& c) {
 void InstrumentalCovariance(LinregResult& out, const LinregRequest& q, const estimation::RowSource& regressors,
                             CovarianceContext& c, bool robust) {
   RegressionResults& r = out.record;
-  if (robust) {
-    const bool engine_scales = r.options.kind == estimation::kWindowHC1;
-    CovarianceContext::RobustCovariance(r.covariance, r.residuals, regressors, r.sample, c, true);
-    if (q.covariance.hc1 && !engine_scales) {
-      r.options.kind = estimation::kWindowHC1;
-      const double df = static_cast<double>(r.Observations() - r.AdjustmentB() - r.AdjustmentA() - r.regressor_count);
-      if (df > 0)
-        for (std::size_t i = 0; i < Packed(r.regressor_count); ++i) r.covariance[i] *= static_cast<double>(r.Observations()) / df;
-    }
-  }
+  if (robust) CovarianceContext::RobustCovariance(r.covariance, r.residuals, regressors, r.sample, c, true);
   JStatistics(out, q, c, robust);
 }
 

@@ -10,6 +10,7 @@
 #include "estimation/extended_least_squares.h"
 #include "estimation/instrument_list.h"
 #include "estimation/panel_grouping.h"
+#include "estimation/regressor_list.h"
 #include "estimation/stored_series.h"
 #include "language/frml.h"
 #include "language/reserved_variables.h"
@@ -31,6 +32,8 @@ using estimation::RegressionResults;
 constexpr int kNoLastRegression = 1401;
 constexpr int kNoSeries = 506;
 constexpr int kNoInstruments = 1408;
+constexpr int kNoDegreesOfFreedom = 4122;
+constexpr int kColumnDropped = 4123;
 constexpr std::int32_t kKindLinreg = 127;
 constexpr std::int32_t kKindReusable = 0x10;
 constexpr double kLog2Pi = 1.8378770664093453;
@@ -209,9 +212,7 @@ void SetCovarianceOptions(RegressionResults& r, LinregResult& out, const Covaria
     out.window.kind = estimation::kWindowClustered;
     return;
   }
-  const std::int64_t panel =
-      language::WorkingCalendar().panel_kind != runtime::kNoPanel ? language::PanelPeriods() : 0;
-  out.window = ResolveLagWindow(c, r.sample.end - r.sample.start + 1, panel);
+  out.window = ResolveLagWindow(c, r.sample);
   o.kind = out.window.kind;
   o.flags = estimation::kCovLagWindow;
   o.damping = std::fabs(c.damp);
@@ -221,21 +222,22 @@ void SetCovarianceOptions(RegressionResults& r, LinregResult& out, const Covaria
   o.symmetric = out.window.symmetric;
 }
 
-// (X'X)^-1 S (X'X)^-1 into the record's covariance, with the HC1 factor n/df.
-void RobustCovariance(RegressionResults& r, const estimation::RowSource& rows, bool hc1) {
+// HC1: the switch makes the kind 9; either way the factor is n/(n - B - DFC - nreg).
+void SetHC1(RegressionResults& r, bool hc1_switch) {
+  estimation::CovarianceOptions& o = r.options;
+  if (hc1_switch) o.kind = estimation::kWindowHC1;
+  o.hc1_degrees_of_freedom = r.Observations() - r.AdjustmentB() - r.AdjustmentA() - r.regressor_count;
+}
+
+// (X'X)^-1 S (X'X)^-1 into the record's covariance, from the extended bread when there is one.
+void RobustCovariance(RegressionResults& r, const estimation::RowSource& rows, std::vector<long double>& bread) {
   const std::int64_t n = r.regressor_count;
   estimation::CovarianceContext context;
   estimation::CovarianceContext::Init(context, n, n, rows);
   context.options = &r.options;
-  estimation::SelectCovarianceMiddle(context.middle.data(), r.residuals, context, 0, r.sample);
-  std::vector<double> bread(r.covariance, r.covariance + n * (n + 1) / 2);
-  numerics::MultiplySymSandwich(context.middle.data(), bread.data(), r.covariance, n);
-  if (!hc1) return;
-  r.options.kind = estimation::kWindowHC1;
-  const double df = static_cast<double>(r.Observations() - r.AdjustmentB() - r.AdjustmentA() - n);
-  if (df <= 0) return;
-  const double factor = static_cast<double>(r.Observations()) / df;
-  for (std::int64_t i = 0; i < n * (n + 1) / 2; ++i) r.covariance[i] *= factor;
+  estimation::CovarianceContext::SetWeightMatrix(context, r.covariance);
+  if (bread.size() == context.b.size()) context.bread_ext = std::move(bread);
+  estimation::CovarianceContext::LeastSquaresCovariance(r.covariance, r.residuals, r.sample, context);
 }
 
 const char* WindowName(int kind) {
@@ -354,24 +356,35 @@ LinregResult EstimateLinreg(const LinregRequest& q) {
   const bool iv = q.iv.active && !q.create.active;
   const bool create = q.create.active;
   estimation::CovarianceContext context;
+  std::vector<long double> bread;  // (X'X)^-1 in extended precision, least squares only
   if (create) {
     r.Rank() = CreateRegression(out, q, rows.source);
   } else if (q.cmoment && !iv) {
-    r.Rank() = MomentLeastSquares(r, dependent);
+    std::vector<long double> b;
+    r.Rank() = MomentLeastSquares(r, dependent, b, bread);
     out.residuals.assign(static_cast<std::size_t>(s.end + 1), 0.0);
-    std::vector<double> row(static_cast<std::size_t>(n + 1));
-    estimation::ComputeResiduals(out.residuals.data(), out.dependent.data(), rows.source, r.coefficients, n, row.data(), s);
+    estimation::ComputeResidualsExtended(out.residuals.data(), out.dependent.data(), rows.source, b.data(), n, s);
     r.residuals = out.residuals.data();
     std::copy(r.coefficients, r.coefficients + n, out.optimizer.x());
   } else if (!iv) {
     // Least squares: b = (X'X)^-1 X'y, (X'X)^-1 kept as the covariance (the bread).
-    const estimation::ExtendedFit fit =
+    estimation::ExtendedFit fit =
         estimation::ExtendedLeastSquares(rows.source, n, s, out.dependent.data(), r.coefficients, r.covariance);
     out.residuals.assign(static_cast<std::size_t>(s.end + 1), 0.0);
-    std::vector<double> row(static_cast<std::size_t>(n + 1));
-    estimation::ComputeResiduals(out.residuals.data(), out.dependent.data(), rows.source, r.coefficients, n, row.data(), s);
+    if (fit.coefficients.size() == static_cast<std::size_t>(n))
+      estimation::ComputeResidualsExtended(out.residuals.data(), out.dependent.data(), rows.source,
+                                           fit.coefficients.data(), n, s);
+    else
+      estimation::ComputeResiduals(out.residuals.data(), out.dependent.data(), rows.source, r.coefficients, n,
+                                   std::vector<double>(static_cast<std::size_t>(n + 1)).data(), s);
     r.residuals = out.residuals.data();
     r.Rank() = fit.rank;
+    bread = std::move(fit.inverse);
+    for (const std::int64_t j : fit.dropped) {
+      char label[estimation::kLabelSize];
+      estimation::RegressorLabel(pairs[static_cast<std::size_t>(j)], label);
+      runtime::ReportWarning(kColumnDropped, label);
+    }
     std::copy(r.coefficients, r.coefficients + n, out.optimizer.x());
   } else {
     out.residuals.assign(static_cast<std::size_t>(s.end + 1), 0.0);
@@ -391,8 +404,11 @@ LinregResult EstimateLinreg(const LinregRequest& q) {
   r.FreeParameters() = r.Rank() + (r.variance_mode == 0 ? 1 : 0) - used;
   r.log_likelihood = runtime::MissingValue();
   ResidualSums(r);
+  if (q.dfc > 0 && r.DegreesOfFreedom() <= 0)
+    runtime::ReportError(kNoDegreesOfFreedom, q.dfc, r.Observations(), r.Rank());
+  if (out.robust) SetHC1(r, c.hc1);
   if (iv) InstrumentalCovariance(out, q, rows.source, context, out.robust);
-  else if (out.robust) RobustCovariance(r, rows.source, c.hc1);
+  else if (out.robust) RobustCovariance(r, rows.source, bread);
   if (q.unravel) estimation::RegressionResults::ExpandEncoded(r, 0);
   if (r.regressor_count > 0) estimation::FormatRegressorLabels(r.Pairs(), r.regressor_count, r.labels);
   r.least_squares = !iv && !create;
@@ -406,6 +422,7 @@ LinregResult EstimateLinreg(const LinregRequest& q) {
   PublishFit(r, out.fit);
   ReportLinreg(out, q);
   estimation::PublishRegression(r, q.vcv, kPublishLinreg);
+  PublishIterations(out);
   if (iv) PublishInstrumental(out, context);
   language::StoreGlobalResiduals(out.residuals.data(), {s.start, s.end});
   StoreOutputs(r, q, out.residuals.data());

@@ -44,8 +44,9 @@ struct LagWindow {
   bool symmetric = true;        //!< w(k) = w(-k) for every k
 };
 
-//! The window of the request over a range of the given length (panel_periods 0 off a panel).
-LagWindow ResolveLagWindow(const CovarianceRequest& request, std::int64_t range_length, std::int64_t panel_periods);
+//! The window of the request over the sample's range (errors and the cut of too many
+//! lags as the shared lag-window set-up gives them).
+LagWindow ResolveLagWindow(const CovarianceRequest& request, const estimation::ESample& sample);
 
 //! GMM weight updates (UPDATE choices; 0 when not given).
 enum UpdateMode : int { kUpdateDefault = 0, kUpdateNone = 1, kUpdateOnce = 2, kUpdateConverge = 3 };
@@ -131,9 +132,11 @@ struct LinregResult {
 //! products with their sample); the arrays are entry-indexed and owned by the caller.
 void MomentSample(estimation::ESample& s, std::vector<double>& spread, std::vector<double>& weight,
                   std::vector<std::int64_t>& map);
-//! b = (X'X)^-1 X'y from the stored cross-moment matrix (error 1405 for a pair not in it);
-//! the inverse goes to the record's covariance. Answers the rank.
-std::int64_t MomentLeastSquares(estimation::RegressionResults& r, const language::SERIES* dependent);
+//! b = (X'X)^-1 X'y from the stored cross-moment matrix (error 1405 for a pair not in it), in
+//! extended precision from the sums CMOM kept; b and the inverse also in extended precision,
+//! the inverse rounded into the record's covariance. Answers the rank.
+std::int64_t MomentLeastSquares(estimation::RegressionResults& r, const language::SERIES* dependent,
+                                std::vector<long double>& b, std::vector<long double>& inverse);
 //! CREATE: coefficients, covariance and residuals given (or the last regression's). Answers the rank.
 std::int64_t CreateRegression(LinregResult& out, const LinregRequest& q, const estimation::RowSource& regressors);
 
@@ -144,7 +147,10 @@ void EstimateInstrumental(LinregResult& out, const LinregRequest& q, const estim
 //! Instrument mode's covariance (robust sandwich, or the bread as it stands) and J statistic.
 void InstrumentalCovariance(LinregResult& out, const LinregRequest& q, const estimation::RowSource& regressors,
                             estimation::CovarianceContext& context, bool robust);
-//! Instrument-mode results: "%UZWZU", "%WMATRIX" and, after repeated passes, the criterion.
+//! "%ITERS", "%CONVERGED", "%CONVCRIT" and "%CVCRIT" of every LINREG: the optimiser's after
+//! repeated GMM passes, else the passes made (0 outside instrument mode), 1 and 0.
+void PublishIterations(const LinregResult& out);
+//! Instrument-mode results: "%UZWZU" and "%WMATRIX".
 void PublishInstrumental(const LinregResult& out, const estimation::CovarianceContext& context);
 
 //! Estimates, publishes the reserved variables, saves the last regression and prints the

@@ -1,9 +1,11 @@
 // LINREG without estimation from the data: cross products from the stored cross-moment
 // matrix (CMOMENT), and a regression made from given coefficients and covariance (CREATE).
 #include <algorithm>
+#include <cmath>
 
 #include "estimation/cross_moment_state.h"
 #include "estimation/cross_products.h"
+#include "estimation/extended_least_squares.h"
 #include "estimation/regressor_list.h"
 #include "instructions/regression/linreg_instruction.h"
 #include "language/matrix.h"
@@ -19,6 +21,7 @@ namespace {
 constexpr int kUnusableMoments = 1402;
 constexpr int kCreateNeedsBoth = 1403;
 constexpr int kNotInMoments = 1405;
+constexpr int kColumnDropped = 4123;
 constexpr int kNoData = 601;
 constexpr int kWrongSize = 605;
 constexpr std::int32_t kNotPlainSums = estimation::kMomentCentred | estimation::kMomentCovariogram |
@@ -75,9 +78,18 @@ void MomentSample(estimation::ESample& s, std::vector<double>& spread, std::vect
   s.entry_map = map.empty() ? nullptr : map.data();
 }
 
-std::int64_t MomentLeastSquares(estimation::RegressionResults& r, const language::SERIES* dependent) {
+std::int64_t MomentLeastSquares(estimation::RegressionResults& r, const language::SERIES* dependent,
+                                std::vector<long double>& b, std::vector<long double>& inverse) {
   const estimation::CrossMomentState& state = estimation::GetCrossMomentState();
   const std::int64_t n = r.regressor_count;
+  // The extended sums CMOM kept, unless the stored matrix no longer holds their roundings.
+  bool extended = state.matrix_ext.size() == state.matrix.size();
+  for (std::size_t i = 0; extended && i < state.matrix.size(); ++i)
+    extended = static_cast<double>(state.matrix_ext[i]) == state.matrix[i];
+  auto moment = [&](std::int64_t i, std::int64_t j) -> long double {
+    const auto k = static_cast<std::size_t>(i >= j ? numerics::PackedIndex(i, j) : numerics::PackedIndex(j, i));
+    return extended ? state.matrix_ext[k] : static_cast<long double>(state.matrix[k]);
+  };
   std::vector<std::int64_t> indices;
   std::vector<double> out(static_cast<std::size_t>(n + 1));
   for (std::int64_t i = 0; i < n; ++i) {
@@ -87,12 +99,35 @@ std::int64_t MomentLeastSquares(estimation::RegressionResults& r, const language
       estimation::RegressorLabel(p, label);
       runtime::ReportError(kNotInMoments, label);
     }
-    for (std::int64_t j = 0; j <= i; ++j) r.covariance[numerics::PackedIndex(i, j)] = out[static_cast<std::size_t>(j)];
   }
-  if (estimation::FindPairInMoments(state.matrix, state.variables, out.data(), indices, false, dependent, 0) < 0)
-    runtime::ReportError(kNotInMoments, dependent->Name());
-  const std::int64_t rank = numerics::CholeskyFactor(r.covariance, n, numerics::kCholeskyInverse);
-  numerics::MultiplySymVector(r.covariance, out.data(), r.coefficients, n);
+  const std::int64_t y = estimation::FindPairInMoments(state.matrix, state.variables, out.data(), indices, false, dependent, 0);
+  if (y < 0) runtime::ReportError(kNotInMoments, dependent->Name());
+  inverse.assign(static_cast<std::size_t>(n * (n + 1) / 2), 0.0L);
+  for (std::int64_t i = 0; i < n; ++i)
+    for (std::int64_t j = 0; j <= i; ++j)
+      inverse[static_cast<std::size_t>(numerics::PackedIndex(i, j))] =
+          moment(indices[static_cast<std::size_t>(i)], indices[static_cast<std::size_t>(j)]);
+  for (std::int64_t i = 0; i < n; ++i)
+    if (!std::isfinite(static_cast<double>(inverse[static_cast<std::size_t>(numerics::PackedIndex(i, i))]))) {
+      std::fill(inverse.begin(), inverse.end(), 0.0L);
+      break;
+    }
+  const std::int64_t rank = estimation::CholeskyFactorExtended(inverse.data(), n);
+  for (std::int64_t i = 0; i < n && rank < n; ++i)
+    if (inverse[static_cast<std::size_t>(numerics::PackedIndex(i, i))] == 0.0L) {
+      char label[estimation::kLabelSize];
+      estimation::RegressorLabel(r.Pairs()[i], label);
+      runtime::ReportWarning(kColumnDropped, label);
+    }
+  // b = (X'X)^-1 X'y by substitution. (A refinement step on X'y - X'X b would not help: that
+  // residual cancels in the sums themselves.)
+  std::vector<long double> xy(static_cast<std::size_t>(n));
+  for (std::int64_t i = 0; i < n; ++i) xy[static_cast<std::size_t>(i)] = moment(indices[static_cast<std::size_t>(i)], y);
+  b.assign(static_cast<std::size_t>(n), 0.0L);
+  estimation::CholeskySolveExtended(inverse.data(), n, xy.data(), b.data());
+  estimation::CholeskyInverseFromFactor(inverse.data(), n);
+  for (std::int64_t i = 0; i < n; ++i) r.coefficients[i] = static_cast<double>(b[static_cast<std::size_t>(i)]);
+  for (std::size_t k = 0; k < inverse.size(); ++k) r.covariance[k] = static_cast<double>(inverse[k]);
   return rank;
 }
 

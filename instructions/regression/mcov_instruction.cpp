@@ -11,7 +11,9 @@
 #include "instructions/regression/moment_instructions.h"
 #include "instructions/regression/option_formula.h"
 #include "interpreter/reader/interpreter_state.h"
+#include "interpreter/reader/option_values.h"
 #include "interpreter/reader/parameter_reader.h"
+#include "language/lag_window.h"
 #include "language/matrix.h"
 #include "language/predefined_types.h"
 #include "language/reserved_variables.h"
@@ -27,8 +29,6 @@
 namespace quob::regression {
 namespace {
 
-using estimation::LagWindow;
-
 constexpr int kOptionsClash = 1420;
 constexpr int kNoData = 601;
 constexpr int kWrongSize = 605;
@@ -37,14 +37,9 @@ enum McovOption : int {
 };
 
 const interp::OptionRecord& Opt(int k) { return interp::CurrentOptions()[k]; }
-bool Given(int k) { return Opt(k).given != 0; }
-bool Switch(int k) { return Opt(k).value != 0; }
-double Real(int k) {
-  const interp::OptionRecord& o = Opt(k);
-  if (o.type_id == language::kTypeReal) return *reinterpret_cast<const double*>(o.value);
-  if (o.type_id == language::kTypeInteger) return static_cast<double>(o.value);
-  return std::bit_cast<double>(o.value);
-}
+bool Given(int k) { return interp::OptionGiven(k); }
+bool Switch(int k) { return interp::OptionSwitch(k); }
+double Real(int k) { return interp::OptionReal(k); }
 language::MATRIX* Array(int k) { return Given(k) ? reinterpret_cast<language::MATRIX*>(Opt(k).value) : nullptr; }
 
 // The residual series: parameters from the third on.
@@ -77,33 +72,15 @@ double ProductElement(std::int64_t t, std::int64_t e, const void* data, const vo
 // The window of LWF or LWINDOW (weights w(-m..m)); false when it is not symmetric.
 bool ResolveWindow(estimation::CovarianceOptions& o, std::vector<double>& weights, const estimation::ESample& s) {
   o.flags = estimation::kCovLagWindow;
-  if (language::MATRIX* v = Array(kLwf)) {
-    if (v->RawData() == nullptr) runtime::ReportError(kNoData, v->Name());
-    const auto* d = static_cast<const double*>(v->RawData());
-    const std::int64_t length = v->Rows() == 1 ? v->Cols() : v->Rows();
-    o.kind = estimation::kWindowUser;
-    o.lags = (length - 1) / 2;
-    weights.assign(d, d + 2 * o.lags + 1);
-    o.window = weights.data();
-    for (std::int64_t i = 1; i <= o.lags; ++i)
-      if (weights[static_cast<std::size_t>(o.lags + i)] != weights[static_cast<std::size_t>(o.lags - i)]) return false;
-    return true;
-  }
-  auto kind = static_cast<LagWindow>(Opt(kLwi).value);
-  const double h = std::fabs(Real(kLag)), d = std::fabs(Real(kDam));
-  if (kind == LagWindow::kDamped && d == 0) kind = LagWindow::kFlat;
-  if (kind == LagWindow::kDamped && d == 1) kind = LagWindow::kBartlett;
-  const std::int64_t panel = language::WorkingCalendar().panel_kind != runtime::kNoPanel ? language::PanelPeriods() : 0;
-  const std::int64_t m = estimation::LagWindowWidth(kind, static_cast<std::int64_t>(h), s.end - s.start + 1, panel);
-  o.kind = static_cast<std::int32_t>(kind);
-  o.lags = m;
-  if (m <= 0) return true;
-  const std::vector<double> half = estimation::LagWindowWeights(kind, static_cast<std::int64_t>(h), d, m);
-  weights.assign(static_cast<std::size_t>(2 * m + 1), 1.0);
-  for (std::int64_t i = 0; i <= m; ++i)
-    weights[static_cast<std::size_t>(m + i)] = weights[static_cast<std::size_t>(m - i)] = half[static_cast<std::size_t>(i)];
+  language::LagWindow w;
+  language::LagWindowSetup(&w, static_cast<std::int32_t>(Opt(kLwi).value), Real(kLag), Real(kDam), Array(kLwf),
+                           nullptr, s);
+  o.kind = w.kind;
+  o.lags = w.half_length;
+  if (o.lags <= 0) return true;
+  weights.assign(w.weights, w.weights + 2 * o.lags + 1);
   o.window = weights.data();
-  return true;
+  return w.kind != language::kWindowUser || w.symmetric;
 }
 
 // Sum of u x x' (first residual series) over the usable rows: NOSQUARE.
@@ -235,6 +212,7 @@ void InstrMCO() {
   state.n = static_cast<std::int64_t>(m.variables.size());
   state.c = c;
   state.matrix = result.packed;
+  state.matrix_ext.clear();
   state.means = result.means;
   state.scale.assign(static_cast<std::size_t>(c), 0.0);
   state.variables = m.variables;

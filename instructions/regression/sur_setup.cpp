@@ -12,7 +12,6 @@
 #include "language/equation.h"
 #include "language/matrix.h"
 #include "language/series.h"
-#include "language/working_calendar.h"
 #include "numerics/cholesky.h"
 #include "numerics/packed_kernels.h"
 #include "runtime/error_report.h"
@@ -261,9 +260,7 @@ void SetCovarianceWindow(SurState& s, const SurRequest& q) {
     s.flags = estimation::kCovClustered;
     return;
   }
-  const std::int64_t panel =
-      language::WorkingCalendar().panel_kind != runtime::kNoPanel ? language::PanelPeriods() : 0;
-  s.window = ResolveLagWindow(q.covariance, e.end - e.start + 1, panel);
+  s.window = ResolveLagWindow(q.covariance, e);
   o.kind = s.window.kind;
   o.flags = estimation::kCovLagWindow;
   o.damping = std::fabs(q.covariance.damp);

@@ -12,6 +12,8 @@ class CompiledFormula : public language::EntryFormula {
   //! Null code makes a formula that is not given.
   explicit CompiledFormula(std::int64_t* code = nullptr);
   bool Given() const { return code_ != nullptr; }
+  //! The code words (null when not given).
+  const std::int64_t* Code() const { return code_; }
   //! The value at T; false when it is not a number (a missing value is a value).
   bool Evaluate(double* value) const override;
   //! A complex value (real results get a zero imaginary part); false when not a number.

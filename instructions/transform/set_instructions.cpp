@@ -7,7 +7,9 @@
 #include "instructions/transform/default_range.h"
 #include "instructions/transform/entry_scope.h"
 #include "instructions/transform/handler_arguments.h"
+#include "interpreter/machine/block_formula.h"
 #include "language/series.h"
+#include "runtime/application_hooks.h"
 #include "runtime/error_report.h"
 #include "runtime/memory_manager.h"
 #include "runtime/missing_value.h"
@@ -50,6 +52,48 @@ double EvaluateOrMissing(const language::EntryFormula* formula) {
   double v = runtime::MissingValue();
   if (!formula->Evaluate(&v)) return runtime::MissingValue();
   return v;
+}
+
+// The real loop over blocks of entries, for a formula the block form takes: false when it
+// does not. A formula that draws random numbers runs only where no entry is left out, so
+// that the draws fall to the same entries.
+bool BlockLoop(language::SERIES* target, const language::ESample& s, std::int64_t from,
+               const language::EntryFormula* formula, double* scratch, EntryScope& scope) {
+  const auto* compiled = dynamic_cast<const CompiledFormula*>(formula);
+  if (compiled == nullptr || compiled->Code() == nullptr) return false;
+  interp::BlockFormula block(compiled->Code(), target);
+  if (!block.Ready() || (block.Draws() && s.mask != nullptr)) return false;
+  double values[interp::BlockFormula::kBlockEntries];
+  for (std::int64_t i = from; i <= s.end; i += interp::BlockFormula::kBlockEntries) {
+    runtime::PumpMessages(0);  // the stop check between blocks
+    const std::int64_t left = s.end - i + 1;
+    const int n = static_cast<int>(left < interp::BlockFormula::kBlockEntries ? left : interp::BlockFormula::kBlockEntries);
+    // The block's entries of the target, when they lie side by side in its storage.
+    double* place = nullptr;
+    if (scratch == nullptr) {
+      scope.Set(i);
+      double* first = RealEntry(target, i);
+      scope.Set(i + n - 1);
+      if (first != nullptr && RealEntry(target, i + n - 1) == first + (n - 1)) place = first;
+    }
+    if (place != nullptr && s.mask == nullptr) {  // every entry is written: straight into the target
+      block.Evaluate(i, n, place);
+      continue;
+    }
+    block.Evaluate(i, n, values);
+    for (int k = 0; k < n; ++k) {
+      if (!s.Included(i + k)) continue;
+      if (scratch != nullptr) {
+        scratch[i + k - s.start] = values[k];
+      } else if (place != nullptr) {
+        place[k] = values[k];
+      } else {
+        scope.Set(i + k);  // the store is made at T, as the panel rule needs
+        *RealEntry(target, i + k) = values[k];
+      }
+    }
+  }
+  return true;
 }
 
 // The real loop: into the series itself, so a recursion sees the values just computed.
@@ -110,7 +154,7 @@ void SetSeries(language::SERIES* target, std::int64_t start, std::int64_t end,
     ++from;
   }
   if (formula == nullptr) runtime::ReportError(kNoFormula, "SET series start end = expression(T)");
-  RealLoop(target, s, from, formula, scratch, scope);
+  if (!BlockLoop(target, s, from, formula, scratch, scope)) RealLoop(target, s, from, formula, scratch, scope);
   if (scratch == nullptr) return;
   for (std::int64_t i = s.start; i <= s.end; ++i)
     if (s.Included(i)) *RealEntry(target, i) = scratch[i - s.start];

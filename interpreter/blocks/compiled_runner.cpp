@@ -14,6 +14,7 @@
 #include "interpreter/reader/dispatcher.h"
 #include "interpreter/machine/eval_stack.h"
 #include "interpreter/blocks/execute_instruction.h"
+#include "interpreter/expression/expression_lexer.h"
 #include "interpreter/machine/expression_machine.h"
 #include "interpreter/reader/instruction_lookup.h"
 #include "interpreter/reader/instruction_table.h"
@@ -529,6 +530,81 @@ void FreeStatementMemory(int level) {
 
 }  // namespace
 
+namespace {
+
+// Records that take a few nanoseconds (an expression, a jump, a DO step) yield and check for a
+// stop once per this many; every other record yields right before it runs.
+constexpr int kQuickRecordsPerPump = 256;
+int quick_records_to_pump = 1;
+
+bool IsQuickRecord(std::int64_t type) {
+  switch (type) {
+    case kRecExpression: case kRecJump: case kRecHandlerJump: case kRecJumpIfZero: case kRecJumpIfTrue:
+    case kRecDoSetup: case kRecDoStep: case kRecDoforStep:
+      return true;
+    default: return false;
+  }
+}
+
+void PumpBefore(std::int64_t type) {
+  if (IsQuickRecord(type) && --quick_records_to_pump > 0) return;
+  quick_records_to_pump = kQuickRecordsPerPump;
+  runtime::PumpMessages(0);
+}
+
+// Empties a statement's temporary level (as FreeStatementMemory) with the manager at hand.
+inline void FreeQuickRecordMemory(const runtime::EMemoryManager* m, int level) {
+  if (level >= 1 && m->CurrentLevel() == level) {
+    const runtime::TempLevel& record = m->Level(level);
+    if (record.first == nullptr && record.current == nullptr && record.bytes == 0 && record.requests == 0) return;
+  }
+  runtime::FreeTempTo(level);
+}
+
+// Runs expression, jump and DO-step records of the top source back to back, with the statement
+// services of each record (yield and stop check by count, the statement memory, the trace
+// position); returns at the first other record, or when an evaluation changed the sources or
+// the mode, so that the general loop takes over.
+void RunQuickRecords(CompiledSource& s, std::size_t depth) {
+  InterpreterState& state = GetInterpreterState();
+  const DebugSwitches& debug = GetDebugSwitches();
+  const runtime::EMemoryManager* m = runtime::EThreadManager::GetMemoryManager();
+  while (!debug.execution_trace) {
+    const std::int64_t type = s.section->Word(s.pc);
+    if (!IsQuickRecord(type)) return;
+    if (--quick_records_to_pump <= 0) {
+      quick_records_to_pump = kQuickRecordsPerPump;
+      runtime::PumpMessages(0);
+      if (state.mode != kModeRunning || state.pause_count >= 1) return;
+    }
+    // A jump or a DO step allocates nothing and cannot fail: it needs neither service.
+    if (type == kRecJump) {
+      s.pc = s.section->Word(s.pc + 1);
+      if (s.section->Word(s.pc) != kRecDoStep) continue;
+      ++s.pc;  // the jump back to a DO step: the step follows at once
+      DoStep(s);
+      continue;
+    }
+    if (type == kRecDoStep) {
+      ++s.pc;
+      DoStep(s);
+      continue;
+    }
+    s.record_start = s.pc;
+    FreeQuickRecordMemory(m, s.level);
+    if (type == kRecExpression) {
+      ++s.pc;
+      Evaluate(s);
+    } else {
+      int result = 0;
+      Step(s, &result);
+    }
+    if (sources.size() != depth || state.mode != kModeRunning || state.pause_count >= 1) return;
+  }
+}
+
+}  // namespace
+
 int RunCompiledCode(bool return_at_end) {
   InterpreterState& state = GetInterpreterState();
   if (state.pause_count >= 1) return 0;
@@ -542,10 +618,16 @@ int RunCompiledCode(bool return_at_end) {
   int result = 0;
   try {
     while (state.pause_count < 1) {
-      runtime::PumpMessages(0);
       if (state.mode != kModeRunning) break;
       if (return_at_end && sources.size() < depth) break;
       CompiledSource& s = *sources.back();
+      RunQuickRecords(s, sources.size());
+      if (state.mode != kModeRunning || state.pause_count >= 1) break;
+      if (return_at_end && sources.size() < depth) break;
+      if (sources.empty()) break;
+      if (&s != sources.back().get()) continue;
+      PumpBefore(s.section->Word(s.pc));
+      if (state.mode != kModeRunning || state.pause_count >= 1) break;
       s.record_start = s.pc;
       FreeStatementMemory(s.level);
       if (GetDebugSwitches().execution_trace) TraceRecord(s.pc);
@@ -590,6 +672,8 @@ void InstallBlockCompiler() {
   steps.discard = &AbandonCompilers;
   steps.pop_compiled = &ResetCompiledSources;
   steps.print_trace = &PrintCompiledTrace;
+  steps.compiling = [] { return CurrentCompiler() != nullptr; };
+  SetOwnFunctionTypeQuery(&CompilingFunctionType);
   InstallCompiledFunctionRunner();
   InstallBlockInstructionHandlers();
 }

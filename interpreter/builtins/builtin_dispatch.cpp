@@ -30,6 +30,7 @@ void InstallBuiltinBodies() {
   if (BuiltinBodiesInstalled()) return;
   MarkBuiltinBodiesInstalled();
   for (Installer install : kInstallers) install();
+  MarkStartUpBodies();
 }
 
 }  // namespace quob::interp

@@ -15,6 +15,7 @@ bool installed = false;
 void RegisterBuiltinBody(int key, BuiltinBody body) {
   if (key < kBuiltinFirstKey || key >= kOpcodeLimit) runtime::ProgramBug(__FILE__, __LINE__);
   bodies[key] = body;
+  detail::start_up_body[key] = 0;  // a body registered later replaces the machine's own form
 }
 
 void RegisterBuiltinBodies(int first_key, int last_key, BuiltinBody body) {
@@ -37,11 +38,16 @@ void CallBuiltinBody(int key) {
 
 void ClearBuiltinBodies() {
   for (auto& body : bodies) body = nullptr;
+  for (auto& flag : detail::start_up_body) flag = 0;
   installed = false;
 }
 
 bool BuiltinBodiesInstalled() { return installed; }
 
 void MarkBuiltinBodiesInstalled() { installed = true; }
+
+void MarkStartUpBodies() {
+  for (int key = 0; key < kOpcodeLimit; ++key) detail::start_up_body[key] = bodies[key] != nullptr ? 1 : 0;
+}
 
 }  // namespace quob::interp

@@ -51,5 +51,16 @@ void ClearBuiltinBodies();
 bool BuiltinBodiesInstalled();
 //! Marks the families of bodies as installed.
 void MarkBuiltinBodiesInstalled();
+//! Marks every body registered now as a start-up body (after the families registered).
+void MarkStartUpBodies();
+
+namespace detail {
+// 1 for a key whose body is still the one the start-up families registered.
+inline std::uint8_t start_up_body[kOpcodeLimit] = {};
+}  // namespace detail
+
+//! Whether the key's body is the one registered at start-up: the machine then computes the
+//! common REAL keys itself, exactly as those bodies do, without the call.
+inline bool HasStartUpBody(int key) { return detail::start_up_body[key] != 0; }
 
 }  // namespace quob::interp

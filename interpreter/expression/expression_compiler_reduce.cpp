@@ -543,12 +543,15 @@ void ExpressionCompiler::CloseCall(const OperatorEntry& call, int level) {
     code_.Emit(kOpIf);
     result = common;
   } else {
+    // %DO has the value of its body's last pass, of the body's type.
+    const std::int64_t body_type = key == kOpDo && count == 4 ? GetTypeTable().Unwrap(operands_[level + 3].type) : 0;
     const ResolvedKey r = MatchCall(call.name, call.type, key, MatchList(level));
     if (r.key == kConvertImpossible) runtime::ReportParseError(127);
     for (std::size_t i = 0; i < r.signature.args.size(); ++i)
       ApplyConversion(level + static_cast<int>(i), r.signature.args[i]);
     code_.Emit(r.key);
     result = GetTypeTable().Unwrap(r.signature.result);
+    if (body_type > 0 && body_type != language::kTypeAny) result = body_type;
   }
   PopOperandsTo(level);
   OperandEntry& op = PushOperand(result, kFormValue, start);

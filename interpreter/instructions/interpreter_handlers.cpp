@@ -7,6 +7,7 @@
 #include "interpreter/instructions/display_instruction.h"
 #include "interpreter/instructions/list_instruction.h"
 #include "interpreter/instructions/user_dialogs.h"
+#include "interpreter/instructions/system_setup_instructions.h"
 
 namespace quob::interp {
 namespace {
@@ -23,7 +24,8 @@ constexpr HandlerRow kHandlers[] = {
     {55, &InstrDEF}, {64, &InstrOS}, {67, &InstrCLO}, {68, &InstrCHA}, {70, &InstrCAP},
     {72, &InstrRET}, {73, &InstrHTT}, {80, &InstrDED}, {82, &InstrQUI}, {87, &InstrDEL},
     {124, &InstrSEE}, {221, &InstrGSA}, {62, &InstrUSE}, {63, &InstrINF}, {78, &InstrQUE},
-    {96, &InstrSEL},
+    {96, &InstrSEL}, {133, &InstrMODIFY}, {166, &InstrSYSTEM}, {167, &InstrVARIABLES},
+    {168, &InstrLAGS}, {169, &InstrDET}, {172, &InstrTVARYING}, {176, &InstrECT},
 };
 
 }  // namespace

@@ -4,9 +4,11 @@
 #include "interpreter/machine/builtin_frame.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
+#include "interpreter/expression/builtin_table.h"
 #include "interpreter/machine/expression_machine.h"
 #include "language/matrix.h"
 #include "language/type_table.h"
@@ -48,8 +50,35 @@ constexpr MessageName kMessageNames[] = {
     {290, "%TRACE"}, {431, "%UNIFORM"}, {230, "%UNITV"}, {273, "%VECTORECT"},
     {272, "%VECTOSYMM"}, {298, "%WFRACTILES"}, {258, "%XCOL"}, {256, "%XDIAG"},
     {257, "%XROW"}, {260, "%XSUBVEC"}, {259, "%XSUBMAT"}, {227, "%ZEROS"},
+    // Built-ins and operators that report errors by name and were missing above.
+    {174, "%QFORMPDF"}, {175, "%QFORMDPDF"}, {436, "%RANDIRICHLET"}, {447, "%RANPERMUTE"},
+    {448, "%RANCOMBO"}, {449, "%RANINTEGER"}, {450, "%RANBRANCH"}, {95, "%GRPARM"},
+    {104, "%VALID"}, {308, "%SCALAR"}, {309, "%ROWS"}, {310, "%COLS"},
+    {311, "%SIZE"}, {312, "%DIMS"}, {466, "%KEYS"}, {208, "%SVDECOMP"},
+    {231, "%NULLSPACE"}, {232, "%PERP"}, {233, "%GINV"}, {280, "%LTOUTERXX"},
+    {281, "%LTINV"}, {284, "%QFORMINV"}, {291, "%DET"}, {292, "%LOGDETXX"},
+    {429, "%RANFLIP"}, {430, "%RANSIGN"}, {228, "%ONES"}, {267, "%BLOCKGLUE"},
+    {270, "%VEC"}, {271, "%VECH"}, {370, "%SEQ"}, {226, "%GSORTHO"},
+    {314, "%CXADJ"}, {316, "%CXDIAG"}, {317, "%CXSVD"}, {214, "%KRONEKER"},
+    {216, "%KRONMULT"}, {234, "%DNN"}, {235, "%DNNINV"}, {236, "%LNN"},
+    {237, "%LNNX"}, {238, "%KNN"}, {239, "%SKEWNN"}, {37, "SIN"},
+    {39, "COS"}, {41, "TAN"}, {219, "%INNERXX"}, {220, "%OUTERXX"},
+    {246, "%PLUS"}, {248, "%MINUS"}, {250, "%LOG"}, {251, "%EXP"},
+    {252, "%ABS"}, {253, "%SQRT"}, {285, "%SUM"}, {289, "%AVG"},
+    {293, "%MAXVALUE"}, {294, "%MAXINDEX"}, {295, "%MINVALUE"}, {296, "%MININDEX"},
+    {371, "%SEQA"}, {372, "%SEQRANGE"}, {107, "%ANNUITY"}, {108, "%PAYMENT"},
+    {297, "%FRACTILES"}, {299, "%SORT"}, {300, "%RANKS"}, {301, "%INDEX"},
+    {302, "%SORTC"}, {303, "%SORTCL"}, {306, "%BIN"}, {192, "TR"},
+    {211, "%CVTOCORR"}, {213, "%STEREO"}, {223, "%SWEEP"}, {224, "%SWEEPTOP"},
+    {225, "%SWEEPLIST"}, {278, "%PATCHMAT"}, {279, "%PATCHZERO"}, {242, "%PARMSET"},
+    {243, "%PARMSPEEK"}, {244, "%PARMSPOKE"}, {245, "%PARMSLABELS"}, {65, "%CHOICE"},
+    {334, "%BESTREP"}, {335, "%MINIMALREP"}, {263, "%XT"}, {265, "%IRFFLATTEN"},
+    {266, "%IRFFLATTENX"}, {398, "%L"}, {399, "%SERIESENTRY"}, {400, "%SELSERIES"},
+    {439, "%RANMVNORMAL"}, {474, "+"}, {479, "+"}, {480, "+"},
+    {481, "+"}, {488, "-"}, {489, "-"}, {490, "-"},
+    {491, "-"}, {492, "-"}, {498, "*"}, {499, "*"},
+    {509, "/"}, {513, "~\\"}, {583, ".^"},
 };
-static_assert(std::size(kMessageNames) == 96, "96 message names");
 
 constexpr int kNotConformable = 602;
 constexpr int kWrongForm = 603;
@@ -301,6 +330,65 @@ void AssignArrayFromView(MATRIX* target, OperandView v) {
   CopyElements(target, v, straight);
 }
 
+namespace {
+
+// Whether a view's value is a symmetric matrix: stored symmetric or packed, or square with
+// (i, j) equal to (j, i) for REAL elements (other element types are not compared). Products
+// like X'X formed in full storage may differ in their last bits: pairs within 1e-10 of the
+// largest element count as equal. Missing elements must be missing on both sides.
+bool HoldsSymmetricValue(const OperandView& v) {
+  if (v.shape == language::kShapeSymmetric || v.shape == language::kShapePacked) return true;
+  if (v.rows != v.cols) return false;
+  if (v.element_type != language::kTypeReal) return true;
+  double largest = 0.0;
+  for (std::int64_t j = 0; j < v.cols; ++j)
+    for (std::int64_t i = 0; i < v.rows; ++i) {
+      const double a = OperandReal(v, i, j);
+      if (std::isfinite(a)) largest = std::max(largest, std::fabs(a));
+    }
+  const double tolerance = 1e-10 * largest;
+  for (std::int64_t j = 0; j < v.cols; ++j)
+    for (std::int64_t i = j + 1; i < v.rows; ++i) {
+      const double a = OperandReal(v, i, j), b = OperandReal(v, j, i);
+      if (std::isnan(a) || std::isnan(b)) {
+        if (!(std::isnan(a) && std::isnan(b))) return false;
+      } else if (!(std::fabs(a - b) <= tolerance)) {
+        return false;
+      }
+    }
+  return true;
+}
+
+// Operand words that follow an internal opcode in the code (5, a string, and 21, a lazy block,
+// are sized by their first operand).
+int OperandWords(std::int32_t op) {
+  switch (op) {
+    case 3: case 4: case 7: case 9: case 10: case 13: case 24: case 29: return 1;
+    case 6: case 8: case 11: return 2;
+    default: return 0;
+  }
+}
+
+// The display name of the built-in that takes the converted argument: the first built-in key
+// among the next code words before the end of the expression (the later arguments come first).
+const char* ConvertedArgumentUser() {
+  const std::int64_t* pc = ProgramCounter();
+  for (int k = 0; pc != nullptr && k < 64; ++k) {
+    const std::int32_t op = OpcodeOf(*pc);
+    if (op == 0) break;
+    if (op >= kBuiltinFirstKey && op <= kBuiltinLastKey) {
+      if (const BuiltinFunctionRow* row = BuiltinRowOfKey(op)) return row->name;
+    }
+    if (op == 5) pc += 1 + (pc[1] + 7) / 8;
+    else if (op == 21) pc += pc[1];
+    else pc += OperandWords(op);
+    ++pc;
+  }
+  return "an argument";
+}
+
+}  // namespace
+
 void ConvertArrayShape(int opcode) {
   static constexpr std::int64_t kShapes[] = {language::kShapeSymmetric, language::kShapeRectangular,
                                              language::kShapeVector};
@@ -311,6 +399,16 @@ void ConvertArrayShape(int opcode) {
   if (m->Shape() == shape && !m->Transposed()) return;
   OperandView view;
   MatrixOperandView(&view, m);
+  if (shape == language::kShapeVector && view.rows > 1 && view.cols > 1) {
+    runtime::ReportError(kWrongForm, static_cast<long>(view.rows), static_cast<long>(view.cols),
+                         ConvertedArgumentUser(), "Nx1 or 1xN");
+    throw 0;
+  }
+  if (shape == language::kShapeSymmetric && !HoldsSymmetricValue(view)) {
+    // Keeping the lower triangle would hand the built-in another matrix.
+    runtime::ReportError(607, ConvertedArgumentUser(), "SYMMETRIC");
+    throw 0;
+  }
   const std::int64_t type = ArrayTypeId(shape, m->ElementType());
   MATRIX* copy = MATRIX::CreateOfType(type);
   AssignArrayFromView(copy, view);

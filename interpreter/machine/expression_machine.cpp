@@ -12,7 +12,9 @@
 #include "interpreter/expression/builtin_table.h"
 #include "interpreter/machine/machine_internal.h"
 #include "language/matrix.h"
+#include "language/series.h"
 #include "language/type_table.h"
+#include "numerics/random_samplers.h"
 #include "runtime/application_hooks.h"
 #include "runtime/error_report.h"
 #include "runtime/memory_manager.h"
@@ -34,6 +36,16 @@ using language::MATRIX;
 
 constexpr int kLazyFrameLimit = 10;
 constexpr int kLazyNestingError = 148;
+// The message pump and its stop check run once per this many evaluations: an entry loop
+// of a formula evaluates millions of times, and one evaluation takes well under a microsecond.
+constexpr int kEvaluationsPerPump = 64;
+int evaluations_to_pump = 1;
+
+inline void CountedPump() {
+  if (--evaluations_to_pump > 0) return;
+  evaluations_to_pump = kEvaluationsPerPump;
+  runtime::PumpMessages(0);
+}
 
 // One active %IF or %DO of an evaluation.
 struct LazyFrame {
@@ -43,6 +55,7 @@ struct LazyFrame {
   const std::int64_t* body;
   const std::int64_t* resume;
   int kind;  // 27 %IF, 28 %DO
+  bool ran = false;  // a %DO body has run at least once
 };
 
 // The bookkeeping of one evaluation, on the machine's own call frame.
@@ -54,6 +67,10 @@ struct Evaluation {
   std::int64_t* code;
   bool early_end = false;
   std::int64_t early_type = 0;
+  // Mode 2: the evaluation's own temporary level, opened before the first opcode that
+  // could allocate (none of the machine's own forms does).
+  bool level_wanted = false;
+  bool level_open = false;
 };
 
 inline std::int64_t NextWord() { return *ProgramCounter()++; }
@@ -122,13 +139,24 @@ void LazyBlockEnd(Evaluation& ev) {
     --ev.lazy_count;
     return;
   }
+  const EvalSlot body = *CurrentSlot();
   EvalStackPop();
   if (f.current > f.end) {
+    // The value of %DO is its body's value on the last pass; missing when it never ran.
+    if (f.ran) {
+      *CurrentSlot() = body;
+    } else {
+      EvalSlot* none = CurrentSlot();
+      *none = EvalSlot{};
+      none->type = language::kTypeReal;
+      none->real = runtime::MissingValue();
+    }
     ProgramCounter() = f.resume;
     --ev.lazy_count;
     return;
   }
   *f.variable = f.current++;
+  f.ran = true;
   ProgramCounter() = f.body;
 }
 
@@ -157,20 +185,24 @@ void DuplicateUnder() {
   s[-1] = s[-2];
 }
 
-// Opcode 36: truncation toward zero; missing gives 0, out of range the smallest integer.
+// Opcode 36: truncation toward zero; missing gives 0, a value no INTEGER holds is error 4102.
 std::int64_t Fix(double x) {
   if (!runtime::IsValidValue(x)) return 0;
-  if (!(x > -9.2233720368547758e18 && x < 9.2233720368547758e18)) return INT64_MIN;
+  if (!(x > -9.2233720368547758e18 && x < 9.2233720368547758e18)) runtime::ReportError(4102, x);
   return static_cast<std::int64_t>(x);
 }
 
 void ExecuteInternal(Evaluation& ev, std::int32_t op);
 
-// The loop of step 4: read an opcode, let a trace skip it, execute it.
-void RunLoop(Evaluation& ev) {
+// The loop of step 4 under a trace: read an opcode, let the trace skip it, execute it.
+void TracedLoop(Evaluation& ev) {
+  if (ev.level_wanted && !ev.level_open) {
+    runtime::PushTemp();
+    ev.level_open = true;
+  }
   for (;;) {
     const std::int32_t op = OpcodeOf(NextWord());
-    if (ev.trace != nullptr && ev.trace(op)) continue;
+    if (ev.trace(op)) continue;
     if (op == 0) return;
     if (op == 75 || op == 315) continue;  // forms that do nothing
     if (op < 37 || op > kBuiltinLastKey) {
@@ -182,27 +214,290 @@ void RunLoop(Evaluation& ev) {
   }
 }
 
+constexpr double kNA = std::bit_cast<double>(runtime::kMissingBits);
+// runtime::IsValidValue, with the common case (a finite value) decided by the exponent alone.
+inline bool Valid(double x) {
+  constexpr std::uint64_t kExponent = 0x7FF0000000000000ull;
+  if ((std::bit_cast<std::uint64_t>(x) & kExponent) != kExponent) [[likely]] return true;
+  return runtime::IsValidValue(x);
+}
+
+inline void PutReal(EvalSlot* s, double x) {
+  s->type = language::kTypeReal;
+  s->real = x;
+}
+
+// The opcodes the loop below carries out itself, numbered densely so that the choice is one
+// indexed jump; kFormGeneral goes the general way.
+enum Form : std::uint8_t {
+  kFormGeneral, kFormEnd, kFormPushReal, kFormPushInteger, kFormPushTyped, kFormPushEntry, kFormNothing,
+  kFormLog, kFormExp, kFormSqrt, kFormRan, kFormAdd, kFormSubtract, kFormMultiply, kFormDivide,
+  kFormNegate, kFormLag, kFormStore8, kFormIntegerToReal, kFormReadInteger, kFormReadReal, kFormSeriesEntry,
+};
+
+struct FormTable {
+  std::uint8_t form[kOpcodeLimit] = {};
+  constexpr FormTable() {
+    form[0] = kFormEnd, form[3] = kFormPushReal, form[4] = kFormPushInteger, form[6] = kFormPushTyped;
+    form[12] = kFormPushEntry, form[75] = form[315] = kFormNothing;
+    form[43] = kFormLog, form[44] = kFormExp, form[46] = kFormSqrt, form[428] = kFormRan;
+    form[468] = kFormAdd, form[483] = kFormSubtract, form[494] = kFormMultiply, form[507] = kFormDivide;
+    form[543] = kFormNegate, form[545] = kFormLag, form[516] = form[517] = form[518] = kFormStore8;
+    form[588] = kFormIntegerToReal, form[608] = kFormReadInteger, form[609] = kFormReadReal;
+    form[616] = kFormSeriesEntry;
+  }
+};
+constexpr FormTable kForms;
+constexpr const std::uint8_t* kFormOf = kForms.form;
+
+// The stack top and program counter of the loop below, written back for everything else.
+// The loop keeps the place above the top slot: next = next - 1 + 1.
+inline void WriteBack(EvalSlot* next, const std::int64_t* pc) {
+  EvalStack& stack = GetEvalStack();
+  stack.top = static_cast<int>(next - stack.slots) - 1;
+  stack.current = stack.top >= 0 ? next - 1 : nullptr;
+  ProgramCounter() = pc;
+}
+
+[[noreturn]] [[gnu::noinline]] void StackFull(EvalSlot* next, const std::int64_t* pc) {
+  WriteBack(next, pc);
+  detail::ReportEvalStackFull();
+}
+
+// Raises the top (error 133 past the last slot) and returns the new top slot.
+inline EvalSlot* Push(EvalSlot*& next, EvalSlot* end, const std::int64_t* pc) {
+  if (next == end) StackFull(next + 1, pc);
+  return next++;
+}
+
 }  // namespace
 
-std::int64_t* EvalExpr(std::int64_t* result_type, std::int64_t* code) {
+// Without a trace the loop of step 4 is here: the opcodes that ordinary formulas are made of
+// (pushes, reads through references and of series entries, the INTEGER-to-REAL conversion,
+// REAL arithmetic, the lag, SQRT, LOG, EXP, %RAN, stores of 8-byte values) are carried out
+// in place, exactly as their bodies do, with the program counter and the top of the stack in
+// registers; they are written back before anything else runs. A key whose body was replaced
+// after start-up, and every other opcode, goes the general way. The compiler is kept from
+// merging the forms' jumps into one shared jump again.
+[[gnu::optimize("no-crossjumping")]] std::int64_t* EvalExpr(std::int64_t* result_type, std::int64_t* code) {
   Evaluation ev;
   ev.base = EvalStackTop();
   ev.code = code;
   const std::int64_t* saved_pc = ProgramCounter();
-  runtime::PumpMessages(0);
+  CountedPump();
   const auto mode = static_cast<std::int32_t>(code[kCodeWordMode]);
-  if (mode == kModeOwnTempLevel) runtime::PushTemp();
+  ev.level_wanted = mode == kModeOwnTempLevel;
   if (mode == kModeTrace) {
     ev.trace = std::bit_cast<TraceCallback>(code[kCodeWordTrace]);
     code[kCodeWordTrace] = 0;
   }
   ProgramCounter() = code + kCodeWordFirst;
-  RunLoop(ev);
+  if (ev.trace != nullptr) {
+    TracedLoop(ev);
+  } else {
+    EvalStack& stack = GetEvalStack();
+    EvalSlot* const end = stack.slots + kEvalStackSize;
+    const std::int64_t* pc = ProgramCounter();
+    EvalSlot* next = stack.slots + stack.top + 1;
+    // Each form ends in its own jump to the next opcode's form (labels as values): the
+    // processor predicts these jumps far better than the one jump of a switch.
+    static void* const kTargets[] = {
+        &&form_general, &&form_end, &&form_push_real, &&form_push_integer, &&form_push_typed, &&form_push_entry,
+        &&form_nothing, &&form_log, &&form_exp, &&form_sqrt, &&form_ran, &&form_add, &&form_subtract,
+        &&form_multiply, &&form_divide, &&form_negate, &&form_lag, &&form_store8, &&form_integer_to_real,
+        &&form_read_integer, &&form_read_real, &&form_series_entry};
+    constexpr std::uint8_t kNothing = kFormNothing;
+    std::int32_t op = 0;
+    EvalSlot* s = nullptr;
+    // Reads the next opcode and jumps to its form; keys past the table do nothing.
+#define QUOB_NEXT_FORM()                                                                      \
+  do {                                                                                        \
+    op = OpcodeOf(*pc++);                                                                     \
+    goto* kTargets[static_cast<std::uint32_t>(op) < kOpcodeLimit ? kFormOf[op] : kNothing]; \
+  } while (false)
+    QUOB_NEXT_FORM();
+   form_end:
+    WriteBack(next, pc);
+    goto finish;
+   form_push_real:
+    s = Push(next, end, pc);
+    PutReal(s, std::bit_cast<double>(*pc++));
+    QUOB_NEXT_FORM();
+   form_push_integer:
+    s = Push(next, end, pc);
+    s->type = language::kTypeInteger;
+    s->integer = *pc++;
+    QUOB_NEXT_FORM();
+   form_push_typed:
+    s = Push(next, end, pc);
+    s->integer = pc[0];
+    s->type = pc[1];
+    pc += 2;
+    // A variable pushed by address is most often read at once: the read is done here.
+    if (s->type == 0 || s->address == nullptr) QUOB_NEXT_FORM();
+    if (OpcodeOf(*pc) == 609) {
+      ++pc;
+      PutReal(s, *static_cast<const double*>(s->address));
+    } else if (OpcodeOf(*pc) == 608) {
+      ++pc;
+      const std::int64_t n = *static_cast<const std::int64_t*>(s->address);
+      if (OpcodeOf(*pc) == 588) {  // and converted to REAL
+        ++pc;
+        PutReal(s, static_cast<double>(n));
+      } else {
+        s->type = language::kTypeInteger;
+        s->integer = n;
+      }
+    }
+    QUOB_NEXT_FORM();
+   form_push_entry:
+    s = Push(next, end, pc);
+    s->type = language::kTypeInteger;
+    s->integer = CurrentEntry();
+    QUOB_NEXT_FORM();
+   form_nothing: QUOB_NEXT_FORM();
+   form_log:
+    if (!HasStartUpBody(op)) goto form_general;
+    s = next - 1;
+    PutReal(s, Valid(s->real) && s->real > 0.0 ? std::log(s->real) : kNA);
+    QUOB_NEXT_FORM();
+   form_exp:
+    if (!HasStartUpBody(op)) goto form_general;
+    s = next - 1;
+    if (Valid(s->real)) s->real = std::exp(s->real);
+    s->type = language::kTypeReal;
+    QUOB_NEXT_FORM();
+   form_sqrt:
+    if (!HasStartUpBody(op)) goto form_general;
+    s = next - 1;
+    PutReal(s, Valid(s->real) && s->real >= 0.0 ? std::sqrt(s->real) : kNA);
+    QUOB_NEXT_FORM();
+   form_ran: {
+      if (!HasStartUpBody(op) || OpcodeOf(*pc) == 598) goto form_general;  // 598: fill an array
+      s = next - 1;
+      double x = 0.0;
+      numerics::RandomNormals(&x, 1);
+      PutReal(s, x * s->real);
+      QUOB_NEXT_FORM();
+    }
+   form_add:
+    if (!HasStartUpBody(op)) goto form_general;
+    s = (--next) - 1;
+    PutReal(s, Valid(s[0].real) && Valid(s[1].real) ? s[0].real + s[1].real : kNA);
+    QUOB_NEXT_FORM();
+   form_subtract:
+    if (!HasStartUpBody(op)) goto form_general;
+    s = (--next) - 1;
+    PutReal(s, Valid(s[0].real) && Valid(s[1].real) ? s[0].real - s[1].real : kNA);
+    QUOB_NEXT_FORM();
+   form_multiply:
+    if (!HasStartUpBody(op)) goto form_general;
+    s = (--next) - 1;
+    PutReal(s, Valid(s[0].real) && Valid(s[1].real) ? s[0].real * s[1].real : kNA);
+    QUOB_NEXT_FORM();
+   form_divide:
+    if (!HasStartUpBody(op)) goto form_general;
+    s = (--next) - 1;
+    PutReal(s, Valid(s[0].real) && Valid(s[1].real) && s[1].real != 0.0 ? s[0].real / s[1].real : kNA);
+    QUOB_NEXT_FORM();
+   form_negate:
+    if (!HasStartUpBody(op)) goto form_general;
+    s = next - 1;
+    PutReal(s, Valid(s->real) ? -s->real : kNA);
+    QUOB_NEXT_FORM();
+   form_lag:
+    if (!HasStartUpBody(op)) goto form_general;
+    s = next - 1;
+    s->type = language::kTypeInteger;
+    s->integer = static_cast<std::int64_t>(static_cast<std::uint64_t>(CurrentEntry()) -
+                                           static_cast<std::uint64_t>(s->integer));
+    QUOB_NEXT_FORM();
+   form_store8: {
+      // The value stays on top, the target's address beside it.
+      EvalSlot* target = (--next) - 1;
+      if (target->address == nullptr) {
+        WriteBack(next, pc);
+        SubscriptRangeError();
+      }
+      EvalSlot* v = target + 1;
+      void* address = target->address;
+      *static_cast<std::int64_t*>(address) = v->integer;
+      target->words[0] = v->words[0];
+      target->words[1] = v->words[1];
+      target->type = v->type;
+      v->address = address;
+      QUOB_NEXT_FORM();
+    }
+   form_integer_to_real:
+    s = next - 1;
+    s->real = static_cast<double>(s->integer);
+    s->type = language::kTypeReal;
+    QUOB_NEXT_FORM();
+   form_read_integer: {
+      s = next - 1;
+      const void* p = s->type != 0 ? s->address : nullptr;
+      s->type = p ? std::int64_t{language::kTypeInteger} : 0;
+      s->integer = p ? *static_cast<const std::int64_t*>(p) : 0;
+      QUOB_NEXT_FORM();
+    }
+   form_read_real: {
+      s = next - 1;
+      const void* p = s->type != 0 ? s->address : nullptr;
+      s->type = p ? std::int64_t{language::kTypeReal} : 0;
+      s->real = p ? *static_cast<const double*>(p) : kNA;
+      QUOB_NEXT_FORM();
+    }
+   form_series_entry: {
+      // The series below the entry number; an undefined series ends the evaluation (type 0).
+      s = (--next) - 1;
+      if (s->type == 0) {
+        WriteBack(next, pc);
+        ev.early_end = true;
+        ev.early_type = 0;
+        goto finish;
+      }
+      auto* series = static_cast<language::SERIES*>(s->address);
+      const std::int64_t entry = s[1].integer;
+      void* address = series != nullptr ? language::SERIES::EntryAddress(series, entry) : nullptr;
+      if (address == nullptr) {  // the place an element reference found no element in
+        s->type = 0;
+        s->address = nullptr;
+        s->missing_object = series;
+        s->first_subscript = entry;
+        s->second_subscript = 0;
+      } else if (OpcodeOf(*pc) == 609 && series->ElementReferenceType() != 0) {  // read at once
+        ++pc;
+        PutReal(s, *static_cast<const double*>(address));
+      } else {
+        s->type = series->ElementReferenceType();
+        s->address = address;
+      }
+      QUOB_NEXT_FORM();
+    }
+   form_general:
+    WriteBack(next, pc);
+    if (ev.level_wanted && !ev.level_open) {
+      runtime::PushTemp();
+      ev.level_open = true;
+    }
+    if (op < 37 || op > kBuiltinLastKey) {
+      ExecuteInternal(ev, op);
+      if (ev.early_end) goto finish;
+    } else {
+      CallBuiltinBody(op);
+    }
+    pc = ProgramCounter();
+    next = stack.slots + stack.top + 1;
+    QUOB_NEXT_FORM();
+#undef QUOB_NEXT_FORM
+  }
+finish:
   *result_type = ev.early_end ? ev.early_type : CurrentSlot()->type;
-  if (mode == kModeOwnTempLevel)
-    runtime::MemPopTemp();
-  else
+  if (mode == kModeOwnTempLevel) {
+    if (ev.level_open) runtime::MemPopTemp();
+  } else if (*result_type == language::kTypeRectReal) {
     MaterialiseTransposedResult(*result_type);
+  }
   EvalStackSetTop(ev.base);
   GetEvalStack().result = EvalStackSlot(ev.base + 1);
   ProgramCounter() = saved_pc;

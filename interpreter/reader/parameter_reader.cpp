@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kMissingSecondPart = 402;
 constexpr int kMissingEquals = 105;
-constexpr int kSeveralValuesForOne = 404;
+constexpr int kSeveralValuesForOne = 4241;
 constexpr int kUnreadableExpression = 620;
 constexpr int kSingleContext = 0;
 constexpr int kRestContext = 1;

@@ -20,6 +20,7 @@
 #include "interpreter/reader/run_loop.h"
 #include "interpreter/reader/source_stack.h"
 #include "interpreter/blocks/supplementary_cards.h"
+#include "interpreter/reader/system_definition.h"
 #include "language/language_hooks.h"
 #include "language/language_reset.h"
 #include "language/predefined_types.h"
@@ -151,6 +152,7 @@ void ResetInterpreter(bool keep_sources) {
 void ResetSymbols() {
   language::ResetLanguageState();
   ResetEquationState();
+  ResetSystemState();
   ResetExpressionCompiler();
   SetReservedConstant("%PI", std::numbers::pi);
   SetReservedConstant("%NA", runtime::MissingValue());

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "language/equation.h"
 #include "language/equation_tables.h"
@@ -192,6 +193,18 @@ TEST_F(ModelTest, LagWindowWeights) {
   LagWindowSetup(&qs, 5, 3, 0, nullptr, nullptr, sample);
   EXPECT_EQ(qs.half_length, 99);
   EXPECT_EQ(qs.Weight(0), 1.0);
+}
+
+TEST_F(ModelTest, LagSettingsBeyondTheSample) {
+  ESample sample;
+  sample.start = 1;
+  sample.end = 100;
+  LagWindow w;
+  LagWindowSetup(&w, 6, 1e12, 0, nullptr, nullptr, sample);  // cut to the range, warning 4121
+  EXPECT_EQ(w.half_length, 99);
+  EXPECT_EQ(w.Weight(99), 1.0);
+  for (const double bad : {1e30, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()})
+    EXPECT_EQ(ErrorNumberOf([&] { LagWindowSetup(&w, 2, bad, 0, nullptr, nullptr, sample); }), 4120) << bad;
 }
 
 TEST_F(ModelTest, UserLagWindowSymmetry) {

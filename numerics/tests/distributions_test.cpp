@@ -11,10 +11,12 @@
 #include "numerics/bivariate_normal.h"
 #include "numerics/error_distribution.h"
 #include "numerics/extreme_value_distributions.h"
+#include "numerics/find_root.h"
 #include "numerics/multivariate_densities.h"
 #include "numerics/noncentral_distributions.h"
 #include "numerics/normal_distribution.h"
 #include "numerics/nyblom_test.h"
+#include "numerics/special_functions.h"
 #include "numerics/tests/reference_table.h"
 #include "runtime/missing_value.h"
 
@@ -257,6 +259,38 @@ TEST(Distributions, SpecialCasesAgreeWithSimplerForms) {
   // With no degrees of freedom the point mass e^{−λ/2} sits at zero.
   EXPECT_NEAR(ChiSquareNCCDF(1e-12, 0, 2.0), std::exp(-1.0), 1e-9);
   EXPECT_EQ(ChiSquareNCCDF(0, 0, 2.0), 0.0);
+}
+
+// Above a noncentrality of 200 the mixture is summed from its mode: both sums agree where they
+// meet, including the point mass of 0 degrees of freedom, and the density with them, to the
+// 2e-10 of the Lanczos ln Γ that both weights and central terms are built on.
+TEST(Distributions, NoncentralChiSquareSumsMeetAtTheirSwitch) {
+  for (const std::int64_t df : {0, 1, 4}) {
+    for (const double x : {150.0, 200.0, 260.0}) {
+      double d_below = 0, d_above = 0;
+      const double below = ChiSquareNCCDF(x, df, 200.0, &d_below);
+      const double above = ChiSquareNCCDF(x, df, 200.0 * (1 + 1e-12), &d_above);
+      EXPECT_NEAR(above, below, 5e-10) << df << " " << x;
+      EXPECT_NEAR(d_above, d_below, 5e-10 * d_below) << df << " " << x;
+    }
+  }
+  // Noncentralities whose Poisson weights no double can hold give NA, not a number.
+  EXPECT_FALSE(IsValidValue(ChiSquareNCCDF(1e11, 3, 1e11)));
+}
+
+// Inverses whose function never crosses the target inside the doubles answer NA.
+TEST(Distributions, InversesWithoutABracketGiveTheMissingValue) {
+  const auto flat = [](double, double* slope, const void*) {
+    *slope = 0;
+    return 0.5;
+  };
+  EXPECT_FALSE(IsValidValue(FindRootFrom(flat, 1.0, 0.7, true, nullptr)));
+  const auto missing = [](double, double* slope, const void*) {
+    *slope = 0;
+    return MissingValue();
+  };
+  EXPECT_FALSE(IsValidValue(FindRootFrom(missing, 1.0, 0.7, true, nullptr)));
+  EXPECT_FALSE(IsValidValue(IncompleteBeta(1e11, 2.0, 0.5)));  // beyond its method
 }
 
 TEST(Distributions, DiscreteEdges) {

@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "numerics/cholesky.h"
+#include "numerics/dense_inverse.h"
 #include "numerics/lu.h"
 #include "numerics/tests/numerics_test_support.h"
+#include "runtime/memory_manager.h"
 #include "runtime/missing_value.h"
 
 namespace quob::numerics {
@@ -178,6 +180,32 @@ TEST(LU, SingularAndTiedCases) {
   EXPECT_EQ(det, -1.0);
   Vec first_row_zero = {0, 1, 0, 2};
   EXPECT_EQ(GaussJordanInvert(first_row_zero.data(), 2, p2, work), 1);
+}
+
+// From order 32 up the inverse comes from LAPACK; it agrees with Gauss-Jordan, and a singular
+// array fails at the step Gauss-Jordan fails at.
+TEST(DenseInverse, AgreesWithGaussJordanAndFailsAtItsStep) {
+  runtime::MemInitialize();
+  runtime::PushTemp();
+  for (const std::int64_t n : {kBlockedInverseOrder - 1, kBlockedInverseOrder, std::int64_t{60}}) {
+    Vec a(static_cast<std::size_t>(n * n));
+    for (std::int64_t j = 0; j < n; ++j)  // diagonally dominant, with a pivot search that moves
+      for (std::int64_t i = 0; i < n; ++i)
+        a[i + j * n] = std::sin(0.7 * static_cast<double>(i + 3 * j + 1)) + (i == (j + 5) % n ? n : 0.0);
+    Vec dense = a, gj = a;
+    std::vector<std::int64_t> perm(n);
+    Vec work(2 * n);
+    ASSERT_EQ(DenseInvert(dense.data(), n), 0) << n;
+    ASSERT_EQ(GaussJordanInvert(gj.data(), n, perm.data(), work.data()), 0) << n;
+    EXPECT_LT(testing::MaxDiff(dense, gj), 1e3 * kEps * testing::MaxAbs(gj)) << n;
+    for (const std::int64_t zero_row : {std::int64_t{0}, n / 2, n - 1}) {
+      Vec singular = a, gj_singular = a;
+      for (std::int64_t j = 0; j < n; ++j) singular[zero_row + j * n] = gj_singular[zero_row + j * n] = 0.0;
+      EXPECT_EQ(DenseInvert(singular.data(), n), GaussJordanInvert(gj_singular.data(), n, perm.data(), work.data()))
+          << n << " " << zero_row;
+    }
+  }
+  runtime::MemPopTemp();
 }
 
 }  // namespace

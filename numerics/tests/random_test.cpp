@@ -6,6 +6,8 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <limits>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -291,6 +293,100 @@ TEST_F(RandomTest, DistinctIntegersAndBranchEdges) {
   const double last_only[] = {0, 0, 1}, none[] = {0, 0, 0, 0};
   for (int i = 0; i < 100; ++i) EXPECT_EQ(RandomBranch(last_only, 3), 3);
   EXPECT_EQ(RandomBranch(none, 4), 4);
+}
+
+// Distinct draws from a range far larger than the draw go through a table of the swapped
+// positions only; they must equal the partial shuffle of a full work array.
+TEST_F(RandomTest, DistinctDrawsFromAHugeRangeEqualTheFullShuffle) {
+  struct Case {
+    std::int64_t n, lo, hi;
+  } cases[] = {{5, 1, 2000000}, {300, -700000, 700000}, {1, 1, 2000000000}};
+  for (const Case& c : cases) {
+    ResetRandomGenerator(4242);
+    std::vector<std::int64_t> got(static_cast<std::size_t>(c.n));
+    RandomIntegers(got.data(), c.n, c.lo, c.hi, 0);
+    ResetRandomGenerator(4242);
+    // The full shuffle, kept sparse here only by recording the swapped values in a map.
+    std::map<std::int64_t, std::int64_t> swapped;
+    auto at = [&](std::int64_t k) { return swapped.count(k) ? swapped[k] : c.lo + k; };
+    const std::int64_t r = c.hi - c.lo + 1;
+    for (std::int64_t j = 0; j < c.n; ++j) {
+      const auto pick = j + static_cast<std::int64_t>(UniformRandom() * static_cast<double>(r - j));
+      const std::int64_t value = at(pick);
+      swapped[pick] = at(j);
+      EXPECT_EQ(got[static_cast<std::size_t>(j)], value) << c.n << " of " << r << ", draw " << j;
+    }
+  }
+}
+
+TEST_F(RandomTest, IntegersOverTheWholeRangeStayInside) {
+  const std::int64_t lo = std::numeric_limits<std::int64_t>::min(), hi = std::numeric_limits<std::int64_t>::max();
+  std::vector<std::int64_t> draws(2000);
+  RandomIntegers(draws.data(), 2000, lo, hi, 1);
+  const auto negative = std::count_if(draws.begin(), draws.end(), [](std::int64_t v) { return v < 0; });
+  EXPECT_GT(negative, 900);
+  EXPECT_LT(negative, 1100);
+  RandomIntegers(draws.data(), 2000, hi - 1, hi, 1);
+  for (std::int64_t v : draws) ASSERT_TRUE(v == hi - 1 || v == hi) << v;
+}
+
+// Shapes without a distribution give the missing value at once; the samplers never loop on them.
+TEST_F(RandomTest, ImpossibleParametersGiveTheMissingValue) {
+  const double shapes[] = {MissingValue(), 0.0, -1.0, INFINITY, -INFINITY, std::nan("")};
+  for (double a : shapes) {
+    double x = 0;
+    RandomGammas(&x, 1, a);
+    EXPECT_FALSE(IsValidValue(x)) << a;
+    RandomBetas(&x, 1, a, 2.0);
+    EXPECT_FALSE(IsValidValue(x)) << a;
+    RandomTs(&x, 1, a);
+    EXPECT_FALSE(IsValidValue(x)) << a;
+  }
+  const double alpha[] = {1.0, MissingValue(), 2.0};
+  double d[3];
+  RandomDirichlet(d, alpha, 3);
+  for (double v : d) EXPECT_FALSE(IsValidValue(v));
+  double w[3];
+  RandomWishart(w, 2, 0.5, nullptr);  // chi-squares with 0.5 − 2 + 1 < 0 degrees of freedom
+  EXPECT_FALSE(IsValidValue(w[0]));
+}
+
+// Huge and tiny shapes: the gamma of shape 1e300 is 1e300 to all digits, a beta of two huge
+// shapes is 1/2, two tiny shapes leave no digit of the ratio.
+TEST_F(RandomTest, ExtremeShapesGiveTheirLimits) {
+  double x = 0;
+  RandomGammas(&x, 1, 1e300);
+  EXPECT_NEAR(x / 1e300, 1.0, 1e-12);
+  RandomBetas(&x, 1, 1e308, 1e308);
+  EXPECT_NEAR(x, 0.5, 1e-12);
+  RandomBetas(&x, 1, 1e-300, 1e-300);
+  EXPECT_FALSE(IsValidValue(x));
+  const double huge[] = {1e308, 1e308, 2e307};
+  double d[3];
+  RandomDirichlet(d, huge, 3);
+  EXPECT_NEAR(d[0], 1 / 2.2, 1e-12);  // the sum of the draws, about 2.2e308, overflows
+  EXPECT_NEAR(d[2], 0.2 / 2.2, 1e-12);
+}
+
+// Windows far out in a tail, or far from a tiny deviation, still give values inside them.
+TEST_F(RandomTest, FarWindowsOfTheTruncatedNormal) {
+  struct Case {
+    double mu, sigma, lower, upper;
+  } cases[] = {{0, 1, 1e300, MissingValue()}, {0, 1, MissingValue(), -1e300}, {0, 1e-300, 1, 2},
+               {1e308, 1e-300, -1, 1}, {0, 1, 5, 5}, {0, 1, 1e9, 1e9 + 1e-6}};
+  for (const Case& c : cases) {
+    double out[4];
+    RandomTruncNormals(out, 4, c.mu, c.sigma, c.lower, c.upper);
+    for (double v : out) {
+      ASSERT_TRUE(IsValidValue(v)) << c.mu << " " << c.sigma << " " << c.lower << " " << c.upper;
+      if (IsValidValue(c.lower)) {
+        EXPECT_GE(v, c.lower);
+      }
+      if (IsValidValue(c.upper)) {
+        EXPECT_LE(v, c.upper);
+      }
+    }
+  }
 }
 
 TEST_F(RandomTest, NormalsCarryTheirFractionFromValueToValue) {

@@ -3,6 +3,8 @@
 # file with NAME.expected beside it (and the exit status with NAME.status, default 0).
 # NAME.args holds extra switches for the command line; a NAME.pending file marks a case
 # whose expected output depends on work still to come: it is reported as skipped.
+# NAME.tolerance holds a relative tolerance: the output then compares its numbers by value
+# (tolerant_compare.awk) while the text around them still compares exactly.
 # Cases about failing files may bring scripts, run with bash in the case's folder with QUOB
 # set to the program: NAME.prepare before the run (exit 77: the fault cannot be made here,
 # the case is skipped), NAME.check after it (a status other than 0 fails the case; what it
@@ -11,6 +13,7 @@
 # Usage: run_program_tests.sh QUOB_PROGRAM [PROGRAMS_FOLDER]
 set -u
 quob=$(realpath "$1")
+here=$(dirname "$(realpath "$0")")  # tolerant_compare.awk lives beside this script
 root=$(realpath "${2:-$(dirname "$0")}")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -50,7 +53,7 @@ run_case() {
   # Data files beside the programs (anything that is not a program or a case's expectation).
   find "$(dirname "$program")" -maxdepth 1 -type f ! -name '*.qpf' ! -name '*.expected' \
     ! -name '*.status' ! -name '*.args' ! -name '*.pending' ! -name '*.off' ! -name '*.prepare' \
-    ! -name '*.check' ! -name '*.limit' -exec cp {} "$folder/" \;
+    ! -name '*.check' ! -name '*.limit' ! -name '*.tolerance' -exec cp {} "$folder/" \;
   if [[ -f "$root/$name.prepare" ]]; then
     run_script "$folder" "$root/$name.prepare"
     local prepared=$?
@@ -74,7 +77,12 @@ run_case() {
     fail "$rel" "exit status $status, expected $expected_status ($(head -c 300 "$work/stderr"))"
   elif [[ ! -f "$root/$name.expected" ]]; then
     fail "$rel" "no $name.expected beside it"
-  elif ! diff -u "$root/$name.expected" "$work/run/$name.out" >"$work/diff" 2>&1; then
+  elif [[ -f "$root/$name.tolerance" ]] &&
+    ! awk -v tol="$(tr -d '[:space:]' <"$root/$name.tolerance")" -f "$here/tolerant_compare.awk" \
+      "$root/$name.expected" "$work/run/$name.out" >"$work/diff" 2>&1; then
+    fail "$rel" "output differs beyond the tolerance:"
+    cat "$work/diff"
+  elif [[ ! -f "$root/$name.tolerance" ]] && ! diff -u "$root/$name.expected" "$work/run/$name.out" >"$work/diff" 2>&1; then
     fail "$rel" "output differs:"
     cat "$work/diff"
   elif [[ -f "$root/$name.check" ]] && ! run_script "$folder" "$root/$name.check"; then
@@ -124,6 +132,38 @@ printf 'qqqinstruction\n' >"$work/cli/bad.qpf"
 run_quob "$work/cli" -run bad.qpf nowhere.qpf one.qpf
 if [[ $status == 1 && -f "$work/cli/one.out" && -s "$work/cli/bad.out" ]]; then pass
 else fail "a failing file among others" "exit status $status"; fi
+
+# -help prints the command line's usage and runs nothing.
+run_quob "$work/cli" -HELP
+if [[ $status == 0 ]] && grep -q '^Usage: quob' "$work/stdout" && grep -q -- '-run' "$work/stdout"; then pass
+else fail "-help" "exit status $status"; fi
+
+# Without its message file a run warns once that messages show as numbers; a malformed
+# line of the message file costs that line only.
+mkdir -p "$work/nomsg"
+cp "$quob" "$work/nomsg/quob"
+printf 'compute a = 1\nqqqinstruction\n' >"$work/nomsg/bad.qpf"
+(cd "$work/nomsg" && timeout 120 ./quob -run bad.qpf) >"$work/stdout" 2>"$work/stderr"
+status=$?
+if [[ $status == 1 && $(grep -c 'messages will show as numbers' "$work/stderr") == 1 ]] &&
+  grep -q 'Unassigned' "$work/nomsg/bad.out"; then pass
+else fail "missing message file" "exit status $status ($(head -c 300 "$work/stderr"))"; fi
+printf 'not a message line\n' | cat - "$(dirname "$quob")/quoberrs.msg" >"$work/nomsg/quoberrs.msg"
+(cd "$work/nomsg" && timeout 120 ./quob -run bad.qpf) >"$work/stdout" 2>"$work/stderr"
+status=$?
+if [[ $status == 1 && ! -s "$work/stderr" ]] && ! grep -q 'Unassigned' "$work/nomsg/bad.out"; then pass
+else fail "malformed message line" "exit status $status ($(head -c 300 "$work/stderr"))"; fi
+
+# The tolerant comparison: one unit of the last printed digit passes; a larger difference,
+# a different whole number or different text fails.
+tolerant() { awk -v tol=1e-10 -f "$here/tolerant_compare.awk" "$work/want" "$work/$1" >/dev/null; }
+printf 'Constant  832211.581  -4.18434  n 16\n' >"$work/want"
+printf 'Constant  832211.582  -4.18434  n 16\n' >"$work/near"
+printf 'Constant  832211.598  -4.18434  n 16\n' >"$work/far"
+printf 'Constant  832211.581  -4.18434  n 17\n' >"$work/count"
+printf 'Constant  832211.581  -4.18434  m 16\n' >"$work/text"
+if tolerant near && ! tolerant far && ! tolerant count && ! tolerant text; then pass
+else fail "tolerant comparison" "a case was judged wrongly"; fi
 
 # The run's own output file cannot be opened or written: a folder in its place, a link to a
 # full device, a file-size limit. Each is told on standard error and the status is 1, never

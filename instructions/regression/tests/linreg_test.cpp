@@ -133,9 +133,13 @@ struct Digits {
 
 class CertifiedTest : public LinregTest {
  public:
-  Digits Fit(const std::string& name, const std::string& columns, const std::string& setup, const std::string& card) {
+  //! With cmoment, the regression is taken from the cross moments of the regressors and Y.
+  Digits Fit(const std::string& name, const std::string& columns, const std::string& setup, const std::string& card,
+             bool cmoment = false) {
     const std::string base = std::string(QUOB_TEST_DATA) + "/nist/linear/" + name;
-    RunOn(base + ".csv", "DATA(FORMAT=CSV,ORG=COL) / " + columns + "\n" + setup + "LINREG(NOPRINT) Y\n" + card + "\n");
+    const std::string moments = cmoment ? "CMOM\n" + card + " Y\n" : "";
+    RunOn(base + ".csv", "DATA(FORMAT=CSV,ORG=COL) / " + columns + "\n" + setup + moments + "LINREG(" +
+                             (cmoment ? "CMOM," : "") + "NOPRINT) Y\n" + card + "\n");
     const std::string json = Slurp(base + ".certified.json");
     const std::vector<double> b = JsonValues(json, "estimate"), se = JsonValues(json, "standard_deviation");
     const std::vector<double> beta = Array("%BETA"), errors = Array("%STDERRS");
@@ -170,13 +174,15 @@ TEST_F(CertifiedTest, CertifiedDatasetsReachNineDigits) {
       {"Wampler2", "Y X", Powers(5), PowerCard(5, true)},
       {"Wampler3", "Y X", Powers(5), PowerCard(5, true)},
   };
-  for (const Case& c : cases) {
-    const Digits d = Fit(c.name, c.columns, c.setup, c.card);
-    EXPECT_GE(d.coefficients, 9.0) << c.name;
-    EXPECT_GE(d.errors, 9.0) << c.name;
-    EXPECT_GE(d.sd, 9.0) << c.name;
-    EXPECT_GE(d.rsquared, 9.0) << c.name;
-  }
+  // Directly from the data, and from the cross moments CMOM stored (in extended precision).
+  for (const bool cmoment : {false, true})
+    for (const Case& c : cases) {
+      const Digits d = Fit(c.name, c.columns, c.setup, c.card, cmoment);
+      EXPECT_GE(d.coefficients, 9.0) << c.name << (cmoment ? " CMOM" : "");
+      EXPECT_GE(d.errors, 9.0) << c.name << (cmoment ? " CMOM" : "");
+      EXPECT_GE(d.sd, 9.0) << c.name << (cmoment ? " CMOM" : "");
+      EXPECT_GE(d.rsquared, 9.0) << c.name << (cmoment ? " CMOM" : "");
+    }
 }
 
 TEST_F(CertifiedTest, HardDatasetsKeepTheirReportedDigits) {
@@ -186,13 +192,14 @@ TEST_F(CertifiedTest, HardDatasetsKeepTheirReportedDigits) {
               << d.sd << ", R^2 " << d.rsquared << " digits\n";
     EXPECT_GE(d.Least(), 9.0) << name;
   }
-  // Filip's X'X fails the pivot test: one power is dropped, which the degrees of freedom
-  // show (rank 10 of 11 regressors), and the certified digits are not reached.
+  // Filip's X'X fails the Cholesky pivot test; the QR pass keeps all 11 powers. The powers
+  // stored as doubles already move the exact solution by about 1e-8 from the certified one.
   const Digits d = Fit("Filip", "Y X", Powers(10), PowerCard(10, true));
-  std::cout << "Filip: coefficients " << d.coefficients << ", residual SD " << d.sd << ", R^2 " << d.rsquared
-            << " digits\n";
-  EXPECT_EQ(Scalar("%NOBS") - Scalar("%NDF"), 10.0);
-  EXPECT_EQ(Scalar("%NFREE"), 11.0);
+  std::cout << "Filip: coefficients " << d.coefficients << ", standard errors " << d.errors << ", residual SD "
+            << d.sd << ", R^2 " << d.rsquared << " digits\n";
+  EXPECT_EQ(Scalar("%NOBS") - Scalar("%NDF"), 11.0);
+  EXPECT_EQ(Scalar("%NFREE"), 12.0);
+  EXPECT_GE(d.Least(), 7.5);
 }
 
 // Rows "name,v1,v2,..." of a fixture, after its header line.
@@ -273,9 +280,12 @@ TEST_F(LinregTest, LagWindowsFollowTheirFormulas) {
        {1, 25 / (12 * pi * pi * q1 * q1) * (std::sin(a) / a - std::cos(a))}},
       {"White has no lags", request(3, kWindowWhite, 0), 0, {}},
   };
+  estimation::ESample range;
+  range.start = 1;
+  range.end = 5;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const LagWindow w = ResolveLagWindow(c.request, 5, 0);
+    const LagWindow w = ResolveLagWindow(c.request, range);
     ASSERT_EQ(w.lags, c.lags);
     for (std::size_t i = 0; i < c.weights.size(); ++i) {
       EXPECT_NEAR(w.weights[static_cast<std::size_t>(w.lags) + i], c.weights[i], 1e-15) << i;
@@ -286,7 +296,7 @@ TEST_F(LinregTest, LagWindowsFollowTheirFormulas) {
   CovarianceRequest user;
   user.user_window = {1, 2, 3, 4, 5};
   user.user_window_given = true;
-  const LagWindow w = ResolveLagWindow(user, 5, 0);
+  const LagWindow w = ResolveLagWindow(user, range);
   EXPECT_EQ(w.lags, 2);
   EXPECT_EQ(w.weights, std::vector<double>({3, 3, 3, 3, 3}));
   EXPECT_TRUE(w.symmetric);

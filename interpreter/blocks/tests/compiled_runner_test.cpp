@@ -7,6 +7,8 @@
 #include "interpreter/blocks/supplementary_cards.h"
 #include "language/language_hooks.h"
 #include "interpreter/testing/block_test_util.h"
+#include "runtime/application_hooks.h"
+#include "runtime/error_report.h"
 #include "runtime/memory_manager.h"
 
 namespace quob::interp::testing {
@@ -328,6 +330,24 @@ TEST_F(CompiledRunner, UsageListingOfAProcedure) {
   // B alone is unused: C is used by an instruction record, read only when it runs.
   EXPECT_EQ(UsageLines(), (std::vector<std::string>{"%s, line %ld%28tUsing %s as %s\n",
                                                     "%s, %28t%s Declared as %s. Not Used\n"}));
+}
+
+// The loop yields and checks for a stop every few hundred quick records: a stop request
+// raised at a yield ends a long loop early, and the program goes on after it.
+TEST_F(CompiledRunner, AStopAtAYieldEndsALongLoop) {
+  static int yields = 0;
+  yields = 0;
+  runtime::ApplicationHooks& hooks = runtime::GetApplicationHooks();
+  const auto previous = hooks.pump_messages;
+  hooks.pump_messages = [](int immediate) {
+    if (immediate == 0 && ++yields == 5) runtime::ReportError(1);
+  };
+  const BlockRun r = RunProgram("compute n=0\ndo i=1,10000000\n compute n=n+1\nend do\nprint n\n");
+  hooks.pump_messages = previous;
+  EXPECT_EQ(r.errors, (Errors{1}));
+  ASSERT_EQ(r.printed.size(), 1u);
+  EXPECT_GT(r.printed[0], 0);
+  EXPECT_LT(r.printed[0], 5000);
 }
 
 }  // namespace

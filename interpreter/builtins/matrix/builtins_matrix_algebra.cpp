@@ -11,6 +11,7 @@
 #include "language/predefined_types.h"
 #include "language/reserved_variables.h"
 #include "numerics/cholesky.h"
+#include "numerics/dense_inverse.h"
 #include "numerics/dense_kernels.h"
 #include "numerics/lu.h"
 #include "numerics/packed_kernels.h"
@@ -103,7 +104,7 @@ void Inverse(int key) {
   if (count > 0) std::memcpy(work, a.data, static_cast<std::size_t>(count) * sizeof(double));
   if (symmetric) {
     if (numerics::CholeskyFactor(work, n, numerics::kCholeskyInverse) < n) runtime::ReportWarning(614, "INV");
-  } else if (n > 0 && numerics::GaussJordanInvert(work, n, IntScratch(n), Scratch(2 * n)) != 0) {
+  } else if (n > 0 && numerics::DenseInvert(work, n) != 0) {
     runtime::ReportError(614, "INV");
     throw 0;
   }
@@ -343,42 +344,68 @@ constexpr DrawForm kDrawForms[] = {
     {kRanchisqr, 1}, {kRanlognormal, 2}, {kRanbeta, 2}, {kRant, 1}, {kRantruncate, 4},
 };
 
+bool Finite(double x) { return runtime::IsValidValue(x) && std::isfinite(x); }
+bool Positive(double x) { return Finite(x) && x > 0; }
+
+void FillMissing(double* out, std::int64_t n) {
+  for (std::int64_t k = 0; k < n; ++k) out[k] = runtime::MissingValue();
+  numerics::DrawLogKernel = runtime::MissingValue();
+}
+
+// %RANTRUNCATE: a missing mean or standard deviation gives missing draws; a standard deviation
+// that is not positive, or a window with its upper bound below its lower one, is error 608. A
+// missing bound leaves that side open.
+void TruncatedDraw(const char* name, const double* p, double* out, std::int64_t n) {
+  const double mean = p[0], sd = p[1], lower = p[2], upper = p[3];
+  if (!runtime::IsValidValue(mean) || !runtime::IsValidValue(sd)) return FillMissing(out, n);
+  if (!(sd > 0)) ReportBadArgument(name);
+  if (runtime::IsValidValue(lower) && runtime::IsValidValue(upper) && lower > upper) ReportBadArgument(name);
+  numerics::RandomTruncNormals(out, n, mean, sd, lower, upper);
+}
+
 void Draw(int key, const double* p, double* out, std::int64_t n) {
   const char* name = OperatorDisplayName(key);
   switch (key) {
-    case kRan: numerics::RandomNormals(out, n); for (std::int64_t k = 0; k < n; ++k) out[k] *= p[0]; break;
+    case kRan:
+      if (!runtime::IsValidValue(p[0])) return FillMissing(out, n);
+      numerics::RandomNormals(out, n);
+      for (std::int64_t k = 0; k < n; ++k) out[k] *= p[0];
+      break;
     case kUniform:
+      if (!Finite(p[0]) || !Finite(p[1])) return FillMissing(out, n);
       for (std::int64_t k = 0; k < n; ++k) out[k] = p[0] + (p[1] - p[0]) * numerics::UniformRandom();
       numerics::DrawLogKernel = -static_cast<double>(n) * std::log(p[1] - p[0]);
       break;
-    case kRangamma: if (!(p[0] > 0)) ReportBadArgument(name); numerics::RandomGammas(out, n, p[0]); break;
+    case kRangamma: if (!Positive(p[0])) ReportBadArgument(name); numerics::RandomGammas(out, n, p[0]); break;
     case kRanchisqr:
-      if (!(p[0] > 0)) ReportBadArgument(name);
+      if (!Positive(p[0])) ReportBadArgument(name);
       numerics::RandomGammas(out, n, p[0] / 2);
       for (std::int64_t k = 0; k < n; ++k) out[k] *= 2.0;
       break;
-    case kRanbeta: if (!(p[0] > 0 && p[1] > 0)) ReportBadArgument(name); numerics::RandomBetas(out, n, p[0], p[1]); break;
+    case kRanbeta: if (!(Positive(p[0]) && Positive(p[1]))) ReportBadArgument(name); numerics::RandomBetas(out, n, p[0], p[1]); break;
     case kRanlognormal: {
-      if (!(p[0] > 0 && p[1] > 0)) ReportBadArgument(name);
+      if (!(Positive(p[0]) && Positive(p[1]))) ReportBadArgument(name);
       const double q = (p[1] / p[0]) * (p[1] / p[0]) + 1.0;
       const double mu = std::log(p[0] / std::sqrt(q)), sigma = std::sqrt(std::log(q));
+      if (!Finite(mu) || !Finite(sigma)) ReportBadArgument(name);  // (s/m)² beyond the doubles
       numerics::RandomNormals(out, n);
       for (std::int64_t k = 0; k < n; ++k) out[k] = std::exp(mu + sigma * out[k]);
       break;
     }
     case kRant:
-      if (!(p[0] > 0)) ReportBadArgument(name);
+      if (!Positive(p[0])) ReportBadArgument(name);
       for (std::int64_t k = 0; k < n; ++k) numerics::RandomTs(out + k, 1, p[0]);  // independent draws
       break;
-    case kRantruncate: numerics::RandomTruncNormals(out, n, p[0], p[1], p[2], p[3]); break;
+    case kRantruncate: TruncatedDraw(name, p, out, n); break;
     case kRansign:
       for (std::int64_t k = 0; k < n; ++k) out[k] = numerics::UniformRandom() >= 0.5 ? 1.0 : -1.0;
       break;
     default: {  // %RANFLIP
       numerics::DrawLogKernel = 0.0;
       const double prob = p[0];
-      if (!runtime::IsValidValue(prob) || prob <= 0 || prob >= 1) {
-        const double value = runtime::IsValidValue(prob) && prob >= 1 ? 1.0 : 0.0;
+      if (!runtime::IsValidValue(prob)) return FillMissing(out, n);  // a missing probability draws nothing
+      if (prob <= 0 || prob >= 1) {
+        const double value = prob >= 1 ? 1.0 : 0.0;
         for (std::int64_t k = 0; k < n; ++k) out[k] = value;
         break;
       }

@@ -172,6 +172,20 @@ void EigDecomp(int key) {
   SetArrayResult(out, type);
 }
 
+// A column whose remainder after the projections is at most this fraction of its own norm
+// depends on the earlier columns (about 2^-40: far above rounding, far below any real remainder).
+constexpr double kDependentColumn = 1e-12;
+
+// The Euclidean norm scaled by the largest magnitude, so that tiny and huge columns keep it.
+double EuclideanNorm(const double* x, std::int64_t m) {
+  double scale = 0.0;
+  for (std::int64_t k = 0; k < m; ++k) scale = std::max(scale, std::fabs(x[k]));
+  if (scale == 0.0 || !std::isfinite(scale)) return scale;
+  double sum = 0.0;
+  for (std::int64_t k = 0; k < m; ++k) sum += (x[k] / scale) * (x[k] / scale);
+  return scale * std::sqrt(sum);
+}
+
 void GsOrtho(int) {
   EvalSlot* s = Arguments(1);
   OperandView a = ViewOf(s[0]);
@@ -188,11 +202,11 @@ void GsOrtho(int) {
       for (std::int64_t k = 0; k < m; ++k) dot += r[k] * earlier[k];
       for (std::int64_t k = 0; k < m; ++k) column[k] -= dot * earlier[k];
     }
-    double norm = 0.0;
-    for (std::int64_t k = 0; k < m; ++k) norm += column[k] * column[k];
-    norm = std::sqrt(norm);
-    if (norm != 0.0)
-      for (std::int64_t k = 0; k < m; ++k) column[k] /= norm;
+    const double norm = EuclideanNorm(column, m);
+    // What is left of a column that depends on the earlier ones is rounding noise: relative to the
+    // column's own norm it is below the tolerance, and the column becomes zero.
+    const bool dependent = norm <= kDependentColumn * EuclideanNorm(r, m);
+    for (std::int64_t k = 0; k < m; ++k) column[k] = dependent ? 0.0 : column[k] / norm;
   }
   PutSquare(q, m, n, &a);
 }
@@ -251,6 +265,12 @@ void ComplexSvd(int key) {
   OperandView a = ComplexView(s[0], key);
   const std::int64_t m = a.rows, n = a.cols, k = std::min(m, n);
   Complex* plain = ComplexPlain(a);  // the routine destroys its input
+  // The routine cannot work on missing or infinite elements: the real SVD's error.
+  for (std::int64_t i = 0; i < m * n; ++i)
+    if (!runtime::IsValidValue(plain[i].re) || !runtime::IsValidValue(plain[i].im)) {
+      runtime::ReportError(kNoConvergence, "%CXSVD");
+      throw 0;
+    }
   std::int64_t type = 0;
   MATRIX* out = ArrayOfArrays(3, language::kTypeRectComplex, &type);
   auto* u = static_cast<Complex*>(Part(out, 0, m, k));

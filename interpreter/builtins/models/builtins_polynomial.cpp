@@ -37,19 +37,33 @@ void SetVector(EvalSlot* s, std::int64_t n, double** data) {
   xb::SetArraySlot(s, xb::NewRealArray(language::kShapeVector, n, 1, data));
 }
 
-// The roots of p, largest modulus first; count 0 for a polynomial of degree 0 or less.
+// The roots of p, largest modulus first; count 0 for a polynomial of degree 0 or less. Zero
+// leading coefficients lower the degree; a missing coefficient is error 4180 and a root search
+// that does not converge error 1518, both with the built-in's name.
 struct Roots {
   numerics::Complex* z = nullptr;
   std::int64_t count = 0;
 };
-Roots RootsOf(const Poly& p) {
+constexpr int kMissingCoefficient = 4180;
+constexpr int kNoConvergence = 1518;
+
+Roots RootsOf(const Poly& p, int key) {
   Roots r;
-  if (p.count < 2) return r;
-  auto* c = static_cast<double*>(runtime::MemAllocTemp8(static_cast<std::size_t>(p.count)));
-  std::copy(p.c, p.c + p.count, c);
-  numerics::RealPolynomial poly{c, nullptr, p.count - 1};
-  numerics::PolynomialRoots(poly, r.z);
-  r.count = p.count - 1;
+  for (std::int64_t i = 0; i < p.count; ++i)
+    if (!runtime::IsValidValue(p.c[i]) || !std::isfinite(p.c[i])) xb::Fail(kMissingCoefficient, xb::NameOfKey(key));
+  std::int64_t count = p.count;
+  while (count > 0 && p.c[count - 1] == 0.0) --count;
+  if (count < 2) return r;
+  auto* c = static_cast<double*>(runtime::MemAllocTemp8(static_cast<std::size_t>(count)));
+  // Scaled by a power of 2 to a largest coefficient near 1 (the roots stay), so that the
+  // search's products of coefficients cannot overflow.
+  double largest = 0.0;
+  for (std::int64_t i = 0; i < count; ++i) largest = std::max(largest, std::fabs(p.c[i]));
+  const int shift = -std::ilogb(largest);
+  for (std::int64_t i = 0; i < count; ++i) c[i] = std::ldexp(p.c[i], shift);
+  numerics::RealPolynomial poly{c, nullptr, count - 1};
+  if (numerics::PolynomialRoots(poly, r.z) != 0) xb::Fail(kNoConvergence, xb::NameOfKey(key));
+  r.count = count - 1;
   return r;
 }
 
@@ -98,9 +112,9 @@ void Value(int) {
   bodies::SetReal(s, v);
 }
 
-void ComplexRoots(int) {
+void ComplexRoots(int key) {
   EvalSlot* s = CurrentSlot();
-  const Roots r = RootsOf(FirstPoly(*s));
+  const Roots r = RootsOf(FirstPoly(*s), key);
   language::MATRIX* m = language::MATRIX::Create(0);
   m->SetType(language::kShapeVector, language::kTypeComplex);
   auto* out = static_cast<numerics::Complex*>(language::MATRIX::Dimension(m, r.count, 1));
@@ -108,9 +122,9 @@ void ComplexRoots(int) {
   xb::SetArraySlot(s, m);
 }
 
-void RealRoots(int) {
+void RealRoots(int key) {
   EvalSlot* s = CurrentSlot();
-  const Roots r = RootsOf(FirstPoly(*s));
+  const Roots r = RootsOf(FirstPoly(*s), key);
   std::int64_t n = 0;
   for (std::int64_t i = 0; i < r.count; ++i) n += r.z[i].im == 0.0 ? 1 : 0;
   double* out;
@@ -119,9 +133,9 @@ void RealRoots(int) {
     if (r.z[i].im == 0.0) *out++ = r.z[i].re;
 }
 
-void SmallestRoot(int) {
+void SmallestRoot(int key) {
   EvalSlot* s = CurrentSlot();
-  const Roots r = RootsOf(FirstPoly(*s));
+  const Roots r = RootsOf(FirstPoly(*s), key);
   if (r.count == 0) {
     bodies::SetMissing(s);
     return;

@@ -1,6 +1,7 @@
 // Distribution built-ins over array arguments (Dirichlet log density, the
 // quadratic-form distribution functions) and the draws that answer arrays or
 // indices (Dirichlet vectors, permutations, combinations, branches).
+#include <cmath>
 #include <cstring>
 
 #include "interpreter/builtins/matrix_bodies.h"
@@ -42,13 +43,17 @@ void QuadraticFormCdf(int key) {
   SetRealResult(p);
 }
 
-// The parameters are copied first: the result may take over alpha's temporary storage.
-void RanDirichlet(int) {
+// The parameters are copied first: the result may take over alpha's temporary storage. Every
+// shape must be a positive finite number, as for %RANGAMMA (error 608).
+void RanDirichlet(int key) {
   EvalSlot* s = Arguments(1);
   OperandView alpha = ViewOf(s[0]);
   const std::int64_t n = StoredCount(alpha);
   auto* parameters = static_cast<double*>(runtime::MemAllocTemp8(static_cast<std::size_t>(n + 1)));
   if (n > 0) std::memcpy(parameters, alpha.data, static_cast<std::size_t>(n) * sizeof(double));
+  for (std::int64_t i = 0; i < n; ++i)
+    if (!runtime::IsValidValue(parameters[i]) || !std::isfinite(parameters[i]) || !(parameters[i] > 0))
+      ReportBadArgument(OperatorDisplayName(key));
   OperandView r = NewRealResult(alpha.rows, alpha.cols, alpha.shape, &alpha);
   numerics::RandomDirichlet(Cells(r), parameters, n);
 }

@@ -61,7 +61,7 @@ void NormalOrT(int key) {
   double* z = Temp(p);
   if (key == 440) {
     const double nu = s[1].real;
-    if (!(nu > 0)) xb::ReportBadArgument(key);
+    if (!(nu > 0) || !std::isfinite(nu)) xb::ReportBadArgument(key);
     numerics::RandomTs(z, p, nu);
   } else {
     numerics::RandomNormals(z, p);
@@ -240,12 +240,14 @@ void Wishart(int key) {
   const double* f = nullptr;
   if (key == 442) {
     n = s[0].integer;
-    if (n <= 0 || !(r > 0)) xb::ReportBadArgument(key);
+    if (n <= 0 || !(r > 0) || !std::isfinite(r)) xb::ReportBadArgument(key);
     if (!(r > static_cast<double>(n))) xb::Fail(kWishartBadDegrees, "r in %RANWISHART(n,r)", r, ">n");
   } else {
     const OperandView fv = xb::ArrayArgument(s[0]);
     xb::RequireSquare(fv, key);
     n = fv.rows;
+    // Bartlett's chi-squares need ν − n + 1 > 0 degrees of freedom.
+    if (!(r > static_cast<double>(n) - 1) || !std::isfinite(r)) xb::ReportBadArgument(key);
     f = xb::PlainCopy(fv);
   }
   double* out;

@@ -21,6 +21,7 @@
 #include "numerics/random_generator.h"
 #include "numerics/random_samplers.h"
 #include "numerics/special_functions.h"
+#include "runtime/error_report.h"
 
 namespace quob::interp {
 namespace {
@@ -32,6 +33,8 @@ InterpreterSizeQueries SetInterpreterSizeQueries(const InterpreterSizeQueries& q
   size_queries = queries;
   return previous;
 }
+
+const InterpreterSizeQueries& InstalledInterpreterSizeQueries() { return size_queries; }
 
 namespace bodies {
 
@@ -238,11 +241,26 @@ void SymmetricPosition(int) {
 }
 
 // Scalar random draws.
+[[noreturn]] void ReportBadParameter(const char* name) {
+  runtime::ReportError(608, name);
+  throw 0;
+}
+
+// "%RANINTEGER"(lo, hi): an empty range (lo above hi) is error 608.
 void DrawIntegerBetween(int) {
   EvalSlot* s = Operands(2);
+  if (s[0].integer > s[1].integer) ReportBadParameter("%RANINTEGER");
   std::int64_t n = 0;
   numerics::RandomIntegers(&n, 1, s[0].integer, s[1].integer, 1);
   SetInteger(s, n);
+}
+// "%RANSVKSC"(y, m, v): missing operands give a missing draw; a variance that is not positive is error 608.
+void DrawSVKSC(int) {
+  EvalSlot* s = Operands(3);
+  const double y = s[0].real, m = s[1].real, v = s[2].real;
+  if (!Valid(y) || !Valid(m) || !Valid(v)) return SetReal(s, kNA);
+  if (!(v > 0)) ReportBadParameter("%RANSVKSC");
+  SetReal(s, numerics::RandomSVKSC(y, m, v));
 }
 void LastLogKernel(int) { SetReal(EvalStackPush(), numerics::DrawLogKernel); }
 
@@ -352,7 +370,7 @@ constexpr BodyRow kRows[] = {
     {195, Real2<numerics::BinomialCoef>},
     {449, DrawIntegerBetween},
     {441, LastLogKernel},
-    {457, Real3<numerics::RandomSVKSC>},
+    {457, DrawSVKSC},
 };
 
 }  // namespace

@@ -80,7 +80,7 @@ TEST_F(FrameTest, MessageNames) {
     int key;
     const char* name;
   } cases[] = {{472, "+"}, {503, "*"}, {554, "^ or **"}, {287, "%COVAR"}, {116, "%LOGCONCDENSITYCV"},
-               {111, "%LOGDENSITY"}, {191, "INV"}, {216, "Left out of table"}, {427, "Left out of table"}};
+               {111, "%LOGDENSITY"}, {191, "INV"}, {216, "%KRONMULT"}, {449, "%RANINTEGER"}, {427, "Left out of table"}};
   for (const Case& c : cases) EXPECT_STREQ(OperatorDisplayName(c.key), c.name) << c.key;
 }
 

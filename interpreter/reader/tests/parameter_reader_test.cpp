@@ -84,7 +84,7 @@ TEST_F(Parameters, MissingPartsAreParseErrors) {
       {"3", {kRange}, 402},
       {"1 2 3", {Descriptor(17, 0), kAny, kAny}, 402},
       {"4", {Descriptor(15, 0), kAny}, 105},
-      {"||1,2||", {Descriptor(8, language::kTypeInteger)}, 404},  // one parameter, two values
+      {"||1,2||", {Descriptor(8, language::kTypeInteger)}, 4241},  // one parameter, two values
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
