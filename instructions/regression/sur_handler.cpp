@@ -1,15 +1,15 @@
 // The SUR handler: options, the parameters (equation count, range, equated positions) and
 // the equation cards, or the members of the MODEL option, into a request.
-#include <bit>
-
 #include "estimation/regressor_list.h"
 #include "instructions/regression/entry_parameter.h"
 #include "instructions/regression/option_formula.h"
 #include "instructions/regression/sur_instruction.h"
+#include "instructions/transform/handler_arguments.h"
 #include "interpreter/blocks/supplementary_cards.h"
 #include "interpreter/reader/dispatcher.h"
 #include "interpreter/reader/instruction_table.h"
 #include "interpreter/reader/interpreter_state.h"
+#include "interpreter/reader/option_values.h"
 #include "interpreter/reader/parameter_reader.h"
 #include "language/equation.h"
 #include "language/matrix.h"
@@ -35,26 +35,17 @@ enum Option : int {
 };
 
 const interp::OptionRecord& Opt(int k) { return interp::CurrentOptions()[k]; }
-bool Given(int k) { return Opt(k).given != 0; }
-bool Switch(int k) { return Opt(k).value != 0; }
-std::int64_t Integer(int k) { return Opt(k).value; }
-
-double Real(int k) {
-  const interp::OptionRecord& o = Opt(k);
-  if (o.type_id == language::kTypeReal) return *reinterpret_cast<const double*>(o.value);
-  if (o.type_id == language::kTypeInteger) return static_cast<double>(o.value);
-  return std::bit_cast<double>(o.value);
-}
+bool Given(int k) { return interp::OptionGiven(k); }
+bool Switch(int k) { return interp::OptionSwitch(k); }
+std::int64_t Integer(int k) { return interp::OptionInteger(k); }
+double Real(int k) { return interp::OptionReal(k); }
 
 template <typename T>
 T* Object(int k) {
   return Given(k) && Opt(k).value != 0 ? reinterpret_cast<T*>(Opt(k).value) : nullptr;
 }
 
-bool IsSeriesType(std::int64_t type) {
-  return type != 0 && language::GetTypeTable().IsValid(type) &&
-         language::GetTypeTable().Category(type) == language::kCatSeries;
-}
+using transform::IsSeriesType;
 
 std::vector<double> VectorValues(const language::MATRIX* m) {
   if (m == nullptr || m->RawData() == nullptr) runtime::ReportError(kNoData, m != nullptr ? m->Name() : "LWFORM");
@@ -153,7 +144,7 @@ void ReadOptions(SurRequest& q) {
   q.optimal_weights = Switch(kOpt);
   q.print = Switch(kPri);
   q.vcv = Switch(kVcv);
-  q.title = Given(kTit) && Opt(kTit).value != 0 ? reinterpret_cast<const char*>(Opt(kTit).value) : nullptr;
+  q.title = interp::OptionText(kTit);
   q.sigma_report = Switch(kSig);
   q.cvout = Object<language::MATRIX>(kCvo);
   q.coeffs_out = Object<language::MATRIX>(kCoe);

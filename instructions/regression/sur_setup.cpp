@@ -8,6 +8,7 @@
 #include "estimation/instrument_list.h"
 #include "estimation/panel_grouping.h"
 #include "estimation/regressor_list.h"
+#include "instructions/regression/entry_values.h"
 #include "instructions/regression/sur_instruction.h"
 #include "language/equation.h"
 #include "language/matrix.h"
@@ -38,17 +39,6 @@ std::int64_t IndexOf(const std::vector<Pair>& list, const Pair& p) {
   for (std::size_t i = 0; i < list.size(); ++i)
     if (list[i].series == p.series && list[i].lag == p.lag) return static_cast<std::int64_t>(i);
   return -1;
-}
-
-// Values of a formula over the sample, entry-indexed, excluding by mode (1 missing, 2 also
-// negative, 3 also not positive); empty when not given.
-std::vector<double> EntryValues(ESample& s, const language::EntryFormula* formula, int mode) {
-  if (formula == nullptr || formula->IsMissingSeriesReference()) return {};
-  const double* values = language::ESample::EvaluateSeries(s, formula, mode);
-  if (values == nullptr) return {};
-  std::vector<double> out(static_cast<std::size_t>(s.end + 1), runtime::MissingValue());
-  for (std::int64_t t = s.start; t <= s.end; ++t) out[static_cast<std::size_t>(t)] = values[t - s.start];
-  return out;
 }
 
 const double* MatrixData(const language::MATRIX* m) {
