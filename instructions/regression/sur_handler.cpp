@@ -92,6 +92,7 @@ language::SERIES* ResidsElement(std::int64_t i) {
 // The equations: the model's members, or one card per equation.
 void ReadEquations(SurRequest& q) {
   if (q.model != nullptr) {
+    if (q.model->count < 1) runtime::ReportError(kNotAnEquation, "SUR");
     for (std::int64_t i = 0; i < q.model->count; ++i) {
       const language::ModelMember& member = q.model->members[i];
       if (member.formula || member.Equation() == nullptr) runtime::ReportError(kNotAnEquation, "SUR");
@@ -100,7 +101,7 @@ void ReadEquations(SurRequest& q) {
     return;
   }
   const interp::ParameterRecord& count = interp::CurrentParameters().Record(1);
-  if (count.type == 0) runtime::ReportError(kMissingParameter, "SUR", "equations");
+  if (count.type == 0 || count.Integer() < 1) runtime::ReportError(kMissingParameter, "SUR", "equations");
   // Target series are made when new, as with an instruction's series parameters.
   const std::int64_t target =
       language::GetTypeTable().Intern(language::kCatDescriptor, 1, language::kTypeSeriesReal);

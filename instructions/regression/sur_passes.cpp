@@ -154,6 +154,18 @@ void ScatterCoefficients(SurState& s, const double* b) {
   }
 }
 
+// The coefficients the equations hold, through the coefficient map.
+std::vector<double> CurrentCoefficients(const SurState& s) {
+  const estimation::SURSystem& sys = s.system;
+  std::vector<double> b(static_cast<std::size_t>(s.coefficients), 0.0);
+  for (std::int64_t i = 0; i < s.m; ++i) {
+    const double* held = s.equations[static_cast<std::size_t>(i)]->Coefficients();
+    for (std::int64_t a = sys.first_slot[i]; held != nullptr && a < sys.first_slot[i + 1]; ++a)
+      if (runtime::IsValidValue(held[a - sys.first_slot[i]])) b[static_cast<std::size_t>(sys.slot_coefficient[a])] = held[a - sys.first_slot[i]];
+  }
+  return b;
+}
+
 // Residuals, Σ and T at the coefficients.
 void ResidualsAt(SurState& s, const double* b) {
   ScatterCoefficients(s, b);
@@ -278,6 +290,11 @@ void EstimateSur(SurState& s, const SurRequest& q) {
   }
   bool weight_ready = s.weight_given, have_residuals = false;
   const std::int64_t first = q.cv != nullptr ? 1 : 0;
+  if (q.iterations < first) {
+    // No pass at all: the equations keep their coefficients, whose residuals are reported.
+    b = CurrentCoefficients(s);
+    ResidualsAt(s, b.data());
+  }
   std::int64_t i = first;
   for (; i <= q.iterations; ++i) {
     const bool recompute = q.instruments && !s.weight_given &&
