@@ -1,8 +1,8 @@
 // SUR through programs against outside values: the Grunfeld system (General Electric and
 // Westinghouse) against systemfit (tests/programs/sur/make_grunfeld.R); robust, HAC and
-// clustered sandwiches, two-step systems GMM (moment-product and clustered weights),
-// two-stage least squares under a weight never updated and the robust three-stage
-// covariance against numpy (fixtures/make_sur_sandwich.py); the model's copies.
+// clustered sandwiches, two-step systems GMM (moment-product, lagged Kronecker and
+// clustered weights), two-stage least squares under a weight never updated and the robust
+// three-stage covariance against numpy (fixtures/make_sur_sandwich.py); the model's copies.
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -172,6 +172,8 @@ TEST_F(SurTest, SandwichesAndTwoStepGmmMatchTextbookFormulas) {
       {"INSTRUMENTS,ZUDEP,NOPRINT,NOSIGMA", "%STDERRS", "gmm_se"},
       {"INSTRUMENTS,CLUSTER=G3,NOPRINT,NOSIGMA", "%BETA", "gmm_cluster_beta"},
       {"INSTRUMENTS,CLUSTER=G3,NOPRINT,NOSIGMA", "%STDERRS", "gmm_cluster_se"},
+      {"INSTRUMENTS,LAGS=2,LWINDOW=NEWEY,NOPRINT,NOSIGMA", "%BETA", "gmm_nozu_beta"},
+      {"INSTRUMENTS,LAGS=2,LWINDOW=NEWEY,NOPRINT,NOSIGMA", "%STDERRS", "gmm_nozu_se"},
       {"INSTRUMENTS,UPDATE=NONE,NOPRINT,NOSIGMA", "%BETA", "2sls_beta"},
       {"INSTRUMENTS,ROBUST,NOPRINT,NOSIGMA", "%STDERRS", "3sls_robust_se"},
   };
