@@ -23,6 +23,7 @@
 #include "instructions/regression/linreg_instruction.h"
 #include "instructions/regression/maximize_instruction.h"
 #include "instructions/regression/moment_instructions.h"
+#include "instructions/regression/sur_instruction.h"
 #include "instructions/transform/transform_handlers.h"
 #include "language/equation_tables.h"
 #include "language/spreadreport.h"
@@ -66,6 +67,7 @@ void InstallServices() {
   regression::InstallLinregHandler();
   regression::InstallMaximizeHandler();
   regression::InstallMomentHandlers();
+  regression::InstallSurHandler();
   regression::InstallHypothesisHandlers();
   InstallOutsideCommandInstruction();
   InstallEquationServices();

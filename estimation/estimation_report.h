@@ -67,6 +67,8 @@ class REGOUT {
  public:
   //! An empty report in the current temporary level.
   explicit REGOUT(bool print);
+  //! A report into a grid made by the caller (a REGVCV, for instance).
+  REGOUT(language::SPREADREPORT* grid, bool print) : grid_(grid), print_(print) {}
 
   //! The report grid the rows go into.
   language::SPREADREPORT& Grid() { return *grid_; }
@@ -119,7 +121,7 @@ class REGOUT {
   bool print_ = false;
 };
 
-//! Shows a titled covariance/correlation table of a packed matrix on the output unit.
+//! Shows a titled covariance/correlation table of a packed matrix on the output unit, in a REGVCV.
 void ShowCovarianceReport(const char* title, const char* labels, const double* packed, std::int64_t n,
                           bool correlation);
 //! The regression's covariance table (scaled by the residual variance in covariance mode 1),
