@@ -299,7 +299,7 @@ inline EvalSlot* Push(EvalSlot*& next, EvalSlot* end, const std::int64_t* pc) {
     EvalStack& stack = GetEvalStack();
     EvalSlot* const end = stack.slots + kEvalStackSize;
     const std::int64_t* pc = ProgramCounter();
-    EvalSlot* next = stack.slots + stack.top + 1;
+    EvalSlot* next = stack.slots + (stack.top + 1);
     // Each form ends in its own jump to the next opcode's form (labels as values): the
     // processor predicts these jumps far better than the one jump of a switch.
     static void* const kTargets[] = {
@@ -488,7 +488,7 @@ inline EvalSlot* Push(EvalSlot*& next, EvalSlot* end, const std::int64_t* pc) {
       CallBuiltinBody(op);
     }
     pc = ProgramCounter();
-    next = stack.slots + stack.top + 1;
+    next = stack.slots + (stack.top + 1);
     QUOB_NEXT_FORM();
 #undef QUOB_NEXT_FORM
   }
