@@ -5,6 +5,8 @@
 
 #include "instructions/transform/all_scr.h"
 #include "instructions/transform/clear_make.h"
+#include "instructions/transform/complex_element_instructions.h"
+#include "instructions/transform/complex_series.h"
 #include "instructions/transform/element_instructions.h"
 #include "instructions/transform/gset_instruction.h"
 #include "instructions/transform/inquire_instruction.h"
@@ -34,6 +36,10 @@ constexpr HandlerRow kHandlers[] = {
     {"MUL", &InstrADD}, {"DIV", &InstrADD}, {"LAB", &InstrLAB}, {"CLA", &InstrLAB}, {"EQV", &InstrLAB},
     {"CEQ", &InstrLAB}, {"INQ", &InstrINQ}, {"SAM", &InstrSAM}, {"ORD", &InstrORD}, {"TAB", &InstrTAB},
     {"CLE", &InstrCLE}, {"MAK", &InstrMAK}, {"ALL", &InstrALL}, {"SCR", &InstrSCR},
+    {"FRE", &InstrFRE}, {"CUN", &InstrCUN}, {"CZE", &InstrCUN}, {"CCL", &InstrCCL}, {"RTO", &InstrRTO},
+    {"CTO", &InstrCTO}, {"CSC", &InstrCSC}, {"CAD", &InstrCAD}, {"CSU", &InstrCAD}, {"CMU", &InstrCAD},
+    {"CDI", &InstrCAD}, {"CEX", &InstrCEX}, {"CLN", &InstrCEX}, {"CMV", &InstrCEX}, {"CSQ", &InstrCEX},
+    {"CON", &InstrCEX}, {"CAC", &InstrCAC}, {"CSA", &InstrCSA}, {"FOL", &InstrFOL}, {"POL", &InstrPOL},
 };
 
 }  // namespace
