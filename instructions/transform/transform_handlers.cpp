@@ -6,8 +6,10 @@
 #include "instructions/transform/all_scr.h"
 #include "instructions/transform/clear_make.h"
 #include "instructions/transform/complex_element_instructions.h"
+#include "instructions/transform/complex_printing.h"
 #include "instructions/transform/complex_series.h"
 #include "instructions/transform/element_instructions.h"
+#include "instructions/transform/fourier_instructions.h"
 #include "instructions/transform/gset_instruction.h"
 #include "instructions/transform/inquire_instruction.h"
 #include "instructions/transform/sample_order.h"
@@ -40,6 +42,8 @@ constexpr HandlerRow kHandlers[] = {
     {"CTO", &InstrCTO}, {"CSC", &InstrCSC}, {"CAD", &InstrCAD}, {"CSU", &InstrCAD}, {"CMU", &InstrCAD},
     {"CDI", &InstrCAD}, {"CEX", &InstrCEX}, {"CLN", &InstrCEX}, {"CMV", &InstrCEX}, {"CSQ", &InstrCEX},
     {"CON", &InstrCEX}, {"CAC", &InstrCAC}, {"CSA", &InstrCSA}, {"FOL", &InstrFOL}, {"POL", &InstrPOL},
+    {"FFT", &InstrFFT}, {"IFT", &InstrFFT}, {"TRF", &InstrTRF},
+    {"CPR", &InstrCPR}, {"CXT", &InstrCXT},
 };
 
 }  // namespace
