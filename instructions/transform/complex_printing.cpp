@@ -58,6 +58,11 @@ Column MakeColumn(language::SERIES* s, std::int64_t start, std::int64_t end, con
   c.series = s;
   c.first = start != kNotGiven ? start : s->DefinedFirst();
   c.last = end != kNotGiven ? end : s->DefinedLast();
+  if (s->DefinedFirst() == 0 && s->DefinedLast() == 0 && (start == kNotGiven || end == kNotGiven)) {
+    c.first = 1, c.last = 0;  // nothing written yet: a column of NA
+    std::strcpy(c.picture, "%11.4Zf");
+    return c;
+  }
   c.pairs = ReadableComplex(s, c.first, c.last);
   double largest = 0.0;
   for (std::int64_t k = 0; k <= c.last - c.first; ++k)
@@ -95,10 +100,12 @@ void PrintBlock(std::vector<Column>& block, std::int64_t start, std::int64_t end
   for (const Column& c : block) runtime::FormatOutput("%^*s", c.width, c.series->Name());
   runtime::FormatOutput("\n");
   std::int64_t t = start, h = end;
-  if (t == kNotGiven)
-    for (const Column& c : block) t = t == kNotGiven ? c.first : std::min(t, c.first);
-  if (h == kNotGiven)
-    for (const Column& c : block) h = h == kNotGiven ? c.last : std::max(h, c.last);
+  for (const Column& c : block) {
+    if (c.last < c.first) continue;
+    if (start == kNotGiven) t = t == kNotGiven ? c.first : std::min(t, c.first);
+    if (end == kNotGiven) h = h == kNotGiven ? c.last : std::max(h, c.last);
+  }
+  if (t == kNotGiven || h == kNotGiven) return;
   const std::int64_t q = OptionInteger(kInterval) >= 1 ? OptionInteger(kInterval) : 1;
   for (std::int64_t e = t; e <= h; e += q) {
     PrintLabel(e, t, h);

@@ -17,6 +17,7 @@
 #include "instructions/transform/series_labels.h"
 #include "instructions/transform/set_instructions.h"
 #include "instructions/transform/smpl_instruction.h"
+#include "instructions/transform/spectral_windows.h"
 #include "instructions/transform/sst_instruction.h"
 #include "instructions/transform/stats_instruction.h"
 #include "instructions/transform/table_instruction.h"
@@ -44,6 +45,7 @@ constexpr HandlerRow kHandlers[] = {
     {"CON", &InstrCEX}, {"CAC", &InstrCAC}, {"CSA", &InstrCSA}, {"FOL", &InstrFOL}, {"POL", &InstrPOL},
     {"FFT", &InstrFFT}, {"IFT", &InstrFFT}, {"TRF", &InstrTRF},
     {"CPR", &InstrCPR}, {"CXT", &InstrCXT},
+    {"WIN", &InstrWIN}, {"TAP", &InstrTAP}, {"CMA", &InstrCMA},
 };
 
 }  // namespace
