@@ -102,7 +102,9 @@ void InstrCUN() {
 }
 
 void InstrCCL() {
-  for (language::SERIES* s : ComplexList(1)) {
+  const std::vector<language::SERIES*> list = ComplexList(1);
+  if (list.empty()) runtime::ReportError(kNoComplexSeries);
+  for (language::SERIES* s : list) {
     if (s == nullptr) continue;
     std::int64_t first = 1, last = DefaultComplexLength();
     if (s->HasStorage()) first = s->StorageFirst(), last = s->StorageLast();
@@ -123,15 +125,13 @@ void InstrRTO() {
     auto* r = reinterpret_cast<language::SERIES*>(reals[p]);
     auto* c = reinterpret_cast<language::SERIES*>(complexes[p]);
     if (r == nullptr || c == nullptr) runtime::ReportError(kNoSeries);
-    language::ESample s = DefaultRange(EntryParameter(1), EntryParameter(2), RangeRules{true, false, false, false});
-    s.pending = s.start_defaulted || s.end_defaulted;
-    language::ESample::FitToSeries(s, r, 0);
+    const language::ESample s =
+        FitRangeToSeries(EntryParameter(1), EntryParameter(2), r, RangeRules{true, false, false, false});
     const double* x = ReadableRange(r, s.start, s.end);
     if (pad || even) {
-      double* all = WritableComplex(c, 1, f);
+      WritableComplex(c, 1, f);
       std::memset(ComplexEntries(c, c->StorageFirst()), 0,
                   static_cast<std::size_t>(c->StorageLast() - c->StorageFirst() + 1) * 16);
-      (void)all;
       c->SetDefined(1, f);
     }
     const std::int64_t at = EntryParameter(3) != kNotGiven ? EntryParameter(3) : s.start;

@@ -68,8 +68,6 @@ Column MakeColumn(language::SERIES* s, std::int64_t start, std::int64_t end, con
   for (std::int64_t k = 0; k <= c.last - c.first; ++k)
     largest = std::max(largest, numerics::ComplexAbs(Complex{c.pairs[2 * k], c.pairs[2 * k + 1]}));
   runtime::ChoosePictureV(11, c.picture, 2, largest, -largest);
-  const std::size_t n = std::strlen(c.picture);
-  if (n >= 2) c.picture[n - 2] = 'Z';  // the size letter: a complex pair
   if (pic != nullptr) {
     runtime::NumberPicture p;
     std::memcpy(p.picture, c.picture, sizeof c.picture);
@@ -78,6 +76,8 @@ Column MakeColumn(language::SERIES* s, std::int64_t start, std::int64_t end, con
     const int w = PictureWidth(pic);
     if (w >= 0 && 2 * w + 3 >= 15) c.width = 2 * w + 3;
   }
+  const std::size_t n = std::strlen(c.picture);
+  if (n >= 2) c.picture[n - 2] = 'Z';  // the size letter: a complex pair
   return c;
 }
 
