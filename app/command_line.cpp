@@ -19,6 +19,10 @@ void TakeSwitch(std::string_view text, CommandLine& line) {
     line.batch = true;
     return;
   }
+  if (EqualsNoCase(text, "HELP") || EqualsNoCase(text, "H") || text == "?") {
+    line.help = true;
+    return;
+  }
   const std::size_t equals = text.find('=');
   if (equals != std::string_view::npos && EqualsNoCase(text.substr(0, equals), "PROC")) {
     if (!line.proc_given) line.proc = RemoveQuotes(text.substr(equals + 1));
@@ -49,6 +53,16 @@ CommandLine ParseCommandLine(std::span<const char* const> arguments) {
       line.files.emplace_back(token);
   }
   return line;
+}
+
+const char* CommandLineUsage() {
+  return "Usage: quob [switches] [program files]\n"
+         "  -run            run the program files unattended; each writes NAME.out beside it\n"
+         "  -proc=FILE      run FILE as the procedure library before the first program\n"
+         "  -dNAME          define the INTEGER constant NAME as 1\n"
+         "  -dNAME=VALUE    define NAME as an INTEGER, REAL or STRING constant\n"
+         "  -help           print this text\n"
+         "Switches match without case; every other word is a file name.\n";
 }
 
 }  // namespace quob::app

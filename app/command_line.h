@@ -10,6 +10,7 @@ namespace quob::app {
 //! What the command line asks for.
 struct CommandLine {
   bool batch = false;                    //!< "-run": run the files as programs unattended
+  bool help = false;                     //!< "-help": print the usage and do nothing else
   bool proc_given = false;               //!< a "-proc=FILE" switch was seen
   std::string proc;                      //!< its file, quotes removed
   std::vector<std::string> definitions;  //!< "-dNAME=VALUE" switches, the text after the d
@@ -20,6 +21,9 @@ struct CommandLine {
 //! the first "-proc=FILE" names the procedure library; every switch whose first letter is
 //! D keeps a definition; other switches are ignored.
 CommandLine ParseCommandLine(std::span<const char* const> arguments);
+
+//! The usage text that "-help" prints.
+const char* CommandLineUsage();
 
 //! The text with every single and double quote character removed.
 std::string RemoveQuotes(std::string_view text);

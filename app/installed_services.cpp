@@ -1,12 +1,18 @@
 // The one place where start-up hands the interpreter the services of the layers above it.
 #include "app/installed_services.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "app/equation_services.h"
 #include "app/outside_command_instruction.h"
-#include "interpreter/builtins/builtin_dispatch.h"
 #include "interpreter/blocks/compiled_runner.h"
+#include "interpreter/builtins/builtin_dispatch.h"
+#include "interpreter/builtins/machine_scalar_bodies.h"
+#include "interpreter/instructions/equation_handler_support.h"
 #include "interpreter/instructions/equation_handlers.h"
 #include "interpreter/instructions/interpreter_handlers.h"
+#include "interpreter/reader/run_loop.h"
 #include "estimation/estimation_state_reset.h"
 #include "estimation/last_regression_builtins.h"
 #include "estimation/nonlin_instruction.h"
@@ -17,11 +23,32 @@
 #include "instructions/regression/linreg_instruction.h"
 #include "instructions/regression/maximize_instruction.h"
 #include "instructions/regression/moment_instructions.h"
+#include "instructions/regression/sur_instruction.h"
 #include "instructions/transform/transform_handlers.h"
 #include "language/equation_tables.h"
 #include "language/spreadreport.h"
 
 namespace quob::app {
+namespace {
+
+void Require(bool installed, const char* hook) {
+  if (!installed) throw std::logic_error(std::string("start-up left the hook for ") + hook + " uninstalled");
+}
+
+}  // namespace
+
+void CheckInstalledServices() {
+  const interp::InterpreterSizeQueries& sizes = interp::InstalledInterpreterSizeQueries();
+  Require(sizes.default_series_length != nullptr, "%ALLOCEND");
+  Require(sizes.frequency_size != nullptr, "%FREQEND");
+  Require(sizes.periods_per_year != nullptr, "%FREQSIZE");
+  const interp::BlockCompilerSteps& steps = interp::GetBlockCompilerSteps();
+  Require(steps.start_block != nullptr && steps.compile_statement != nullptr && steps.run_compiled != nullptr &&
+              steps.discard != nullptr && steps.pop_compiled != nullptr && steps.print_trace != nullptr &&
+              steps.compiling != nullptr,
+          "the block compiler");
+  Require(interp::InstalledCoefficientFileReader() != nullptr, "coefficient files");
+}
 
 void InstallServices() {
   interp::InstallBuiltinBodies();
@@ -40,9 +67,12 @@ void InstallServices() {
   regression::InstallLinregHandler();
   regression::InstallMaximizeHandler();
   regression::InstallMomentHandlers();
+  regression::InstallSurHandler();
   regression::InstallHypothesisHandlers();
   InstallOutsideCommandInstruction();
   InstallEquationServices();
+  interp::InstallInterpreterSizeQueries();
+  CheckInstalledServices();
 }
 
 }  // namespace quob::app

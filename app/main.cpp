@@ -13,10 +13,15 @@ int main(int argc, char** argv) {
   // the end of the process.
   quob::platform::IgnoreFileSizeLimitSignal();
   try {
+    const std::span<const char* const> arguments(argv + (argc > 0 ? 1 : 0), argc > 0 ? argc - 1 : 0);
+    const quob::app::CommandLine line = quob::app::ParseCommandLine(arguments);
+    if (line.help) {
+      std::fputs(quob::app::CommandLineUsage(), stdout);
+      return 0;
+    }
     quob::app::QUOBAppl application;  // the program folder comes from the running file
     application.StartUp(quob::runtime::SettingsFilePath());
-    const std::span<const char* const> arguments(argv + (argc > 0 ? 1 : 0), argc > 0 ? argc - 1 : 0);
-    return application.Run(quob::app::ParseCommandLine(arguments));
+    return application.Run(line);
   } catch (const std::exception& fault) {
     std::fprintf(stderr, "## Program Bug: %s\n", fault.what());
   } catch (...) {

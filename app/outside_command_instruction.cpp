@@ -11,6 +11,7 @@
 #include "interpreter/instructions/dispatcher_instructions.h"
 #include "interpreter/reader/instruction_lookup.h"
 #include "interpreter/reader/interpreter_state.h"
+#include "interpreter/reader/option_values.h"
 #include "interpreter/reader/parameter_reader.h"
 #include "language/predefined_types.h"
 #include "runtime/formatter.h"
@@ -31,10 +32,11 @@ bool EndsLine(int c) {
 }
 
 // The statement's text up to its end, which is left unread: a line end, or a ';' outside
-// quotes. Trailing blanks are dropped.
+// quotes. Inside quotes a '$' is text, not the continuation mark. Trailing blanks are dropped.
 std::string RestOfStatement(runtime::TextSource& source) {
   std::string text;
   int quote = 0;
+  const bool continuation = source.Continuation();
   for (int c = source.GetChar();; c = source.GetChar()) {
     if (EndsLine(c) || (c == ';' && quote == 0)) {
       if (c != runtime::kEndOfInput) source.UngetChar(c);
@@ -42,8 +44,10 @@ std::string RestOfStatement(runtime::TextSource& source) {
     }
     if (quote == 0 && (c == '"' || c == '\'')) quote = c;
     else if (c == quote) quote = 0;
+    source.SetContinuation(quote == 0 && continuation);
     text += c == runtime::kStartMarker ? ' ' : static_cast<char>(c);
   }
+  source.SetContinuation(continuation);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
   return text;
 }
@@ -80,10 +84,7 @@ void KeepAsRecord(runtime::TextSource& source) {
   std::memcpy(c->code.data() + at, text.data(), text.size());
 }
 
-const char* FolderText() {
-  const interp::OptionRecord& option = interp::CurrentOptions()[kOsFolder];
-  return option.given != 0 && option.value != 0 ? reinterpret_cast<const char*>(option.value) : nullptr;
-}
+const char* FolderText() { return interp::OptionText(kOsFolder); }
 
 }  // namespace
 
@@ -91,7 +92,7 @@ void InstrOSBody() {
   runtime::TextSource& source = interp::StatementSource();
   if (interp::GetInterpreterState().mode == interp::kModeCompiling) return KeepAsRecord(source);
   const std::string command = CommandLine(source);
-  const bool wait = interp::CurrentOptions()[kOsWait].value != 0;
+  const bool wait = interp::OptionSwitch(kOsWait);
   errno = 0;
   if (!RunExternalCommand(command.c_str(), FolderText(), wait))
     runtime::FormatOutput("###CreateProcess on %s failed (%d).\n", command.c_str(), errno);

@@ -1,6 +1,8 @@
 // Start-up of the main program without windows.
 #include "app/quob_application.h"
 
+#include <cstdio>
+
 #include "app/batch_run.h"
 #include "app/installed_services.h"
 #include "interpreter/reader/command_line_definitions.h"
@@ -49,7 +51,9 @@ QUOBAppl* QUOBAppl::Current() { return g_application; }
 
 void QUOBAppl::StartUp(const std::string& settings_path) {
   numerics::SeedRandom(0);
-  runtime::OpenMessageFile();
+  // Without the message file every error still reports its number: say so once.
+  if (!runtime::OpenMessageFile())
+    std::fputs("quob: the message file quoberrs.msg was not found; messages will show as numbers\n", stderr);
   runtime::SetErrorCallback(runtime::DefaultErrorCallback);
   runtime::ApplyProgramStartSettings();
   runtime::LoadSettingsFromRegistry(settings_path);

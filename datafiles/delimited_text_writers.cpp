@@ -58,7 +58,7 @@ void CopyPRN::NumberCell(std::int64_t, std::int64_t, double value, const char* t
 
 void CopyPRN::IntegerCell(std::int64_t, std::int64_t, std::int64_t value) {
   char line[32];
-  runtime::FormatString(line, sizeof line, "%ld ", static_cast<long>(value));
+  runtime::FormatString(line, sizeof line, "%Ld ", static_cast<long long>(value));
   WriteText(line);
 }
 
@@ -86,7 +86,7 @@ void CopyCSV::NumberCell(std::int64_t, std::int64_t column, double value, const 
 
 void CopyCSV::IntegerCell(std::int64_t, std::int64_t column, std::int64_t value) {
   char line[32];
-  runtime::FormatString(line, sizeof line, column == 0 ? "%ld" : ",%ld", static_cast<long>(value));
+  runtime::FormatString(line, sizeof line, column == 0 ? "%Ld" : ",%Ld", static_cast<long long>(value));
   WriteText(line);
 }
 
@@ -109,7 +109,7 @@ void CopyTDF::NumberCell(std::int64_t row, std::int64_t column, double value, co
 
 void CopyTDF::IntegerCell(std::int64_t row, std::int64_t column, std::int64_t value) {
   char cell[32];
-  runtime::FormatString(cell, sizeof cell, "%ld", static_cast<long>(value));
+  runtime::FormatString(cell, sizeof cell, "%Ld", static_cast<long long>(value));
   TextCell(row, column, cell);
 }
 

@@ -53,7 +53,7 @@ void CopyFree::NumberCell(std::int64_t, std::int64_t, double value, const char*)
 
 void CopyFree::IntegerCell(std::int64_t, std::int64_t, std::int64_t value) {
   char line[32];
-  runtime::FormatString(line, sizeof line, "%ld ", static_cast<long>(value));
+  runtime::FormatString(line, sizeof line, "%Ld ", static_cast<long long>(value));
   WriteText(line);
 }
 

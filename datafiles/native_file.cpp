@@ -7,6 +7,7 @@
 #include "datafiles/native_file.h"
 
 #include <cctype>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -522,7 +523,8 @@ void QUOBCore::AddSeries(std::int32_t n) {
   const std::int32_t b = AllocateRecord();
   const std::int32_t c = header_.last_series;
   if (c == 0) header_.first_series = b;
-  header_.series_count += 1;
+  // A damaged count stays where it is rather than overflow.
+  if (header_.series_count < INT32_MAX) header_.series_count += 1;
   header_.last_series = b;
   header_changed_ = 1;
   ClearDirectoryEntry();
@@ -577,7 +579,7 @@ void QUOBCore::DeleteSeries() {
     if (p == 0 || header_.first_series == d) header_.first_series = nx;
     if (nx == 0 || header_.last_series == d) header_.last_series = p;
   }
-  header_.series_count -= 1;
+  if (header_.series_count > 0) header_.series_count -= 1;  // never below 0, even when damaged
   pending_link_ = -1;
   if (unit_ != nullptr) WriteHeaderChecked();  // the list on disk no longer holds the series
   FreeRecordChain(entry_.first_data);

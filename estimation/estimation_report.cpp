@@ -1,6 +1,7 @@
 // The standard estimation report laid out in report cells, with the fit statistics it
 // computes and publishes on the way.
 #include "estimation/estimation_report.h"
+#include "estimation/regvcv.h"
 
 #include <algorithm>
 #include <cmath>
@@ -560,7 +561,7 @@ namespace {
 // A titled matrix table (times *scale when given), columns fitted, on the output unit.
 void ShowMatrix(const char* title, const char* labels, const double* packed, std::int64_t n, const double* scale,
                 bool correlation) {
-  REGOUT report(true);
+  REGOUT report(REGVCV::Create(), true);
   report.Grid().SetTitle(title);
   report.MatrixTable(labels, packed, n, scale, correlation);
   report.Grid().FitColumnWidth(language::kReportAllColumns);
@@ -572,6 +573,21 @@ void ShowMatrix(const char* title, const char* labels, const double* packed, std
 void ShowCovarianceReport(const char* title, const char* labels, const double* packed, std::int64_t n,
                           bool correlation) {
   ShowMatrix(title, labels, packed, n, nullptr, correlation);
+}
+
+REGTABLEOUTPUT REGTABLEOUTPUT::Of(const RegressionResults& r) {
+  REGTABLEOUTPUT table;
+  table.coefficients = r.coefficients;
+  table.covariance = r.covariance;
+  table.standard_errors = r.standard_errors;
+  table.scale = r.seesq;
+  table.labels = r.labels;
+  table.dependent = r.dependent;
+  table.count = r.regressor_count;
+  table.degrees_of_freedom = r.DegreesOfFreedom();
+  table.mode = r.covariance_mode;
+  table.observations_suppressed = r.observations_suppressed;
+  return table;
 }
 
 void ShowRegressionCovariance(const RegressionResults& r) {

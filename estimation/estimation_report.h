@@ -40,6 +40,9 @@ enum StatisticsFlags : int {
 //! The description of one coefficient table, filled by the estimator.
 struct REGTABLEOUTPUT {
   virtual ~REGTABLEOUTPUT() = default;
+  //! The table of a results record: its coefficients, covariance, standard errors, scale,
+  //! labels, dependent variable, regressor count, degrees of freedom and covariance mode.
+  static REGTABLEOUTPUT Of(const RegressionResults& r);
   //! True when a heading row (its text written into text, 256 bytes) goes before coefficient index.
   virtual bool SectionLabel(std::int64_t index, char* text) const;
 
@@ -64,6 +67,8 @@ class REGOUT {
  public:
   //! An empty report in the current temporary level.
   explicit REGOUT(bool print);
+  //! A report into a grid made by the caller (a REGVCV, for instance).
+  REGOUT(language::SPREADREPORT* grid, bool print) : grid_(grid), print_(print) {}
 
   //! The report grid the rows go into.
   language::SPREADREPORT& Grid() { return *grid_; }
@@ -116,7 +121,7 @@ class REGOUT {
   bool print_ = false;
 };
 
-//! Shows a titled covariance/correlation table of a packed matrix on the output unit.
+//! Shows a titled covariance/correlation table of a packed matrix on the output unit, in a REGVCV.
 void ShowCovarianceReport(const char* title, const char* labels, const double* packed, std::int64_t n,
                           bool correlation);
 //! The regression's covariance table (scaled by the residual variance in covariance mode 1),

@@ -40,6 +40,7 @@ struct RegressionResults : interp::RegressionResults {
   std::int64_t& Observations() { return further_counts[2]; }
   std::int64_t& Skipped() { return further_counts[3]; }
   std::int64_t& DegreesOfFreedom() { return further_counts[4]; }
+  std::int64_t DegreesOfFreedom() const { return further_counts[4]; }
   std::int64_t& AdjustmentA() { return further_counts[5]; }
   std::int64_t& AdjustmentB() { return further_counts[6]; }
 

@@ -14,10 +14,13 @@ namespace quob::language {
 namespace {
 
 constexpr int kNegativeNumber = 801;
+constexpr int kTooManyEquations = 4204;
+constexpr std::int64_t kMaxEquations = 100000;
 
 struct EquationTables {
   std::vector<EQUATION*> equations;  // entry k - 1 holds equation k
   std::vector<MODEL*> models;
+  std::vector<EQUATION*> numbered;  // made by number: owned by the table alone
 };
 
 EquationTables& Tables() {
@@ -36,6 +39,9 @@ void RegisterModelValue(void* value) { RegisterModel(static_cast<MODEL*>(value))
 EQUATION* NoEquationGiven() { return reinterpret_cast<EQUATION*>(~std::uintptr_t{0}); }
 
 void ResetEquationTables() {
+  // Equations made by number belong to no variable: they go with the table.
+  for (EQUATION* e : Tables().numbered) DeleteObject(e);
+  Tables().numbered.clear();
   Tables().equations.clear();
   Tables().models.clear();
 }
@@ -58,12 +64,16 @@ std::int64_t EquationTableCount() { return static_cast<std::int64_t>(Tables().eq
 std::int64_t ModelTableCount() { return static_cast<std::int64_t>(Tables().models.size()); }
 
 void CreateNumberedEquations(std::int64_t n) {
+  // Every number up to n becomes an equation: a number beyond any use is refused first.
+  if (n > kMaxEquations)
+    runtime::ReportError(kTooManyEquations, static_cast<double>(n), static_cast<double>(kMaxEquations));
   for (std::int64_t number = EquationTableCount() + 1; number <= n; ++number) {
     EQUATION* e = EQUATION::Create(runtime::kPermanentKind);
     char label[33];
     runtime::FormatString(label, sizeof label, "No Label(%d)", static_cast<int>(number));
     e->SetName(label);
     RegisterEquation(e);
+    Tables().numbered.push_back(e);
   }
 }
 

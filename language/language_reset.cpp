@@ -1,6 +1,7 @@
 // Reset of the data model's process-wide state.
 #include "language/language_reset.h"
 
+#include "language/overlay_registry.h"
 #include "language/sample.h"
 #include "language/series.h"
 #include "language/series_tables.h"
@@ -20,6 +21,7 @@ void SetStateResetHook(void (*reset)()) { state_reset_hook = reset; }
 
 void ResetLanguageState() {
   if (state_reset_hook != nullptr) state_reset_hook();
+  ClearOverlays();  // the arrays go with the permanent memory
   ResetTypeTable();
   ResetSampleState();
   ResetWorkingCalendar();

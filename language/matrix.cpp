@@ -1,15 +1,18 @@
 // MATRIX: dimensioning, outside data, checked data access and element addressing.
 #include "language/matrix.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
+#include "language/overlay_registry.h"
 #include "language/series.h"
 #include "language/type_table.h"
 #include "language/variable_factory.h"
 #include "language/object_base.h"
 #include "runtime/error_report.h"
 #include "runtime/formatter.h"
+#include "runtime/memory_manager.h"
 #include "runtime/missing_value.h"
 
 namespace quob::language {
@@ -25,6 +28,8 @@ void CheckArray(const MATRIX* array, std::int64_t rows, std::int64_t cols) {
 }
 
 // Null array, a VECTOR asked as 1 x n, negative sizes.
+constexpr double kLargestBlock = 4.6e18;  // 2^62 bytes
+
 void NormalizeDimensions(const MATRIX* array, std::int64_t* rows, std::int64_t* cols) {
   CheckArray(array, *rows, *cols);
   if (*rows < 0 || *cols < 0) runtime::ReportError(kNoArray, static_cast<long>(*rows), static_cast<long>(*cols));
@@ -32,6 +37,14 @@ void NormalizeDimensions(const MATRIX* array, std::int64_t* rows, std::int64_t* 
     *rows = *cols;
     *cols = 1;
   }
+  // Dimensions whose byte count overflows are refused before their element count wraps.
+  const double r = static_cast<double>(*rows), c = static_cast<double>(*cols);
+  const std::int64_t shape = array->Shape();
+  const double elements = shape == kShapeVector ? std::max(r, c)
+                          : shape == kShapeSymmetric || shape == kShapePacked ? r * (r + 1) / 2
+                                                                             : r * c;
+  const double bytes = elements * static_cast<double>(array->ElementSize());
+  if (bytes > kLargestBlock) runtime::ReportError(runtime::kMemoryErrorNumber, bytes);
 }
 
 void* RequireData(const MATRIX* array, std::int64_t rows, std::int64_t cols) {
@@ -58,7 +71,10 @@ std::int64_t ElementCountOf(std::int64_t rows, std::int64_t cols, std::int64_t s
   }
 }
 
-MATRIX::~MATRIX() { FreeData(); }
+MATRIX::~MATRIX() {
+  if (outside_) ForgetOverlay(this);
+  FreeData();
+}
 
 MATRIX* MATRIX::Create(int owner) { return NewObject<MATRIX>(owner); }
 
@@ -87,6 +103,7 @@ void* MATRIX::Dimension(MATRIX* array, std::int64_t rows, std::int64_t cols) {
     m.rows_ = rows;
     m.cols_ = cols;
   } else {
+    if (m.outside_) ForgetOverlay(array);
     m.FreeData();
     m.rows_ = rows;
     m.cols_ = cols;
@@ -113,8 +130,16 @@ void MATRIX::Attach(MATRIX* array, std::int64_t rows, std::int64_t cols, void* d
   array->transposed_ = false;
 }
 
+void MATRIX::Detach() {
+  data_ = nullptr;
+  rows_ = cols_ = element_count_ = 0;
+  outside_ = transposed_ = false;
+}
+
 void MATRIX::FreeData() {
   if (IsPermanent() && owned_ != nullptr) {
+    // Arrays laid over these elements lose them with the storage.
+    StorageReleased(owned_, static_cast<std::size_t>(DataBytes()));
     EmptyElements();
     ReleaseStorage(owned_);  // also reached from the destructor
     if (data_ == owned_) data_ = nullptr;

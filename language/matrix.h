@@ -35,6 +35,9 @@ class MATRIX : public LanguageObject {
   static void Attach(MATRIX* array, std::int64_t rows, std::int64_t cols, void* data);
   //! Releases owned storage of a permanent array, emptying its elements first.
   void FreeData();
+  //! Drops data that lie in another object's storage (that storage is going): the array
+  //! keeps its type and has no elements.
+  void Detach();
   //! Fills count new elements: REAL missing, other types constructed and registered.
   void FillDefaults(std::int64_t count);
 

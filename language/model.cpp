@@ -93,6 +93,7 @@ void MODEL::Clear() {
   ect_count = 0;
   registered = false;
   first_entry = last_entry = kSeriesNotGiven;
+  sample = ModelSample{};
 }
 
 SERIES* MODEL::DependentOf(std::int64_t m) const {

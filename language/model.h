@@ -2,6 +2,7 @@
 // system, with an optional error covariance matrix and error-correction terms.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "language/equation.h"
 
@@ -16,6 +17,13 @@ struct ModelMember {
   void* attached;          //!< the member's attached value (GROUP's second item)
   bool formula;
   EQUATION* Equation() const { return formula ? nullptr : static_cast<EQUATION*>(object); }
+};
+
+//! The sample of the estimation that set a model's covariance, in copies the model owns.
+struct ModelSample {
+  std::vector<std::int16_t> mask;      //!< by entry - first_entry; empty: every entry included
+  std::vector<double> spread, weight;  //!< entry-indexed; empty: not given
+  std::vector<std::int64_t> map;       //!< entry-indexed entry map; empty: not given
 };
 
 //! Abstract over its memory policy: made by Create.
@@ -78,6 +86,7 @@ class MODEL : public LanguageObject {
   EQUATION** ect = nullptr;         //!< K error-correction equations
   std::int64_t first_entry = kSeriesNotGiven;
   std::int64_t last_entry = kSeriesNotGiven;
+  ModelSample sample;               //!< of the estimation over first_entry..last_entry
 
  private:
   ModelMember& Slot(std::int64_t index);

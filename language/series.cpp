@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "language/language_hooks.h"
+#include "language/overlay_registry.h"
 #include "language/sample.h"
 #include "language/series_tables.h"
 #include "language/type_table.h"
@@ -23,6 +24,7 @@ constexpr int kNoSeries = 506;
 constexpr int kRangeBelowOne = 505;
 constexpr int kEmptyRange = 514;
 constexpr int kNoSeriesForEntry = 615;
+constexpr int kConstantNotStored = 4202;
 
 const double kConstantOne = 1.0;
 
@@ -103,7 +105,11 @@ void* SERIES::Allocate(std::int64_t first, std::int64_t last) {
       if (named) NameEntry(slot, i);
     }
   }
-  if (old && !outside_) ReleaseStorage(old_block);
+  if (old && !outside_) {
+    // Arrays laid over the old entries lose them as they move.
+    StorageReleased(old_block, static_cast<std::size_t>((storage_last_ - storage_first_ + 1) * element_size_));
+    ReleaseStorage(old_block);
+  }
   outside_ = false;
   storage_ = block;
   storage_first_ = start;
@@ -113,6 +119,9 @@ void* SERIES::Allocate(std::int64_t first, std::int64_t last) {
 
 void* SERIES::Reserve(SERIES* series, EntryRange range, const char* purpose) {
   if (series == nullptr) runtime::ReportError(kNoSeries);
+  // The constant series answers one shared 1.0 for every entry: it has no storage to hand out.
+  if (series->element_type_ == kTypeReal && series->number_ == 0 && series->registered_)
+    runtime::ReportError(kConstantNotStored, purpose);
   if (range.first != kSeriesNone) SetDefaultLengthFromSeries(range.last);
   if (range.first == kSeriesNone) runtime::ReportError(kEmptyRange, "Empty", series->Name());
   if (range.first < 1)
@@ -186,7 +195,10 @@ void SERIES::Clear() {
 
 void SERIES::FreeData(bool take_out) {
   if (!deleted_) {
-    if (!outside_) ReleaseStorage(storage_);  // also reached from the destructor
+    if (!outside_ && storage_ != nullptr) {
+      StorageReleased(storage_, static_cast<std::size_t>((storage_last_ - storage_first_ + 1) * element_size_));
+      ReleaseStorage(storage_);  // also reached from the destructor
+    }
     outside_ = false;
     storage_ = nullptr;
     deleted_ = true;

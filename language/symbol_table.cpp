@@ -50,10 +50,12 @@ EHashTable::EHashTable(std::int64_t buckets) {
 }
 
 // Byte sum of the name up to its first blank or NUL (16 characters, upper-cased,
-// so that the bucket agrees with the comparison).
+// so that the bucket agrees with the comparison). Bytes count unsigned: a name with bytes
+// above 127 (a %S text, say) must not give a negative bucket.
 std::int64_t EHashTable::Bucket(const char* name) const {
   std::int64_t sum = 0;
-  for (std::size_t i = 0; i < runtime::kNameLength && !IsEnd(name[i]); ++i) sum += runtime::AsciiUpper(name[i]);
+  for (std::size_t i = 0; i < runtime::kNameLength && !IsEnd(name[i]); ++i)
+    sum += static_cast<unsigned char>(runtime::AsciiUpper(name[i]));
   return sum % BucketCount();
 }
 

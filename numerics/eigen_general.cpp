@@ -11,6 +11,8 @@ namespace quob::numerics {
 
 namespace {
 
+constexpr int kPythagPasses = 8;
+
 // Column-major complex matrix held as two real arrays.
 struct ComplexMatrix {
   double* re;
@@ -310,16 +312,19 @@ void BackSubstitute(ComplexMatrix h, ComplexMatrix z, const double* wr, const do
 }  // namespace
 
 double Pythag(double a, double b) {
+  // An infinite or NaN side gives infinity or NaN at once: the iteration would never settle.
+  if (!std::isfinite(a) || !std::isfinite(b)) return std::fabs(a) + std::fabs(b);
   double p = std::max(std::fabs(a), std::fabs(b));
   double q = std::min(std::fabs(a), std::fabs(b));
   if (q == 0.0) return p;
-  for (;;) {
+  // The iteration converges cubically: three passes reach double precision.
+  for (int pass = 0; pass < kPythagPasses; ++pass) {
     const double r = (q / p) * (q / p);
     const double t = r + 4.0;
     if (t == 4.0) break;
     const double s = r / t;
     q *= s;
-    p += 2.0 * p * s;
+    p += p * (2.0 * s);  // 2p would overflow near the largest double
   }
   return p;
 }
@@ -343,6 +348,9 @@ void HessenbergReduce(std::int64_t n, double* hr, double* hi, double* ort_r, dou
 std::int64_t HessenbergQR(std::int64_t n, double* ort_r, double* ort_i, double* hr, double* hi,
                           double* w_r, double* w_i, double* z_r, double* z_i) {
   if (n <= 0) return 0;
+  // A NaN or infinite entry can never converge: the first eigenvalue fails.
+  for (std::int64_t k = 0; k < n * n; ++k)
+    if (!std::isfinite(hr[k]) || !std::isfinite(hi[k])) return n;
   ComplexMatrix h{hr, hi, n};
   ComplexMatrix z{z_r, z_i, n};
   AccumulateReduction(h, z, ort_r, ort_i);

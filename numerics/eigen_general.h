@@ -15,7 +15,8 @@ void ComplexDivide(double ar, double ai, double br, double bi, double* cr, doubl
 void HessenbergReduce(std::int64_t n, double* hr, double* hi, double* ort_r, double* ort_i);
 
 //! Eigenvalues (wR, wI) and unit-length eigenvectors (Zr, Zi) after HessenbergReduce;
-//! 0, or the 1-based position of the eigenvalue whose iterations failed.
+//! 0, or the 1-based position of the eigenvalue whose iterations failed (n when an entry
+//! of H is not finite).
 std::int64_t HessenbergQR(std::int64_t n, double* ort_r, double* ort_i, double* hr, double* hi,
                           double* w_r, double* w_i, double* z_r, double* z_i);
 

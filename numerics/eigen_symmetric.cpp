@@ -164,6 +164,9 @@ void SymmetricTridiagonalize(const double* s, std::int64_t n, double* z, double*
 
 std::int64_t TridiagonalQL(std::int64_t n, double* z, double* d, double* e) {
   if (n <= 0) return 0;
+  // A NaN or infinite entry can never converge: the first eigenvalue fails.
+  for (std::int64_t i = 0; i < n; ++i)
+    if (!std::isfinite(d[i]) || !std::isfinite(e[i])) return 1;
   for (std::int64_t i = 1; i < n; ++i) e[i - 1] = e[i];
   e[n - 1] = 0.0;
   TransposeInPlace(z, n);

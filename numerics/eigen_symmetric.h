@@ -9,7 +9,7 @@ namespace quob::numerics {
 void SymmetricTridiagonalize(const double* s, std::int64_t n, double* z, double* d, double* e);
 
 //! Eigenvalues of the tridiagonal (d, e) into d in decreasing order, eigenvectors
-//! into the columns of Z; 0, or l + 1 when eigenvalue l did not converge.
+//! into the columns of Z; 0, or l + 1 when eigenvalue l did not converge (1 when d or e is not finite).
 std::int64_t TridiagonalQL(std::int64_t n, double* z, double* d, double* e);
 
 }  // namespace quob::numerics

@@ -16,6 +16,7 @@ constexpr double kNarrow = 0.9090909090909091;
 }  // namespace
 
 double FindRoot(RootFunction f, double lo, double hi, double target, const void* user_data) {
+  if (!std::isfinite(lo) || !std::isfinite(hi) || !std::isfinite(target)) return runtime::MissingValue();
   double slope = 0;
   const double f_lo = f(lo, &slope, user_data);
   double e = lo, d = hi;  // e: value below the target, d: at or above it
@@ -52,6 +53,7 @@ double FindRoot(RootFunction f, double lo, double hi, double target, const void*
 }
 
 double FindRootFrom(RootFunction f, double start, double target, bool increasing, const void* user_data) {
+  if (!std::isfinite(start) || !std::isfinite(target)) return runtime::MissingValue();
   double slope = 0;
   const double start_value = f(start, &slope, user_data);
   if (!runtime::IsValidValue(start_value)) return runtime::MissingValue();

@@ -17,6 +17,7 @@ constexpr double kLogTenMillion = 16.11809565095832;
 constexpr double kTailLimit = 1e-7;  // envelope x half period that ends the panels
 constexpr double kPanelChange = 3e-10;  // change of 3 x a panel's integral that ends the doubling
 constexpr std::int64_t kMaxIntervals = 131072;
+constexpr std::int64_t kMaxPanels = 1000000;  // the geometric growth needs a few thousand
 }  // namespace
 
 double ImhofIntegrand(double u, const double* lambda, std::int64_t n, double x) {
@@ -77,12 +78,17 @@ double Envelope(double u, const double* lambda, std::int64_t n) {
 // of the limit; when the envelope times a half period is negligible, their mean
 // is the integral.
 double ImhofIntegral(double x, double upper, const double* lambda, std::int64_t n) {
+  // A panel of an infinite or NaN eigenvalue would have no length.
+  if (!std::isfinite(x) || !std::isfinite(upper)) return runtime::MissingValue();
   double largest = 0.0;
-  for (std::int64_t j = 0; j < n; ++j) largest = std::fmax(largest, std::fabs(lambda[j]));
+  for (std::int64_t j = 0; j < n; ++j) {
+    if (!std::isfinite(lambda[j])) return runtime::MissingValue();
+    largest = std::fmax(largest, std::fabs(lambda[j]));
+  }
   const double half_period = x != 0.0 ? 2.0 * std::numbers::pi / std::fabs(x) : HUGE_VAL;
   double u = 0.0, integral = 0.0, previous = 0.0;
   double panel = std::fmin(0.25 / largest, half_period);
-  while (u < upper) {
+  for (std::int64_t panels = 0; u < upper && panels < kMaxPanels; ++panels) {
     const double next = std::fmin(u + panel, upper);
     previous = integral;
     integral += SimpsonPanel(u, next, lambda, n, x);

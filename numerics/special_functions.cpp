@@ -16,6 +16,7 @@ using runtime::MissingValue;
 
 constexpr int kIterationLimit = 300;
 constexpr double kSeriesTolerance = 3e-12;
+constexpr long long kBesselOrderLimit = 10000000;
 
 // The series and continued fractions need a number of terms that grows with the square root
 // of the shape; 300 serves shapes up to about 200, larger ones get proportionally more.
@@ -280,6 +281,8 @@ double BesselFunction(long long n, double x) {
   if (n == 0) return BesselI0(x);
   if (n == 1) return BesselI1(x);
   if (x == 0) return 0;
+  // The recurrence runs about 2n steps: an order beyond any use is refused, not counted down.
+  if (n > kBesselOrderLimit) return MissingValue();
   // Miller's downward recurrence I_{j−1} = (2j/|x|)·I_j + I_{j+1}, normalised by I_0.
   const double two_over_x = 2 / std::fabs(x);
   double above = 0, current = 1, kept = 0;

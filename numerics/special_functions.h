@@ -37,7 +37,7 @@ double IncompleteBetaCF(double a, double b, double x);
 double BesselI0(double x);
 //! Modified Bessel function of the first kind I_1(x).
 double BesselI1(double x);
-//! Modified Bessel function of the first kind I_n(x).
+//! Modified Bessel function of the first kind I_n(x); missing for an order beyond 10^7.
 double BesselFunction(long long n, double x);
 //! 1 / (b·e^−x + 1); 1 for x > 400 and 0 for x < −400.
 double Logistic(double x, double b);

@@ -245,6 +245,9 @@ void SortDecreasing(Full a, Full v, std::int64_t m, std::int64_t n, double* w) {
 std::int64_t SVDCore(double* a, std::int64_t m, std::int64_t n, double* w, double* v,
                      double* work) {
   if (m <= 0 || n <= 0) return 0;
+  // A NaN or infinite entry can never converge: the first singular value fails.
+  for (std::int64_t k = 0; k < m * n; ++k)
+    if (!std::isfinite(a[k])) return 1;
   Full fa{a, m}, fv{v, n};
   const double anorm = Bidiagonalize(fa, m, n, w, work);
   AccumulateRight(fa, fv, n, work);

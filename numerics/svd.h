@@ -8,7 +8,7 @@ namespace quob::numerics {
 //! order and V (n x n); work holds n doubles. With m < n, A must have room for
 //! n x n doubles and receives the n x n U of A padded with zero rows. Returns 0,
 //! or the 1-based index of the first singular value whose iterations did not
-//! converge (the decomposition is then not to be trusted).
+//! converge (the decomposition is then not to be trusted); 1 when an entry of A is not finite.
 std::int64_t SingularValueDecompose(double* a, std::int64_t m, std::int64_t n, double* w, double* v,
                                     double* work);
 

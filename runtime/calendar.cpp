@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "runtime/day_number.h"
 #include "runtime/error_report.h"
@@ -13,11 +14,19 @@ static_assert(sizeof(ECalendar) == 48, "a calendar is a 48-byte value");
 
 namespace {
 
+constexpr int kErrYearOutOfRange = 4104;
+
 // Floor division for a positive divisor.
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
   std::int64_t q = a / b;
   if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
   return q;
+}
+
+// A year as a date holds it; one beyond the 16-bit year is error 4104, never a wrapped year.
+std::int16_t DateYear(std::int64_t year) {
+  if (year < INT16_MIN || year > INT16_MAX) ReportError(kErrYearOutOfRange, year);
+  return static_cast<std::int16_t>(year);
 }
 
 // A date's year brought to the century convention of the start year.
@@ -30,7 +39,7 @@ int AlignYear(int year, int start_year) {
 EDate DateOfDay(std::int64_t day_number) {
   const CivilDate c = DayNumberToDate(day_number);
   EDate date;
-  date.year = static_cast<std::int16_t>(c.year);
+  date.year = DateYear(c.year);
   date.period = static_cast<std::int16_t>(c.month);
   date.day = static_cast<std::uint16_t>(c.day);
   return date;
@@ -75,7 +84,7 @@ EDate ECalendar::EntryToDate(std::int64_t n) const {
     case kPerYear: {
       const std::int64_t a = k + start_period;
       const std::int64_t o = FloorDiv(a - 1, freq);
-      date.year = static_cast<std::int16_t>(start_year + o);
+      date.year = DateYear(start_year + o);
       date.period = static_cast<std::int16_t>(a - o * freq);
       return date;
     }
@@ -87,7 +96,7 @@ EDate ECalendar::EntryToDate(std::int64_t n) const {
     case kDaysPer:
       return DateOfDay(start_number + k * freq);
     case kYearsPer:
-      date.year = static_cast<std::int16_t>(start_year + freq * k);
+      date.year = DateYear(start_year + freq * k);
       return date;
     case kMapped:
       if (mapping_table != nullptr && mapping_count > 0) {
@@ -102,7 +111,7 @@ EDate ECalendar::EntryToDate(std::int64_t n) const {
       [[fallthrough]];
     default:
       date.number = static_cast<std::int32_t>(start_number + k);
-      date.year = static_cast<std::int16_t>(start_year + k);
+      date.year = DateYear(start_year + k);
       return date;
   }
 }
@@ -146,7 +155,7 @@ void ECalendar::MonthToPeriod(EDate& date) const {
 
 std::int64_t ECalendar::EntryOfYMD(int year, int month, int day) const {
   EDate date;
-  date.year = static_cast<std::int16_t>(year);
+  date.year = DateYear(year);
   date.period = static_cast<std::int16_t>(month);
   date.day = static_cast<std::uint16_t>(day);
   date.number = year;
@@ -160,7 +169,7 @@ std::int64_t ECalendar::EntryOfYMD(int year, int month, int day) const {
 std::int64_t ECalendar::EntryOfYearPeriod(int year, int period) const {
   if (UsesDayNumbers()) return EntryOfYMD(year, 1, 1) + period - 1;
   EDate date;
-  date.year = static_cast<std::int16_t>(year);
+  date.year = DateYear(year);
   date.period = static_cast<std::int16_t>(period);
   date.day = 0;
   date.number = year;

@@ -59,10 +59,12 @@ void MessageFile::LoadText(const std::string& s) {
     if (p >= s.size()) return;
     MessageEntry entry;
     // NUMBER '.' and at least one character of text, or the scan ends here.
+    // A line of another form is skipped; the later lines still count.
     if (!ReadNumber(s, p, &entry.number) || p >= s.size() || s[p] != '.' ||
         p + 1 >= s.size() || s[p + 1] == '\n') {
-      stop_line_ = line;
-      return;
+      if (bad_line_ == 0) bad_line_ = line;
+      while (p < s.size() && s[p] != '\n') ++p;
+      continue;
     }
     ++p;
     entry.line = line;
@@ -87,7 +89,7 @@ bool MessageFile::Load(const char* path) {
 
 void MessageFile::Clear() {
   entries_.clear();
-  stop_line_ = 0;
+  bad_line_ = 0;
   open_ = false;
 }
 

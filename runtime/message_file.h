@@ -22,8 +22,8 @@ struct MessageEntry {
   int line = 0;               //!< line of the file, from 1
 };
 
-//! The texts of the file, in file order, up to the first line that is not NUMBER.TEXT
-//! (lookup ends there, as a scan from the top would). Blank lines are passed over.
+//! The texts of the file, in file order. Blank lines and lines that are not NUMBER.TEXT
+//! are passed over.
 class MessageFile {
  public:
   //! Reads the file; false (and empty) when it cannot be read.
@@ -35,12 +35,12 @@ class MessageFile {
   //! The first entry with the number, or null.
   const MessageEntry* Find(int number) const;
   const std::vector<MessageEntry>& Entries() const { return entries_; }
-  //! The line that ended the scan early (0 when the scan reached the end of the file).
-  int StopLine() const { return stop_line_; }
+  //! The first line that is not NUMBER.TEXT (0 when every line is).
+  int BadLine() const { return bad_line_; }
 
  private:
   std::vector<MessageEntry> entries_;
-  int stop_line_ = 0;
+  int bad_line_ = 0;
   bool open_ = false;
 };
 

@@ -1,6 +1,7 @@
 // Character sources of program text and the token readers of the language.
 #include "runtime/text_source.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -326,14 +327,13 @@ int TextSource::ReadNumber(int mode, double* real, long* integer) {
   }
   text[n] = '\0';
   const double value = std::strtod(text, nullptr);
-  long whole = std::strtol(text, nullptr, 10);
-  // Integers of the language are 32 bits: a larger one reads as a real.
-  if (whole > INT32_MAX) whole = INT32_MAX;
-  if (whole < INT32_MIN) whole = INT32_MIN;
+  // Integers of the language are 64 bits: one beyond them reads as a real.
+  errno = 0;
+  const long long whole = std::strtoll(text, nullptr, 10);
+  const bool fits = errno != ERANGE;
   *real = value;
-  *integer = whole;
-  const double difference = value - static_cast<double>(whole);
-  return (point || exponent || difference > 0.1 || difference < -0.1) ? 2 : 1;
+  *integer = fits ? static_cast<long>(whole) : 0;
+  return (point || exponent || !fits) ? 2 : 1;
 }
 
 bool TextSource::ReadField(char* buffer) {

@@ -44,6 +44,9 @@ int URLDEVICE::Open(const char*, const char* address, int open_mode, int) {
 
 int URLDEVICE::OpenIn(const char* title, const char* address, const UnitFileSpec& where,
                       int open_mode, int file_type) {
+  // A whole address ("https://host/file") stands as it is; a relative name is read from
+  // the folder of the source that asks for it.
+  if (address != nullptr && std::strstr(address, "://") != nullptr) return Open(title, address, open_mode, file_type);
   char joined[kUnitPathSize] = "";
   const char* folder = where.folder[0] != '\0' ? where.folder : nullptr;
   JoinPath(address, folder, joined, 1, sizeof joined);

@@ -3,7 +3,7 @@
 # packages named as arguments. Idempotent.
 set -euo pipefail
 packages=(
-  build-essential cmake g++ pkg-config python3
+  build-essential cmake g++ pkg-config python3 clang
   libgtest-dev libgmock-dev libbenchmark-dev
   libopenblas-dev liblapack-dev
   libjsoncpp-dev libcurl4-openssl-dev zlib1g-dev libminizip-dev libtinyxml-dev

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "estimation/estimation_report.h"
+#include "estimation/regvcv.h"
 #include "estimation/optimizer.h"
 #include "language/spreadreport.h"
 #include "language/working_calendar.h"
@@ -379,6 +380,20 @@ TEST(ReportRows, CovarianceTableWithCorrelationsAboveTheDiagonal) {
   REGOUT empty(true);
   empty.MatrixTable(labels, v, 0, nullptr, true);
   EXPECT_EQ(Text(empty.Grid(), 2, 0), "NO ESTIMATED COEFFICIENTS");
+}
+
+TEST(CovarianceReportObject, IsACompactReportBuiltInItsBlock) {
+  alignas(16) unsigned char block[REGVCV::kBlockSize] = {};
+  language::SPREADREPORT* report = REGVCV::Construct(block);
+  EXPECT_EQ(static_cast<void*>(report), static_cast<void*>(block));
+  EXPECT_TRUE(report->IsPlaced());
+  char labels[kLabelSize] = "A";
+  const double v[] = {4.0};
+  REGOUT table(report, true);
+  report->SetTitle("Covariance\\Correlation Matrix of Coefficients");
+  table.MatrixTable(labels, v, 1, nullptr, true);
+  EXPECT_EQ(Text(*report, 0, 0), "Covariance\\Correlation Matrix of Coefficients");
+  EXPECT_DOUBLE_EQ(Number(*report, 3, 1), 4.0);
 }
 
 }  // namespace

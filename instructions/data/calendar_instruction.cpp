@@ -2,6 +2,7 @@
 // working calendar, saves the scheme into a vector, or restores it from one.
 #include "instructions/data/calendar_instruction.h"
 
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -18,6 +19,8 @@
 
 namespace quob::datainstr {
 namespace {
+
+constexpr int kErrBadSavedCalendar = 4103;
 
 using transform::OptionGiven;
 using transform::OptionInteger;
@@ -138,11 +141,26 @@ runtime::ECalendar BuildCalendar() {
   return c;
 }
 
+// Why a saved calendar record cannot be used; null when it can.
+const char* SavedRecordFault(const std::int64_t* v) {
+  if (v[0] != runtime::kSavedCalendarTag) return "it is not a saved calendar";
+  if (v[4] < runtime::kUndated || v[4] > runtime::kMapped) return "its class is unknown";
+  if (v[5] < 1 || v[5] > INT32_MAX) return "its frequency is below 1";
+  if (v[2] != runtime::kNoPanel && v[2] != runtime::kPanel && v[2] != runtime::kIntraday) return "its panel kind is unknown";
+  if (v[2] != runtime::kNoPanel && (v[3] < 1 || v[3] > INT32_MAX)) return "its record length is below 1";
+  if (v[1] < INT32_MIN || v[1] > INT32_MAX) return "its start is out of range";
+  const bool dated = v[4] != runtime::kUndated && v[4] != runtime::kIrregular;
+  if (dated && (v[6] < 1 || v[6] > INT16_MAX)) return "its year is out of range";
+  if (dated && (v[7] < 1 || v[7] > INT16_MAX || v[8] < 0 || v[8] > 31)) return "its period or day is out of range";
+  return nullptr;
+}
+
 void RestoreCalendar(void* vector) {
   std::int64_t values[runtime::kSavedCalendarSize];
   SavedCalendarValues(vector, values);
   runtime::ECalendar& working = language::WorkingCalendar();
-  if (values[0] == runtime::kSavedCalendarTag) {
+  if (const char* fault = SavedRecordFault(values)) runtime::ReportError(kErrBadSavedCalendar, fault);
+  {
     const double* table = working.mapping_table;
     const std::int64_t table_count = working.mapping_count;
     working.FromSavedRecord(values);

@@ -5,6 +5,7 @@
 
 #include "instructions/transform/handler_arguments.h"
 #include "interpreter/reader/interpreter_state.h"
+#include "interpreter/reader/option_values.h"
 #include "interpreter/reader/parameter_reader.h"
 #include "language/predefined_types.h"
 #include "runtime/error_report.h"
@@ -25,9 +26,9 @@ void LabelToName(const char* label, char name[17]) {
 }
 
 void UnitArgumentName(int option, const char* default_name, char name[17]) {
-  const interp::OptionRecord& o = interp::CurrentOptions()[option];
-  if (o.given != 0 && o.value != 0) {
-    LabelToName(reinterpret_cast<const char*>(o.value), name);
+  // Written in the statement or set by DEFAULT.
+  if (const void* label = interp::OptionObject(option)) {
+    LabelToName(static_cast<const char*>(label), name);
     if (name[0] != '\0') return;
   }
   LabelToName(default_name, name);

@@ -6,13 +6,15 @@
 #include "instructions/regression/entry_parameter.h"
 #include "instructions/regression/linreg_instruction.h"
 #include "instructions/regression/option_formula.h"
-#include "interpreter/reader/dispatcher.h"
+#include "instructions/transform/handler_arguments.h"
+#include "interpreter/blocks/supplementary_cards.h"
 #include "interpreter/machine/eval_stack.h"
 #include "interpreter/machine/expression_machine.h"
+#include "interpreter/reader/dispatcher.h"
 #include "interpreter/reader/instruction_table.h"
 #include "interpreter/reader/interpreter_state.h"
+#include "interpreter/reader/option_values.h"
 #include "interpreter/reader/parameter_reader.h"
-#include "interpreter/blocks/supplementary_cards.h"
 #include "language/equation.h"
 #include "language/frml.h"
 #include "language/matrix.h"
@@ -37,29 +39,14 @@ enum Option : int {
 };
 
 const interp::OptionRecord& Opt(int k) { return interp::CurrentOptions()[k]; }
-bool Given(int k) { return Opt(k).given != 0; }
-bool Switch(int k) { return Opt(k).value != 0; }
-std::int64_t Integer(int k) { return Opt(k).value; }
+bool Given(int k) { return interp::OptionGiven(k); }
+bool Switch(int k) { return interp::OptionSwitch(k); }
+std::int64_t Integer(int k) { return interp::OptionInteger(k); }
+double Real(int k) { return interp::OptionReal(k); }
+const char* Text(int k) { return interp::OptionText(k); }
 
-double Real(int k) {
-  const interp::OptionRecord& o = Opt(k);
-  if (o.type_id == language::kTypeReal) return *reinterpret_cast<const double*>(o.value);
-  if (o.type_id == language::kTypeInteger) return static_cast<double>(o.value);
-  return std::bit_cast<double>(o.value);  // a default keeps the real's bit pattern
-}
-
-const char* Text(int k) { return Given(k) && Opt(k).value != 0 ? reinterpret_cast<const char*>(Opt(k).value) : nullptr; }
-
-bool IsSeriesType(std::int64_t type) {
-  return type != 0 && language::GetTypeTable().IsValid(type) &&
-         language::GetTypeTable().Category(type) == language::kCatSeries;
-}
-
-language::SERIES* SeriesParameter(int k) {
-  const interp::ParameterBlock& block = interp::CurrentParameters();
-  if (k > block.Count() || !IsSeriesType(block.Record(k).type)) return nullptr;
-  return static_cast<language::SERIES*>(block.Record(k).Object());
-}
+using transform::IsSeriesType;
+using transform::SeriesParameter;
 
 std::vector<estimation::Pair> ReadRegressors() {
   const std::int64_t kind =

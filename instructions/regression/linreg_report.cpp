@@ -18,17 +18,7 @@ void ReportLinreg(LinregResult& result, const LinregRequest& request) {
   report.Header(r, request.title, "Linear Regression", result.method.c_str());
   report.StdErrorNote(r);
   report.Statistics(r, r.residuals, r.dependent_values, kLinregStatistics);
-  estimation::REGTABLEOUTPUT table;
-  table.coefficients = r.coefficients;
-  table.covariance = r.covariance;
-  table.standard_errors = r.standard_errors;
-  table.scale = r.seesq;
-  table.labels = r.labels;
-  table.dependent = r.dependent;
-  table.count = r.regressor_count;
-  table.degrees_of_freedom = r.DegreesOfFreedom();
-  table.mode = r.covariance_mode;
-  table.observations_suppressed = r.observations_suppressed;
+  estimation::REGTABLEOUTPUT table = estimation::REGTABLEOUTPUT::Of(r);
   table.show_errors = true;
   report.CoefficientTable(table);
   report.Output();

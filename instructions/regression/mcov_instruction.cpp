@@ -11,6 +11,7 @@
 #include "instructions/regression/moment_instructions.h"
 #include "instructions/regression/option_formula.h"
 #include "interpreter/reader/interpreter_state.h"
+#include "interpreter/reader/option_values.h"
 #include "interpreter/reader/parameter_reader.h"
 #include "language/lag_window.h"
 #include "language/matrix.h"
@@ -36,14 +37,9 @@ enum McovOption : int {
 };
 
 const interp::OptionRecord& Opt(int k) { return interp::CurrentOptions()[k]; }
-bool Given(int k) { return Opt(k).given != 0; }
-bool Switch(int k) { return Opt(k).value != 0; }
-double Real(int k) {
-  const interp::OptionRecord& o = Opt(k);
-  if (o.type_id == language::kTypeReal) return *reinterpret_cast<const double*>(o.value);
-  if (o.type_id == language::kTypeInteger) return static_cast<double>(o.value);
-  return std::bit_cast<double>(o.value);
-}
+bool Given(int k) { return interp::OptionGiven(k); }
+bool Switch(int k) { return interp::OptionSwitch(k); }
+double Real(int k) { return interp::OptionReal(k); }
 language::MATRIX* Array(int k) { return Given(k) ? reinterpret_cast<language::MATRIX*>(Opt(k).value) : nullptr; }
 
 // The residual series: parameters from the third on.

@@ -11,6 +11,7 @@
 #include "estimation/row_source.h"
 #include "instructions/regression/hypothesis_instructions.h"
 #include "instructions/regression/test_frame.h"
+#include "instructions/transform/handler_arguments.h"
 #include "interpreter/instructions/equation_handler_support.h"
 #include "interpreter/reader/interpreter_state.h"
 #include "interpreter/reader/parameter_reader.h"
@@ -44,16 +45,7 @@ constexpr int kRestrictedStatistics = estimation::kStatDependent | estimation::k
 
 enum RestrictOption : int { kCoe = 4, kCov = 5, kRep = 6, kCre = 7, kDef = 8, kVcv = 9, kFrm = 10, kUnr = 11, kVec = 12 };
 
-bool IsSeriesType(std::int64_t type) {
-  return type != 0 && language::GetTypeTable().IsValid(type) &&
-         language::GetTypeTable().Category(type) == language::kCatSeries;
-}
-
-language::SERIES* SeriesParameter(int k) {
-  const interp::ParameterBlock& block = interp::CurrentParameters();
-  if (k > block.Count() || !IsSeriesType(block.Record(k).type)) return nullptr;
-  return static_cast<language::SERIES*>(block.Record(k).Object());
-}
+using transform::SeriesParameter;
 
 // The restriction count q (403 without it, 1502 below 1).
 std::int64_t RestrictionCount(const char* instruction) {
@@ -121,16 +113,8 @@ void RecomputeRestricted(int residual_position, const TestSettings& settings) {
   estimation::REGOUT report(settings.print);
   report.Header(w, nullptr, "Linear Model", "Restricted Regression");
   report.Statistics(w, residuals.data(), dependent.data(), kRestrictedStatistics);
-  estimation::REGTABLEOUTPUT table;
-  table.coefficients = w.coefficients;
-  table.covariance = w.covariance;
-  table.standard_errors = w.standard_errors;
-  table.scale = w.seesq;
-  table.labels = w.labels;
-  table.dependent = w.dependent;
+  estimation::REGTABLEOUTPUT table = estimation::REGTABLEOUTPUT::Of(w);
   table.count = n;
-  table.degrees_of_freedom = w.DegreesOfFreedom();
-  table.mode = w.covariance_mode;
   report.CoefficientTable(table);
   report.Output();
   if (interp::OptionOn(kVcv)) estimation::ShowRegressionCovariance(w);

@@ -11,6 +11,8 @@
 #include "instructions/regression/entry_parameter.h"
 #include "instructions/regression/option_formula.h"
 #include "instructions/regression/rls_instruction.h"
+#include "instructions/transform/handler_arguments.h"
+#include "instructions/regression/entry_values.h"
 #include "interpreter/instructions/equation_handler_support.h"
 #include "interpreter/reader/interpreter_state.h"
 #include "interpreter/reader/parameter_reader.h"
@@ -44,30 +46,12 @@ enum RlsOption : int {
   kEnt, kEqu, kLas, kPri, kVcv, kSmp, kSpr, kWei, kOrd, kInd, kCoh, kSeh, kSig, kCsu, kCsq, kDfh, kTit, kCon, kDis, kLik,
 };
 
-bool IsSeriesType(std::int64_t type) {
-  return type != 0 && language::GetTypeTable().IsValid(type) &&
-         language::GetTypeTable().Category(type) == language::kCatSeries;
-}
-
-language::SERIES* SeriesParameter(int k) {
-  const interp::ParameterBlock& block = interp::CurrentParameters();
-  if (k > block.Count() || !IsSeriesType(block.Record(k).type)) return nullptr;
-  return static_cast<language::SERIES*>(block.Record(k).Object());
-}
+using transform::SeriesParameter;
 
 language::SERIES* SeriesOption(int k) {
   return static_cast<language::SERIES*>(interp::OptionObjectOf(k, language::kCatSeries));
 }
 
-// The values of a formula over the sample, entry-indexed, excluding entries by the mode.
-std::vector<double> EntryValues(estimation::ESample& s, const language::EntryFormula* formula, int mode) {
-  if (formula == nullptr) return {};
-  const double* values = language::ESample::EvaluateSeries(s, formula, mode);
-  if (values == nullptr) return {};
-  std::vector<double> out(static_cast<std::size_t>(s.end + 1), runtime::MissingValue());
-  for (std::int64_t t = s.start; t <= s.end; ++t) out[static_cast<std::size_t>(t)] = values[t - s.start];
-  return out;
-}
 
 // One history series being written: its storage and first stored entry.
 struct History {
@@ -276,15 +260,8 @@ RlsResult EstimateRls(const RlsRequest& q) {
   report.Header(r, q.title, "Linear Regression", "Recursive Least Squares");
   report.Statistics(r, r.residuals, r.dependent_values, kRlsStatistics);
   r.log_likelihood = runtime::MissingValue();
-  estimation::REGTABLEOUTPUT table;
-  table.coefficients = r.coefficients;
-  table.covariance = r.covariance;
-  table.standard_errors = r.standard_errors;
-  table.scale = r.seesq;
-  table.labels = r.labels;
-  table.dependent = r.dependent;
+  estimation::REGTABLEOUTPUT table = estimation::REGTABLEOUTPUT::Of(r);
   table.count = k;
-  table.degrees_of_freedom = r.DegreesOfFreedom();
   table.mode = 1;
   report.CoefficientTable(table);
   report.Output();

@@ -12,6 +12,8 @@
 #include "instructions/regression/linreg_instruction.h"
 #include "instructions/regression/option_formula.h"
 #include "instructions/regression/stepwise_instruction.h"
+#include "instructions/transform/handler_arguments.h"
+#include "instructions/regression/entry_values.h"
 #include "interpreter/instructions/equation_handler_support.h"
 #include "interpreter/reader/interpreter_state.h"
 #include "interpreter/reader/parameter_reader.h"
@@ -45,16 +47,7 @@ enum StepwiseOption : int {
   kLwf, kDam, kForm, kClu, kHc1, kShu,
 };
 
-bool IsSeriesType(std::int64_t type) {
-  return type != 0 && language::GetTypeTable().IsValid(type) &&
-         language::GetTypeTable().Category(type) == language::kCatSeries;
-}
-
-language::SERIES* SeriesParameter(int k) {
-  const interp::ParameterBlock& block = interp::CurrentParameters();
-  if (k > block.Count() || !IsSeriesType(block.Record(k).type)) return nullptr;
-  return static_cast<language::SERIES*>(block.Record(k).Object());
-}
+using transform::SeriesParameter;
 
 // The entries of the selection sample, as a formula the final regression applies as SMPL.
 class SampleMask : public language::EntryFormula {
@@ -70,15 +63,6 @@ class SampleMask : public language::EntryFormula {
   const estimation::ESample& s_;
 };
 
-// The values of a formula over the sample, entry-indexed, excluding entries by the mode.
-std::vector<double> EntryValues(estimation::ESample& s, const language::EntryFormula* formula, int mode) {
-  if (formula == nullptr) return {};
-  const double* values = language::ESample::EvaluateSeries(s, formula, mode);
-  if (values == nullptr) return {};
-  std::vector<double> out(static_cast<std::size_t>(s.end + 1), runtime::MissingValue());
-  for (std::int64_t t = s.start; t <= s.end; ++t) out[static_cast<std::size_t>(t)] = values[t - s.start];
-  return out;
-}
 
 // The swept cross-product matrix of [y, x1 .. xc] and the candidates that are in.
 struct Selection {
@@ -291,16 +275,7 @@ void InstrSTW() {
   report.Header(r, title != nullptr ? title : "Stepwise Regression", "Stepwise Regression", nullptr);
   report.StdErrorNote(r);
   report.Statistics(r, result.residuals.data(), result.dependent.data(), kStepwiseStatistics);
-  estimation::REGTABLEOUTPUT table;
-  table.coefficients = r.coefficients;
-  table.covariance = r.covariance;
-  table.standard_errors = r.standard_errors;
-  table.scale = r.seesq;
-  table.labels = r.labels;
-  table.dependent = r.dependent;
-  table.count = r.regressor_count;
-  table.degrees_of_freedom = r.DegreesOfFreedom();
-  table.mode = r.covariance_mode;
+  estimation::REGTABLEOUTPUT table = estimation::REGTABLEOUTPUT::Of(r);
   report.CoefficientTable(table);
   report.Output();
   if (interp::OptionOn(kVcv)) estimation::ShowRegressionCovariance(r);

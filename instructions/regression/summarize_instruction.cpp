@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "estimation/instruction_options.h"
 #include "estimation/regressor_list.h"
 #include "instructions/regression/hypothesis_instructions.h"
 #include "instructions/regression/test_frame.h"
@@ -10,9 +11,11 @@
 #include "interpreter/instructions/equation_handler_support.h"
 #include "interpreter/machine/eval_stack.h"
 #include "interpreter/machine/expression_machine.h"
+#include "interpreter/machine/parmset_parameters.h"
 #include "interpreter/reader/interpreter_state.h"
 #include "interpreter/reader/parameter_reader.h"
 #include "language/matrix.h"
+#include "language/parmset.h"
 #include "language/predefined_types.h"
 #include "language/reserved_variables.h"
 #include "numerics/distributions.h"
@@ -24,7 +27,7 @@
 namespace quob::regression {
 namespace {
 
-constexpr int kNotAvailable = 308;
+constexpr int kParmsetCount = 909;
 enum SummarizeOption : int { kEnt = 4, kAll = 5, kVec = 6, kVal = 7, kNum = 8, kPar = 9, kDer = 10 };
 
 // The function's value at the current coefficients.
@@ -35,9 +38,9 @@ double Evaluate(std::int64_t* code) {
   return type == language::kTypeInteger ? static_cast<double>(slot->integer) : slot->real;
 }
 
-// f and its gradient g with respect to the coefficient cells b (K).
-double FunctionAndGradient(std::int64_t* code, double* b, std::int64_t k, const double* v, double sc, bool numeric,
-                           double* g) {
+// f and its gradient g with respect to the K coefficient cells.
+double FunctionAndGradient(std::int64_t* code, const std::vector<double*>& b, std::int64_t k, const double* v,
+                           double sc, bool numeric, double* g) {
   code[interp::kCodeWordMode] = interp::kModeOwnTempLevel;
   if (numeric) {
     const double f = Evaluate(code);
@@ -47,19 +50,20 @@ double FunctionAndGradient(std::int64_t* code, double* b, std::int64_t k, const 
         g[i] = 0.0;
         continue;
       }
-      const double keep = b[i];
-      b[i] = keep + step;
+      double& cell = *b[static_cast<std::size_t>(i)];
+      const double keep = cell;
+      cell = keep + step;
       const double up = Evaluate(code);
-      b[i] = keep - step;
+      cell = keep - step;
       const double down = Evaluate(code);
-      b[i] = keep;
+      cell = keep;
       g[i] = (up - down) / (2.0 * step);
     }
     return f;
   }
   std::vector<double> rows(static_cast<std::size_t>(interp::kGradientRowCount * std::max<std::int64_t>(k, 1)));
   std::vector<const void*> cells(static_cast<std::size_t>(k));
-  for (std::int64_t i = 0; i < k; ++i) cells[static_cast<std::size_t>(i)] = b + i;
+  for (std::int64_t i = 0; i < k; ++i) cells[static_cast<std::size_t>(i)] = b[static_cast<std::size_t>(i)];
   interp::SetDerivativeRows(rows.data(), k);
   std::int64_t type = 0;
   interp::EvalExprDerivs(&type, code, cells.data(), k);
@@ -68,6 +72,27 @@ double FunctionAndGradient(std::int64_t* code, double* b, std::int64_t k, const 
   std::copy(rows.begin(), rows.begin() + k, g);
   interp::SetDerivativeRows(nullptr, 0);
   return f;
+}
+
+// The cells the function is differentiated by: the free parameters of the PARMSET option,
+// holding the coefficients (error 909 when their count is not K), or the coefficients.
+std::vector<double*> CoefficientCells(double* coefficients, std::int64_t k) {
+  std::vector<double*> cells;
+  if (interp::OptionWritten(kPar)) {
+    auto* set = estimation::OptionObject<language::PARMSET>(kPar);
+    std::vector<interp::ParmsetParameter> parameters;
+    interp::CollectParmsetParameters(set, parameters);
+    if (static_cast<std::int64_t>(parameters.size()) != k)
+      runtime::ReportError(kParmsetCount, static_cast<long>(parameters.size()), static_cast<long>(k));
+    for (std::int64_t i = 0; i < k; ++i) {
+      *parameters[static_cast<std::size_t>(i)].value = coefficients[i];
+      cells.push_back(parameters[static_cast<std::size_t>(i)].value);
+    }
+    interp::RunParmsetUpdates(set);
+    return cells;
+  }
+  for (std::int64_t i = 0; i < k; ++i) cells.push_back(coefficients + i);
+  return cells;
 }
 
 }  // namespace
@@ -89,9 +114,8 @@ void InstrSUM() {
   double f = 0.0;
   TestFrame& frame = GetTestFrame();
   if (code != nullptr) {
-    if (interp::OptionWritten(kPar)) runtime::ReportError(kNotAvailable, "SUMMARIZE with PARMSET");
     if (auto* der = interp::OptionArray(kDer)) g = static_cast<double*>(language::MATRIX::Dimension(der, k, 1));
-    f = FunctionAndGradient(code, r.coefficients, k, v, sc, interp::OptionOn(kNum), g);
+    f = FunctionAndGradient(code, CoefficientCells(r.coefficients, k), k, v, sc, interp::OptionOn(kNum), g);
   } else {
     if (vec != nullptr) {
       const double* given = interp::CoefficientValues(vec, k);

@@ -11,6 +11,7 @@
 #include "instructions/regression/entry_parameter.h"
 #include "instructions/regression/option_formula.h"
 #include "instructions/regression/sweep_instruction.h"
+#include "instructions/regression/entry_values.h"
 #include "interpreter/instructions/equation_handler_support.h"
 #include "interpreter/reader/interpreter_state.h"
 #include "language/equation.h"
@@ -44,15 +45,6 @@ enum SweepOption : int {
 };
 constexpr std::int64_t kProjectFitted = 2, kVarianceHet = 2, kAverageSimple = 2;
 
-// The values of a formula over the sample, entry-indexed, excluding entries by the mode.
-std::vector<double> EntryValues(estimation::ESample& s, const language::EntryFormula* formula, int mode) {
-  if (formula == nullptr) return {};
-  const double* values = language::ESample::EvaluateSeries(s, formula, mode);
-  if (values == nullptr) return {};
-  std::vector<double> out(static_cast<std::size_t>(s.end + 1), runtime::MissingValue());
-  for (std::int64_t t = s.start; t <= s.end; ++t) out[static_cast<std::size_t>(t)] = values[t - s.start];
-  return out;
-}
 
 std::vector<Pair> TargetList() {
   const bool dep = interp::OptionOn(kDep);

@@ -1,7 +1,6 @@
 // Reading the current parameter and option blocks.
 #include "instructions/transform/handler_arguments.h"
 
-#include <bit>
 #include <cmath>
 
 #include "instructions/transform/default_range.h"
@@ -15,12 +14,6 @@ namespace quob::transform {
 namespace {
 
 const interp::ParameterRecord& Record(int k) { return interp::CurrentParameters().Record(k); }
-const interp::OptionRecord& Option(int k) { return interp::CurrentOptions()[k]; }
-
-bool IsSeriesType(std::int64_t type) {
-  if (type == 0) return false;
-  return language::GetTypeTable().IsValid(type) && language::GetTypeTable().Category(type) == language::kCatSeries;
-}
 
 bool IsMatrixType(std::int64_t type) {
   if (type == 0) return false;
@@ -31,6 +24,11 @@ bool IsMatrixType(std::int64_t type) {
 }
 
 }  // namespace
+
+bool IsSeriesType(std::int64_t type) {
+  if (type == 0) return false;
+  return language::GetTypeTable().IsValid(type) && language::GetTypeTable().Category(type) == language::kCatSeries;
+}
 
 bool ParameterGiven(int k) { return k <= interp::CurrentParameters().Count() && Record(k).type != 0; }
 
@@ -69,44 +67,16 @@ std::int64_t* IntegerVariableParameter(int k) {
   return static_cast<std::int64_t*>(r.Object());
 }
 
-bool OptionGiven(int k) { return Option(k).given != 0; }
-
-bool OptionSwitch(int k) { return Option(k).value != 0; }
-
-std::int64_t OptionInteger(int k) {
-  const interp::OptionRecord& o = Option(k);
-  if (o.type_id == language::kTypeReal && o.value != 0)
-    return static_cast<std::int64_t>(*reinterpret_cast<const double*>(o.value));
-  return o.value;
-}
-
-double OptionReal(int k) {
-  const interp::OptionRecord& o = Option(k);
-  if (o.type_id == language::kTypeReal) return *reinterpret_cast<const double*>(o.value);
-  if (o.type_id == language::kTypeInteger) return static_cast<double>(o.value);
-  return std::bit_cast<double>(o.value);  // a default keeps the real's bit pattern
-}
-
-const char* OptionText(int k) {
-  const interp::OptionRecord& o = Option(k);
-  return o.given != 0 && o.value != 0 ? reinterpret_cast<const char*>(o.value) : nullptr;
-}
-
 CompiledFormula OptionFormula(int k) {
-  const interp::OptionRecord& o = Option(k);
-  if (o.given == 0 || o.value == 0 || o.type_id == language::kTypeInteger) return CompiledFormula();
-  return CompiledFormula(reinterpret_cast<std::int64_t*>(o.value));
+  void* code = OptionObject(k);
+  if (code == nullptr || interp::OptionValueType(k) == language::kTypeInteger) return CompiledFormula();
+  return CompiledFormula(static_cast<std::int64_t*>(code));
 }
 
 language::SERIES* OptionSeries(int k) {
-  const interp::OptionRecord& o = Option(k);
-  if (o.given == 0 || o.value == 0 || !IsSeriesType(o.type_id)) return nullptr;
-  return reinterpret_cast<language::SERIES*>(o.value);
-}
-
-void* OptionObject(int k) {
-  const interp::OptionRecord& o = Option(k);
-  return o.given != 0 ? reinterpret_cast<void*>(o.value) : nullptr;
+  void* series = OptionObject(k);
+  if (series == nullptr || !IsSeriesType(interp::OptionValueType(k))) return nullptr;
+  return static_cast<language::SERIES*>(series);
 }
 
 }  // namespace quob::transform

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "instructions/transform/compiled_formula.h"
+#include "interpreter/reader/option_values.h"
 
 namespace quob::language {
 class SERIES;
@@ -18,6 +19,8 @@ bool ParameterGiven(int k);
 std::int64_t EntryParameter(int k);
 //! A series parameter; null when absent or not a series.
 language::SERIES* SeriesParameter(int k);
+//! True for the type id of a SERIES of any element type.
+bool IsSeriesType(std::int64_t type);
 //! Compiled code of a formula parameter; null when absent.
 std::int64_t* CodeParameter(int k);
 //! A matrix parameter; null when absent.
@@ -25,22 +28,18 @@ language::MATRIX* MatrixParameter(int k);
 //! The address of an INTEGER variable given as parameter k (its target); null when absent.
 std::int64_t* IntegerVariableParameter(int k);
 
-// Options (0-based, in the order of the instruction's option list).
-//! True when option k was written in the statement.
-bool OptionGiven(int k);
-//! A switch (default included).
-bool OptionSwitch(int k);
-//! An INTEGER option (default included).
-std::int64_t OptionInteger(int k);
-//! A REAL option (default included).
-double OptionReal(int k);
-//! A STRING option; null when not given.
-const char* OptionText(int k);
+// Options (0-based, in the order of the instruction's option list): the interpreter's
+// option reader, given or set by DEFAULT.
+using interp::OptionGiven;
+using interp::OptionInteger;
+using interp::OptionObject;
+using interp::OptionReal;
+using interp::OptionSet;
+using interp::OptionSwitch;
+using interp::OptionText;
 //! A formula option (compiled code); not given when absent.
 CompiledFormula OptionFormula(int k);
 //! A series option; null when not given.
 language::SERIES* OptionSeries(int k);
-//! An object option (matrix, equation, model); null when not given.
-void* OptionObject(int k);
 
 }  // namespace quob::transform

@@ -79,7 +79,8 @@ SstResult Summarise(const language::EntryFormula* formula, SstSample& ss, const 
   r.count = a.count;
   r.extreme_entry = a.entry;
   if (a.count == 0) {
-    r.value = mode == Mode::kSum ? 0.0 : runtime::MissingValue();
+    // A fractile of no values is missing, as every other mode but the sum is.
+    r.value = mode == Mode::kSum && !o.fractile ? 0.0 : runtime::MissingValue();
   } else if (o.mean) {
     r.value = a.sum / a.weight;
   } else if (o.fractile) {
@@ -140,7 +141,7 @@ void InstrSST() {
   o.maximum = OptionSwitch(kMax);
   o.minimum = OptionSwitch(kMin);
   o.mean = OptionSwitch(kMea);
-  o.fractile = OptionGiven(kFra);
+  o.fractile = OptionSet(kFra);
   o.probability = OptionReal(kFra);
   o.panel = OptionSwitch(kPan);
   const interp::ParameterBlock& block = interp::CurrentParameters();

@@ -41,6 +41,7 @@ enum CompileError : int {
   kErrChoiceOutsideMenu = 1005, kErrOnlyChoices = 1006, kErrNoLoop = 1007, kErrUndefinedLabel = 1008, kErrLabelTwice = 1009, kErrLabelBeforeData = 1010,
   kErrJumpIntoBlock = 1011, kErrNestedProcedure = 1017, kErrOptionOutside = 1020, kErrOptionLate = 1002,
   kErrUnknownOption = 203, kWarnReferenceOption = 1013, kWarnSameOption = 1023,
+  kErrInputEndsInBlock = 4200,
 };
 
 constexpr int kUnreachableDepth = 1000;
@@ -132,6 +133,9 @@ std::int64_t LineOf(runtime::TextSource& source) {
   return unit != nullptr ? unit->LineCount() : 0;
 }
 
+// The expression context whose terminators are "{" and ";" (blanks belong to the condition).
+constexpr int kConditionContext = 4;
+
 std::int64_t ReferenceTo(std::int64_t type) {
   return language::GetTypeTable().Intern(language::kCatDescriptor, 3, type);
 }
@@ -191,6 +195,7 @@ bool CloseFinishedBlocks(CompilerStatus& c, int number) {
     if (b.implicit && c.Depth() == 0) {
       if (b.pending) {
         b.pending = false;
+        c.cleared_pending = static_cast<int>(c.Depth());
         return false;
       }
       c.PopBlock();
@@ -199,6 +204,7 @@ bool CloseFinishedBlocks(CompilerStatus& c, int number) {
     if (b.explicit_end) return false;
     if (b.pending) {
       b.pending = false;
+      c.cleared_pending = static_cast<int>(c.Depth());
       return false;
     }
     if (b.type == kBlockIf && number == kELS) return false;
@@ -343,10 +349,11 @@ void CompileChoice(CompilerStatus& c, runtime::TextSource& source) {
   c.PushBlock(kBlockChoice, 0, 0, exit_record);
 }
 
+// A condition is the whole expression up to "{", ";" or the end of the statement.
 void CompileCondition(CompilerStatus& c, runtime::TextSource& source, int number) {
   RequireText(source, number);
   c.Emit(kRecExpression);
-  CompileExpression(c, source, language::kTypeReal, 0);
+  CompileExpression(c, source, language::kTypeReal, kConditionContext);
 }
 
 void CompileIf(CompilerStatus& c, runtime::TextSource& source) {
@@ -415,8 +422,19 @@ void* DeclareSection(CompilerStatus& c, const char* name, std::int64_t kind) {
   return value.object;
 }
 
+// A PROCEDURE or FUNCTION met inside a block: read from a procedure file that the block
+// asked for, it compiles in a compiler of its own (true); typed in the block it is error 1017.
+bool DefinesFromFile(CompilerStatus& c) {
+  if (c.Depth() < 0) return false;
+  if (GetSourceStack().Current() == c.home) runtime::ReportParseError(kErrNestedProcedure);
+  return true;
+}
+
 void CompileProcedure(CompilerStatus& c, runtime::TextSource& source) {
-  if (c.Depth() >= 0) runtime::ReportParseError(kErrNestedProcedure);
+  if (DefinesFromFile(c)) {
+    BeginNestedCompiler(source);
+    return CompileProcedure(*current_compiler, source);
+  }
   RequireText(source, kPRO);
   char name[17];
   ReadRequiredName(source, name);
@@ -456,7 +474,10 @@ std::int64_t AddArgumentSlot(CompilerStatus& c, const char* name, std::int64_t k
 }
 
 void CompileFunction(CompilerStatus& c, runtime::TextSource& source) {
-  if (c.Depth() >= 0) runtime::ReportParseError(kErrNestedProcedure);
+  if (DefinesFromFile(c)) {
+    BeginNestedCompiler(source);
+    return CompileFunction(*current_compiler, source);
+  }
   RequireText(source, kFUN);
   char name[17];
   ReadRequiredName(source, name);
@@ -514,6 +535,24 @@ void FinishFunction(CompiledSection& section, FunctionObject& function, std::int
   language::SymbolValue value{};
   value.object = &function;
   language::DeclareSymbol(name, language::kSymUserFunction, function_type, value, 1);
+}
+
+// The type a function has once complete, from the value slot and parameters declared so
+// far (the slots' declared types are final for the call being compiled now).
+std::int64_t SlotsFunctionType(const CompilerStatus& c) {
+  language::TypeTable& types = language::GetTypeTable();
+  auto declared = [&](std::int64_t k) {
+    return c.names[static_cast<std::size_t>(c.code[static_cast<std::size_t>(kSectionHeaderWords + k)])];
+  };
+  auto base = [&](std::int64_t t) { return types.Category(t) == language::kCatDescriptor ? types.Triple(t).extra : t; };
+  std::int64_t list = 0;
+  for (std::int64_t k = c.parameter_count; k >= 1; --k) {
+    const std::int64_t t = declared(k);
+    const bool by_address = types.Category(t) == language::kCatDescriptor;
+    const std::int64_t argument = types.Intern(language::kCatDescriptor, by_address ? 3 : 0, base(t));
+    list = list == 0 ? argument : types.Intern(language::kCatArgumentList, argument, list);
+  }
+  return types.Intern(language::kCatFunction, base(declared(0)), list);
 }
 
 void CompileItems(CompilerStatus& c, runtime::TextSource& source, std::int64_t type, std::int64_t item_type);
@@ -633,12 +672,17 @@ void CompileOption(CompilerStatus& c, runtime::TextSource& source) {
   c.names[static_cast<std::size_t>(entry + kOptionType)] = -count;
 }
 
+constexpr double kLargestDimension = 4.6e18;
+
 // Reads a whole number of a FIX dimension list.
 std::int64_t ReadDimension(runtime::TextSource& source) {
   double real = 0.0;
   long integer = 0;
   if (!std::isdigit(source.PeekNonBlank())) runtime::ReportParseError(kErrBadDimensionList, "\",\" or \")\"");
-  return source.ReadNumber(1, &real, &integer) == 1 ? integer : static_cast<std::int64_t>(real);
+  if (source.ReadNumber(1, &real, &integer) == 1) return integer;
+  // A dimension beyond any memory stays beyond it, instead of wrapping: the array's
+  // dimensioning then refuses it.
+  return real < kLargestDimension ? static_cast<std::int64_t>(real) : static_cast<std::int64_t>(kLargestDimension);
 }
 
 // Reads the next number of the values of a FIX array, over line ends; false at the end.
@@ -1015,6 +1059,7 @@ void MakeCurrent(CompilerStatus* c) {
 
 CompilerStatus::CompilerStatus(CompilerStatus* outer_compiler, std::int64_t line)
     : first_line(line), outer(outer_compiler) {
+  home = GetSourceStack().Current();
   code.reserve(2000);
   names.reserve(2000);
   code.assign(kSectionHeaderWords, 0);
@@ -1185,6 +1230,12 @@ void SetCompiledBlockStarter(CompiledBlockStarter starter) { block_starter = sta
 
 CompilerStatus* CurrentCompiler() { return current_compiler; }
 
+std::int64_t CompilingFunctionType(const char* name) {
+  const CompilerStatus* c = current_compiler;
+  if (c == nullptr || c->kind != kBlockFunction || !SameName(c->section_name, name)) return 0;
+  return SlotsFunctionType(*c);
+}
+
 bool CompilesItself(int number) {
   if (ReadsOwnText(number) || BlockInstructionReadsOwnText(number)) return true;
   const auto descriptors = ParameterDescriptorsOf(number);
@@ -1222,9 +1273,24 @@ bool StartBlockCompiler(runtime::TextSource& source) {
 
 bool StartBlockCompiler() { return StartBlockCompiler(CurrentTextSource()); }
 
+void BeginNestedCompiler(runtime::TextSource& source) {
+  // The statement that asked for it is read again later: a block it became the body of
+  // still waits for its body.
+  if (current_compiler != nullptr) {
+    CompilerStatus& outer = *current_compiler;
+    if (outer.cleared_pending >= 0 && outer.cleared_pending <= outer.Depth())
+      outer.blocks[static_cast<std::size_t>(outer.cleared_pending)].pending = true;
+    outer.cleared_pending = -1;
+  }
+  auto* c = new CompilerStatus(current_compiler, LineOf(source));
+  MakeCurrent(c);
+  GetInterpreterState().mode = kModeCompiling;
+}
+
 void CompileLoop(runtime::TextSource& source) {
   InterpreterState& state = GetInterpreterState();
   const SourceScope scope(source);
+  const EUnitSource* reading = GetSourceStack().Current();
   while (state.mode == kModeCompiling && current_compiler != nullptr) {
     CompilerStatus& c = *current_compiler;
     if (state.discard) {
@@ -1235,6 +1301,7 @@ void CompileLoop(runtime::TextSource& source) {
     c.mark_names = static_cast<std::int64_t>(c.names.size());
     c.mark_statements = c.statements;
     c.mark_lines = static_cast<std::int64_t>(c.lines.size());
+    c.cleared_pending = -1;
     int first = source.NextStatement();
     if (first == runtime::kNoInputNow) return;
     if (first == runtime::kEndOfInput) {
@@ -1243,7 +1310,10 @@ void CompileLoop(runtime::TextSource& source) {
         CloseFinishedBlocks(c, 0);
         return;
       }
+      // Nothing more can close the block: the section is given up with an error, as the
+      // loop would otherwise ask this ended input for statements for ever.
       state.end_of_input = true;
+      runtime::ReportError(kErrInputEndsInBlock);
       return;
     }
     source.SetContinuation(true);
@@ -1265,6 +1335,8 @@ void CompileLoop(runtime::TextSource& source) {
     }
     CompileFirst(c, source, first);
     if (current_compiler == &c && !c.listed) ListStatementWords(c, c.mark_code, c.Size());
+    // A statement that pushed a source (a procedure file) hands the reading over to it.
+    if (GetSourceStack().Current() != reading) return;
   }
 }
 

@@ -74,6 +74,8 @@ class CompilerStatus {
   void* procedure_object = nullptr;  //!< the symbol's object receiving the section
   std::int64_t first_line = 0;
   std::int64_t mark_code = 0, mark_names = 0, mark_statements = 0, mark_lines = 0;
+  const void* home = nullptr;  //!< the unit source the compiler began on (statements from another came from a file)
+  int cleared_pending = -1;  //!< block whose first statement the current statement became (-1: none)
   std::vector<std::int64_t> lines;  //!< pairs {code position, relative line}
   CompilerStatus* outer = nullptr;
   char section_name[17] = "loop/block";
@@ -108,12 +110,18 @@ bool BlockInstructionReadsOwnText(int number);
 
 //! The section being compiled, null at top level.
 CompilerStatus* CurrentCompiler();
+//! The FUNCTION type of the function of that name while its own body is being compiled
+//! (so that it can call itself); 0 otherwise.
+std::int64_t CompilingFunctionType(const char* name);
 
 //! Statement step: when the current instruction starts a block, starts compiling and
 //! returns true (the keyword is pushed back onto the source); error 1003 for a keyword
 //! that cannot start one.
 bool StartBlockCompiler(runtime::TextSource& source);
 bool StartBlockCompiler();  //!< on the current source
+//! Makes a compiler nested in the current one current (a procedure file read while a
+//! block is compiled defines its procedure in it).
+void BeginNestedCompiler(runtime::TextSource& source);
 
 //! Mode-2 step: compiles statements while the interpreter is in mode 2.
 void CompileLoop(runtime::TextSource& source);

@@ -14,6 +14,7 @@
 #include "interpreter/reader/dispatcher.h"
 #include "interpreter/machine/eval_stack.h"
 #include "interpreter/blocks/execute_instruction.h"
+#include "interpreter/expression/expression_lexer.h"
 #include "interpreter/machine/expression_machine.h"
 #include "interpreter/reader/instruction_lookup.h"
 #include "interpreter/reader/instruction_table.h"
@@ -44,6 +45,7 @@ constexpr int kErrZeroIncrement = 1012;
 constexpr int kWarnUnusedCard = 1015;
 constexpr int kErrBadRecord = 1016;
 constexpr int kErrTooDeep = 1027;
+constexpr int kErrComputedDoforValue = 4205;
 constexpr int kEvaluationEnded = 27;
 constexpr std::int64_t kExecuteRecord = 40;  // EXECUTE writes its own record
 constexpr std::int64_t kOverlayRecord = 28;  // and so does OVERLAY
@@ -154,6 +156,14 @@ std::vector<std::int64_t> Snapshot(std::int64_t type, const void* object) {
   return words;
 }
 
+// True for an array or series of the temporary levels (a value computed for a statement).
+bool TemporaryObject(std::int64_t type, const void* object) {
+  // -1 is the TO of a range ("a TO c"), no object
+  if (object == nullptr || reinterpret_cast<std::intptr_t>(object) == -1) return false;
+  if (IsSeriesType(type)) return static_cast<const language::SERIES*>(object)->IsTemporary();
+  return static_cast<const language::MATRIX*>(object)->IsTemporary();
+}
+
 // Gives the object the value of a snapshot.
 void Restore(std::int64_t type, void* object, const std::vector<std::int64_t>& words) {
   const std::size_t bytes = (words.size() - 2) * 8;
@@ -208,6 +218,9 @@ void DoforSetup(CompiledSource& s) {
   for (std::int64_t k = 0; k < count; ++k) {
     EvalSlot* slot = Evaluate(s);
     if (objects && slot->type != kTypeElementList) {
+      // The index's changes go back to each object, and the objects must outlive the loop:
+      // a computed value (an expression, a converted series) is gone after its statement.
+      if (TemporaryObject(type, slot->address)) runtime::ReportError(kErrComputedDoforValue);
       values.push_back(reinterpret_cast<std::int64_t>(slot->address));
     } else if (slot->type == kTypeElementList) {
       EvalSlot element{};
@@ -671,6 +684,8 @@ void InstallBlockCompiler() {
   steps.discard = &AbandonCompilers;
   steps.pop_compiled = &ResetCompiledSources;
   steps.print_trace = &PrintCompiledTrace;
+  steps.compiling = [] { return CurrentCompiler() != nullptr; };
+  SetOwnFunctionTypeQuery(&CompilingFunctionType);
   InstallCompiledFunctionRunner();
   InstallBlockInstructionHandlers();
 }

@@ -18,6 +18,7 @@
 #include "interpreter/reader/interpreter_state.h"
 #include "interpreter/reader/parameter_reader.h"
 #include "language/matrix.h"
+#include "language/overlay_registry.h"
 #include "language/predefined_types.h"
 #include "language/series.h"
 #include "language/symbol_table.h"
@@ -377,6 +378,8 @@ void OverlayCompiled(const std::int64_t* item) {
   if (rows < 0 || cols < 0 || wanted > room) runtime::ReportError(kErrOutsideStorage);
   language::MATRIX::Attach(target, rows, cols, address);
   target->SetOutsideData(true);
+  // Growing or redimensioning the storage underneath detaches the array.
+  language::RegisterOverlay(target);
 }
 
 void InstallBlockInstructionHandlers() {

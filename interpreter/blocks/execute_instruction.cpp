@@ -2,6 +2,7 @@
 #include "interpreter/blocks/execute_instruction.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -30,7 +31,7 @@ enum CallError : int {
   kErrAlone = 303, kErrNotProcedure = 1018, kErrNoCode = 1024,
   kErrNotParameter = 1019, kErrNameMissing = 103, kErrNotInBlock = 1003,
   kErrDimensionOnParameter = 1014, kErrOptionComma = 202, kErrBadOption = 203, kErrOptionTwice = 204,
-  kErrNoNotSwitch = 205, kErrBadValue = 207, kErrNeedsValue = 208,
+  kErrNoNotSwitch = 205, kErrBadValue = 207, kErrNeedsValue = 208, kErrChoiceOutOfRange = 4240,
 };
 
 constexpr const char* kUsage = "EXECUTE procname/@procname  parameters ";
@@ -172,7 +173,18 @@ std::vector<WrittenOption> ReadCallOptions(runtime::TextSource& source, Compiled
       runtime::ReportParseError(kErrNeedsValue, word);
     } else if (type < 0) {
       char choice[17] = "";
-      source.PeekNonBlank();
+      const int first = source.PeekNonBlank();
+      if (!std::isalpha(first) && first != '%') {
+        // A number (any INTEGER expression) picks the choice by its position, as for an
+        // instruction's choice option; it is checked when the call binds it.
+        o.constant = false;
+        o.code = CompileCode(source, language::kTypeInteger, 3);
+        written.push_back(std::move(o));
+        const int next = source.PeekNonBlank();
+        if (next == ',') source.GetChar();
+        else if (next != ')') runtime::ReportParseError(kErrOptionComma);
+        continue;
+      }
       if (!source.ReadName(choice)) runtime::ReportParseError(kErrBadValue, "", word);
       TrimName(choice);
       const std::int64_t* keys = OptionEntry(section, o.entry) + kOptionWords + OptionEntry(section, o.entry)[kOptionDefault];
@@ -207,6 +219,12 @@ void SetOption(CompiledSection& section, std::int64_t entry, const EvalSlot* val
     }
     EvalSlot copy = *value;
     AssignValue(&copy, language::kTypeInteger);
+    const std::int64_t choices = -e[kOptionType];
+    if (choices > 0 && (copy.integer < 1 || copy.integer > choices)) {
+      char key[4] = {};
+      std::memcpy(key, &e[kOptionKey], 3);
+      runtime::ReportError(kErrChoiceOutOfRange, copy.integer, key, choices);
+    }
     *slot = copy.integer;
     return;
   }
@@ -264,12 +282,17 @@ ProcedureObject* ReadProcedure(runtime::TextSource& source, char* name) {
   if (!language::FindSymbol(name, &entry, 1)) {
     language::SymbolValue none{};
     language::DeclareSymbol(name, language::kSymPendingProcedure, 0, none, 1);
-    source.SkipStatement();
-    if (GetInterpreterState().mode != kModeCompiling && OpenProcedureFile(name)) {
-      // The file defines the procedure; the call is read again when it is done.
+    const bool compiling = GetInterpreterState().mode == kModeCompiling;
+    if (OpenProcedureFile(name)) {
+      // Inside a block the file's procedure compiles in a compiler of its own, and the
+      // block goes on once it is stored.
+      if (compiling) BeginNestedCompiler(CurrentTextSource());
+      // The file defines the procedure; the call, options and arguments as written, is
+      // read again when it is done (the line end first ends this statement).
       source.PushString((std::string("\n@") + name).c_str());
       return nullptr;
     }
+    source.SkipStatement();
     runtime::ReportParseError(kErrNotProcedure, name);
   }
   if (entry.kind != language::kSymProcedure) {

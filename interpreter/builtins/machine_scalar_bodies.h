@@ -30,5 +30,10 @@ struct InterpreterSizeQueries {
 };
 //! Installs the queries (the interpreter state at start-up; tests their own); returns the previous ones.
 InterpreterSizeQueries SetInterpreterSizeQueries(const InterpreterSizeQueries& queries);
+//! The queries installed now.
+const InterpreterSizeQueries& InstalledInterpreterSizeQueries();
+//! Installs the queries that read ALLOCATE's length, the frequency-domain size and the
+//! working calendar (start-up).
+void InstallInterpreterSizeQueries();
 
 }  // namespace quob::interp

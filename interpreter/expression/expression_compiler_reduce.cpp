@@ -399,9 +399,16 @@ void ExpressionCompiler::ReduceAssignment(const OperatorEntry& e) {
   }
   const ResolvedKey r = ResolveOperator(e.token, MatchList(e.level));
   if (r.key == kConvertImpossible) runtime::ReportParseError(127);
+  const std::int64_t type = operands_[e.level].type;
+  // A compound assignment stores its result in the target as it is: a target that the
+  // operator could only use converted (a series taken as its number) would be overwritten
+  // with a value of another type.
+  const TypeTable& types = GetTypeTable();
+  if (e.token != kTokAssign && !r.signature.args.empty() &&
+      types.Unwrap(r.signature.args[0]) != types.Unwrap(type))
+    TypeMismatchError(types.Unwrap(r.signature.args[0]), type, true);
   if (r.signature.args.size() == 2) ApplyConversion(e.level + 1, r.signature.args[1]);
   const std::int64_t start = operands_[e.level].start;
-  const std::int64_t type = operands_[e.level].type;
   code_.Emit(r.key);
   PopOperandsTo(e.level);
   OperandEntry& result = PushOperand(type, kFormAssigned, start);
@@ -530,8 +537,11 @@ void ExpressionCompiler::CloseCall(const OperatorEntry& call, int level) {
     if (operands_[i].form == kFormUndefined) UndefinedName(operands_[i].name);
   std::int64_t result = language::kTypeAny;
   if (key == kOpPercent) {
+    // "%" groups: the last argument is its value, the ones before it are dropped.
+    if (count == 0) runtime::ReportParseError(127);
+    result = Top().type;
     code_.Emit(kOpPercent);
-    code_.Emit(count);
+    code_.Emit(count - 1);
   } else if (key == kOpIf) {
     if (count != 3) runtime::ReportParseError(127);
     const std::int64_t common = CommonType(operands_[level + 1].type, operands_[level + 2].type);
@@ -543,12 +553,15 @@ void ExpressionCompiler::CloseCall(const OperatorEntry& call, int level) {
     code_.Emit(kOpIf);
     result = common;
   } else {
+    // %DO has the value of its body's last pass, of the body's type.
+    const std::int64_t body_type = key == kOpDo && count == 4 ? GetTypeTable().Unwrap(operands_[level + 3].type) : 0;
     const ResolvedKey r = MatchCall(call.name, call.type, key, MatchList(level));
     if (r.key == kConvertImpossible) runtime::ReportParseError(127);
     for (std::size_t i = 0; i < r.signature.args.size(); ++i)
       ApplyConversion(level + static_cast<int>(i), r.signature.args[i]);
     code_.Emit(r.key);
     result = GetTypeTable().Unwrap(r.signature.result);
+    if (body_type > 0 && body_type != language::kTypeAny) result = body_type;
   }
   PopOperandsTo(level);
   OperandEntry& op = PushOperand(result, kFormValue, start);
@@ -649,6 +662,13 @@ void ExpressionCompiler::MatrixElement() {
     if (type < 0) TypeMismatchError(matrix_type_so_far_, op.type, true);
     matrix_type_so_far_ = type;
   }
+  // A literal holds numbers, texts and arrays; other objects (series, formulas, models...)
+  // have no element storage that a literal could fill.
+  const TypeTable& types = GetTypeTable();
+  const std::int64_t category = types.Category(type);
+  if (types.IsObjectType(type) && type != language::kTypeString &&
+      !(category >= language::kCatVector && category <= language::kCatMatrix))
+    TypeMismatchError(language::kTypeReal, type, true);
   ApplyConversion(operand_top_, type);
   code_.Emit(kOpStoreElement);
   code_.Emit(matrix_row_);

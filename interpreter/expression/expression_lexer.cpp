@@ -7,11 +7,14 @@
 
 #include "language/predefined_types.h"
 #include "language/symbol_table.h"
+#include "language/type_table.h"
 #include "runtime/error_report.h"
 #include "runtime/text_source.h"
 
 namespace quob::interp {
 namespace {
+
+OwnFunctionTypeQuery own_function_type = nullptr;
 
 constexpr LexOperator kOperators[kLexOperatorCount] = {
     {"(", 641},     {")", 642},     {"&", 675},     {",", 648},     {":", 700},
@@ -58,6 +61,12 @@ class ContinuationOff {
 }  // namespace
 
 std::span<const LexOperator> LexOperators() { return kOperators; }
+
+OwnFunctionTypeQuery SetOwnFunctionTypeQuery(OwnFunctionTypeQuery query) {
+  const OwnFunctionTypeQuery previous = own_function_type;
+  own_function_type = query;
+  return previous;
+}
 
 bool IsContextTerminator(int context, int c) {
   const bool blank = IsBlank(c);
@@ -118,6 +127,24 @@ std::int32_t ExpressionLexer::ReadNameToken(TokenValue* value) {
     value->type = 0;
     value->value = 0;
     return kTokUndefined;
+  }
+  if (entry.kind == language::kSymFunctionResult) {
+    // Inside a FUNCTION its name is its value; followed by "(" it is a call of itself,
+    // unless the value is an array or a series, whose "(" takes an element.
+    const int next = source_->GetChar();
+    source_->UngetChar(next);
+    language::SymbolEntry global{};
+    const language::TypeTable& types = language::GetTypeTable();
+    const std::int64_t own = types.Category(entry.type) == language::kCatDescriptor ? types.Triple(entry.type).extra : entry.type;
+    const std::int64_t category = types.Category(own);
+    const bool indexed = (category >= language::kCatVector && category <= language::kCatSeries);
+    if (next == '(' && !indexed && language::FindSymbol(value->name, &global, 1) && global.kind == language::kSymUserFunction) {
+      const std::int64_t type = global.type != 0 ? global.type : own_function_type ? own_function_type(value->name) : 0;
+      if (type != 0) {
+        entry = global;
+        entry.type = type;
+      }
+    }
   }
   value->type = entry.type;
   value->value = entry.value.code;

@@ -63,4 +63,10 @@ class ExpressionLexer {
 //! The text of a character code for messages ("end of input", "line end" or the character).
 std::string CharacterText(int c);
 
+//! The FUNCTION type of a function whose own body is being compiled, 0 for any other name
+//! (installed by the block compiler, so that a function can call itself).
+using OwnFunctionTypeQuery = std::int64_t (*)(const char* name);
+//! Installs the query; returns the previous one.
+OwnFunctionTypeQuery SetOwnFunctionTypeQuery(OwnFunctionTypeQuery query);
+
 }  // namespace quob::interp

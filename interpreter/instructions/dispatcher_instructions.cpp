@@ -10,6 +10,7 @@
 #include "interpreter/reader/interpreter_state.h"
 #include "interpreter/reader/option_descriptors.h"
 #include "interpreter/reader/option_parser.h"
+#include "interpreter/reader/option_values.h"
 #include "interpreter/reader/parameter_reader.h"
 #include "interpreter/reader/run_loop.h"
 #include "interpreter/reader/source_stack.h"
@@ -78,10 +79,7 @@ void RunHook(void (*hook)(), void (*headless)()) {
   else headless();
 }
 
-const char* OptionTextOf(int k) {
-  const OptionRecord& option = CurrentOptions()[k];
-  return option.given != 0 && option.value != 0 ? reinterpret_cast<const char*>(option.value) : nullptr;
-}
+const char* OptionTextOf(int k) { return OptionText(k); }
 
 // A GET of URL, or a POST of DAT to it with the HEA header lines; the reply is dropped and
 // a failure shows the page's own message.
@@ -89,8 +87,13 @@ void HeadlessWebRequest() {
   const char* url = OptionTextOf(kWebUrl);
   const char* fields = OptionTextOf(kWebData);
   runtime::WebPage page;
-  if (fields != nullptr) page.Post(url != nullptr ? url : "", OptionTextOf(kWebHeader), fields, false);
-  else page.Get(url != nullptr ? url : "", false);
+  const char* address = url != nullptr ? url : "";
+  const bool fetched = fields != nullptr ? page.Post(address, OptionTextOf(kWebHeader), fields, true)
+                                         : page.Get(address, true);
+  // The failure is part of the run's output, as the alert is on the screen.
+  if (fetched) return;
+  runtime::FormatOutput("Can't Open Page %s\n", address);
+  if (page.error_text[0] != '\0') runtime::FormatOutput("%s\n", page.error_text);
 }
 
 // Without the data-file editor no file is ever open for editing.

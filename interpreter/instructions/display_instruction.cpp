@@ -14,6 +14,7 @@
 #include "interpreter/machine/expression_machine.h"
 #include "interpreter/reader/instruction_lookup.h"
 #include "interpreter/reader/interpreter_state.h"
+#include "interpreter/reader/option_values.h"
 #include "interpreter/reader/parameter_reader.h"
 #include "language/equation_listing.h"
 #include "language/matrix.h"
@@ -85,8 +86,9 @@ void TrimBlanks(char* text, bool leading) {
 
 void ShowInteger(std::int64_t v) {
   char text[64];
-  if (line.width >= 1) runtime::FormatString(text, sizeof text, "%*ld", line.width, static_cast<long>(v));
-  else runtime::FormatString(text, sizeof text, "%ld", static_cast<long>(v));
+  // "%Ld" takes the whole 64-bit value ("%ld" is the 32-bit form).
+  if (line.width >= 1) runtime::FormatString(text, sizeof text, "%*Ld", line.width, static_cast<long long>(v));
+  else runtime::FormatString(text, sizeof text, "%Ld", static_cast<long long>(v));
   PlaceText(text);
 }
 
@@ -326,9 +328,9 @@ void CompileItemInto(CompilerStatus& block, runtime::TextSource& source) {
 const OptionRecord& Option(int k) { return CurrentOptions()[k]; }
 
 void UnitNameOf(char* name) {
-  const OptionRecord& uni = Option(kOptUni);
-  if (uni.given && uni.value != 0) {
-    runtime::CopyName16Trim(name, reinterpret_cast<const char*>(uni.value));
+  // Written in the statement or set by DEFAULT.
+  if (const void* unit = OptionObject(kOptUni)) {
+    runtime::CopyName16Trim(name, static_cast<const char*>(unit));
     return;
   }
   std::strcpy(name, "OUTPUT");

@@ -6,9 +6,10 @@
 #include <bit>
 #include <cmath>
 
-#include "interpreter/reader/interpreter_state.h"
-#include "interpreter/reader/parameter_reader.h"
 #include "interpreter/blocks/supplementary_cards.h"
+#include "interpreter/reader/interpreter_state.h"
+#include "interpreter/reader/option_values.h"
+#include "interpreter/reader/parameter_reader.h"
 #include "language/matrix.h"
 #include "language/predefined_types.h"
 #include "language/series_tables.h"
@@ -25,6 +26,8 @@ constexpr int kWrongSize = 605;
 constexpr int kMisplacedBrace = 128;
 constexpr int kUnclosedBrace = 129;
 constexpr int kMisplacedTo = 508;
+constexpr int kLagCountTooLarge = 4201;
+constexpr std::int64_t kMaxLagCount = 1000000;
 constexpr std::int64_t kBraceOpen = -32763;
 constexpr std::int64_t kBraceClose = -32764;
 constexpr std::int64_t kTo = -32766;
@@ -105,46 +108,29 @@ LagSource LagParameter(int k) {
   return LagFrom(Record(k).type, Record(k).value[0], true);
 }
 
-bool OptionWritten(int k) { return Option(k).given != 0; }
+bool OptionWritten(int k) { return OptionGiven(k); }
 
-bool OptionOn(int k) { return Option(k).value != 0; }
+bool OptionOn(int k) { return OptionSwitch(k); }
 
-std::int64_t OptionCount(int k) {
-  const OptionRecord& o = Option(k);
-  if (o.type_id == language::kTypeReal && o.value != 0) {
-    const double v = *reinterpret_cast<const double*>(o.value);
-    return std::isfinite(v) ? static_cast<std::int64_t>(v) : 0;
-  }
-  return o.value;
-}
+std::int64_t OptionCount(int k) { return OptionInteger(k); }
 
-double OptionRealValue(int k) {
-  const OptionRecord& o = Option(k);
-  if (o.type_id == language::kTypeReal) return *reinterpret_cast<const double*>(o.value);
-  if (o.type_id == language::kTypeInteger) return static_cast<double>(o.value);
-  if (o.type_id == 0) return std::bit_cast<double>(o.value);  // a default keeps the real's bit pattern
-  return runtime::MissingValue();
-}
+double OptionRealValue(int k) { return OptionReal(k); }
 
-void* OptionPointer(int k) {
-  const OptionRecord& o = Option(k);
-  return o.given != 0 ? reinterpret_cast<void*>(o.value) : nullptr;
-}
+void* OptionPointer(int k) { return OptionObject(k); }
 
 language::MATRIX* OptionArray(int k) {
-  const OptionRecord& o = Option(k);
-  if (o.given == 0 || !IsArrayValueType(o.type_id)) return nullptr;
-  return reinterpret_cast<language::MATRIX*>(o.value);
+  if (!IsArrayValueType(OptionValueType(k))) return nullptr;
+  return static_cast<language::MATRIX*>(OptionObject(k));
 }
 
 void* OptionObjectOf(int k, std::int64_t category, std::int64_t basic_id) {
-  const OptionRecord& o = Option(k);
   const language::TypeTable& types = language::GetTypeTable();
-  if (o.given == 0 || o.type_id <= 0 || !types.IsValid(o.type_id)) return nullptr;
-  const std::int64_t type = types.Unwrap(o.type_id);
+  const std::int64_t value_type = OptionValueType(k);
+  if (value_type <= 0 || !types.IsValid(value_type)) return nullptr;
+  const std::int64_t type = types.Unwrap(value_type);
   if (types.Category(type) != category) return nullptr;
   if (category == language::kCatBasic && type != basic_id) return nullptr;
-  return reinterpret_cast<void*>(o.value);
+  return OptionObject(k);
 }
 
 const char* OptionString(int k) {
@@ -161,6 +147,11 @@ std::vector<std::int64_t> ExpandLags(const LagSource& source) {
   std::vector<std::int64_t> lags;
   if (!source.given) return lags;
   if (source.array == nullptr) {
+    // Every lag is a term of the equation: a count beyond any series is refused before the
+    // terms are made.
+    if (source.count > kMaxLagCount)
+      runtime::ReportError(kLagCountTooLarge, static_cast<double>(source.count),
+                          static_cast<double>(kMaxLagCount));
     for (std::int64_t l = 1; l <= source.count; ++l) lags.push_back(l);
     return lags;
   }

@@ -46,10 +46,8 @@ void RebuildFormula(EQUATION* eq) {
   eq->formula->dependent = eq->dependent;
 }
 
-std::int64_t ConstantSwitch() {
-  if (!OptionWritten(kEquCon)) return kConstantNotGiven;
-  return OptionCount(kEquCon);
-}
+// 1 CONSTANT, 0 NOCONSTANT, 2 neither (the switch's default).
+std::int64_t ConstantSwitch() { return OptionCount(kEquCon); }
 
 SERIES* MovingAverageSeries() {
   SERIES* ma = language::SpecialSeries(language::kSeriesMovingAverage);

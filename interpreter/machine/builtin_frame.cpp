@@ -111,7 +111,7 @@ void CopyElements(MATRIX* target, const OperandView& v, bool straight) {
     if (v.element_type == language::kTypeString) {
       for (std::int64_t k = 0; k < n; ++k)
         std::strncpy(out + k * size, static_cast<const char*>(v.data) + k * size, size - 1);
-    } else {
+    } else if (n > 0) {  // an empty value may have no storage at all
       std::memmove(out, v.data, static_cast<std::size_t>(n) * size);
     }
     return;
@@ -323,7 +323,7 @@ void AssignArrayFromView(MATRIX* target, OperandView v) {
   if (v.data == target->RawData()) {  // the value is the target's own storage: copy it first
     const std::size_t bytes = static_cast<std::size_t>(target->DataBytes());
     void* copy = runtime::MemAllocTempBytes(bytes);
-    std::memcpy(copy, v.data, bytes);
+    if (bytes > 0) std::memcpy(copy, v.data, bytes);  // an empty array may have no storage
     v.data = copy;
   }
   MATRIX::Dimension(target, v.rows, v.cols);

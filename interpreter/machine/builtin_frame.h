@@ -70,6 +70,7 @@ struct UserFunctionCode {
   std::int64_t formal_count = 0;
   const std::int64_t* formal_entries = nullptr;  //!< word index of each formal's entry
   void* section = nullptr;                     //!< the compiled section the runner executes
+  int active = 0;                              //!< calls running now (above 1: recursion)
 };
 //! The user function object: its first field is its code.
 struct UserFunction {

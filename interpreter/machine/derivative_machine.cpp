@@ -13,6 +13,7 @@
 #include "interpreter/machine/eval_stack.h"
 #include "interpreter/machine/expression_body_support.h"
 #include "interpreter/machine/expression_machine.h"
+#include "interpreter/machine/machine_internal.h"
 #include "language/matrix.h"
 #include "language/predefined_types.h"
 #include "language/series.h"
@@ -36,7 +37,6 @@ using language::SERIES;
 constexpr double kLn2Half = 0.34657359027997264;
 constexpr double kTwoOverRootTwoPi = 0.7978845608028654;
 constexpr double kRootTwoPi = 2.5066282746310007;
-constexpr double kLogRootTwoPi = 0.9189385332046728;
 constexpr int kNullAddress = 615;
 constexpr int kNullTarget = 613;
 
@@ -353,7 +353,7 @@ void DuplicateUnder(const Evaluation& ev) {
 
 std::int64_t Fix(double x) {
   if (!runtime::IsValidValue(x)) return 0;
-  if (!(x > -9.2233720368547758e18 && x < 9.2233720368547758e18)) return std::numeric_limits<std::int64_t>::min();
+  if (!(x > -9.2233720368547758e18 && x < 9.2233720368547758e18)) runtime::ReportError(4102, x);
   return static_cast<std::int64_t>(x);
 }
 
@@ -421,12 +421,12 @@ void ExecuteOp(const Evaluation& ev, std::int32_t op) {
     }
     case 7: {
       const std::int64_t k = NextWord();
-      std::int64_t* frame = GetMachineState().local_frame;
+      std::int64_t* frame = RunningLocalFrame();
       Push(ev, frame[k + 2])->integer = frame[k + 1];
       return;
     }
     case 8: {
-      std::int64_t* word = GetMachineState().local_frame + NextWord();
+      std::int64_t* word = RunningLocalFrame() + NextWord();
       Push(ev, NextWord())->address = word;
       return;
     }

@@ -36,6 +36,7 @@ using language::MATRIX;
 
 constexpr int kLazyFrameLimit = 10;
 constexpr int kLazyNestingError = 148;
+constexpr int kLocalOutsideProcedure = 4203;
 // The message pump and its stop check run once per this many evaluations: an entry loop
 // of a formula evaluates millions of times, and one evaluation takes well under a microsecond.
 constexpr int kEvaluationsPerPump = 64;
@@ -55,6 +56,7 @@ struct LazyFrame {
   const std::int64_t* body;
   const std::int64_t* resume;
   int kind;  // 27 %IF, 28 %DO
+  bool ran = false;  // a %DO body has run at least once
 };
 
 // The bookkeeping of one evaluation, on the machine's own call frame.
@@ -138,13 +140,24 @@ void LazyBlockEnd(Evaluation& ev) {
     --ev.lazy_count;
     return;
   }
+  const EvalSlot body = *CurrentSlot();
   EvalStackPop();
   if (f.current > f.end) {
+    // The value of %DO is its body's value on the last pass; missing when it never ran.
+    if (f.ran) {
+      *CurrentSlot() = body;
+    } else {
+      EvalSlot* none = CurrentSlot();
+      *none = EvalSlot{};
+      none->type = language::kTypeReal;
+      none->real = runtime::MissingValue();
+    }
     ProgramCounter() = f.resume;
     --ev.lazy_count;
     return;
   }
   *f.variable = f.current++;
+  f.ran = true;
   ProgramCounter() = f.body;
 }
 
@@ -173,10 +186,10 @@ void DuplicateUnder() {
   s[-1] = s[-2];
 }
 
-// Opcode 36: truncation toward zero; missing gives 0, out of range the smallest integer.
+// Opcode 36: truncation toward zero; missing gives 0, a value no INTEGER holds is error 4102.
 std::int64_t Fix(double x) {
   if (!runtime::IsValidValue(x)) return 0;
-  if (!(x > -9.2233720368547758e18 && x < 9.2233720368547758e18)) return INT64_MIN;
+  if (!(x > -9.2233720368547758e18 && x < 9.2233720368547758e18)) runtime::ReportError(4102, x);
   return static_cast<std::int64_t>(x);
 }
 
@@ -508,13 +521,13 @@ void ExecuteInternal(Evaluation& ev, std::int32_t op) {
     }
     case 7: {
       const std::int64_t k = NextWord();
-      std::int64_t* frame = GetMachineState().local_frame;
+      std::int64_t* frame = RunningLocalFrame();
       s = PushTyped(frame[k + 2]);
       s->integer = frame[k + 1];
       break;
     }
     case 8: {
-      std::int64_t* word = GetMachineState().local_frame + NextWord();
+      std::int64_t* word = RunningLocalFrame() + NextWord();
       PushTyped(NextWord())->address = word;
       break;
     }
@@ -566,6 +579,12 @@ void ExecuteInternal(Evaluation& ev, std::int32_t op) {
 }
 
 }  // namespace
+
+std::int64_t* RunningLocalFrame() {
+  std::int64_t* frame = GetMachineState().local_frame;
+  if (frame == nullptr) runtime::ReportError(kLocalOutsideProcedure);
+  return frame;
+}
 
 void ResetExpressionMachine() {
   ResetEvalStack();

@@ -21,5 +21,8 @@ void CheckName(EvalSlot* slot);
 void MaterialiseTransposedResult(std::int64_t result_type);
 //! Conversions 587 to 607 of the top in place.
 void ConvertTop(std::int32_t op);
+//! Opcodes 7 and 8: the running procedure's local data; error 4203 when no procedure runs
+//! (a formula made inside a procedure, evaluated after it returned).
+std::int64_t* RunningLocalFrame();
 
 }  // namespace quob::interp

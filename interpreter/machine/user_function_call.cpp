@@ -1,6 +1,7 @@
 // Calls of compiled user FUNCTIONs: binding actual values to the formals,
 // running the function through the installed runner and reading its value.
 #include <cstring>
+#include <vector>
 
 #include "interpreter/machine/builtin_frame.h"
 #include "interpreter/machine/expression_machine.h"
@@ -91,6 +92,54 @@ void RunAndRead(UserFunctionCode* code, EvalSlot* out) {
   }
 }
 
+// One call of a function. A call made while the function runs (it calls itself) keeps
+// the caller's formals and value aside and gives them back when it returns, so that each
+// call has its own.
+class CallFrame {
+ public:
+  explicit CallFrame(UserFunctionCode* code) : code_(code) {
+    if (code_->active++ > 0) {
+      Keep(code_->return_entry);
+      for (std::int64_t k = 0; k < code_->formal_count; ++k) Keep(code_->formal_entries[k]);
+    }
+  }
+  ~CallFrame() {
+    --code_->active;
+    for (auto it = kept_.rbegin(); it != kept_.rend(); ++it) {
+      std::memcpy(code_->locals + it->entry, it->words, sizeof it->words);
+      if (!it->storage.empty())
+        std::memcpy(reinterpret_cast<void*>(it->words[1]), it->storage.data(), it->storage.size());
+    }
+  }
+  CallFrame(const CallFrame&) = delete;
+  CallFrame& operator=(const CallFrame&) = delete;
+
+ private:
+  struct Kept {
+    std::int64_t entry = 0;
+    std::int64_t words[4] = {};
+    std::vector<unsigned char> storage;  // a value held outside the entry's own words
+  };
+
+  void Keep(std::int64_t entry) {
+    Kept k;
+    k.entry = entry;
+    std::int64_t* e = code_->locals + entry;
+    std::memcpy(k.words, e, sizeof k.words);
+    const std::int64_t type = LookThrough(e[0]);
+    const std::size_t bytes = type == language::kTypeString ? kStringBytes
+                              : type == language::kTypeComplex || type == language::kTypeLabel ? 16 : 0;
+    auto* storage = reinterpret_cast<unsigned char*>(e[1]);
+    const bool outside = storage != nullptr && (storage < reinterpret_cast<unsigned char*>(e) ||
+                                                storage >= reinterpret_cast<unsigned char*>(e + 4));
+    if (bytes > 0 && outside) k.storage.assign(storage, storage + bytes);
+    kept_.push_back(std::move(k));
+  }
+
+  UserFunctionCode* code_;
+  std::vector<Kept> kept_;
+};
+
 }  // namespace
 
 CompiledFunctionRunner SetCompiledFunctionRunner(CompiledFunctionRunner r) {
@@ -100,6 +149,7 @@ CompiledFunctionRunner SetCompiledFunctionRunner(CompiledFunctionRunner r) {
 }
 
 bool CallUserFunction(UserFunctionCode* code, int n, const EvalSlot* values) {
+  const CallFrame frame(code);
   for (int k = 0; k < n && k < code->formal_count; ++k)
     Bind(code->locals + code->formal_entries[k], values[k], false);
   EvalSlot result{};
@@ -117,6 +167,7 @@ void EvalUserFunctionCall() {
   if (slot->type == 0 || function == nullptr || function->code == nullptr)
     runtime::ReportError(kUndefinedFunction);
   UserFunctionCode* code = function->code;
+  const CallFrame frame(code);
   for (int i = 0; i < k && i < code->formal_count; ++i)
     if (!Bind(code->locals + code->formal_entries[i], slot[i + 1], true)) runtime::ProgramBug(__FILE__, __LINE__);
   runtime::PumpMessages(0);

@@ -122,7 +122,7 @@ constexpr bool ReadOptionEntry(const char*& p, OptionEntry& entry) {
     } else {
       entry.default_value = ReadInteger(p);
     }
-    if (entry.type == 0 && entry.default_value != 0 && entry.default_value != 1) DefinitionFault();
+    if (entry.type == 0 && (entry.default_value < 0 || entry.default_value > 2)) DefinitionFault();
     if (entry.type < 0 && (entry.default_value < 0 || entry.default_value > -entry.type)) {
       DefinitionFault();
     }

@@ -27,6 +27,7 @@ struct InterpreterState {
   bool echo = false;                    //!< the echo setting: program lines are copied to the output
   bool progress_suppressed = false;     //!< progress-box operations do nothing while set
   bool ended_on_error = false;          //!< the run loop caught an error during this run
+  std::int64_t frequency_size = 0;      //!< the current frequency-domain size ("%FREQEND")
   OptionBlock* options = nullptr;       //!< the current option block
   ParameterBlock* parameters = nullptr; //!< the current parameter block
 };

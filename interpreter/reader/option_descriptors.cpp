@@ -53,6 +53,13 @@ SlotArray& WorkingTable() {
   return table;
 }
 
+// The descriptors whose defaults the option block was last loaded from.
+struct LoadedDescriptors {
+  const std::int64_t* first = nullptr;
+  std::int64_t count = 0;
+};
+LoadedDescriptors loaded;
+
 // True when a default of this option type stays valid after the reset frees the unlocked
 // permanent memory: switches, choices, INTEGER values and the locked copies that a changed
 // REAL, COMPLEX, LABEL or STRING default is made in. An INTEGER output option (or a name
@@ -106,11 +113,27 @@ std::int64_t* OptionDescriptorOf(int number, int j) {
 
 void LoadOptionDefaults(OptionRecord* records, std::int64_t count, const std::int64_t* first) {
   if (count < 0 || count > kOptionBlockCapacity) runtime::ProgramBug(__FILE__, __LINE__);
+  loaded = LoadedDescriptors{first, count};
   const std::int64_t* descriptor = first;
   for (std::int64_t i = 0; i < count; ++i) {
     records[i] = OptionRecord{descriptor[kOptionDefaultSlot], 0, 0};
     descriptor += OptionDescriptorSize(descriptor);
   }
+}
+
+const std::int64_t* CurrentOptionDescriptor(int k) {
+  if (loaded.first == nullptr || k < 0 || k >= loaded.count) return nullptr;
+  const std::int64_t* descriptor = loaded.first;
+  for (int i = 0; i < k; ++i) descriptor += OptionDescriptorSize(descriptor);
+  return descriptor;
+}
+
+bool OptionDefaultChanged(int k) {
+  const std::int64_t* descriptor = CurrentOptionDescriptor(k);
+  const SlotArray& table = WorkingTable();
+  if (descriptor == nullptr || descriptor < table.data() || descriptor >= table.data() + table.size()) return false;
+  const auto at = static_cast<std::size_t>(descriptor - table.data()) + kOptionDefaultSlot;
+  return table[at] != kImage[at];
 }
 
 }  // namespace quob::interp

@@ -56,6 +56,14 @@ std::int64_t* FirstOptionDescriptor(int number);
 //! Descriptor of option j (0-based) of instruction number n, walking from its first slot.
 std::int64_t* OptionDescriptorOf(int number, int j);
 
+//! Descriptor of option k (0-based) of the instruction whose defaults the option block
+//! was last loaded from; null when k is not one of its options.
+const std::int64_t* CurrentOptionDescriptor(int k);
+
+//! True when the default of option k (as for CurrentOptionDescriptor) differs from the
+//! built-in one: DEFAULT changed it.
+bool OptionDefaultChanged(int k);
+
 //! One record of the option block.
 struct OptionRecord {
   std::int64_t value;    //!< switch 0/1, choice number, integer, or pointer to the value

@@ -1,6 +1,7 @@
 // Option lists: switches, NO prefixes, keyword choices and typed values.
 #include "interpreter/reader/option_parser.h"
 
+#include <bit>
 #include <cstdio>
 #include <cstring>
 
@@ -63,7 +64,11 @@ OptionValue ConvertResult(std::int64_t option_type, std::int64_t type, const Eva
   OptionValue out{slot.words[0], DescriptorBase(type)};
   if (!locked && DescriptorKind(option_type) == kReferenceKind) return out;
   switch (out.type) {
-    case language::kTypeReal: out.value = reinterpret_cast<std::int64_t>(StoreCopy(&slot.real, 8, locked)); break;
+    case language::kTypeReal:
+      // A lasting default of a REAL value keeps its bit pattern, as the built-in defaults do.
+      if (locked && DescriptorKind(option_type) != kReferenceKind) out.value = std::bit_cast<std::int64_t>(slot.real);
+      else out.value = reinterpret_cast<std::int64_t>(StoreCopy(&slot.real, 8, locked));
+      break;
     case language::kTypeComplex:
     case language::kTypeLabel: out.value = reinterpret_cast<std::int64_t>(StoreCopy(slot.words, 16, locked)); break;
     case language::kTypeString:

@@ -2,6 +2,9 @@
 #include "interpreter/reader/run_loop.h"
 
 #include <chrono>
+#include <cstdint>
+#include <new>
+#include <stdexcept>
 #include <thread>
 
 #include "interpreter/machine/eval_stack.h"
@@ -11,7 +14,9 @@
 #include "runtime/application_hooks.h"
 #include "runtime/cleanup_handlers.h"
 #include "runtime/error_report.h"
+#include "runtime/memory_manager.h"
 #include "runtime/progress_hooks.h"
+#include "runtime/refused_allocation.h"
 #include "runtime/text_source.h"
 #include "runtime/thread_manager.h"
 #include "runtime/window_device.h"
@@ -82,6 +87,19 @@ void Recover(int stack_top) {
   if (!runtime::GetRunState().interactive) state.quit = true;
 }
 
+// An allocation of the standard library that failed is error 1504, as a failed request of
+// the memory manager is; its size is known when the program's operator new recorded it.
+// A container asked for more than it can ever hold reports its largest size.
+void ReportRefusedAllocation(bool beyond_limit) {
+  std::size_t& bytes = runtime::RefusedAllocationBytes();
+  const double asked = beyond_limit ? static_cast<double>(PTRDIFF_MAX) : static_cast<double>(bytes);
+  bytes = 0;
+  try {
+    runtime::ReportError(runtime::kMemoryErrorNumber, asked);
+  } catch (int) {
+  }
+}
+
 }  // namespace
 
 void InterpreterLoop() {
@@ -96,6 +114,14 @@ void InterpreterLoop() {
       try {
         Step();
       } catch (int) {
+        Recover(stack_top);
+        break;
+      } catch (const std::bad_alloc&) {
+        ReportRefusedAllocation(false);
+        Recover(stack_top);
+        break;
+      } catch (const std::length_error&) {
+        ReportRefusedAllocation(true);
         Recover(stack_top);
         break;
       }

@@ -29,6 +29,7 @@ struct BlockCompilerSteps {
   void (*discard)() = nullptr;            //!< drops every block being compiled (after an error)
   void (*pop_compiled)() = nullptr;       //!< pops every compiled source (ResetExecution)
   void (*print_trace)() = nullptr;        //!< prints the compiled sources' error trace (mode 3)
+  bool (*compiling)() = nullptr;          //!< true while a block compiler is current
 };
 
 //! The installed block-compiler steps.

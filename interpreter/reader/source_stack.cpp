@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "interpreter/reader/instruction_lookup.h"
 #include "interpreter/reader/interpreter_state.h"
 #include "interpreter/reader/parameter_reader.h"
 #include "interpreter/reader/run_loop.h"
@@ -18,6 +19,10 @@
 
 namespace quob::interp {
 namespace {
+
+constexpr int kErrSourcesTooDeep = 4100;
+constexpr int kErrSourceNotOpened = 4101;
+constexpr std::int64_t kMaxSourceDepth = 64;  // sources on the stack when SOURCE opens another
 
 constexpr int kNoSuchUnit = 1804;
 constexpr int kDefaultPathKind = 1;
@@ -118,7 +123,9 @@ void EUnitSource::Activate() {
   GetSourceStack().BindInput(this, false);
   state.options = options;
   state.parameters = parameters;
-  state.mode = kModeTopLevel;
+  // A block whose compilation read a procedure file goes on compiling.
+  const BlockCompilerSteps& steps = GetBlockCompilerSteps();
+  state.mode = steps.compiling != nullptr && steps.compiling() ? kModeCompiling : kModeTopLevel;
 }
 
 void EUnitSource::Deactivate() {
@@ -323,9 +330,14 @@ void InstrSOU() {
                               : "";
   const OptionRecord* options = CurrentOptions();
   const bool echo = options[0].value != 0 && options[1].given == 0;
+  // A file that sources itself (directly or round a ring) would never end.
+  if (GetSourceStack().Depth() >= kMaxSourceDepth) runtime::ReportError(kErrSourcesTooDeep, file_name, kMaxSourceDepth);
   runtime::UNIT* unit = OpenProgramFile(file_name);
-  if (options[2].given && options[2].value != 0 && ReceivesInteger(OptionDescriptorOf(kSourceInstruction, 2)))
-    *reinterpret_cast<std::int64_t*>(options[2].value) = unit != nullptr ? 1 : 0;
+  const bool status_wanted =
+      options[2].given && options[2].value != 0 && ReceivesInteger(OptionDescriptorOf(kSourceInstruction, 2));
+  if (status_wanted) *reinterpret_cast<std::int64_t*>(options[2].value) = unit != nullptr ? 1 : 0;
+  // Without STA to tell the program, a file that does not open is an error.
+  if (unit == nullptr && !status_wanted) runtime::ReportError(kErrSourceNotOpened, file_name);
   if (unit == nullptr) return;
   GetSourceStack().PushUnit(unit, kSourceTopLevel | kSourceNested | (echo ? kSourceEcho : 0));
 }

@@ -70,6 +70,18 @@ TEST_F(SymbolTableTest, ChainsHoldNamesOfTheSameBucket) {
   EXPECT_EQ(table.Find("D"), nullptr);
 }
 
+TEST_F(SymbolTableTest, NamesWithBytesAbove127StayInsideTheTable) {
+  // Signed characters once summed to a negative bucket, read before the table's start.
+  EHashTable table(7);
+  SymbolValue v{};
+  bool created = false;
+  const char high[] = "\xc3\xa9T\xc3\xa9";
+  ASSERT_EQ(table.Find(high), nullptr);
+  table.Enter(high, kSymVariable, kTypeReal, v, false, &created);
+  EXPECT_TRUE(created);
+  EXPECT_NE(table.Find(high), nullptr);
+}
+
 TEST_F(SymbolTableTest, RedeclarationRules) {
   auto* first = DeclareGlobalVariable("X", kTypeReal);
   EXPECT_EQ(DeclareGlobalVariable("X", kTypeReal), first);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "numerics/quadratic_form_cdf.h"
+#include "runtime/missing_value.h"
 #include "numerics/tests/numerics_test_support.h"
 
 namespace quob::numerics {
@@ -159,6 +160,16 @@ TEST(QuadraticFormCdf, MatchesChiSquareClosedForms) {
   // S = 2 I packed, through the eigenvalues of S.
   const double s[] = {2.0, 0.0, 2.0};
   EXPECT_NEAR(QuadFormCDF(s, 2, 4.0), 1.0 - std::exp(-1.0), 1e-6);
+}
+
+TEST(QuadraticFormCdf, ValuesThatAreNotFiniteGiveTheMissingValue) {
+  // An infinite eigenvalue would make the first panel of no length, so the integral never ends.
+  const double infinite[] = {1.0, HUGE_VAL};
+  const double one[] = {1.0};
+  const double packed_nan[] = {1.0, std::nan(""), 1.0};
+  for (const double p : {QuadFormCDFEigen(infinite, 2, 1.0), QuadFormCDFEigen(one, 1, std::nan("")),
+                         ImhofIntegral(1.0, HUGE_VAL, one, 1), QuadFormCDF(packed_nan, 2, 1.0)})
+    EXPECT_FALSE(runtime::IsValidValue(p));
 }
 
 }  // namespace

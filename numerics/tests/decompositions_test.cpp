@@ -187,6 +187,27 @@ TEST(SVD, ReportsNonConvergence) {
   EXPECT_GT(SingularValueDecompose(a.data(), 2, 2, w.data(), v.data(), work.data()), 0);
 }
 
+// Each iterative kernel ends at once on an entry that is not finite, with its failure
+// status; the iterations would otherwise never settle (or run their whole bound).
+TEST(IterativeKernels, RefuseEntriesThatAreNotFinite) {
+  const double nan = std::nan(""), inf = HUGE_VAL;
+  for (const double bad : {nan, inf, -inf}) {
+    SCOPED_TRACE(bad);
+    EXPECT_TRUE(std::isnan(Pythag(bad, 1.0)) || std::isinf(Pythag(bad, 1.0)));
+    EXPECT_EQ(std::isnan(bad), std::isnan(Pythag(2.0, bad)));
+    EXPECT_EQ(GeneralEigen({0.5, bad, 1.0, 0.0}, 2).code, 2);
+    EXPECT_EQ(SymmetricEigen({1.0, bad, 2.0}, 2).code, 1);
+    Vec a = {1, 2, bad, 3}, w(2), v(4), work(2);
+    EXPECT_EQ(SingularValueDecompose(a.data(), 2, 2, w.data(), v.data(), work.data()), 1);
+  }
+  EXPECT_TRUE(std::isinf(Pythag(inf, inf)));
+  // Finite extremes still converge: sqrt(2) * 1e308 is below the largest double.
+  EXPECT_DOUBLE_EQ(Pythag(1e308, 1e308), std::sqrt(2.0) * 1e308);
+  // Entries near overflow end with a value or a failure status, never an endless iteration.
+  const std::int64_t code = GeneralEigen({0.5, 1e308, 1.0, 0.0}, 2).code;
+  EXPECT_TRUE(code == 0 || code == 2) << code;
+}
+
 TEST(QR, MatchesNumpyAndIsOrthonormal) {
   const auto fx = testing::LoadFixture("svd_qr.txt");
   const auto& a = fx.at("qr");

@@ -212,6 +212,21 @@ TEST(Distributions, InvalidArgumentsGiveTheMissingValue) {
   for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_FALSE(IsValidValue(cases[i])) << "case " << i;
 }
 
+// The root finder under the inverses: a bound, start or target that is not finite ends it
+// at once with the missing value; finite ones still find the root.
+TEST(Distributions, RootFinderRefusesValuesThatAreNotFinite) {
+  const RootFunction square = [](double x, double* slope, const void*) {
+    *slope = 2 * x;
+    return x * x;
+  };
+  const double nan = std::nan(""), inf = HUGE_VAL;
+  for (const double r : {FindRoot(square, 0, 2, nan, nullptr), FindRoot(square, 0, inf, 2, nullptr),
+                         FindRootFrom(square, nan, 2, true, nullptr), FindRootFrom(square, 1, inf, true, nullptr)})
+    EXPECT_FALSE(IsValidValue(r));
+  EXPECT_NEAR(FindRoot(square, 0, 2, 2, nullptr), std::sqrt(2.0), 1e-9);
+  EXPECT_NEAR(FindRootFrom(square, 1, 9, true, nullptr), 3.0, 1e-9);
+}
+
 TEST(Distributions, SmallAndLargeSignificanceLevels) {
   EXPECT_EQ(InverseChiSquare(1e-13, 3), 0.0);
   EXPECT_EQ(InverseTTest(1e-13, 10), 0.0);

@@ -71,6 +71,7 @@ TEST(SpecialFunctions, InvalidArgumentsGiveTheMissingValue) {
       LogBinomialCoef(2, 5), LogBinomialCoef(-1.5, 1), Digamma(0),            Trigamma(-1),
       LogBeta(0, 1),        IncompleteGamma(0, 1),  IncompleteGamma(2, na),   IncompleteBeta(0, 1, 0.5),
       IncompleteBeta(1, -1, 0.5), BesselFunction(2, na), Logistic(na, 1),     LogLogistic(-400),
+      BesselFunction(1LL << 60, 2.0),  // an order whose recurrence would never end
   };
   for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_FALSE(IsValidValue(cases[i])) << "case " << i;
 }

@@ -18,7 +18,7 @@ TEST(MessageFile, ShippedFileLoadsWholeAndEveryTextIsAccepted) {
   const std::string path = QUOB_SOURCE_DIR "/messages/quoberrs.msg";
   MessageFile file;
   ASSERT_TRUE(file.Load(path.c_str()));
-  EXPECT_EQ(file.StopLine(), 0) << "line " << file.StopLine() << " is not NUMBER.TEXT";
+  EXPECT_EQ(file.BadLine(), 0) << "line " << file.BadLine() << " is not NUMBER.TEXT";
   std::ifstream in(path, std::ios::binary);
   std::string line;
   int lines = 0;
@@ -45,25 +45,26 @@ TEST(MessageFile, LineFormAndLookup) {
       "8. starts with a blank\n"
       "9.\r\n"
       "notanumber\n"
-      "10.After the stop\n");
-  EXPECT_EQ(file.StopLine(), 9);
-  ASSERT_EQ(file.Entries().size(), 6u);
+      "10.After the malformed line\n");
+  EXPECT_EQ(file.BadLine(), 9);
+  ASSERT_EQ(file.Entries().size(), 7u);
   EXPECT_EQ(file.Find(7)->text, "Leading blanks before the number");
   EXPECT_EQ(file.Find(12)->text, "Text");
   EXPECT_EQ(file.Find(-3)->text, "Negative");
   EXPECT_EQ(file.Find(8)->text, " starts with a blank");
   EXPECT_EQ(file.Find(9)->text, "");  // a carriage return alone counts as text
-  EXPECT_EQ(file.Find(10), nullptr);
+  EXPECT_EQ(file.Find(10)->text, "After the malformed line");
   EXPECT_EQ(file.Find(12)->line, 4);
 }
 
-TEST(MessageFile, LinesThatEndTheScan) {
+TEST(MessageFile, MalformedLinesAreSkipped) {
   const char* cases[] = {"5.\n6.x\n", "5 .x\n6.x\n", "5x\n6.x\n", ".x\n6.x\n", "5\n6.x\n"};
   for (const char* text : cases) {
     MessageFile file;
     file.LoadText(text);
-    EXPECT_TRUE(file.Entries().empty()) << text;
-    EXPECT_EQ(file.StopLine(), 1) << text;
+    ASSERT_EQ(file.Entries().size(), 1u) << text;
+    EXPECT_EQ(file.Find(6)->text, "x") << text;
+    EXPECT_EQ(file.BadLine(), 1) << text;
   }
 }
 

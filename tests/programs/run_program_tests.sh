@@ -133,6 +133,27 @@ run_quob "$work/cli" -run bad.qpf nowhere.qpf one.qpf
 if [[ $status == 1 && -f "$work/cli/one.out" && -s "$work/cli/bad.out" ]]; then pass
 else fail "a failing file among others" "exit status $status"; fi
 
+# -help prints the command line's usage and runs nothing.
+run_quob "$work/cli" -HELP
+if [[ $status == 0 ]] && grep -q '^Usage: quob' "$work/stdout" && grep -q -- '-run' "$work/stdout"; then pass
+else fail "-help" "exit status $status"; fi
+
+# Without its message file a run warns once that messages show as numbers; a malformed
+# line of the message file costs that line only.
+mkdir -p "$work/nomsg"
+cp "$quob" "$work/nomsg/quob"
+printf 'compute a = 1\nqqqinstruction\n' >"$work/nomsg/bad.qpf"
+(cd "$work/nomsg" && timeout 120 ./quob -run bad.qpf) >"$work/stdout" 2>"$work/stderr"
+status=$?
+if [[ $status == 1 && $(grep -c 'messages will show as numbers' "$work/stderr") == 1 ]] &&
+  grep -q 'Unassigned' "$work/nomsg/bad.out"; then pass
+else fail "missing message file" "exit status $status ($(head -c 300 "$work/stderr"))"; fi
+printf 'not a message line\n' | cat - "$(dirname "$quob")/quoberrs.msg" >"$work/nomsg/quoberrs.msg"
+(cd "$work/nomsg" && timeout 120 ./quob -run bad.qpf) >"$work/stdout" 2>"$work/stderr"
+status=$?
+if [[ $status == 1 && ! -s "$work/stderr" ]] && ! grep -q 'Unassigned' "$work/nomsg/bad.out"; then pass
+else fail "malformed message line" "exit status $status ($(head -c 300 "$work/stderr"))"; fi
+
 # The tolerant comparison: one unit of the last printed digit passes; a larger difference,
 # a different whole number or different text fails.
 tolerant() { awk -v tol=1e-10 -f "$here/tolerant_compare.awk" "$work/want" "$work/$1" >/dev/null; }

@@ -201,7 +201,8 @@ TEST_F(CompiledRunner, FixedArraysReadTheirValuesWhenCompiled) {
        {12, 2}, {}},
       {"integer elements", "{\n fix vector[integer] k(2) 7 8\n print k(2)-k(1)\n}\n", {1}, {}},
       {"no dimensions", "{\n fix vector v 1 2\n}\n", {}, {124}},
-      {"too few values", "{\n fix vector v(4) 1 2 3", {}, {703}},
+      // the input then ends inside the open block: error 4200
+      {"too few values", "{\n fix vector v(4) 1 2 3", {}, {703, 4200}},
   };
   ExpectCases(cases, "", true);
 }
@@ -244,7 +245,7 @@ TEST_F(CompiledRunner, MenuCompileErrors) {
   const ProgramCase cases[] = {
       {"statement inside a menu", "menu \"m\"\n print 1\nend\n", {}, {1006}},
       {"choice outside a menu", "{\n choice \"x\"\n}\n", {}, {1005}},
-      {"menu without a title", "menu\n", {}, {303}},
+      {"menu without a title", "menu\n", {}, {303, 4200}},
   };
   ExpectCases(cases);
 }

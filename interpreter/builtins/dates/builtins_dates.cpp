@@ -1,6 +1,7 @@
 // Date built-ins and date operators: entries of the working calendar and their
 // dates, the calendar record, and civil-calendar functions (weekdays, Easter,
 // floating holidays, day numbers).
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,12 +13,15 @@
 #include "interpreter/builtins/scalar_body_support.h"
 #include "language/matrix.h"
 #include "language/working_calendar.h"
+#include "runtime/missing_value.h"
 #include "runtime/calendar.h"
 #include "runtime/calendar_labels.h"
 #include "runtime/day_number.h"
 #include "runtime/error_report.h"
 
 namespace quob::interp {
+
+constexpr int kErrOutsideInteger = 4102;  // a REAL value that no INTEGER holds
 
 int DayOfWeek(int year, int month, int day) {
   return static_cast<int>((runtime::DayNumber(year, month, day) + 6) % 7) + 1;
@@ -72,8 +76,17 @@ int FieldValue(const char* text, int first, int last) {
 
 }  // namespace
 
+// A year, month or day argument truncated; error 4102 beyond what the date arithmetic takes.
+int WholeArgument(double v) {
+  if (!(v > -2147483648.0 && v < 2147483648.0)) runtime::ReportError(kErrOutsideInteger, v);
+  return static_cast<int>(v);
+}
+
 std::int64_t JulianFromCoded(double coded, const char* picture) {
-  if (picture == nullptr) return 0;
+  // A missing coded date is day 0, as a missing year, month or day is for %YMDJULIAN; one
+  // with more digits than any date has is out of range.
+  if (picture == nullptr || !runtime::IsValidValue(coded)) return 0;
+  if (!(std::fabs(coded) < 1e15)) runtime::ReportError(kErrOutsideInteger, coded);
   int fields[3][2];
   const char letters[3] = {'Y', 'M', 'D'};
   for (int k = 0; k < 3; ++k)
@@ -281,8 +294,8 @@ void DateBody(int key) {
     case 89:
     case 91:
       s = Operands(3);
-      SetInteger(s, AllValid(s, 3) ? runtime::DayNumber(static_cast<int>(s[0].real), static_cast<int>(s[1].real),
-                                                        static_cast<int>(s[2].real))
+      SetInteger(s, AllValid(s, 3) ? runtime::DayNumber(WholeArgument(s[0].real), WholeArgument(s[1].real),
+                                                        WholeArgument(s[2].real))
                                    : 0);
       return;
     case 90:

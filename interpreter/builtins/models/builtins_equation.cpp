@@ -250,6 +250,8 @@ void EquationByNumber() {
 // Key 617: the formula (below) evaluated at the entry (top).
 void FormulaAtEntry() {
   EvalSlot* f = EvalStackPop();
+  // No formula at all: an element outside its array (the popped slot is the current one).
+  if (f->address == nullptr) SubscriptRangeError();
   std::int64_t* code = FRML::Code(static_cast<FRML*>(f->address), "");
   // T inside the formula reads the interpreter's entry cell: both cells take the entry.
   std::int64_t& cell = language::GetInterpreterCells().current_entry;

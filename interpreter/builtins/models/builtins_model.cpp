@@ -261,7 +261,10 @@ double ModelLargestRoot(MODEL* model) {
   // Row-major or column-major makes no difference to the eigenvalues of a transpose.
   std::vector<double> hr(c, c + nn), hi(nn, 0.0), zr(nn), zi(nn), ort_r(n), ort_i(n), wr(n), wi(n);
   numerics::HessenbergReduce(n, hr.data(), hi.data(), ort_r.data(), ort_i.data());
-  numerics::HessenbergQR(n, ort_r.data(), ort_i.data(), hr.data(), hi.data(), wr.data(), wi.data(), zr.data(), zi.data());
+  // Roots that cannot be found (a coefficient not finite, no convergence) give no value.
+  if (numerics::HessenbergQR(n, ort_r.data(), ort_i.data(), hr.data(), hi.data(), wr.data(), wi.data(),
+                             zr.data(), zi.data()) != 0)
+    return runtime::MissingValue();
   double largest = 0.0;
   for (std::int64_t i = 0; i < n; ++i) largest = std::max(largest, std::sqrt(wr[i] * wr[i] + wi[i] * wi[i]));
   return largest;

@@ -34,6 +34,8 @@ InterpreterSizeQueries SetInterpreterSizeQueries(const InterpreterSizeQueries& q
   return previous;
 }
 
+const InterpreterSizeQueries& InstalledInterpreterSizeQueries() { return size_queries; }
+
 namespace bodies {
 
 std::int64_t AskInterpreter(std::int64_t (*InterpreterSizeQueries::*query)()) {

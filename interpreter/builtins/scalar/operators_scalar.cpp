@@ -26,6 +26,8 @@ void RegisterRows(const BodyRow* rows, std::size_t count) {
 
 namespace {
 
+constexpr int kErrOutsideInteger = 4102;  // a REAL value that no INTEGER holds
+
 constexpr double kNA = std::bit_cast<double>(runtime::kMissingBits);
 constexpr int kOpcodeIntegerToReal = 588;
 
@@ -64,6 +66,20 @@ void IntegerPower(int) {
   if (pc != nullptr && OpcodeOf(*pc) == kOpcodeIntegerToReal) {
     ++pc;
     SetReal(s, p);
+    return;
+  }
+  // A power that no INTEGER holds is an error, not a wrapped number.
+  if (!(p > -9.2233720368547758e18 && p < 9.2233720368547758e18)) runtime::ReportError(kErrOutsideInteger, p);
+  if (s[1].integer >= 0) {
+    // Exact in 64 bits (the double power loses the last digits of large results).
+    std::int64_t result = 1, base = s[0].integer;
+    bool overflow = false;
+    for (std::int64_t e = s[1].integer; e > 0; e >>= 1) {
+      if ((e & 1) != 0) overflow |= __builtin_mul_overflow(result, base, &result);
+      if (e > 1) overflow |= __builtin_mul_overflow(base, base, &base);
+    }
+    if (overflow) runtime::ReportError(kErrOutsideInteger, p);
+    SetInteger(s, result);
     return;
   }
   SetInteger(s, TruncateToInteger(p > 0 ? p + 1e-12 : p < 0 ? p - 1e-12 : p));

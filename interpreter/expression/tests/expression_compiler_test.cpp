@@ -88,7 +88,7 @@ TEST_F(ExpressionCompilerTest, EmittedCodeForKeyConstructs) {
        "TYPED A 43 | KEY 609 | REAL 0 | KEY 560 | BLOCK 4 | REAL 1 | ENDBLOCK | BLOCK 4 | REAL 2.5 | "
        "ENDBLOCK | %IF"},
       {"N = 1, N = 2", "TYPED N 42 | INT 1 | KEY 517 | SEP | TYPED N 42 | INT 2 | KEY 517"},
-      {"%(1,\"a\")", "INT 1 | STR \"a\" | % 2"},
+      {"%(1,\"a\")", "INT 1 | STR \"a\" | % 1"},  // drops the one slot under the last argument
   };
   for (const ListingCase& k : cases) {
     const Compiled c = Compile(k.text);

@@ -131,7 +131,12 @@ TEST_F(MachineTest, DoRunsFromStartToEnd) {
     Eval(code);
     EXPECT_EQ(add_calls, c.runs);
     EXPECT_EQ(variable, c.last);
-    EXPECT_EQ(ResultSlot()->address, &variable);  // the reference's slot is the top at the end
+    if (c.runs == 0) {
+      EXPECT_FALSE(runtime::IsValidValue(ResultSlot()->real));  // no pass: missing
+    } else {
+      EXPECT_EQ(ResultSlot()->type, language::kTypeReal);  // the last pass's value of the body
+      EXPECT_EQ(ResultSlot()->real, 2.0);
+    }
   }
 }
 
@@ -169,11 +174,16 @@ TEST_F(MachineTest, FixTruncatesTowardZero) {
   struct Case {
     double x;
     std::int64_t fixed;
-  } cases[] = {{2.9, 2}, {-2.9, -2}, {runtime::MissingValue(), 0}, {1e300, INT64_MIN}, {-0.5, 0}};
+  } cases[] = {{2.9, 2}, {-2.9, -2}, {runtime::MissingValue(), 0}, {-0.5, 0}, {9.2e18, 9200000000000000000}};
   for (const Case& c : cases) {
     auto code = CodeBuilder().Real(c.x).Op(36).Done();
     EXPECT_EQ(Eval(code), language::kTypeInteger);
     EXPECT_EQ(ResultSlot()->integer, c.fixed) << c.x;
+  }
+  // What no INTEGER holds is error 4102, never a wrapped number.
+  for (double x : {1e300, -1e19}) {
+    auto code = CodeBuilder().Real(x).Op(36).Done();
+    EXPECT_EQ(ErrorOf([&] { Eval(code); }), 4102) << x;
   }
 }
 

@@ -179,7 +179,7 @@ TEST(InstructionTableTest, SampleOfParameterDescriptors) {
 
 // The option types that the equation, associate and formula handlers read.
 TEST(InstructionTableTest, EquationAssociateAndFormulaOptions) {
-  ExpectOptions(127, {{"CON", 1, 0, ""}, {"AR", 392, 0, ""}, {"MA", 392, 0, ""}, {"IDE", 0, 0, ""},
+  ExpectOptions(127, {{"CON", 0, 2, ""}, {"AR", 392, 0, ""}, {"MA", 392, 0, ""}, {"IDE", 0, 0, ""},
                       {"REG", 0, 0, ""}, {"ENT", 1, 0, ""}, {"LAS", 0, 0, ""}, {"FRM", 440, 0, ""},
                       {"COE", 15, 0, ""}, {"VAR", 2, 0.0, ""}, {"EMP", 0, 0, ""}});
   ExpectOptions(128, {{"PER", 0, 0, ""}, {"COE", 0, 1, ""}, {"FRM", 440, 0, ""}, {"VAR", 2, 0.0, ""},
@@ -188,6 +188,26 @@ TEST(InstructionTableTest, EquationAssociateAndFormulaOptions) {
   ExpectOptions(35, {{"EQU", 6, 0, ""}, {"LAS", 0, 0, ""}, {"IDE", 0, 0, ""}, {"ADD", 0, 0, ""},
                      {"PAR", 8, 0, ""}, {"NAM", 5, 0, ""}, {"VEC", 15, 0, ""}, {"VAR", 2, 0.0, ""},
                      {"RES", 24, 0, ""}, {"FIX", 0, 0, ""}, {"REG", 0, 0, ""}, {"COE", 15, 0, ""}});
+}
+
+// Option types as the instructions' own descriptions give them, for rows whose table once
+// differed (formula limits, targets, three-valued and plain switches).
+TEST(InstructionTableTest, OptionTypesFollowTheInstructions) {
+  const struct {
+    int number;
+    const char* key;
+    std::int64_t type;
+  } cases[] = {
+      {164, "UPP", 46}, {164, "LOW", 46}, {164, "INT", 0}, {164, "SIG", 2}, {164, "GRE", 49},
+      {165, "GRE", 49}, {165, "CUT", 419}, {165, "MOD", 49}, {165, "COE", 428},
+      {215, "SAV", 442}, {69, "STA", 48},
+  };
+  for (const auto& c : cases) {
+    const InstructionRow& row = InstructionRowOf(c.number);
+    const std::int64_t j = FindOption(c.key, row.option_count, FirstOptionDescriptor(c.number));
+    ASSERT_GE(j, 0) << c.number << " " << c.key;
+    EXPECT_EQ(OptionDescriptorOf(c.number, static_cast<int>(j))[kOptionTypeSlot], c.type) << c.number << " " << c.key;
+  }
 }
 
 TEST(InstructionTableTest, AliasRows) {

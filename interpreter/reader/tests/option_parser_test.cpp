@@ -2,9 +2,12 @@
 // the errors of malformed lists, and new defaults.
 #include "interpreter/reader/option_parser.h"
 
+#include <string>
+
 #include "interpreter/blocks/compiled_runner.h"
 #include "interpreter/blocks/declarations.h"
 #include "interpreter/instructions/interpreter_handlers.h"
+#include "interpreter/reader/option_values.h"
 #include "interpreter/testing/program_test_util.h"
 #include "language/symbol_table.h"
 #include "runtime/text_source.h"
@@ -196,6 +199,70 @@ TEST_F(Options, AResetDropsDefaultsThatPointAtVariables) {
   EXPECT_EQ(SeenInstructions()[1].options[kInpStatus].value, 0);
   EXPECT_EQ(OptionDescriptorOf(kINP, kInpStatus)[kOptionDefaultSlot], 0);
   EXPECT_EQ(SeenInstructions()[2].options[kPriWidth].value, 20);
+}
+
+// What a handler reads through the option reader, for each option type, with the value
+// written in the statement, set by DEFAULT, or both (the statement wins).
+TEST_F(Options, HandlersReadValuesGivenOrSetByDefault) {
+  struct KeepDefaults {
+    ~KeepDefaults() { ResetOptionDescriptorTable(); }
+  } keep_defaults;
+  InstallInterpreterHandlers();
+  RegisterInstructionHandler(kPRI, &RecordingHandler);
+  RegisterInstructionHandler(kFIN, &RecordingHandler);
+  struct Seen {
+    std::int64_t integer = 0;
+    double real = 0.0;
+    std::string text;
+    bool on = false, set = false, given = false;
+  };
+  const struct {
+    const char* program;
+    int option;
+    Seen wanted;
+  } cases[] = {
+      {"print 1 1\n", kPriNumber, {0, 0, "", false, false, false}},
+      {"print(number=7) 1 1\n", kPriNumber, {7, 0, "", true, true, true}},
+      {"default print(number=7)\nprint 1 1\n", kPriNumber, {7, 0, "", true, true, false}},
+      {"default print(number=7)\nprint(number=3) 1 1\n", kPriNumber, {3, 0, "", true, true, true}},
+      {"print 1 1\n", kPriPicture, {0, 0, "", false, false, false}},
+      {"print(picture=\"*.#\") 1 1\n", kPriPicture, {0, 0, "*.#", true, true, true}},
+      {"default print(picture=\"*.##\")\nprint 1 1\n", kPriPicture, {0, 0, "*.##", true, true, false}},
+      {"default print(picture=\"*.##\")\nprint(picture=\"*\") 1 1\n", kPriPicture, {0, 0, "*", true, true, true}},
+      {"find\n", kFinCriterion, {0, 0.0, "", false, false, false}},
+      {"find(cvcrit=0.5)\n", kFinCriterion, {0, 0.5, "", true, true, true}},
+      {"default find(cvcrit=0.25)\nfind\n", kFinCriterion, {0, 0.25, "", true, true, false}},
+      {"default find(cvcrit=0.25)\nfind(cvcrit=2)\n", kFinCriterion, {2, 2.0, "", true, true, true}},
+      {"default find(method=bfgs)\nfind\n", kFinMethod, {3, 0, "", true, true, false}},
+      {"default print(nodates)\nprint 1 1\n", kPriDates, {0, 0, "", false, true, false}},
+      {"default print(nodates)\nprint(dates) 1 1\n", kPriDates, {1, 0, "", true, true, true}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program);
+    ResetOptionDescriptorTable();
+    Seen seen;
+    HandlerAction() = [&] {
+      seen.integer = OptionInteger(c.option);
+      if (c.option == kFinCriterion) seen.real = OptionReal(c.option);
+      if (const char* text = c.option == kPriPicture ? OptionText(c.option) : nullptr) seen.text = text;
+      seen.on = c.option == kPriPicture ? OptionText(c.option) != nullptr : OptionSwitch(c.option);
+      seen.set = OptionSet(c.option);
+      seen.given = OptionGiven(c.option);
+    };
+    const RunResult r = Run(c.program);
+    ASSERT_EQ(r.status, 0) << r.output;
+    if (c.option != kPriPicture) {
+      EXPECT_EQ(seen.integer, c.wanted.integer);
+    }
+    if (c.option == kFinCriterion) {
+      EXPECT_DOUBLE_EQ(seen.real, c.wanted.real);
+    } else {
+      EXPECT_EQ(seen.on, c.wanted.on);
+    }
+    EXPECT_EQ(seen.text, c.wanted.text);
+    EXPECT_EQ(seen.set, c.wanted.set);
+    EXPECT_EQ(seen.given, c.wanted.given);
+  }
 }
 
 class OptionDefaults : public ParseTest {};

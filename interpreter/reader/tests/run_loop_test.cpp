@@ -1,12 +1,15 @@
 // The run loop, the statement step, the reset and the dispatcher, driven by programs.
 #include <atomic>
 #include <chrono>
+#include <new>
 #include <numbers>
+#include <stdexcept>
 #include <thread>
 
 #include "interpreter/machine/eval_stack.h"
 #include "interpreter/testing/program_test_util.h"
 #include "language/symbol_table.h"
+#include "runtime/refused_allocation.h"
 
 namespace quob::interp::testing {
 namespace {
@@ -86,6 +89,34 @@ TEST_F(RunLoop, AfterAnErrorTheValueStackAndTheCleanupListAreBackAtTheStart) {
   EXPECT_EQ(EvalStackTop(), top_at_start);
   EXPECT_EQ(runtime::CleanupHandlerCount(), 0);
   EXPECT_EQ(cleanup_runs, 0);
+}
+
+TEST_F(RunLoop, AnAllocationTheLibraryCannotMakeIsError1504AndEndsTheRunCleanly) {
+  const struct {
+    bool length_error;
+    std::size_t recorded;
+    const char* message;
+  } cases[] = {
+      {false, 123456789, "## Not enough memory: 123456789 bytes could not be allocated\n"},
+      {true, 0, "## Not enough memory: 9223372036854775808 bytes could not be allocated\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    const int top_at_start = EvalStackTop();
+    HandlerAction() = [&] {
+      EvalStackPush();
+      runtime::RefusedAllocationBytes() = c.recorded;
+      if (c.length_error) throw std::length_error("vector::reserve");
+      throw std::bad_alloc();
+    };
+    SeenInstructions().clear();
+    const RunResult r = Run("print 1 1\nprint 2 2\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.output, c.message);
+    EXPECT_EQ(SeenInstructions().size(), 1u);
+    EXPECT_EQ(EvalStackTop(), top_at_start);
+    EXPECT_EQ(runtime::RefusedAllocationBytes(), 0u);
+  }
 }
 
 TEST_F(RunLoop, AWarningOfACompletedInstructionIsForgotten) {

@@ -28,12 +28,11 @@ TEST_F(SourceStackRun, NestedFilesRunInPlaceAndResolveNamesFromTheNearestFile) {
   EXPECT_EQ(GetSourceStack().Depth(), 0);  // the run's end clears the stack
 }
 
-TEST_F(SourceStackRun, AFileThatCannotBeOpenedIsReportedAndTheRunGoesOn) {
+TEST_F(SourceStackRun, AFileThatCannotBeOpenedIsAnError) {
   RecordWhere();
-  const RunResult r = Run("source \"missing.src\"\nprint 1 1\n");
-  EXPECT_EQ(r.status, 0);
-  EXPECT_NE(r.output.find("missing.src"), std::string::npos) << r.output;
-  EXPECT_EQ(where, (std::vector<std::string>{"1@INPUT"}));
+  const RunResult r = Run("source \"missing.src\"\nprint 1 1\n", true);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.output.find("SOURCE could not open missing.src"), std::string::npos) << r.output;
 }
 
 TEST_F(SourceStackRun, AnErrorInANestedFileReturnsToTheTopLevelSource) {

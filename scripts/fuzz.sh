@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang over instrumented libraries and runs each over its
+# seed corpus (so that an input that once found a fault keeps being tried), then for a
+# short run from a fixed seed. Any finding fails the script.
+# Usage: fuzz.sh [SECONDS_PER_TARGET]   (default 60)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+build=${FUZZ_BUILD_DIR:-build-fuzz}
+cmake -S . -B "$build" -DQUOB_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ ${CMAKE_ARGS:-}
+targets=(program_fuzz expression_compiler_fuzz native_file_fuzz table_reader_fuzz)
+cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
+
+# Huge requests come back as null (the program's error 1504) instead of ending the run.
+export ASAN_OPTIONS=allocator_may_return_null=1:max_allocation_size_mb=1024:detect_leaks=0
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# Seeds: the corpus kept in the repository, and for the program target the test programs.
+declare -A seeds=(
+  [program_fuzz]="fuzz/corpus/program tests/programs"
+  [expression_compiler_fuzz]="fuzz/corpus/expression"
+  [native_file_fuzz]="fuzz/corpus/native_file"
+  [table_reader_fuzz]="fuzz/corpus/table_reader"
+)
+for target in "${targets[@]}"; do
+  mkdir -p "$work/$target"
+  read -r -a dirs <<<"${seeds[$target]}"
+  existing=()
+  # absolute: the program target works in a folder of its own
+  for d in "${dirs[@]}"; do [[ -d $d ]] && existing+=("$(realpath "$d")"); done
+  echo "== $target: $seconds s from seed 1 over ${existing[*]:-no seeds}"
+  "$build/bin/$target" -seed=1 -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2560 \
+    -print_final_stats=1 -artifact_prefix="$work/" "$work/$target" "${existing[@]}"
+done
