@@ -221,7 +221,9 @@ void SERIES::SetFromArray(const double* values, std::int64_t n) {
 }
 
 void SERIES::UseOutsideStorage(double* values, std::int64_t first, std::int64_t last) {
-  if (element_type_ != kTypeReal || values == nullptr || last < first) runtime::ProgramBug(__FILE__, __LINE__);
+  const bool real = element_type_ == kTypeReal;
+  if ((!real && element_type_ != kTypeComplex) || values == nullptr || last < first)
+    runtime::ProgramBug(__FILE__, __LINE__);
   if (!outside_) ReleaseStorage(storage_);
   storage_ = values;
   outside_ = true;
@@ -229,7 +231,7 @@ void SERIES::UseOutsideStorage(double* values, std::int64_t first, std::int64_t 
   storage_first_ = first;
   storage_last_ = last;
   defined_first_ = defined_last_ = 0;
-  SetMissing(first, last);
+  if (real) SetMissing(first, last);  // COMPLEX entries keep the block's values
 }
 
 Univariate::Univariate(int owner) {

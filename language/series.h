@@ -54,7 +54,8 @@ class SERIES : public LanguageObject {
   void FreeData(bool take_out);
   //! Entries 1..n from values.
   void SetFromArray(const double* values, std::int64_t n);
-  //! REAL entries first..last become values[0..last-first], storage the series does not own:
+  //! REAL (set missing) or COMPLEX (kept, pairs) entries first..last become values[0..last-first],
+  //! storage the series does not own:
   //! it is never freed through the series, and growing past it copies into storage of its own.
   void UseOutsideStorage(double* values, std::int64_t first, std::int64_t last);
   //! True while the entries lie in outside storage.

@@ -137,6 +137,8 @@ void CreateComplexSeriesTable() {
   Tables().complex.clear();
 }
 
+bool HasComplexSeriesTable() { return Tables().has_complex; }
+
 std::int64_t RealSeriesCount() { return static_cast<std::int64_t>(Tables().real.size()); }
 
 SERIES* SpecialSeries(std::int64_t code) {

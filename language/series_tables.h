@@ -15,6 +15,8 @@ class MATRIX;
 void ResetSeriesTables();
 //! Creates an empty COMPLEX table (the frequency-domain instruction fills it).
 void CreateComplexSeriesTable();
+//! True once a COMPLEX table exists.
+bool HasComplexSeriesTable();
 //! Drops every table (what later code sees before the first reset).
 void DropSeriesTables();
 

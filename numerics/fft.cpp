@@ -156,6 +156,19 @@ void FFTPassGeneral(double* re, double* im, double* table, std::int64_t a, std::
   }
 }
 
+// Sub-sequences of at most this many elements are carried through all their remaining
+// passes one block at a time, while the block is in cache (the operations are the same).
+constexpr std::int64_t kBlockElements = 16384;
+
+void RunPass(std::int64_t r, double* re, double* im, std::int64_t span, std::int64_t n) {
+  switch (r) {
+    case 5: FFTPassRadix5(re, im, span, n); break;
+    case 4: FFTPassRadix4(re, im, span, n); break;
+    case 3: FFTPassRadix3(re, im, span, n); break;
+    default: Pass<2, Butterfly2>(re, im, span, n); break;
+  }
+}
+
 void FFTMixedRadix(double* re, double* im, Complex* out, std::int64_t n) {
   if (n <= 0) return;
   PassRecord passes[kMaxPasses];
@@ -163,18 +176,22 @@ void FFTMixedRadix(double* re, double* im, Complex* out, std::int64_t n) {
   std::int64_t a = n;
   constexpr int kRadices[] = {5, 4, 3, 2};
   for (const int r : kRadices) {
-    runtime::PumpMessages(1);
     while (a % r == 0 && a > 1 && count < kMaxPasses) {
-      const std::int64_t m = a / r;
-      switch (r) {
-        case 5: FFTPassRadix5(re, im, a, n); break;
-        case 4: FFTPassRadix4(re, im, a, n); break;
-        case 3: FFTPassRadix3(re, im, a, n); break;
-        default: Pass<2, Butterfly2>(re, im, a, n); break;
-      }
-      passes[count++] = {r, m};
-      a = m;
+      passes[count++] = {r, a / r};
+      a /= r;
     }
+  }
+  // passes[p] works on sub-sequences of length passes[p].span * radix.
+  int p = 0;
+  for (; p < count && passes[p].span * passes[p].radix > kBlockElements; ++p) {
+    runtime::PumpMessages(1);
+    RunPass(passes[p].radix, re, im, passes[p].span * passes[p].radix, n);
+  }
+  if (p < count) {
+    runtime::PumpMessages(1);
+    const std::int64_t block = passes[p].span * passes[p].radix;
+    for (std::int64_t base = 0; base < n; base += block)
+      for (int q = p; q < count; ++q) RunPass(passes[q].radix, re + base, im + base, passes[q].span * passes[q].radix, block);
   }
   if (a > 1) {
     auto* table = static_cast<double*>(runtime::MemAllocTemp8(static_cast<std::size_t>(4 * a)));

@@ -5,7 +5,11 @@
 
 #include "instructions/transform/all_scr.h"
 #include "instructions/transform/clear_make.h"
+#include "instructions/transform/complex_element_instructions.h"
+#include "instructions/transform/complex_printing.h"
+#include "instructions/transform/complex_series.h"
 #include "instructions/transform/element_instructions.h"
+#include "instructions/transform/fourier_instructions.h"
 #include "instructions/transform/gset_instruction.h"
 #include "instructions/transform/inquire_instruction.h"
 #include "instructions/transform/sample_order.h"
@@ -13,6 +17,7 @@
 #include "instructions/transform/series_labels.h"
 #include "instructions/transform/set_instructions.h"
 #include "instructions/transform/smpl_instruction.h"
+#include "instructions/transform/spectral_windows.h"
 #include "instructions/transform/sst_instruction.h"
 #include "instructions/transform/stats_instruction.h"
 #include "instructions/transform/table_instruction.h"
@@ -34,6 +39,13 @@ constexpr HandlerRow kHandlers[] = {
     {"MUL", &InstrADD}, {"DIV", &InstrADD}, {"LAB", &InstrLAB}, {"CLA", &InstrLAB}, {"EQV", &InstrLAB},
     {"CEQ", &InstrLAB}, {"INQ", &InstrINQ}, {"SAM", &InstrSAM}, {"ORD", &InstrORD}, {"TAB", &InstrTAB},
     {"CLE", &InstrCLE}, {"MAK", &InstrMAK}, {"ALL", &InstrALL}, {"SCR", &InstrSCR},
+    {"FRE", &InstrFRE}, {"CUN", &InstrCUN}, {"CZE", &InstrCUN}, {"CCL", &InstrCCL}, {"RTO", &InstrRTO},
+    {"CTO", &InstrCTO}, {"CSC", &InstrCSC}, {"CAD", &InstrCAD}, {"CSU", &InstrCAD}, {"CMU", &InstrCAD},
+    {"CDI", &InstrCAD}, {"CEX", &InstrCEX}, {"CLN", &InstrCEX}, {"CMV", &InstrCEX}, {"CSQ", &InstrCEX},
+    {"CON", &InstrCEX}, {"CAC", &InstrCAC}, {"CSA", &InstrCSA}, {"FOL", &InstrFOL}, {"POL", &InstrPOL},
+    {"FFT", &InstrFFT}, {"IFT", &InstrFFT}, {"TRF", &InstrTRF},
+    {"CPR", &InstrCPR}, {"CXT", &InstrCXT},
+    {"WIN", &InstrWIN}, {"TAP", &InstrTAP}, {"CMA", &InstrCMA},
 };
 
 }  // namespace

@@ -210,17 +210,17 @@ inline constexpr InstructionDef kInstructionSet[kInstructionCount] = {
     {"FRE", "60 60", ""},  // 183
     {"FFT", "50 44 50 60", "WID:1"},  // 184
     {"IFT", "50 44 50 60", "WID:1"},  // 185
-    {"CAC", "50 44 50 60", "STA:58"},  // 186
+    {"CAC", "50 44 50 60", "STA"},  // 186
     {"CEX", "50 44 50 60", ""},  // 187
     {"CLN", "50 44 50 60", ""},  // 188
     {"CMV", "50 44 50 60", ""},  // 189
     {"CSQ", "50 44 50 60", ""},  // 190
     {"CON", "50 44 50 60", ""},  // 191
-    {"CSC", "50 44 50 60", "SCA"},  // 192
+    {"CSC", "50 44 50 60", "SCA:2=1"},  // 192
     {"CSA", "50 44 50 60", "INT:1"},  // 193
-    {"FOL", "50 44 50 60", "FAC:16"},  // 194
-    {"WIN", "50 44 50 60", "WID:1 TYP(FLA TEN QUA TRI) MAS:16 FOR:432"},  // 195
-    {"TAP", "50 44 50 60", "FRA:2 AFF TYP(TRA COS)"},  // 196
+    {"FOL", "50 44 50 60", "FAC:1"},  // 194
+    {"WIN", "50 44 50 60", "WID:1 TYP(FLA TEN QUA TRI) MAS:50 FOR:15"},  // 195
+    {"TAP", "50 44 50 60", "FRA:2 AFF:1 TYP(TRA COS)"},  // 196
     {"POL", "50 44 50 50 60", "PER"},  // 197
     {"CXT", "50 44", "PRI=1 PAR(REA IMA ABS) TIT:5"},  // 198
     {"CUN", "50 44", ""},  // 199
@@ -229,12 +229,12 @@ inline constexpr InstructionDef kInstructionSet[kInstructionCount] = {
     {"TRF", "50 44", "EQU:6"},  // 202
     {"CAD", "50 50 44 50 60", ""},  // 203
     {"CSU", "50 50 44 50 60", ""},  // 204
-    {"CMU", "50 50 44 50 60", "SCA"},  // 205
+    {"CMU", "50 50 44 50 60", "SCA:2=1"},  // 205
     {"CDI", "50 50 44 50 60", ""},  // 206
-    {"RTO", "44 60", "PAD:2 LAB:21 EVE SHU:27"},  // 207
+    {"RTO", "44 60", "PAD=1 LAB=1 EVE SHU:27"},  // 207
     {"CTO", "44 60", "PAR(REA IMA ABS) INT:1"},  // 208
     {"CCL", "429 431", ""},  // 209
-    {"CPR", "44 429 431", "LC(PER ENT FRE) LEN:1 NUM:1 INT:1 PIC:5"},  // 210
+    {"CPR", "44 429 431", "LC(PER ENT FRE)=2 LEN:1 NUM:1 INT:1 PIC:5"},  // 210
     {"FOR", "60 60 60", "PRI WIN:5 MOD:7 RES:439 STE:1 FRO:1 TO:1 STD:439 ERR:439 STA ITE:1=50 DAM:2 CVC:2 TRA PAT INP SHO:15 MAT:16 SKI:1 TIT:5 ACC:22"},  // 211
     {"STE", "60 60 60", "PRI WIN:5 MOD:7 RES:439 ERR:439 STE:1 FRO:1 TO:1 ITE:1=50 DAM:2 CVC:2 TRA TIT:5 ACC:22"},  // 212
     {"THE", "60 60 60", "PRI WIN:5 MOD:7 STE:1 FRO:1 TO:1 EST:1=1 SET ITE:1=50 DAM:2 CVC:2 TRA DUM REP TIT:5 FOR:30"},  // 213
