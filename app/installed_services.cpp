@@ -17,6 +17,7 @@
 #include "instructions/regression/linreg_instruction.h"
 #include "instructions/regression/maximize_instruction.h"
 #include "instructions/regression/moment_instructions.h"
+#include "instructions/timeseries/forecast_instructions.h"
 #include "instructions/transform/transform_handlers.h"
 #include "language/equation_tables.h"
 #include "language/spreadreport.h"
@@ -41,6 +42,7 @@ void InstallServices() {
   regression::InstallMaximizeHandler();
   regression::InstallMomentHandlers();
   regression::InstallHypothesisHandlers();
+  timeseries::InstallForecastHandlers();
   InstallOutsideCommandInstruction();
   InstallEquationServices();
 }
