@@ -38,7 +38,7 @@ void InstrFOR() {
   ForecastWork w;
   SetForecastRange(w, "FORECAST", OptionEntry(kForSte), StartOf(kForFro), OptionEntry(kForTo), true);
   auto* model = static_cast<language::MODEL*>(interp::OptionPointer(kForMod));
-  if (model == nullptr) ReadEquationCards(w, kCardsForecast);
+  if (model == nullptr) ReadEquationCards(w, kCardsForecast, false);
   w.warn_missing_start = interp::OptionOn(kForTra);
   SolverSettings(w, kForIte, kForDam, kForCvc);
   LoadModel(w, model, true);
@@ -89,7 +89,7 @@ void InstrSTE() {
   w.static_mode = true;
   SetForecastRange(w, "STEPS", OptionEntry(kSteSte), StartOf(kSteFro), OptionEntry(kSteTo), true);
   auto* model = static_cast<language::MODEL*>(interp::OptionPointer(kSteMod));
-  if (model == nullptr) ReadEquationCards(w, kCardsSteps);
+  if (model == nullptr) ReadEquationCards(w, kCardsSteps, false);
   SolverSettings(w, kSteIte, kSteDam, kSteCvc);
   LoadModel(w, model, true);
   CheckModelEquations(w);

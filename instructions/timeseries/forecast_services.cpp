@@ -93,7 +93,7 @@ void ReserveOutput(SERIES* s, const ForecastWork& w, std::int64_t shift) {
   SERIES::BeginWrite(s, {w.first + shift, w.last + shift});
 }
 
-void ReadEquationCards(ForecastWork& w, int mode) {
+void ReadEquationCards(ForecastWork& w, int mode, bool vcv_item) {
   std::int64_t n = 1;
   if (ForecastParameter(1) != kNotGiven) {
     n = ForecastParameter(1);
@@ -101,7 +101,7 @@ void ReadEquationCards(ForecastWork& w, int mode) {
   }
   std::vector<std::int64_t> types = {language::kTypeEquation, kSeriesTarget, language::kTypeInteger};
   if (mode == kCardsSteps) types.push_back(kSeriesTarget);
-  else if (mode != kCardsForecast) types.push_back(language::kTypeInteger);
+  else if (vcv_item || mode != kCardsForecast) types.push_back(language::kTypeInteger);
   w.count = n;
   w.equations.assign(static_cast<std::size_t>(n), ForecastEquation{});
   for (std::int64_t i = 0; i < n; ++i) {

@@ -24,8 +24,10 @@ void SetForecastRange(ForecastWork& w, const char* instruction, std::int64_t ste
 //! Card layouts.
 enum CardMode : int { kCardsForecast = 0, kCardsSteps = 1, kCardsImpulse = 2, kCardsErrors = 3, kCardsHistory = 4 };
 
-//! Reads one card per equation (the first parameter's count, error 1502) and loads them.
-void ReadEquationCards(ForecastWork& w, int mode);
+//! Reads one card per equation (the first parameter's count, error 1502) and loads them;
+//! with vcv_item the cards carry a fourth item, the 1-based VCV column.
+void ReadEquationCards(ForecastWork& w, int mode, bool vcv_item);
+
 //! Loads n equations given directly (THEIL's card list), each as an equation-only card.
 void LoadEquationList(ForecastWork& w, const std::vector<language::EQUATION*>& equations);
 

@@ -38,7 +38,7 @@ void InstrSIM() {
   SetForecastRange(w, "SIMULATE", OptionEntry(kSimSte), from != kNotGiven ? from : ForecastParameter(3),
                    OptionEntry(kSimTo), true);
   auto* model = static_cast<language::MODEL*>(interp::OptionPointer(kSimMod));
-  if (model == nullptr) ReadEquationCards(w, kCardsForecast);
+  if (model == nullptr) ReadEquationCards(w, kCardsForecast, true);
   w.warn_missing_start = interp::OptionOn(kSimTra);
   ApplySolverSettings(w, interp::OptionCount(kSimIte), interp::OptionWritten(kSimDam), interp::OptionRealValue(kSimDam),
                       interp::OptionWritten(kSimCvc), interp::OptionRealValue(kSimCvc));
