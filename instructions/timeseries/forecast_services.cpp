@@ -400,15 +400,18 @@ void ShowForecastReport(ForecastWork& w, int flags, const char* window, const ch
   for (std::int64_t t = w.first; t <= w.last; ++t) {
     ++row;
     r->PutText(row, 0, language::kFlagLeft, cal.EntryLabel(t, label, dates));
-    for (std::int64_t j = 0; j < w.count; ++j) r->PutReal(row, j + 1, 0, w.Eq(j).solution[t]);
+    for (std::int64_t j = 0; j < w.count; ++j) r->PutReal(row, j + 1, language::kFlagDecimal, w.Eq(j).solution[t]);
     if ((flags & kReportActual) != 0) {
       ++row;
-      for (std::int64_t j = 0; j < w.count; ++j) r->PutReal(row, j + 1, 0, w.Eq(j).actual.Get(t));
+      for (std::int64_t j = 0; j < w.count; ++j) r->PutReal(row, j + 1, language::kFlagDecimal, w.Eq(j).actual.Get(t));
     }
   }
   for (std::int64_t j = 1; j <= w.count; ++j) r->AutoFormatColumns(j, j, 11);
   r->FitColumnWidth(language::kReportAllColumns);
-  if (title != nullptr) r->SetTitle(title);
+  if (title != nullptr) {
+    r->SetTitle(title);
+    r->SetPrintTitle(true);
+  }
   transform::OutputReport(r, window);
 }
 
