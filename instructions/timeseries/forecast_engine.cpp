@@ -301,21 +301,26 @@ void BindTerms(ForecastWork& w, int mode) {
       } else if (mode != kResponse) {
         b = SeriesBinding(w, term.series, term.lag);
       }
+      b.covers = b.data != nullptr && w.first - b.lag >= b.lo && w.last - b.lag <= b.hi;
+    }
+    e.direct.clear();
+    e.checked.clear();
+    for (std::size_t k = 0; k < e.terms.size(); ++k) {
+      const Binding& b = e.bindings[k];
+      if (b.data == nullptr) continue;
+      if (b.covers) e.direct.push_back(DirectTerm{b.data, b.lag + b.lo, e.coefficients[k]});
+      else e.checked.push_back(k);
     }
   }
 }
 
 double EvaluateLinearEquation(const ForecastEquation& e, std::int64_t t) {
+  // A missing value is a NaN: it carries through the sum, which is tested once at the end.
+  // The terms are taken in a fixed order: the covered ones, then the others.
   double sum = 0.0;
-  const std::size_t n = e.terms.size();
-  for (std::size_t k = 0; k < n; ++k) {
-    const Binding& b = e.bindings[k];
-    if (b.data == nullptr) continue;
-    const double v = b.At(t);
-    if (!IsValidValue(v)) return MissingValue();
-    sum += e.coefficients[k] * v;
-  }
-  return sum;
+  for (const DirectTerm& d : e.direct) sum += d.coefficient * d.data[t - d.offset];
+  for (const std::size_t k : e.checked) sum += e.coefficients[k] * e.bindings[k].At(t);
+  return IsValidValue(sum) ? sum : MissingValue();
 }
 
 namespace {

@@ -39,7 +39,15 @@ struct EntryArray {
 struct Binding {
   const double* data = nullptr;
   std::int64_t lo = 0, hi = -1, lag = 0;
+  bool covers = false;  //!< the block holds every entry the run reads: no range test needed
   double At(std::int64_t t) const;
+};
+
+//! A term whose block covers the run: its value at t is coefficient × data[t − offset].
+struct DirectTerm {
+  const double* data;
+  std::int64_t offset;
+  double coefficient;
 };
 
 //! A series' storage as seen now (taken again after anything that may move it).
@@ -76,6 +84,8 @@ struct ForecastEquation {
   std::vector<language::EquationTerm> terms;
   std::vector<double> coefficients;
   std::vector<Binding> bindings;
+  std::vector<DirectTerm> direct;       //!< the covered bindings, read without a range test
+  std::vector<std::size_t> checked;     //!< indexes of the other bound terms
   std::vector<std::int64_t> endogenous;
   std::int64_t max_lag_used = 0;
   std::int64_t max_ma_lag = 0;
