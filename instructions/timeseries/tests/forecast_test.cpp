@@ -207,5 +207,67 @@ TEST_F(ForecastTest, BootstrapDrawsResiduals) {
   EXPECT_NE(Scalar("G"), 0.0);
 }
 
+// UFORECAST: with STATIC and no range the fit range of the residuals; STDERRS of an equation
+// without lags stays at sqrt(variance); ERRORS beyond the data are missing.
+TEST_F(ForecastTest, SingleEquationRangesAndErrors) {
+  const auto r = Run("ALL 20\nSET X 1 20 = T\nSET Y 1 12 = 2*X + %IF(T>5,1,-1)\n"
+                     "LINREG(NOPRINT,DEFINE=E) Y 3 10\n# CONSTANT X\n"
+                     "UFORECAST(EQUATION=E,STATIC) U\nCOMPUTE A=%FSTART,B=%FEND\n"
+                     "UFORECAST(EQUATION=E,FROM=11,TO=14,STDERRS=S,ERRORS=R) V\n"
+                     "COMPUTE S11=S(11),S14=S(14),R12=R(12),R13=R(13),V13=V(13),SEESQ=%SEESQ\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(Scalar("A"), 3);
+  EXPECT_EQ(Scalar("B"), 10);
+  EXPECT_NEAR(Scalar("S11"), std::sqrt(Scalar("SEESQ")), 1e-14);
+  EXPECT_NEAR(Scalar("S14"), std::sqrt(Scalar("SEESQ")), 1e-14);
+  EXPECT_TRUE(runtime::IsValidValue(Scalar("R12")));
+  EXPECT_FALSE(runtime::IsValidValue(Scalar("R13")));
+  EXPECT_TRUE(runtime::IsValidValue(Scalar("V13")));
+}
+
+// THEIL from a card of equations: a horizon longer than the data leaves its last step with
+// no count, and a step whose no-change errors sum to 0 has no Theil U.
+TEST_F(ForecastTest, TheilFromCardAndEmptySteps) {
+  const auto r = Run("ALL 12\nSET Y 1 10 = 5.0\n"
+                     "EQUATION(COEFFS=||1.0,0.5||) EY Y\n# CONSTANT Y{1}\n"
+                     "THEIL(SET,STEPS=3)\n# EY\nTHEIL 9\nTHEIL(DUM,NOPRINT)\n"
+                     "COMPUTE S=%THEIL(1)\nCOMPUTE N1=S(5,1),N2=S(5,2),N3=S(5,3),E1=S(1,1),Z1=S(4,1)\n"
+                     "THEIL(DUM,REP,NOPRINT)\nCOMPUTE S=%THEIL(1)\nCOMPUTE M1=S(1,1),U1=S(4,1)\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(Scalar("N1"), 1);
+  EXPECT_EQ(Scalar("N2"), 1);
+  EXPECT_EQ(Scalar("N3"), 0);
+  // Forecast of Y(9) from Y(8) = 5: 3.5, error 1.5; the no-change error is 0.
+  EXPECT_DOUBLE_EQ(Scalar("E1"), 1.5);
+  EXPECT_EQ(Scalar("Z1"), 0.0);
+  EXPECT_DOUBLE_EQ(Scalar("M1"), 1.5);
+  EXPECT_FALSE(runtime::IsValidValue(Scalar("U1")));
+}
+
+// Gauss-Seidel warnings: a missing value names the series and entry once; too few
+// iterations give warning 1308 and "%CONVERGED" 0.
+TEST_F(ForecastTest, GaussSeidelWarnings) {
+  const auto r = Run("ALL 12\nSET G 1 12 = 10\nSET Y 1 10 = 40\nSET C 1 10 = 30\n"
+                     "FRML CF C = 5 + 0.9*EXP(LOG(Y))\nFRML YF Y = C + G\nGROUP M CF YF\n"
+                     "FORECAST(MODEL=M,FROM=9,TO=10,ITERS=3,RESULTS=F)\nCOMPUTE K1=%CONVERGED\n"
+                     "SET G 11 11 = %NA\nFORECAST(MODEL=M,FROM=11,TO=11,RESULTS=F)\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(Scalar("K1"), 0);
+  EXPECT_NE(r.output.find("No convergence in 3 iterations"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("Series Y is missing at"), std::string::npos) << r.output;
+}
+
+// PAT: a card of fewer path series than behavioural equations leaves the rest unshocked.
+TEST_F(ForecastTest, ShockPathsFromACard) {
+  const auto r = Run(Models() + "SET P 11 12 = 1.0\n"
+                                "FORECAST(MODEL=M,FROM=11,TO=12,RESULTS=B)\n"
+                                "FORECAST(MODEL=M,FROM=11,TO=12,RESULTS=Q,PATHS)\n# P\n"
+                                "COMPUTE D1=Q(1)(12)-B(1)(12),D2=Q(2)(11)-B(2)(11),D3=Q(2)(12)-B(2)(12)\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_NEAR(Scalar("D1"), 1.5, 1e-14);  // 1 at 12 plus 0.5 times 1 at 11
+  EXPECT_EQ(Scalar("D2"), 0.0);
+  EXPECT_NEAR(Scalar("D3"), 1.0, 1e-14);  // X reads Y{1}
+}
+
 }  // namespace
 }  // namespace quob::timeseries
