@@ -16,6 +16,7 @@ enum TheilField : int { kTheilErrors, kTheilAbsolute, kTheilSquared, kTheilNoCha
 
 struct TheilState {
   language::MODEL* model = nullptr;
+  bool model_copied = false;  //!< model is a permanent copy of a temporary one, ours to delete
   std::vector<language::EQUATION*> equations;  //!< from the set-up card, without a model
   std::int64_t count = 0;
   std::int64_t steps = 0;

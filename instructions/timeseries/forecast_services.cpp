@@ -292,7 +292,7 @@ std::vector<SERIES*> DimensionOutputs(MATRIX* array, std::int64_t rows, std::int
   MATRIX::Dimension(array, rows, cols);
   for (std::int64_t j = 1; j <= std::max<std::int64_t>(cols, 1); ++j)
     for (std::int64_t i = 1; i <= rows; ++i)
-      out.push_back(static_cast<SERIES*>(cols == 1 && array->Shape() != 2 ? MATRIX::VectorElementAddress(array, i)
+      out.push_back(static_cast<SERIES*>(array->Shape() == language::kShapeVector ? MATRIX::VectorElementAddress(array, i)
                                                                           : MATRIX::RectElementAddress(array, i, j)));
   return out;
 }

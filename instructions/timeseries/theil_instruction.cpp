@@ -1,6 +1,7 @@
 // THEIL: forecast error statistics over many origins, in set-up, accumulation and report calls.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "estimation/regression_results.h"
@@ -53,6 +54,7 @@ void PublishStatistics(TheilState& s) {
 }
 
 void SetUp(TheilState& s) {
+  if (s.model_copied) language::DeleteObject(s.model);
   estimation::ResetTheilState();
   auto* model = static_cast<language::MODEL*>(interp::OptionPointer(kTheMod));
   if (model != nullptr) {
@@ -61,6 +63,7 @@ void SetUp(TheilState& s) {
     } else {
       s.model = language::MODEL::Create(-1);
       s.model->Append(*model);
+      s.model_copied = true;
     }
     s.count = s.model->count;
   } else {
@@ -212,8 +215,6 @@ void Report(TheilState& s) {
     r->AutoFormatRange(first_row, row, 1, 3, 10);
   }
   if (replace) s.reported = true;
-  const std::int64_t picture = r->AddFormat("%10.4lf");
-  (void)picture;
   r->SetFormatAllRows(4, 4, "%10.4lf");
   r->FitColumnWidth(language::kReportAllColumns);
   if (window == nullptr && title != nullptr) r->SetPrintTitle(true);
