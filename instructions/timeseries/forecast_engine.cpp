@@ -316,9 +316,15 @@ void BindTerms(ForecastWork& w, int mode) {
 
 double EvaluateLinearEquation(const ForecastEquation& e, std::int64_t t) {
   // A missing value is a NaN: it carries through the sum, which is tested once at the end.
-  // The terms are taken in a fixed order: the covered ones, then the others.
-  double sum = 0.0;
-  for (const DirectTerm& d : e.direct) sum += d.coefficient * d.data[t - d.offset];
+  // The terms are summed in a fixed order of our own: the covered ones in four lanes
+  // (term k in lane k mod 4, the lanes added pairwise), then the others one by one.
+  double lane[4] = {0.0, 0.0, 0.0, 0.0};
+  const DirectTerm* d = e.direct.data();
+  const std::size_t n = e.direct.size(), blocks = n / 4 * 4;
+  for (std::size_t k = 0; k < blocks; k += 4)
+    for (std::size_t j = 0; j < 4; ++j) lane[j] += d[k + j].coefficient * d[k + j].data[t - d[k + j].offset];
+  for (std::size_t k = blocks; k < n; ++k) lane[k - blocks] += d[k].coefficient * d[k].data[t - d[k].offset];
+  double sum = (lane[0] + lane[1]) + (lane[2] + lane[3]);
   for (const std::size_t k : e.checked) sum += e.coefficients[k] * e.bindings[k].At(t);
   return IsValidValue(sum) ? sum : MissingValue();
 }

@@ -331,30 +331,6 @@ void WriteForecastOutputs(ForecastWork& w) {
   }
 }
 
-std::vector<std::vector<EntryArray>> RunResponses(ForecastWork& w) {
-  std::vector<std::vector<EntryArray>> responses;
-  AnalyseModel(w, kResponse);
-  for (std::int64_t s = 0; s < w.shock_columns; ++s) {
-    LoadPresample(w, kResponse);
-    for (std::int64_t k = 0; k < w.behavioural; ++k) {
-      ForecastEquation& e = w.Eq(k);
-      if (!e.has_shocks) continue;
-      std::fill(e.shocks.values.begin(), e.shocks.values.end(), 0.0);
-      if (w.last >= w.first) e.shocks[w.first] = w.Factor(k, s);
-    }
-    const bool was_static = w.static_mode;
-    w.static_mode = false;
-    BindTerms(w, kResponse);
-    SolveModel(w);
-    w.static_mode = was_static;
-    Accumulate(w);
-    std::vector<EntryArray> run(static_cast<std::size_t>(w.count));
-    for (std::int64_t k = 0; k < w.count; ++k) run[static_cast<std::size_t>(k)] = w.Eq(k).solution;
-    responses.push_back(std::move(run));
-  }
-  return responses;
-}
-
 void WriteStandardErrors(ForecastWork& w, const std::vector<std::vector<EntryArray>>& responses) {
   for (std::int64_t k = 0; k < w.count; ++k) {
     ForecastEquation& e = w.Eq(k);
