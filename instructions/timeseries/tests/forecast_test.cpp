@@ -169,13 +169,15 @@ TEST_F(ForecastTest, StandardErrorsFromVariances) {
   EXPECT_NEAR(Scalar("S4"), std::sqrt(9.0 + 4.0), 1e-14);
 }
 
-// Explicit shocks: SHO at the first entry, a path MATRIX, and a FACTOR of one column that
+// Explicit shocks: SHO (and a card of them) at the first entry, a path MATRIX, and a FACTOR of one column that
 // moves both equations in proportion.
 TEST_F(ForecastTest, ExplicitShocksAndFactor) {
   const auto r = Run(Models() +
                      "FORECAST(MODEL=M,FROM=11,TO=12,RESULTS=B)\n"
                      "FORECAST(MODEL=M,FROM=11,TO=12,RESULTS=S,SHOCKS=||1.0,2.0||)\n"
                      "COMPUTE D1=S(1)(11)-B(1)(11),D2=S(2)(11)-B(2)(11),D3=S(1)(12)-B(1)(12)\n"
+                     "FORECAST(MODEL=M,FROM=11,TO=12,RESULTS=SI,INPUT)\n# 1.0 2.0\n"
+                     "COMPUTE I1=SI(1)(11)-S(1)(11),I2=SI(2)(12)-S(2)(12)\n"
                      "COMPUTE P=||0.0,0.0|0.0,5.0||\n"
                      "FORECAST(MODEL=M,FROM=11,TO=12,RESULTS=Q,MATRIX=P)\n"
                      "COMPUTE Q1=Q(2)(12)-B(2)(12)\n"
@@ -185,6 +187,8 @@ TEST_F(ForecastTest, ExplicitShocksAndFactor) {
   EXPECT_DOUBLE_EQ(Scalar("D1"), 1.0);
   EXPECT_DOUBLE_EQ(Scalar("D2"), 2.0);
   EXPECT_NEAR(Scalar("D3"), 0.5, 1e-14);
+  EXPECT_EQ(Scalar("I1"), 0.0);  // a card of first-entry shocks acts as SHOCKS
+  EXPECT_EQ(Scalar("I2"), 0.0);
   EXPECT_NEAR(Scalar("Q1"), 5.0, 1e-14);
   EXPECT_NEAR(Scalar("R2"), 3.0 * Scalar("R1"), 1e-12);
   EXPECT_NE(Scalar("R1"), 0.0);
