@@ -24,6 +24,7 @@
 #include "instructions/regression/maximize_instruction.h"
 #include "instructions/regression/moment_instructions.h"
 #include "instructions/regression/sur_instruction.h"
+#include "instructions/timeseries/forecast_instructions.h"
 #include "instructions/transform/transform_handlers.h"
 #include "language/equation_tables.h"
 #include "language/spreadreport.h"
@@ -69,6 +70,7 @@ void InstallServices() {
   regression::InstallMomentHandlers();
   regression::InstallSurHandler();
   regression::InstallHypothesisHandlers();
+  timeseries::InstallForecastHandlers();
   InstallOutsideCommandInstruction();
   InstallEquationServices();
   interp::InstallInterpreterSizeQueries();

@@ -6,6 +6,7 @@
 #include "estimation/regression_results.h"
 #include "estimation/regressor_list.h"
 #include "estimation/result_storage.h"
+#include "estimation/theil_state.h"
 #include "language/language_reset.h"
 
 namespace quob::estimation {
@@ -17,6 +18,7 @@ void ResetEstimationState() {
   NewSeriesLagList();
   SetLastParsedCard({});
   ResetResultStorage();
+  ResetTheilState();
 }
 
 void InstallEstimationReset() { language::SetStateResetHook(&ResetEstimationState); }

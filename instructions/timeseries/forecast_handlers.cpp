@@ -1,0 +1,23 @@
+// Registration of the forecasting instructions' handlers.
+#include <string_view>
+
+#include "instructions/timeseries/forecast_instructions.h"
+#include "interpreter/reader/dispatcher.h"
+#include "interpreter/reader/instruction_table.h"
+
+namespace quob::timeseries {
+
+void InstallForecastHandlers() {
+  struct Entry {
+    const char* key;
+    interp::InstructionHandler handler;
+  };
+  static constexpr Entry kHandlers[] = {
+      {"FOR", &InstrFOR}, {"STE", &InstrSTE}, {"SIM", &InstrSIM}, {"UFO", &InstrUFO}, {"THE", &InstrTHE}};
+  const auto table = interp::InstructionTable();
+  for (int n = interp::kFirstDispatchedRow; n <= interp::kInstructionCount; ++n)
+    for (const Entry& e : kHandlers)
+      if (std::string_view(table[static_cast<std::size_t>(n - 1)].key) == e.key) interp::RegisterInstructionHandler(n, e.handler);
+}
+
+}  // namespace quob::timeseries
