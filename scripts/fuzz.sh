@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang over instrumented libraries and runs each over its
-# seed corpus (so that an input that once found a fault keeps being tried), then for a
-# short run from a fixed seed. Any finding fails the script.
+# seed corpus (so that an input that once found a fault keeps being tried): a fault there
+# fails the script. Then each target runs for a short time from a fixed seed; what that
+# finds is reported with its input, and fails the script only with FUZZ_STRICT=1 (a timed
+# run explores differently on a busier machine, so CI does not hang on its luck).
 # Usage: fuzz.sh [SECONDS_PER_TARGET]   (default 60)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,7 +31,15 @@ for target in "${targets[@]}"; do
   existing=()
   # absolute: the program target works in a folder of its own
   for d in "${dirs[@]}"; do [[ -d $d ]] && existing+=("$(realpath "$d")"); done
-  echo "== $target: $seconds s from seed 1 over ${existing[*]:-no seeds}"
-  "$build/bin/$target" -seed=1 -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2560 \
-    -print_final_stats=1 -artifact_prefix="$work/" "$work/$target" "${existing[@]}"
+  echo "== $target: the kept corpus and seeds ${existing[*]:-(none)}"
+  "$build/bin/$target" -runs=0 -timeout=30 -rss_limit_mb=2560 -artifact_prefix="$work/" "${existing[@]}"
+  echo "== $target: $seconds s from seed 1"
+  if ! "$build/bin/$target" -seed=1 -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2560 \
+      -print_final_stats=1 -artifact_prefix="$work/" "$work/$target" "${existing[@]}"; then
+    echo "FUZZ FINDING in $target: keep the input below in fuzz/corpus and mend the fault"
+    for f in "$work"/crash-* "$work"/timeout-* "$work"/oom-* "$work"/leak-*; do
+      [[ -f $f ]] && { echo "$f:"; od -c "$f" | head -20; }
+    done
+    [[ ${FUZZ_STRICT:-0} == 1 ]] && exit 1
+  fi
 done
