@@ -17,6 +17,7 @@
 #include "instructions/regression/linreg_instruction.h"
 #include "instructions/regression/maximize_instruction.h"
 #include "instructions/regression/moment_instructions.h"
+#include "instructions/timeseries/timeseries_handlers.h"
 #include "instructions/transform/transform_handlers.h"
 #include "language/equation_tables.h"
 #include "language/spreadreport.h"
@@ -31,6 +32,7 @@ void InstallServices() {
   interp::InstallInterpreterHandlers();
   interp::InstallBlockCompiler();
   transform::InstallTransformHandlers();
+  timeseries::InstallTimeSeriesHandlers();
   datainstr::InstallDataHandlers();
   estimation::InstallRegressorBuiltins();
   estimation::InstallLastRegressionBuiltins();

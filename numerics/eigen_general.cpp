@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "runtime/numeric_tolerance.h"
 
@@ -312,7 +313,9 @@ void BackSubstitute(ComplexMatrix h, ComplexMatrix z, const double* wr, const do
 double Pythag(double a, double b) {
   double p = std::max(std::fabs(a), std::fabs(b));
   double q = std::min(std::fabs(a), std::fabs(b));
-  if (q == 0.0) return p;
+  // A NaN or an infinity would keep the iteration below from ever settling.
+  if (std::isnan(a) || std::isnan(b)) return std::numeric_limits<double>::quiet_NaN();
+  if (q == 0.0 || std::isinf(p)) return p;
   for (;;) {
     const double r = (q / p) * (q / p);
     const double t = r + 4.0;

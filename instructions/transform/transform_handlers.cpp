@@ -5,9 +5,11 @@
 
 #include "instructions/transform/all_scr.h"
 #include "instructions/transform/clear_make.h"
+#include "instructions/transform/eigen_instruction.h"
 #include "instructions/transform/element_instructions.h"
 #include "instructions/transform/gset_instruction.h"
 #include "instructions/transform/inquire_instruction.h"
+#include "instructions/transform/qz_instruction.h"
 #include "instructions/transform/sample_order.h"
 #include "instructions/transform/series_fill.h"
 #include "instructions/transform/series_labels.h"
@@ -33,7 +35,7 @@ constexpr HandlerRow kHandlers[] = {
     {"EXP", &InstrACC}, {"SQR", &InstrACC}, {"MOV", &InstrACC}, {"ADD", &InstrADD}, {"SUB", &InstrADD},
     {"MUL", &InstrADD}, {"DIV", &InstrADD}, {"LAB", &InstrLAB}, {"CLA", &InstrLAB}, {"EQV", &InstrLAB},
     {"CEQ", &InstrLAB}, {"INQ", &InstrINQ}, {"SAM", &InstrSAM}, {"ORD", &InstrORD}, {"TAB", &InstrTAB},
-    {"CLE", &InstrCLE}, {"MAK", &InstrMAK}, {"ALL", &InstrALL}, {"SCR", &InstrSCR},
+    {"CLE", &InstrCLE}, {"MAK", &InstrMAK}, {"ALL", &InstrALL}, {"SCR", &InstrSCR}, {"EIG", &InstrEIG}, {"QZ", &InstrQZ},
 };
 
 }  // namespace
