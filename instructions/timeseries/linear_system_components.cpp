@@ -70,9 +70,11 @@ void ReadComponents(MATRIX* components, std::int32_t form, numerics::LinearSyste
   const std::int64_t r = c[0]->Rows();
   const double* g0 = Sized(c[0], r, r);
   const double* g1 = c[1]->Rows() == r && c[1]->Cols() == r ? Values(c[1]) : nullptr;
-  const std::int64_t third_cols = c[2]->Cols(), k = c[3]->Cols();
-  const double* third = Sized(c[2], r, third_cols);
-  const double* psi = Sized(c[3], r, k);
+  // An array without elements stands for a block of no columns (no errors or no shocks).
+  const std::int64_t third_cols = c[2]->ElementCount() == 0 ? 0 : c[2]->Cols();
+  const std::int64_t k = c[3]->ElementCount() == 0 ? 0 : c[3]->Cols();
+  const double* third = third_cols > 0 ? Sized(c[2], r, third_cols) : nullptr;
+  const double* psi = k > 0 ? Sized(c[3], r, k) : nullptr;
   const double* constant = Sized(c[4], r, 1);
   s->form = numerics::kFormSimultaneous;
   s->k = k;
@@ -83,8 +85,8 @@ void ReadComponents(MATRIX* components, std::int32_t form, numerics::LinearSyste
     s->Pi = Zeroed(n * s->m), s->Psi = Zeroed(n * k), s->C = Zeroed(n);
     std::copy(g0, g0 + n * n, s->G0);
     if (g1 != nullptr) std::copy(g1, g1 + n * n, s->G1);
-    std::copy(third, third + n * s->m, s->Pi);
-    std::copy(psi, psi + n * k, s->Psi);
+    if (third != nullptr) std::copy(third, third + n * s->m, s->Pi);
+    if (psi != nullptr) std::copy(psi, psi + n * k, s->Psi);
     std::copy(constant, constant + n, s->C);
     return;
   }
