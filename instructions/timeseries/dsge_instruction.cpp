@@ -67,9 +67,9 @@ void BuildFromModel(std::int32_t form, numerics::LinearSystem* system, std::vect
   const std::int64_t expansion = OptionInteger(kExp);
   std::vector<double> x0(static_cast<std::size_t>(nv), expansion == kLogs ? 1.0 : 0.0);
   if (auto* ini = static_cast<MATRIX*>(OptionObject(kIni))) {
-    if (ini->RawData() == nullptr) runtime::ReportError(601, ini->Name());
+    const double* values = transform::InputArrayData(ini, "DSGE");
     const std::int64_t count = std::min(ini->ElementCount(), nv);
-    std::memcpy(x0.data(), ini->RawData(), static_cast<std::size_t>(count) * sizeof(double));
+    std::copy(values, values + count, x0.begin());
   }
   const interp::ParameterBlock& block = interp::CurrentParameters();
   std::vector<language::SERIES*> listed;
