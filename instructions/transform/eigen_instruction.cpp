@@ -97,8 +97,10 @@ void GeneralEigen(const double* a, std::int64_t n) {
   double* zi = ScratchDoubles(n * n);
   numerics::HessenbergReduce(n, hr, hi, ort_r, ort_i);
   runtime::PumpMessages(1);
-  if (numerics::HessenbergQR(n, ort_r, ort_i, hr, hi, wr, wi, zr, zi) != 0)
-    runtime::ReportError(kNotConverged, "EIGEN");
+  bool settled = numerics::HessenbergQR(n, ort_r, ort_i, hr, hi, wr, wi, zr, zi) == 0;
+  // A missing element runs the iterations on NaNs, which end without settling anything.
+  for (std::int64_t i = 0; i < n && settled; ++i) settled = !std::isnan(wr[i]) && !std::isnan(wi[i]);
+  if (!settled) runtime::ReportError(kNotConverged, "EIGEN");
 
   // Selection sort by decreasing key: a later root moves forward only on a strictly greater key.
   const std::int64_t sort = OptionGiven(kSor) ? OptionInteger(kSor) : kSortAbs;
