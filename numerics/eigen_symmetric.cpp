@@ -38,13 +38,23 @@ double HouseholderRow(RowMajor a, std::int64_t i, double* e) {
   e[i] = scale * g;
   h -= f * g;
   a(i, l) = f - g;
-  f = 0.0;
+  // e_j = (sum over k <= j of a(j, k) a(i, k) + sum over k > j of a(k, j) a(i, k)) / h. The
+  // second sums are taken for every j at once, walking the rows in storage order; each still
+  // adds its terms for k = j + 1, j + 2, ... in turn after the first sum.
   for (std::int64_t j = 0; j <= l; ++j) {
     a(j, i) = a(i, j) / h;
     g = 0.0;
     for (std::int64_t k = 0; k <= j; ++k) g += a(j, k) * a(i, k);
-    for (std::int64_t k = j + 1; k <= l; ++k) g += a(k, j) * a(i, k);
-    e[j] = g / h;
+    e[j] = g;
+  }
+  for (std::int64_t k = 1; k <= l; ++k) {
+    const double aik = a(i, k);
+    const double* row = &a(k, 0);
+    for (std::int64_t j = 0; j < k; ++j) e[j] += row[j] * aik;
+  }
+  f = 0.0;
+  for (std::int64_t j = 0; j <= l; ++j) {
+    e[j] /= h;
     f += e[j] * a(i, j);
   }
   const double hh = f / (h + h);
