@@ -24,7 +24,7 @@
 #include "instructions/regression/maximize_instruction.h"
 #include "instructions/regression/moment_instructions.h"
 #include "instructions/regression/sur_instruction.h"
-#include "instructions/timeseries/forecast_instructions.h"
+#include "instructions/timeseries/timeseries_handlers.h"
 #include "instructions/transform/transform_handlers.h"
 #include "language/equation_tables.h"
 #include "language/spreadreport.h"
@@ -59,6 +59,7 @@ void InstallServices() {
   interp::InstallInterpreterHandlers();
   interp::InstallBlockCompiler();
   transform::InstallTransformHandlers();
+  timeseries::InstallTimeSeriesHandlers();
   datainstr::InstallDataHandlers();
   estimation::InstallRegressorBuiltins();
   estimation::InstallLastRegressionBuiltins();
@@ -70,7 +71,6 @@ void InstallServices() {
   regression::InstallMomentHandlers();
   regression::InstallSurHandler();
   regression::InstallHypothesisHandlers();
-  timeseries::InstallForecastHandlers();
   InstallOutsideCommandInstruction();
   InstallEquationServices();
   interp::InstallInterpreterSizeQueries();

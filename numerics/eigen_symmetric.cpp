@@ -2,7 +2,9 @@
 #include "numerics/eigen_symmetric.h"
 
 #include <cmath>
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "runtime/numeric_tolerance.h"
 
@@ -36,13 +38,23 @@ double HouseholderRow(RowMajor a, std::int64_t i, double* e) {
   e[i] = scale * g;
   h -= f * g;
   a(i, l) = f - g;
-  f = 0.0;
+  // e_j = (sum over k <= j of a(j, k) a(i, k) + sum over k > j of a(k, j) a(i, k)) / h. The
+  // second sums are taken for every j at once, walking the rows in storage order; each still
+  // adds its terms for k = j + 1, j + 2, ... in turn after the first sum.
   for (std::int64_t j = 0; j <= l; ++j) {
     a(j, i) = a(i, j) / h;
     g = 0.0;
     for (std::int64_t k = 0; k <= j; ++k) g += a(j, k) * a(i, k);
-    for (std::int64_t k = j + 1; k <= l; ++k) g += a(k, j) * a(i, k);
-    e[j] = g / h;
+    e[j] = g;
+  }
+  for (std::int64_t k = 1; k <= l; ++k) {
+    const double aik = a(i, k);
+    const double* row = &a(k, 0);
+    for (std::int64_t j = 0; j < k; ++j) e[j] += row[j] * aik;
+  }
+  f = 0.0;
+  for (std::int64_t j = 0; j <= l; ++j) {
+    e[j] /= h;
     f += e[j] * a(i, j);
   }
   const double hh = f / (h + h);
@@ -54,15 +66,25 @@ double HouseholderRow(RowMajor a, std::int64_t i, double* e) {
   return h;
 }
 
-// Forms the orthogonal transformation from the stored Householder vectors.
+// Forms the orthogonal transformation from the stored Householder vectors. Step i takes
+// g_j = sum over k of a(i, k) a(k, j) for every column j first (row i and column i are not
+// changed by the step), walking the rows in storage order; each sum still adds its terms
+// for k = 0, 1, ... in turn, so the results are those of one column at a time.
 void AccumulateTransformation(RowMajor a, std::int64_t n, double* d) {
+  std::vector<double> g(static_cast<std::size_t>(n));
   for (std::int64_t i = 0; i < n; ++i) {
     const std::int64_t l = i - 1;
     if (d[i] != 0.0) {
-      for (std::int64_t j = 0; j <= l; ++j) {
-        double g = 0.0;
-        for (std::int64_t k = 0; k <= l; ++k) g += a(i, k) * a(k, j);
-        for (std::int64_t k = 0; k <= l; ++k) a(k, j) -= g * a(k, i);
+      std::fill(g.begin(), g.begin() + i, 0.0);
+      for (std::int64_t k = 0; k <= l; ++k) {
+        const double aik = a(i, k);
+        const double* row = &a(k, 0);
+        for (std::int64_t j = 0; j <= l; ++j) g[static_cast<std::size_t>(j)] += aik * row[j];
+      }
+      for (std::int64_t k = 0; k <= l; ++k) {
+        const double aki = a(k, i);
+        double* row = &a(k, 0);
+        for (std::int64_t j = 0; j <= l; ++j) row[j] -= g[static_cast<std::size_t>(j)] * aki;
       }
     }
     d[i] = a(i, i);

@@ -186,6 +186,7 @@ void* MemAllocTempCurrent(std::size_t count, std::size_t size) {
 }
 void* MemAllocTemp8(std::size_t n) { return MemAllocTempCurrent(n, 8); }
 void* MemAllocTemp16(std::size_t n) { return MemAllocTempCurrent(n, 16); }
+void* MemAllocTemp2(std::size_t n) { return MemAllocTempCurrent(n, 2); }
 void* MemAllocTempBytes(std::size_t n) { return MemAllocTempCurrent(n, 1); }
 void* MemAllocTempSize(std::size_t n) { return MemAllocTempCurrent(1, n); }
 void* MemAllocTempAt(std::size_t n, int level) { return MemAllocTemp(CallingManager(), n, 1, level); }

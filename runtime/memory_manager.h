@@ -73,6 +73,7 @@ void MemFreeTempAll();                    //!< frees every level of the calling 
 void* MemAllocTemp8(std::size_t n);       //!< n 8-byte values at the current level
 void* MemAllocTemp16(std::size_t n);      //!< n 16-byte values (complex) at the current level
 void* MemAllocTempBytes(std::size_t n);   //!< n bytes at the current level
+void* MemAllocTemp2(std::size_t n);      //!< n 16-bit values at the current level (flags, masks)
 void* MemAllocTempSize(std::size_t n);    //!< one element of n bytes at the current level
 void* MemAllocTempCurrent(std::size_t count, std::size_t size);  //!< count x size at the current level
 void* MemAllocTempAt(std::size_t n, int level);                  //!< n bytes at an open level

@@ -8,10 +8,12 @@
 #include "instructions/transform/complex_element_instructions.h"
 #include "instructions/transform/complex_printing.h"
 #include "instructions/transform/complex_series.h"
+#include "instructions/transform/eigen_instruction.h"
 #include "instructions/transform/element_instructions.h"
 #include "instructions/transform/fourier_instructions.h"
 #include "instructions/transform/gset_instruction.h"
 #include "instructions/transform/inquire_instruction.h"
+#include "instructions/transform/qz_instruction.h"
 #include "instructions/transform/sample_order.h"
 #include "instructions/transform/series_fill.h"
 #include "instructions/transform/series_labels.h"
@@ -38,7 +40,7 @@ constexpr HandlerRow kHandlers[] = {
     {"EXP", &InstrACC}, {"SQR", &InstrACC}, {"MOV", &InstrACC}, {"ADD", &InstrADD}, {"SUB", &InstrADD},
     {"MUL", &InstrADD}, {"DIV", &InstrADD}, {"LAB", &InstrLAB}, {"CLA", &InstrLAB}, {"EQV", &InstrLAB},
     {"CEQ", &InstrLAB}, {"INQ", &InstrINQ}, {"SAM", &InstrSAM}, {"ORD", &InstrORD}, {"TAB", &InstrTAB},
-    {"CLE", &InstrCLE}, {"MAK", &InstrMAK}, {"ALL", &InstrALL}, {"SCR", &InstrSCR},
+    {"CLE", &InstrCLE}, {"MAK", &InstrMAK}, {"ALL", &InstrALL}, {"SCR", &InstrSCR}, {"EIG", &InstrEIG}, {"QZ", &InstrQZ},
     {"FRE", &InstrFRE}, {"CUN", &InstrCUN}, {"CZE", &InstrCUN}, {"CCL", &InstrCCL}, {"RTO", &InstrRTO},
     {"CTO", &InstrCTO}, {"CSC", &InstrCSC}, {"CAD", &InstrCAD}, {"CSU", &InstrCAD}, {"CMU", &InstrCAD},
     {"CDI", &InstrCAD}, {"CEX", &InstrCEX}, {"CLN", &InstrCEX}, {"CMV", &InstrCEX}, {"CSQ", &InstrCEX},

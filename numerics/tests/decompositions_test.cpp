@@ -137,6 +137,10 @@ TEST(GeneralEigen, RotationAndScalar) {
   EXPECT_EQ(r.zr[0], 1.0);
   EXPECT_EQ(r.zi[0], 0.0);
   EXPECT_DOUBLE_EQ(Pythag(3e200, 4e200), 5e200);
+  // A NaN or an infinity ends at once instead of iterating for ever.
+  EXPECT_TRUE(std::isnan(Pythag(std::nan(""), 0.0)));
+  EXPECT_TRUE(std::isnan(Pythag(1.0, std::nan(""))));
+  EXPECT_EQ(Pythag(HUGE_VAL, 1.0), HUGE_VAL);
   double cr = 7, ci = 7;
   ComplexDivide(1, 2, 0, 0, &cr, &ci);
   EXPECT_EQ(cr, 7);
