@@ -110,8 +110,10 @@ EDate ECalendar::EntryToDate(std::int64_t n) const {
       }
       [[fallthrough]];
     default:
+      // Undated entries are known by their number; the year only counts along and stops
+      // at the largest one a date holds (a long undated file is not an error).
       date.number = static_cast<std::int32_t>(start_number + k);
-      date.year = DateYear(start_year + k);
+      date.year = static_cast<std::int16_t>(std::clamp<std::int64_t>(start_year + k, INT16_MIN, INT16_MAX));
       return date;
   }
 }
