@@ -22,6 +22,7 @@
 #include "instructions/regression/hypothesis_instructions.h"
 #include "instructions/regression/linreg_instruction.h"
 #include "instructions/regression/maximize_instruction.h"
+#include "instructions/regression/probit_logit.h"
 #include "instructions/regression/moment_instructions.h"
 #include "instructions/transform/transform_handlers.h"
 #include "language/equation_tables.h"
@@ -65,6 +66,7 @@ void InstallServices() {
   estimation::InstallOptimizationHandlers();
   regression::InstallLinregHandler();
   regression::InstallMaximizeHandler();
+  regression::InstallProbitLogitHandlers();
   regression::InstallMomentHandlers();
   regression::InstallHypothesisHandlers();
   InstallOutsideCommandInstruction();
