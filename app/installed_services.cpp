@@ -22,6 +22,7 @@
 #include "instructions/regression/hypothesis_instructions.h"
 #include "instructions/regression/linreg_instruction.h"
 #include "instructions/regression/maximize_instruction.h"
+#include "instructions/regression/ddv_instruction.h"
 #include "instructions/regression/probit_logit.h"
 #include "instructions/regression/moment_instructions.h"
 #include "instructions/transform/transform_handlers.h"
@@ -67,6 +68,7 @@ void InstallServices() {
   regression::InstallLinregHandler();
   regression::InstallMaximizeHandler();
   regression::InstallProbitLogitHandlers();
+  regression::InstallDdvHandler();
   regression::InstallMomentHandlers();
   regression::InstallHypothesisHandlers();
   InstallOutsideCommandInstruction();

@@ -188,9 +188,13 @@ void TakeLimitedDepRegressors(LimitedDepModel& m, const LimitedDepOptions& o, co
   }
   if (m.dependent_series == nullptr) runtime::ReportError(kErrMissingParameter, name, "depvar");
   m.k = static_cast<std::int64_t>(m.pairs.size());
+  estimation::RegressionResults::Init(m.results);
+  AllocateLimitedDepResults(m, extra);
+}
+
+void AllocateLimitedDepResults(LimitedDepModel& m, std::int64_t extra) {
   m.P = m.k + extra;
   estimation::RegressionResults& r = m.results;
-  estimation::RegressionResults::Init(r);
   r.regressor_count = m.k;
   estimation::RegressionResults::Allocate(r, extra);
   std::copy(m.pairs.begin(), m.pairs.end(), r.Pairs());

@@ -68,6 +68,23 @@ struct LimitedDepModel {
   estimation::Optimizer optimizer;
   bool probit = false;
   LagWindow window;               //!< the robust covariance's lag window
+  // Observation slots of the generic driver (EvaluateModel): set-up at the data entry,
+  // the weighted log likelihood at index z and outcome y, and the derivatives, which
+  // accumulate into the gradient and Hessian and answer the generalised residual.
+  void (*setup)(std::int64_t entry, const double* b, LimitedDepModel& m) = nullptr;
+  double (*value)(double z, double y, LimitedDepModel& m) = nullptr;
+  double (*derivs)(double z, double y, LimitedDepModel& m) = nullptr;
+  double weight = 1.0;             //!< the current observation's
+  std::int64_t entry = 0;          //!< the current observation's entry (score rows)
+  int distribution = 1;            //!< 1 probit, 2 logit, 3 extreme value
+  std::int64_t K = 0;              //!< categories
+  std::vector<double> cuts;        //!< K + 1: missing at both ends
+  std::vector<double> eta, probabilities, score;  //!< work vectors (K, K, P)
+  const double* individuals = nullptr;            //!< INDIV by entry
+  std::int64_t indiv_first = 0, indiv_last = -1;
+  std::vector<double> mean, second;               //!< conditional logit: mean (P) and packed moment
+  std::int64_t groups_seen = 0, groups_used = 0;
+  double groups_weight = 0;
   LimitedDepFunction function = nullptr;
   LimitedDepFunction value_function = nullptr;  //!< for the step search (null: function without derivatives)
 
@@ -78,6 +95,8 @@ struct LimitedDepModel {
 //! Regressors (EQUATION or the supplementary card) and the dependent variable (error 403
 //! with the name text); the results are allocated for k plus the extra parameters.
 void TakeLimitedDepRegressors(LimitedDepModel& m, const LimitedDepOptions& o, const char* name, std::int64_t extra);
+//! The results arrays for k plus the extra parameters (P = k + extra), pairs and labels.
+void AllocateLimitedDepResults(LimitedDepModel& m, std::int64_t extra);
 //! The sample: range, series fit, SMPL, missing values, the range checks (510, 511), the
 //! entry map of an integer series, then CLU and WEI (their missing values exclude the
 //! entry, so do negative weights; error 510 when nothing is left and entries are
