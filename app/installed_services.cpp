@@ -23,6 +23,7 @@
 #include "instructions/regression/linreg_instruction.h"
 #include "instructions/regression/maximize_instruction.h"
 #include "instructions/regression/ddv_instruction.h"
+#include "instructions/regression/ldv_instruction.h"
 #include "instructions/regression/probit_logit.h"
 #include "instructions/regression/moment_instructions.h"
 #include "instructions/transform/transform_handlers.h"
@@ -69,6 +70,7 @@ void InstallServices() {
   regression::InstallMaximizeHandler();
   regression::InstallProbitLogitHandlers();
   regression::InstallDdvHandler();
+  regression::InstallLdvHandler();
   regression::InstallMomentHandlers();
   regression::InstallHypothesisHandlers();
   InstallOutsideCommandInstruction();

@@ -85,6 +85,12 @@ struct LimitedDepModel {
   std::vector<double> mean, second;               //!< conditional logit: mean (P) and packed moment
   std::int64_t groups_seen = 0, groups_used = 0;
   double groups_weight = 0;
+  // LDV: limits by entry (empty when not given), the scale h, the observation's limits,
+  // the truncation and censoring choices (1 neither, 2 lower, 3 upper, 4 both).
+  std::vector<double> upper_limits, lower_limits;
+  double h = 1.0, upper = 0, lower = 0;
+  int truncate = 1, censor = 1;
+  bool fixed_sigma = false;
   LimitedDepFunction function = nullptr;
   LimitedDepFunction value_function = nullptr;  //!< for the step search (null: function without derivatives)
 
