@@ -1,0 +1,81 @@
+# LGT and PRB of a seeded binary outcome on a constant and ten regressors (100,000 and
+# 1,000,000 observations) beside statsmodels' Newton Logit and Probit and, when gretlcli is
+# installed, gretl's logit and probit; then DDV(TYPE=MULTINOMIAL) with five choices on
+# 100,000 observations beside statsmodels' MNLogit. quob's time is that of the run less
+# the time of the same program that only reads the data.
+# Usage: /usr/bin/python3 bench/limited_dep_bench.py BUILD_FOLDER
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+import numpy as np
+import statsmodels.api as sm
+
+build = sys.argv[1] if len(sys.argv) > 1 else "build"
+quob = os.path.abspath(os.path.join(build, "bin", "quob"))
+work = tempfile.mkdtemp()
+names = " ".join(f"X{i}" for i in range(1, 11))
+
+
+def run_quob(text, name):
+    path = os.path.join(work, name)
+    with open(path, "w") as f:
+        f.write(text)
+    start = time.perf_counter()
+    subprocess.run([quob, "-run", name], cwd=work, check=True)
+    return time.perf_counter() - start
+
+
+def quob_time(csv, n, instruction, dependent):
+    read = f"OPEN DATA {csv}\nDATA(FORMAT=CSV,ORG=COL) 1 {n} Y M {names}\n"
+    fit = read + f"{instruction} {dependent} 1 {n}\n# CONSTANT {names}\nDISPLAY %LOGL\n"
+    return run_quob(fit, "fit.qpf") - run_quob(read, "read.qpf")
+
+
+def gretl_time(csv, command):
+    if not shutil.which("gretlcli"):
+        return None
+    script = os.path.join(work, "fit.inp")
+    with open(script, "w") as f:
+        f.write(f'open "{csv}" --quiet\nset stopwatch\n{command} Y const {names} --quiet\n'
+                'printf "seconds %.4f\\n", $stopwatch\n')
+    out = subprocess.run(["gretlcli", "-b", script], capture_output=True, text=True).stdout
+    found = re.search(r"seconds ([0-9.]+)", out)
+    return float(found.group(1)) if found else None
+
+
+def timed(f):
+    start = time.perf_counter()
+    f()
+    return time.perf_counter() - start
+
+
+rng = np.random.default_rng(34)
+for n in (100_000, 1_000_000):
+    x = rng.normal(size=(n, 10))
+    X = np.column_stack([np.ones(n), x])
+    beta = np.linspace(-0.5, 0.5, 11)
+    y = (X @ beta + rng.logistic(size=n) > 0).astype(float)
+    utility = np.column_stack([np.zeros(n)] + [X @ rng.normal(scale=0.3, size=11) for _ in range(4)])
+    m = (utility + rng.gumbel(size=(n, 5))).argmax(1).astype(float)
+    csv = os.path.join(work, f"binary{n}.csv")
+    np.savetxt(csv, np.column_stack([y, m, x]), delimiter=",", fmt="%.8g",
+               header="Y,M," + ",".join(f"X{i}" for i in range(1, 11)), comments="")
+    for label, instruction, model, gretl in (("logit", "LGT(NOPRINT)", sm.Logit, "logit"),
+                                             ("probit", "PRB(NOPRINT)", sm.Probit, "probit")):
+        q = quob_time(csv, n, instruction, "Y")
+        s = timed(lambda: model(y, X).fit(method="newton", disp=0))
+        g = gretl_time(csv, gretl)
+        line = f"{label:7s} n={n:>9,d}  quob {q:7.3f} s  statsmodels {s:7.3f} s (ratio {q / s:5.2f})"
+        if g is not None:
+            line += f"  gretl {g:7.3f} s (ratio {q / g:5.2f})"
+        print(line)
+    if n == 100_000:
+        q = quob_time(csv, n, "DDV(TYPE=MULTINOMIAL, NOPRINT)", "M")
+        s = timed(lambda: sm.MNLogit(m, X).fit(method="newton", disp=0))
+        print(f"mnlogit n={n:>9,d}  quob {q:7.3f} s  statsmodels {s:7.3f} s (ratio {q / s:5.2f})")
+shutil.rmtree(work)
