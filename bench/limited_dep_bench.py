@@ -1,7 +1,7 @@
-# LGT and PRB of a seeded binary outcome on a constant and ten regressors (100,000 and
-# 1,000,000 observations) beside statsmodels' Newton Logit and Probit and, when gretlcli is
+# LGT and PRB of a seeded binary outcome on a constant and ten regressors (30,000,
+# 100,000 and 1,000,000 observations) beside statsmodels' Newton Logit and Probit and, when gretlcli is
 # installed, gretl's logit and probit; then DDV(TYPE=MULTINOMIAL) with five choices on
-# 100,000 observations beside statsmodels' MNLogit. quob's time is that of the run less
+# 30,000 and 100,000 observations beside statsmodels' MNLogit. quob's time is that of the run less
 # the time of the same program that only reads the data.
 # Usage: /usr/bin/python3 bench/limited_dep_bench.py BUILD_FOLDER
 import os
@@ -27,12 +27,16 @@ def run_quob(text, name):
         f.write(text)
     start = time.perf_counter()
     subprocess.run([quob, "-run", name], cwd=work, check=True)
-    return time.perf_counter() - start
+    elapsed = time.perf_counter() - start
+    output = open(path[:-4] + ".out").read()
+    if "##" in output:
+        raise RuntimeError(output.strip())
+    return elapsed
 
 
 def quob_time(csv, n, instruction, dependent):
-    read = f"OPEN DATA {csv}\nDATA(FORMAT=CSV,ORG=COL) 1 {n} Y M {names}\n"
-    fit = read + f"{instruction} {dependent} 1 {n}\n# CONSTANT {names}\nDISPLAY %LOGL\n"
+    read = f"OPEN DATA {csv}\nDATA(FORMAT=CSV,ORG=COL) / Y M {names}\n"
+    fit = read + f"{instruction} {dependent}\n# CONSTANT {names}\nDISPLAY %LOGL\n"
     return run_quob(fit, "fit.qpf") - run_quob(read, "read.qpf")
 
 
@@ -55,7 +59,7 @@ def timed(f):
 
 
 rng = np.random.default_rng(34)
-for n in (100_000, 1_000_000):
+for n in (30_000, 100_000, 1_000_000):
     x = rng.normal(size=(n, 10))
     X = np.column_stack([np.ones(n), x])
     beta = np.linspace(-0.5, 0.5, 11)
@@ -67,15 +71,23 @@ for n in (100_000, 1_000_000):
                header="Y,M," + ",".join(f"X{i}" for i in range(1, 11)), comments="")
     for label, instruction, model, gretl in (("logit", "LGT(NOPRINT)", sm.Logit, "logit"),
                                              ("probit", "PRB(NOPRINT)", sm.Probit, "probit")):
-        q = quob_time(csv, n, instruction, "Y")
+        try:
+            q = quob_time(csv, n, instruction, "Y")
+        except RuntimeError as error:
+            print(f"{label:7s} n={n:>9,d}  quob not run: {error}")
+            continue
         s = timed(lambda: model(y, X).fit(method="newton", disp=0))
         g = gretl_time(csv, gretl)
         line = f"{label:7s} n={n:>9,d}  quob {q:7.3f} s  statsmodels {s:7.3f} s (ratio {q / s:5.2f})"
         if g is not None:
             line += f"  gretl {g:7.3f} s (ratio {q / g:5.2f})"
         print(line)
-    if n == 100_000:
-        q = quob_time(csv, n, "DDV(TYPE=MULTINOMIAL, NOPRINT)", "M")
+    if n <= 100_000:
+        try:
+            q = quob_time(csv, n, "DDV(TYPE=MULTINOMIAL, NOPRINT)", "M")
+        except RuntimeError as error:
+            print(f"mnlogit n={n:>9,d}  quob not run: {error}")
+            continue
         s = timed(lambda: sm.MNLogit(m, X).fit(method="newton", disp=0))
         print(f"mnlogit n={n:>9,d}  quob {q:7.3f} s  statsmodels {s:7.3f} s (ratio {q / s:5.2f})")
 shutil.rmtree(work)

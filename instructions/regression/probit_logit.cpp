@@ -5,11 +5,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "interpreter/instructions/equation_handler_support.h"
 #include "interpreter/reader/dispatcher.h"
 #include "interpreter/reader/instruction_table.h"
 #include "interpreter/reader/interpreter_state.h"
 #include "interpreter/reader/option_values.h"
 #include "interpreter/reader/parameter_reader.h"
+#include "language/matrix.h"
 #include "language/predefined_types.h"
 #include "language/reserved_variables.h"
 #include "language/series.h"
@@ -22,7 +24,7 @@
 namespace quob::regression {
 namespace {
 
-enum Option : int { kEqu = 15, kClu = 16, kShu = 19 };
+enum Option : int { kEqu = 15, kClu = 16, kDer = 18, kShu = 19 };
 
 constexpr int kErrNoVariation = 1415;
 constexpr double kInvSqrt2Pi = 0.3989422804014327;
@@ -69,6 +71,25 @@ void CodeOutcomes(LimitedDepModel& m) {
     char name[17];
     std::snprintf(name, sizeof name, "%.16s", m.dependent_series->Name());
     runtime::ReportError(kErrNoVariation, name, ones == 0 ? "Zero" : "NonZero");
+  }
+}
+
+// DERIVES: per coefficient, the observation's derivative of the log likelihood x_s r
+// at the included entries, missing elsewhere.
+void StoreDerivatives(LimitedDepModel& m, language::MATRIX* target) {
+  const estimation::ESample& s = m.Sample();
+  language::MATRIX::Dimension(target, m.k, 1);
+  double* x = m.row.data();
+  for (std::int64_t i = 0; i < m.k; ++i) {
+    auto* series = static_cast<language::SERIES*>(language::MATRIX::VectorElementAddress(target, i + 1));
+    language::SERIES::BeginWrite(series, {s.start, s.end});
+    for (std::int64_t t = s.start; t <= s.end; ++t) {
+      auto* cell = static_cast<double*>(language::SERIES::EntryAddress(series, t));
+      if (cell == nullptr) continue;
+      *cell = estimation::RowSource::FetchRow(m.rows.source, t, x)
+                  ? x[i] * m.residuals[static_cast<std::size_t>(s.Mapped(t))]
+                  : runtime::MissingValue();
+    }
   }
 }
 
@@ -190,6 +211,7 @@ void InstrPRB(int logit) {
   report.Output();
   estimation::PublishRegression(r, o.vcv, kPublishFlags);
   PublishLimitedDepIterations(m.optimizer);
+  if (language::MATRIX* derives = interp::OptionArray(kDer)) StoreDerivatives(m, derives);
   if (language::SERIES* coefficients = SeriesParameter(5)) coefficients->SetFromArray(r.coefficients, m.k);
 }
 

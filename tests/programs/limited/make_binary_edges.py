@@ -18,3 +18,4 @@ H = (X * w[:, None]).T @ X
 np.set_printoptions(precision=16)
 print("logl", repr(log_ndtr(u).sum()))
 print("se", np.sqrt(np.diag(np.linalg.inv(H))))
+print("gradient", (q * lam) @ X)
