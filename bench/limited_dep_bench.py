@@ -21,17 +21,20 @@ work = tempfile.mkdtemp()
 names = " ".join(f"X{i}" for i in range(1, 11))
 
 
-def run_quob(text, name):
+def run_quob(text, name, repeats=5):
+    """The median wall time of repeated runs; RuntimeError with the message of a failed run."""
     path = os.path.join(work, name)
     with open(path, "w") as f:
         f.write(text)
-    start = time.perf_counter()
-    subprocess.run([quob, "-run", name], cwd=work, check=True)
-    elapsed = time.perf_counter() - start
-    output = open(path[:-4] + ".out").read()
-    if "##" in output:
-        raise RuntimeError(output.strip())
-    return elapsed
+    times = []
+    for _ in range(repeats):
+        start = time.perf_counter()
+        subprocess.run([quob, "-run", name], cwd=work)
+        times.append(time.perf_counter() - start)
+        output = open(path[:-4] + ".out").read()
+        if "##" in output:
+            raise RuntimeError(output.strip())
+    return sorted(times)[len(times) // 2]
 
 
 def quob_time(csv, n, instruction, dependent):
@@ -52,10 +55,13 @@ def gretl_time(csv, command):
     return float(found.group(1)) if found else None
 
 
-def timed(f):
-    start = time.perf_counter()
-    f()
-    return time.perf_counter() - start
+def timed(f, repeats=3):
+    times = []
+    for _ in range(repeats):
+        start = time.perf_counter()
+        f()
+        times.append(time.perf_counter() - start)
+    return sorted(times)[len(times) // 2]
 
 
 rng = np.random.default_rng(34)

@@ -91,6 +91,32 @@ double ResidualOf(int type, int distribution, double y, double z) {
   return y - ChoiceCDF(distribution, z);
 }
 
+struct Tabulation {
+  int type;
+  language::SERIES* modes_series;
+  std::vector<double> modes;
+  OutcomeValueTable table;
+};
+
+// The outcome table over the entries included so far, sorted by value; the code of a row
+// is its position.
+void Tabulate(LimitedDepModel& m, void* context) {
+  auto& tab = *static_cast<Tabulation*>(context);
+  const estimation::ESample& s = m.Sample();
+  if (s.start < 0 || s.end < s.start) return;
+  if (tab.modes_series != nullptr) tab.modes = SeriesValues(tab.modes_series, s);
+  OutcomeValueTable& table = tab.table;
+  for (std::int64_t t = s.start; t <= s.end; ++t) {
+    if (!s.Included(t)) continue;
+    const double v = TableValue(tab.type, m.dependent_series->Value(t), tab.modes, t);
+    if (!runtime::IsValidValue(v)) continue;
+    if (std::none_of(table.begin(), table.end(), [v](const OutcomeValue& r) { return r.value == v; }))
+      table.push_back({v, 0, 0});
+  }
+  std::sort(table.begin(), table.end(), [](const OutcomeValue& a, const OutcomeValue& b) { return a.value < b.value; });
+  for (std::size_t j = 0; j < table.size(); ++j) table[j].code = static_cast<std::int64_t>(j);
+}
+
 }  // namespace
 
 void InstrDDV() {
@@ -101,27 +127,18 @@ void InstrDDV() {
   LimitedDepModel m;
   m.distribution = distribution;
   TakeLimitedDepRegressors(m, o, "DDV", 0);
-  BuildLimitedDepSample(m, o, nullptr, true);
+  // The outcome values are tabulated before missing regressors, WEI and CLU remove entries.
+  Tabulation tab{type, SeriesOption(kMod), {}, {}};
+  BuildLimitedDepSample(m, o, nullptr, true, &Tabulate, &tab);
   estimation::ESample& s = m.Sample();
+  OutcomeValueTable& table = tab.table;
   std::vector<double> modes, individuals;
   if (type == kConditional) {
-    if (language::SERIES* series = SeriesOption(kMod)) modes = SeriesValues(series, s);
+    if (tab.modes_series != nullptr) modes = SeriesValues(tab.modes_series, s);
     language::SERIES* indiv = SeriesOption(kInd);
     if (indiv == nullptr) runtime::ReportError(506);
     individuals = SeriesValues(indiv, s);
   }
-
-  // The outcome table, sorted by value; the code of a row is its position.
-  OutcomeValueTable table;
-  for (std::int64_t t = s.start; t <= s.end; ++t) {
-    if (!s.Included(t)) continue;
-    const double v = TableValue(type, m.dependent[static_cast<std::size_t>(s.Mapped(t))], modes, t);
-    if (!runtime::IsValidValue(v)) continue;
-    if (std::none_of(table.begin(), table.end(), [v](const OutcomeValue& r) { return r.value == v; }))
-      table.push_back({v, 0, 0});
-  }
-  std::sort(table.begin(), table.end(), [](const OutcomeValue& a, const OutcomeValue& b) { return a.value < b.value; });
-  for (std::size_t j = 0; j < table.size(); ++j) table[j].code = static_cast<std::int64_t>(j);
   if (table.size() == 1) {
     char name[17];
     std::snprintf(name, sizeof name, "%.16s", m.dependent_series->Name());

@@ -203,15 +203,19 @@ void AllocateLimitedDepResults(LimitedDepModel& m, std::int64_t extra) {
 }
 
 void BuildLimitedDepSample(LimitedDepModel& m, const LimitedDepOptions& o, language::SERIES* shuffle,
-                           bool require_entries) {
+                           bool require_entries, OutcomeHook hook, void* context) {
   estimation::ESample& s = m.Sample();
   s.start = o.start;
   s.end = o.end;
   s.pending = true;
   language::ESample::FitToSeries(s, m.dependent_series, 0);
-  estimation::ESample::IncludeSeries(s, m.pairs);
+  if (hook == nullptr) estimation::ESample::IncludeSeries(s, m.pairs);
   language::ESample::ApplySmpl(s, o.smpl);
   language::ESample::DropMissing(s, m.dependent_series, 0);
+  if (hook != nullptr) {
+    hook(m, context);
+    estimation::ESample::IncludeSeries(s, m.pairs);
+  }
   estimation::ESample::MarkMissing(s, m.pairs);
   language::ESample::Check(s);
   if (shuffle != nullptr) {

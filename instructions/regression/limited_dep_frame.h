@@ -107,8 +107,11 @@ void AllocateLimitedDepResults(LimitedDepModel& m, std::int64_t extra);
 //! entry map of an integer series, then CLU and WEI (their missing values exclude the
 //! entry, so do negative weights; error 510 when nothing is left and entries are
 //! required). The dependent values are read by data entry.
+//! The outcome hook, when given, runs once the dependent variable's missing values are
+//! out, before the regressors narrow the sample.
+using OutcomeHook = void (*)(LimitedDepModel& m, void* context);
 void BuildLimitedDepSample(LimitedDepModel& m, const LimitedDepOptions& o, language::SERIES* shuffle,
-                           bool require_entries);
+                           bool require_entries, OutcomeHook hook = nullptr, void* context = nullptr);
 //! Row source, optimiser for P parameters (Newton-Raphson) and the start values: zero,
 //! the first min(length, m) INITIAL values (error 601 without storage) over the defaults.
 void StartLimitedDep(LimitedDepModel& m, const LimitedDepOptions& o, std::int64_t index_count,
