@@ -2,7 +2,7 @@
 # 100,000 and 1,000,000 observations) beside statsmodels' Newton Logit and Probit and, when gretlcli is
 # installed, gretl's logit and probit; then DDV(TYPE=MULTINOMIAL) with five choices on
 # 30,000 and 100,000 observations beside statsmodels' MNLogit. quob's time is that of the run less
-# the time of the same program that only reads the data.
+# the time of the same program that only reads the data, over the fits it makes.
 # Usage: /usr/bin/python3 bench/limited_dep_bench.py BUILD_FOLDER
 import os
 import re
@@ -19,6 +19,7 @@ build = sys.argv[1] if len(sys.argv) > 1 else "build"
 quob = os.path.abspath(os.path.join(build, "bin", "quob"))
 work = tempfile.mkdtemp()
 names = " ".join(f"X{i}" for i in range(1, 11))
+FITS = 10  # fits per quob run, so that reading the data does not swamp the time of one
 
 
 def run_quob(text, name, repeats=5):
@@ -39,8 +40,8 @@ def run_quob(text, name, repeats=5):
 
 def quob_time(csv, n, instruction, dependent):
     read = f"OPEN DATA {csv}\nDATA(FORMAT=CSV,ORG=COL) / Y M {names}\n"
-    fit = read + f"{instruction} {dependent}\n# CONSTANT {names}\nDISPLAY %LOGL\n"
-    return run_quob(fit, "fit.qpf") - run_quob(read, "read.qpf")
+    fit = read + f"DO R = 1, {FITS}\n  {instruction} {dependent}\n  # CONSTANT {names}\nEND DO R\nDISPLAY %LOGL\n"
+    return (run_quob(fit, "fit.qpf") - run_quob(read, "read.qpf")) / FITS
 
 
 def gretl_time(csv, command):
