@@ -35,3 +35,6 @@ def fixed(bb):
 f = minimize(fixed, np.zeros(3), method="BFGS", options={"gtol": 1e-10})
 f = minimize(fixed, f.x, method="Nelder-Mead", options={"xatol": 1e-12, "fatol": 1e-14, "maxiter": 20000})
 print("tobit sigma 2 b", f.x, "logl", repr(-f.fun))
+mode = (np.arange(len(d)) % 3) + 1
+counts = np.array([d.CHOSEN.values[mode == j].sum() for j in (1, 2, 3)])
+print("chosen by mode", counts, "base logl", repr((counts * np.log(counts / counts.sum())).sum()))

@@ -33,3 +33,5 @@ for name, model in (("logit", sm.Logit), ("probit", sm.Probit)):
     print(name, "logl", repr(L), "estrella", repr(1 - (L0 / L) ** (2 * L0 / N)))
     print(name, "robust se", np.sqrt(np.diag(robust)))
     print(name, "cluster se", np.sqrt(np.diag(clustered)))
+f = sm.Logit(y, X).fit(method="newton", tol=1e-14, disp=0)
+print("logit llr", repr(f.llr), "significance", repr(f.llr_pvalue))
