@@ -288,7 +288,7 @@ double IterateLimitedDep(LimitedDepModel& m, const LimitedDepOptions& o) {
     if (op.status != 0) break;
   }
   // The value, the residuals and the covariance belong to the estimates reported.
-  if (o.robust) m.scores.assign(static_cast<std::size_t>(P * static_cast<std::int64_t>(m.residuals.size() > 0 ? m.Sample().end + 1 : 0)), 0.0);
+  if (o.robust) m.scores.assign(static_cast<std::size_t>(P * (m.Sample().end + 1)), 0.0);
   const double value = m.function(op.x(), m, true);
   double* inverse = op.inverse_hessian();
   numerics::CholeskyFactor(inverse, P, numerics::kCholeskyInverse);
