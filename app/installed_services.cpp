@@ -22,6 +22,9 @@
 #include "instructions/regression/hypothesis_instructions.h"
 #include "instructions/regression/linreg_instruction.h"
 #include "instructions/regression/maximize_instruction.h"
+#include "instructions/regression/ddv_instruction.h"
+#include "instructions/regression/ldv_instruction.h"
+#include "instructions/regression/probit_logit.h"
 #include "instructions/regression/moment_instructions.h"
 #include "instructions/regression/sur_instruction.h"
 #include "instructions/timeseries/timeseries_handlers.h"
@@ -68,6 +71,9 @@ void InstallServices() {
   estimation::InstallOptimizationHandlers();
   regression::InstallLinregHandler();
   regression::InstallMaximizeHandler();
+  regression::InstallProbitLogitHandlers();
+  regression::InstallDdvHandler();
+  regression::InstallLdvHandler();
   regression::InstallMomentHandlers();
   regression::InstallSurHandler();
   regression::InstallHypothesisHandlers();
