@@ -191,7 +191,8 @@ bool ETableRead::LoadGridCursor() {
 // keeps the kind it was read with.
 int ETableRead::CellAt(std::int64_t row, std::int64_t column) {
   SharedTextBuffer& shared = SharedText();
-  const GridCell* cell = grid_ ? grid_->At(row, column) : nullptr;
+  GridCell found;
+  const GridCell* cell = grid_ && grid_->At(row, column, found) ? &found : nullptr;
   current_value = runtime::MissingValue();
   shared.text[0] = '\0';
   shared.position = 0;
@@ -382,6 +383,8 @@ void ETableRead::ReadAll(EDataTarget& t) {
     return;
   }
   bad_cells = 0;
+  // Numbers need their texts only where labels and dates are read.
+  grid_->KeepNumberTextsOnlyAt(options.first_row, options.first_column);
   ReadCells(*grid_);
   runtime::PumpMessages(1);
   GridSize(options.grid_rows, options.grid_columns);
