@@ -31,13 +31,14 @@ bool TextDataSource::ReadField(bool& ended_by_separator) {
   last_field_cut_ = false;
   if (EndFlag()) return false;
   const bool tab_mode = TabDelimited();
-  if (!tab_mode) PeekNonBlank();
+  if (!tab_mode) PeekFieldStart();
   const std::int64_t line = LineNumber();
   int quote = 0;
   std::size_t n = 0;
   int stop = 0;
   bool cut = false;
   for (;;) {
+    if (ReadPlainField(n, quote, stop, cut, tab_mode)) break;
     const int c = GetChar();
     if (c == runtime::kStartMarker) continue;
     if (quote != 0 && c == quote) {
@@ -77,6 +78,56 @@ bool TextDataSource::ReadField(bool& ended_by_separator) {
     if (!shared.reuse_token) SkipToNextField();
   }
   return n > 0;
+}
+
+// PeekNonBlank leaves a line end held and the first character pushed back; when that
+// character is in memory and no blank, holding the line end is all it does.
+void TextDataSource::PeekFieldStart() {
+  const char* begin = nullptr;
+  const char* end = nullptr;
+  if (!HasPushedBack() && !Continuation() && !UpperCase() && PlainBytes(begin, end) && begin < end) {
+    const auto c = static_cast<unsigned char>(*begin);
+    if (c != ' ' && c != '\t' && c != 0xA0 && c != '\n' && c != '\r') {
+      SetLineEndHold(true);
+      return;
+    }
+  }
+  PeekNonBlank();
+}
+
+// The loop of ReadField over bytes in memory: the same tests, without GetChar. A line end
+// (and the end of the bytes at hand) is left to GetChar; a separator is taken.
+bool TextDataSource::ReadPlainField(std::size_t& n, int& quote, int& stop, bool& cut, bool tab_mode) {
+  if (HasPushedBack() || Continuation() || UpperCase()) return false;
+  const char* begin = nullptr;
+  const char* end = nullptr;
+  if (!PlainBytes(begin, end)) return false;
+  char* text = SharedText().text;
+  const bool comma = CommaSeparates();
+  const bool blank = BlankSeparates();
+  const bool tab = tab_mode || blank;
+  const char* p = begin;
+  bool ended = false;
+  for (; p < end; ++p) {
+    const auto b = static_cast<unsigned char>(*p);
+    if (quote != 0 && b == quote) {
+      quote = 0;
+    } else if (b == '\n' || b == '\r') {
+      break;
+    } else if (quote == 0) {
+      if ((b == ',' && comma) || (b == '\t' && tab) || (b == ' ' && blank)) {
+        stop = b;
+        ended = true;
+        ++p;
+        break;
+      }
+      if (n == 0 && IsQuoteMark(b)) quote = b;
+    }
+    if (n < kMaxField) text[n++] = static_cast<char>(b);
+    else cut = true;
+  }
+  ConsumePlain(static_cast<std::size_t>(p - begin));
+  return ended;
 }
 
 // After a field ended by a blank: blanks are passed over, and a comma that follows ends
@@ -156,27 +207,51 @@ bool TextDataSource::ReadRestOfLine() {
   return n > 0;
 }
 
+namespace {
+std::size_t g_block_size = std::size_t{1} << 18;
+}  // namespace
+
+void TextDataUnitSource::SetBlockSize(std::size_t bytes) { g_block_size = bytes > 0 ? bytes : 1; }
+std::size_t TextDataUnitSource::BlockSize() { return g_block_size; }
+
+TextDataUnitSource::~TextDataUnitSource() { ReleaseStream(); }
+
 void TextDataUnitSource::SetUnit(runtime::UNIT* unit) {
+  ReleaseStream();
   unit_ = unit;
   ResetCutWarnings();
   unit_source_.reset();
-  stream_unit_ = nullptr;
-  stream_ = nullptr;
   if (unit_ != nullptr) unit_source_.emplace(unit_);
   Reset();
+}
+
+void TextDataUnitSource::ReleaseStream() {
+  if (stream_ != nullptr && block_pos_ < block_end_) {
+    runtime::UNITDEVICE* device = stream_unit_->device;
+    if (device != nullptr && device->GetTarget() == stream_) std::fseek(stream_, StreamPosition(), SEEK_SET);
+  }
+  stream_unit_ = nullptr;
+  stream_ = nullptr;
+  block_pos_ = block_end_ = 0;
+  block_offset_ = 0;
+  stream_ended_ = false;
 }
 
 // A file unit read from its start is read straight from its stream: its device then has no
 // line-end state to carry over.
 void TextDataUnitSource::Rewind() {
-  stream_unit_ = nullptr;
-  stream_ = nullptr;
+  ReleaseStream();
   if (unit_ != nullptr) {
     unit_->Rewind();
     runtime::UNIT* resolved = runtime::ResolveUnitAlias(unit_);
     if (resolved != nullptr && resolved->device != nullptr && resolved->device->Kind() == runtime::kDeviceFile) {
       stream_unit_ = resolved;
       stream_ = static_cast<std::FILE*>(resolved->device->GetTarget());
+      if (stream_ != nullptr) {
+        const long at = std::ftell(stream_);
+        block_offset_ = at > 0 ? at : 0;
+        block_.resize(g_block_size);
+      }
     }
   }
   Reset();
@@ -198,28 +273,41 @@ int TextDataUnitSource::ReadChar() {
     runtime::UNITDEVICE* device = stream_unit_->device;
     if (!stream_unit_->at_line_start || (device != nullptr && device->GetTarget() == stream_))
       return ReadStreamChar();
+    block_pos_ = block_end_ = 0;
     stream_unit_ = nullptr;
     stream_ = nullptr;
   }
   return unit_source_->ReadChar();
 }
 
+bool TextDataUnitSource::FillBlock() {
+  block_offset_ += static_cast<std::int64_t>(block_end_);
+  block_pos_ = block_end_ = 0;
+  if (stream_ended_) return false;
+  if (block_.size() != g_block_size) block_.resize(g_block_size);
+  block_end_ = std::fread(block_.data(), 1, block_.size(), stream_);
+  if (block_end_ < block_.size()) stream_ended_ = true;
+  return block_end_ > 0;
+}
+
+int TextDataUnitSource::NextByte() {
+  if (block_pos_ == block_end_ && !FillBlock()) return EOF;
+  return static_cast<unsigned char>(block_[block_pos_++]);
+}
+
 int TextDataUnitSource::ReadStreamChar() {
   runtime::UNIT* unit = stream_unit_;
   if (unit->at_end) return runtime::kEndOfInput;
   const bool was_at_line_start = unit->at_line_start;
-  int c = getc_unlocked(stream_);
+  const int c = NextByte();
   runtime::GetInterpreterWindowGlobals().input_reset = false;
   if (c == '\n' || c == '\r') {
     // CR, LF and CR LF each end a line; the position is the one after the CR or LF itself.
     runtime::PumpMessages(1);
     ++unit->line;
     unit->at_line_start = true;
-    unit->position = std::ftell(stream_);
-    if (c == '\r') {
-      const int next = getc_unlocked(stream_);
-      if (next != '\n' && next != EOF) std::ungetc(next, stream_);
-    }
+    unit->position = StreamPosition();
+    if (c == '\r' && (block_pos_ < block_end_ || FillBlock()) && block_[block_pos_] == '\n') ++block_pos_;
     return '\n';
   }
   if (c == EOF) {
@@ -230,6 +318,28 @@ int TextDataUnitSource::ReadStreamChar() {
   }
   unit->at_line_start = false;
   return c > 0 ? runtime::CharCodeOf(static_cast<unsigned char>(c)) : c;
+}
+
+// The bytes read ahead, up to the end of the block; at a line start only while the device
+// still holds the stream (ReadChar's test).
+bool TextDataUnitSource::PlainBytes(const char*& begin, const char*& end) {
+  if (stream_ == nullptr || !unit_source_) return false;
+  runtime::UNIT* unit = stream_unit_;
+  if (unit->at_end) return false;
+  if (unit->at_line_start) {
+    runtime::UNITDEVICE* device = unit->device;
+    if (device == nullptr || device->GetTarget() != stream_) return false;
+  }
+  begin = block_.data() + block_pos_;
+  end = block_.data() + block_end_;
+  return true;
+}
+
+void TextDataUnitSource::ConsumePlain(std::size_t n) {
+  if (n == 0) return;
+  block_pos_ += n;
+  stream_unit_->at_line_start = false;
+  runtime::GetInterpreterWindowGlobals().input_reset = false;
 }
 
 }  // namespace quob::datafiles
