@@ -58,6 +58,12 @@ std::size_t CellGrid::Slot(std::int64_t row, std::int64_t column) {
   std::uint64_t start = row_start_[r];
   const std::uint32_t length = row_length_[r];
   if (c < length) return static_cast<std::size_t>(start + c);
+  if (c == length && start + length == values_.size()) {  // the next cell of the last row
+    values_.push_back(0.0);
+    tags_.push_back(kTagNone);
+    row_length_[r] = length + 1;
+    return values_.size() - 1;
+  }
   if (start + length != values_.size()) {  // an earlier row grows: it moves to the end
     const std::size_t moved = values_.size();
     values_.resize(moved + length);

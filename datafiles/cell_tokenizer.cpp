@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "datafiles/shared_text.h"
 #include "datafiles/table_reader.h"
@@ -149,19 +150,20 @@ bool IsBlankText(const char* text) {
 }
 
 // Blanks after a field's last character carry nothing (a CSV field "1 " is the number 1).
-void StripTrailingBlanks(char* t) {
+std::size_t StripTrailingBlanks(char* t) {
   std::size_t n = std::strlen(t);
   while (n > 0 && (t[n - 1] == ' ' || t[n - 1] == '\t')) --n;
   t[n] = '\0';
+  return n;
 }
 
 // A leading double quote, apostrophe or caret becomes an apostrophe, and so does the closing
 // one; a text without a closing mark gets one after its last non-blank.
 void NormalizeQuotes(SharedTextBuffer& shared) {
   char* t = shared.text;
-  std::size_t n = std::strlen(t);
   const char first = t[0];
   if (first != '"' && first != '\'' && first != '^') return;
+  std::size_t n = std::strlen(t);
   t[0] = '\'';
   if (n > 1 && t[n - 1] == first) {
     t[n - 1] = '\'';
@@ -202,7 +204,49 @@ double ConvertReal(const char* text, std::size_t n) {
   return std::isfinite(v) ? v : runtime::MissingValue();
 }
 
+// The kind of a text that is a plain number: sign, digits, point, exponent, nothing else,
+// starting with no blank and no quote. These are the texts the integer and real patterns
+// take whole, in the order they are tried; 0 for any other text (the patterns decide).
+int PlainNumberKind(const char* t, std::size_t length) {
+  std::size_t i = 0;
+  const bool negative = t[0] == '-';
+  if (t[0] == '+' || t[0] == '-') ++i;
+  const std::size_t first_digit = i;
+  std::int64_t whole = 0;
+  for (; i < length && IsDigit(t[i]); ++i) {
+    if (whole <= 2147483648LL) whole = whole * 10 + (t[i] - '0');
+  }
+  std::size_t digits = i - first_digit;
+  if (i == length) {
+    if (digits == 0) return 0;
+    const bool fits = negative ? whole <= 2147483648LL : whole <= 2147483647LL;
+    return fits ? kCellInteger : kCellReal;
+  }
+  if (t[i] == '.') {
+    const std::size_t point = ++i;
+    while (i < length && IsDigit(t[i])) ++i;
+    digits += i - point;
+  }
+  if (digits == 0) return 0;
+  if (i < length && (t[i] == 'e' || t[i] == 'E')) {
+    std::size_t j = i + 1;
+    if (j < length && (t[j] == '+' || t[j] == '-')) ++j;
+    if (j == length || !IsDigit(t[j])) return 0;
+    while (j < length && IsDigit(t[j])) ++j;
+    i = j;
+  }
+  return i == length ? kCellReal : 0;
+}
+
 }  // namespace
+
+int PlainNumber(const char* text, std::size_t length, double& value) {
+  const char first = text[0];
+  if (!IsDigit(first) && first != '+' && first != '-' && first != '.') return 0;
+  const int kind = PlainNumberKind(text, length);
+  if (kind != 0) value = ConvertReal(text, length);
+  return kind;
+}
 
 std::size_t ScanReal(const char* text, double* value) {
   std::size_t i = 0;
@@ -235,12 +279,22 @@ double ScanRealBuffer() {
   return ScanReal(SharedText().text, &value) > 0 ? value : runtime::MissingValue();
 }
 
-int CellTokenizer(EDateForm* form, bool statistics) {
+int CellTokenizer(EDateForm* form, bool statistics, std::optional<double>* value) {
   SharedTextBuffer& shared = SharedText();
   if (IsBlankText(shared.text)) return kCellEmpty;
-  StripTrailingBlanks(shared.text);
-  NormalizeQuotes(shared);
-  const std::size_t length = std::strlen(shared.text);
+  std::size_t length = StripTrailingBlanks(shared.text);
+  const char first = shared.text[0];
+  if (first == '"' || first == '\'' || first == '^') {
+    NormalizeQuotes(shared);
+    length = std::strlen(shared.text);
+  }
+  double number = 0;
+  const int plain = PlainNumber(shared.text, length, number);
+  if (plain != 0) {
+    shared.position = length;
+    if (value != nullptr) *value = number;
+    return plain | kCellTextForm;
+  }
   for (const TokenPattern& t : kPatterns) {
     bool matched;
     ScanResult r;

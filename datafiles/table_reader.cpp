@@ -122,34 +122,41 @@ void ETableRead::NewGrid() {
 }
 
 void ETableRead::ReadCells(CellGrid& grid) {
-  SharedTextBuffer& shared = SharedText();
+  if (ReadCellsAtOnce(grid)) return;
   for (;;) {
     std::int64_t row = 0, column = 0;
+    token_value_.reset();
     const int kind = NextCell(row, column);
-    const int k = CellKind(kind);
-    if (k == kCellEndOfData) break;
-    if (row == kCurrentGridRow) row = grid.Rows() > 0 ? grid.Rows() - 1 : 0;
-    if (row < 0 || column < 0) continue;
-    if (row > 0 && row % 1000 == 0) runtime::PumpMessages(0);
-    const bool has_text = (kind & kCellTextForm) != 0;
-    if (k == kCellText || has_text) TrimTextBuffer();
-    const char* text = has_text ? shared.text : nullptr;
-    options.current_line = row;
-    if (k == kCellInteger && exact_integers) {
-      grid.SetInteger(row, column, has_text ? std::strtoll(shared.text, nullptr, 10)
-                                            : static_cast<std::int64_t>(CellValue()), text);
-    } else if (k == kCellInteger || k == kCellReal) {
-      grid.SetReal(row, column, CellValue(), k, text);
-    } else if (k == kCellMissing || k == kCellBlank) {
-      grid.SetMissing(row, column, k);
-    } else if (IsDateKind(k)) {
-      grid.SetText(row, column, shared.text, kGridJustifyLabel, k);
-    } else if (k == kCellCutNumber) {
-      grid.SetText(row, column, shared.text, kGridJustifyLabel, k);
-    } else if (k == kCellText) {
-      const bool span = std::strlen(shared.text) > kLongText && !exact_integers;
-      grid.SetText(row, column, shared.text, span ? kGridJustifyLabel | kGridSpan : kGridJustifyLabel, k);
-    }
+    if (CellKind(kind) == kCellEndOfData) break;
+    StoreCell(grid, kind, row, column);
+  }
+}
+
+void ETableRead::StoreCell(CellGrid& grid, int kind, std::int64_t row, std::int64_t column) {
+  SharedTextBuffer& shared = SharedText();
+  const int k = CellKind(kind);
+  if (row == kCurrentGridRow) row = grid.Rows() > 0 ? grid.Rows() - 1 : 0;
+  if (row < 0 || column < 0) return;
+  if (row > 0 && row % 1000 == 0) runtime::PumpMessages(0);
+  const bool has_text = (kind & kCellTextForm) != 0;
+  // A plain number's text has no quotes or blanks to trim.
+  if (k == kCellText || (has_text && !token_value_)) TrimTextBuffer();
+  const char* text = has_text ? shared.text : nullptr;
+  options.current_line = row;
+  if (k == kCellInteger && exact_integers) {
+    grid.SetInteger(row, column, has_text ? std::strtoll(shared.text, nullptr, 10)
+                                          : static_cast<std::int64_t>(CellValue()), text);
+  } else if (k == kCellInteger || k == kCellReal) {
+    grid.SetReal(row, column, token_value_ ? *token_value_ : CellValue(), k, text);
+  } else if (k == kCellMissing || k == kCellBlank) {
+    grid.SetMissing(row, column, k);
+  } else if (IsDateKind(k)) {
+    grid.SetText(row, column, shared.text, kGridJustifyLabel, k);
+  } else if (k == kCellCutNumber) {
+    grid.SetText(row, column, shared.text, kGridJustifyLabel, k);
+  } else if (k == kCellText) {
+    const bool span = std::strlen(shared.text) > kLongText && !exact_integers;
+    grid.SetText(row, column, shared.text, span ? kGridJustifyLabel | kGridSpan : kGridJustifyLabel, k);
   }
 }
 
@@ -210,7 +217,7 @@ int ETableRead::CellAt(std::int64_t row, std::int64_t column) {
       break;
     }
     case kGridReal:
-      if (cell->has_text) PutShared(*grid_, *cell);
+      if (cell->has_text && cell->text_length > 0) PutShared(*grid_, *cell);
       current_value = cell->is_integer ? static_cast<double>(cell->integer) : cell->value;
       current_kind = cell->kind | (cell->has_text ? kCellTextForm : 0);
       break;

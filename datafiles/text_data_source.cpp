@@ -1,6 +1,10 @@
 // Cutting the lines of a text data file into fields under the reader's delimiter rules.
 #include "datafiles/text_data_source.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
 #include "datafiles/shared_text.h"
 #include "runtime/application_hooks.h"
 #include "runtime/error_report.h"
@@ -61,8 +65,7 @@ bool TextDataSource::ReadField(bool& ended_by_separator) {
   shared.text[n] = '\0';
   shared.position = n;
   last_field_cut_ = cut;
-  if (cut && ++cut_warnings_ <= kMaxCutWarnings)
-    runtime::ReportWarning(kWarningLongCell, static_cast<long>(line), static_cast<int>(kMaxField));
+  if (cut) WarnCutField(line);
   if (stop == runtime::kNoInputNow) interrupted_ = true;
   if (tab_mode) {
     ended_by_separator = stop == '\t' || stop == ',' || stop == ' ';
@@ -80,6 +83,11 @@ bool TextDataSource::ReadField(bool& ended_by_separator) {
   return n > 0;
 }
 
+void TextDataSource::WarnCutField(std::int64_t line) {
+  if (++cut_warnings_ <= kMaxCutWarnings)
+    runtime::ReportWarning(kWarningLongCell, static_cast<long>(line), static_cast<int>(kMaxField));
+}
+
 // PeekNonBlank leaves a line end held and the first character pushed back; when that
 // character is in memory and no blank, holding the line end is all it does.
 void TextDataSource::PeekFieldStart() {
@@ -95,6 +103,22 @@ void TextDataSource::PeekFieldStart() {
   PeekNonBlank();
 }
 
+// Bytes that stop a run of a field outside quotes, for each set of delimiter rules
+// (index: comma, blank and tab separate): 1 a line end, 2 a separator.
+struct StopTables {
+  std::uint8_t table[8][256] = {};
+  constexpr StopTables() {
+    for (int rules = 0; rules < 8; ++rules) {
+      table[rules][static_cast<unsigned char>('\n')] = 1;
+      table[rules][static_cast<unsigned char>('\r')] = 1;
+      if (rules & 1) table[rules][static_cast<unsigned char>(',')] = 2;
+      if (rules & 2) table[rules][static_cast<unsigned char>(' ')] = 2;
+      if (rules & 4) table[rules][static_cast<unsigned char>('\t')] = 2;
+    }
+  }
+};
+constexpr StopTables kStopTables;
+
 // The loop of ReadField over bytes in memory: the same tests, without GetChar. A line end
 // (and the end of the bytes at hand) is left to GetChar; a separator is taken.
 bool TextDataSource::ReadPlainField(std::size_t& n, int& quote, int& stop, bool& cut, bool tab_mode) {
@@ -103,28 +127,47 @@ bool TextDataSource::ReadPlainField(std::size_t& n, int& quote, int& stop, bool&
   const char* end = nullptr;
   if (!PlainBytes(begin, end)) return false;
   char* text = SharedText().text;
-  const bool comma = CommaSeparates();
   const bool blank = BlankSeparates();
-  const bool tab = tab_mode || blank;
+  const int rules = (CommaSeparates() ? 1 : 0) | (blank ? 2 : 0) | (tab_mode || blank ? 4 : 0);
+  const std::uint8_t* stops = kStopTables.table[rules];
+  // Bytes beyond the buffer are passed over, as ReadField does.
+  auto store = [&](const char* from, const char* to) {
+    const auto length = static_cast<std::size_t>(to - from);
+    const std::size_t room = kMaxField - n;
+    const std::size_t kept = length < room ? length : room;
+    std::memcpy(text + n, from, kept);
+    n += kept;
+    if (length > room) cut = true;
+  };
   const char* p = begin;
   bool ended = false;
-  for (; p < end; ++p) {
-    const auto b = static_cast<unsigned char>(*p);
-    if (quote != 0 && b == quote) {
+  while (p < end) {
+    if (quote != 0) {
+      const char* q = p;
+      while (q < end && *q != quote && *q != '\n' && *q != '\r') ++q;
+      store(p, q);
+      p = q;
+      if (p == end || *p != quote) break;
       quote = 0;
-    } else if (b == '\n' || b == '\r') {
-      break;
-    } else if (quote == 0) {
-      if ((b == ',' && comma) || (b == '\t' && tab) || (b == ' ' && blank)) {
-        stop = b;
-        ended = true;
-        ++p;
-        break;
-      }
-      if (n == 0 && IsQuoteMark(b)) quote = b;
+      store(p, p + 1);
+      ++p;
+      continue;
     }
-    if (n < kMaxField) text[n++] = static_cast<char>(b);
-    else cut = true;
+    if (n == 0 && IsQuoteMark(static_cast<unsigned char>(*p))) {
+      quote = static_cast<unsigned char>(*p);
+      store(p, p + 1);
+      ++p;
+      continue;
+    }
+    const char* q = p;
+    while (q < end && stops[static_cast<unsigned char>(*q)] == 0) ++q;
+    store(p, q);
+    p = q;
+    if (p == end || stops[static_cast<unsigned char>(*p)] == 1) break;
+    stop = static_cast<unsigned char>(*p);
+    ended = true;
+    ++p;
+    break;
   }
   ConsumePlain(static_cast<std::size_t>(p - begin));
   return ended;
@@ -208,7 +251,17 @@ bool TextDataSource::ReadRestOfLine() {
 }
 
 namespace {
-std::size_t g_block_size = std::size_t{1} << 18;
+
+// 256 KiB, or the size QUOB_TEXT_BLOCK_BYTES gives: the tests read their files in small
+// blocks that way, so that fields, quotes and line ends fall across the blocks' ends.
+std::size_t FirstBlockSize() {
+  const char* given = std::getenv("QUOB_TEXT_BLOCK_BYTES");
+  const long bytes = given != nullptr ? std::strtol(given, nullptr, 10) : 0;
+  return bytes > 0 ? static_cast<std::size_t>(bytes) : std::size_t{1} << 18;
+}
+
+std::size_t g_block_size = FirstBlockSize();
+
 }  // namespace
 
 void TextDataUnitSource::SetBlockSize(std::size_t bytes) { g_block_size = bytes > 0 ? bytes : 1; }
@@ -251,6 +304,7 @@ void TextDataUnitSource::Rewind() {
         const long at = std::ftell(stream_);
         block_offset_ = at > 0 ? at : 0;
         block_.resize(g_block_size);
+        untouched_ = true;
       }
     }
   }
@@ -296,6 +350,7 @@ int TextDataUnitSource::NextByte() {
 }
 
 int TextDataUnitSource::ReadStreamChar() {
+  untouched_ = false;
   runtime::UNIT* unit = stream_unit_;
   if (unit->at_end) return runtime::kEndOfInput;
   const bool was_at_line_start = unit->at_line_start;
@@ -333,6 +388,37 @@ bool TextDataUnitSource::PlainBytes(const char*& begin, const char*& end) {
   begin = block_.data() + block_pos_;
   end = block_.data() + block_end_;
   return true;
+}
+
+std::size_t TextDataUnitSource::ReadRaw(char* bytes, std::size_t size) {
+  untouched_ = false;
+  std::size_t n = std::min(size, block_end_ - block_pos_);
+  std::memcpy(bytes, block_.data() + block_pos_, n);
+  block_pos_ += n;
+  if (n < size) {  // the block is used up: the stream is read straight into the bytes
+    block_offset_ += static_cast<std::int64_t>(block_end_);
+    block_pos_ = block_end_ = 0;
+  }
+  while (n < size && !stream_ended_) {
+    const std::size_t got = std::fread(bytes + n, 1, size - n, stream_);
+    if (got == 0) stream_ended_ = true;
+    n += got;
+    block_offset_ += static_cast<std::int64_t>(got);
+  }
+  return n;
+}
+
+void TextDataUnitSource::EndRawRead(std::int64_t line_ends, std::int64_t last_line_end) {
+  runtime::UNIT* unit = stream_unit_;
+  unit->line += line_ends;
+  if (last_line_end >= 0) unit->position = last_line_end;
+  unit->at_line_start = true;
+  unit->at_end = true;
+  runtime::GetInterpreterWindowGlobals().input_reset = false;
+  block_pos_ = block_end_ = 0;
+  // The codes left before the end (the start marker) are passed, so that the end flag is set.
+  while (GetChar() != runtime::kEndOfInput) {
+  }
 }
 
 void TextDataUnitSource::ConsumePlain(std::size_t n) {

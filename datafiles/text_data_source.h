@@ -37,6 +37,8 @@ class TextDataSource : public runtime::TextSource {
   bool LastFieldCut() const { return last_field_cut_; }
   //! Long cells are warned about again (at most 49 times in one read).
   void ResetCutWarnings() { cut_warnings_ = 0; }
+  //! Warning 4140 for a field of the line cut short (counted against the 49).
+  void WarnCutField(std::int64_t line);
   //! The number of the line being read, for messages (0 when unknown).
   virtual std::int64_t LineNumber() { return 0; }
 
@@ -92,6 +94,18 @@ class TextDataUnitSource : public TextDataSource, public runtime::ETempObject {
   static void SetBlockSize(std::size_t bytes);
   static std::size_t BlockSize();
 
+  // Reading the stream's bytes as they are, for a reader that cuts whole files itself.
+  //! The source reads a file's stream and nothing has been read since Rewind.
+  bool AtStreamStart() const { return stream_ != nullptr && untouched_; }
+  //! The stream's position of the next byte.
+  std::int64_t StreamPosition() const { return block_offset_ + static_cast<std::int64_t>(block_pos_); }
+  //! Up to size bytes of the stream into bytes; fewer only at its end.
+  std::size_t ReadRaw(char* bytes, std::size_t size);
+  //! After ReadRaw gave the whole stream, in which line_ends line ends were passed, the last
+  //! one ending just before last_line_end (-1: none): the unit and the source are left at
+  //! the end as reading character by character leaves them.
+  void EndRawRead(std::int64_t line_ends, std::int64_t last_line_end);
+
  protected:
   bool PlainBytes(const char*& begin, const char*& end) override;
   void ConsumePlain(std::size_t n) override;
@@ -104,8 +118,6 @@ class TextDataUnitSource : public TextDataSource, public runtime::ETempObject {
   //! The next byte of the stream (EOF at its end), the next block read when needed.
   int NextByte();
   bool FillBlock();
-  //! The stream's position of the next byte.
-  std::int64_t StreamPosition() const { return block_offset_ + static_cast<std::int64_t>(block_pos_); }
   //! Gives up the stream: one the device still holds is set back to the position of the
   //! next byte, so that whoever reads it next finds what the block read ahead.
   void ReleaseStream();
@@ -118,6 +130,7 @@ class TextDataUnitSource : public TextDataSource, public runtime::ETempObject {
   std::size_t block_pos_ = 0, block_end_ = 0;
   std::int64_t block_offset_ = 0;         //!< the stream's position of block_[0]
   bool stream_ended_ = false;             //!< a read came short: the stream is at its end
+  bool untouched_ = false;                //!< nothing read from the stream since Rewind
 };
 
 }  // namespace quob::datafiles
