@@ -98,16 +98,17 @@ bool DataPRN::ReadCellsAtOnce(CellGrid& grid) {
         for (; c < block.cells.size() && block.cells[c].line == line; ++c) {
           const BlockCell& cell = block.cells[c];
           const std::int64_t r = row + line;
+          if (cell.kind == kCellInteger || cell.kind == kCellReal) {
+            StorePlainNumber(grid, r, cell.column, cell.kind, cell.value, block.texts.data() + cell.text);
+            continue;
+          }
           if (cell.cut) source.WarnCutField(first_line + r);
           std::memcpy(shared.text, block.texts.data() + cell.text, cell.length);
           shared.text[cell.length] = '\0';
           shared.position = cell.length;
           token_value_.reset();
           int kind;
-          if (cell.kind == kCellInteger || cell.kind == kCellReal) {
-            kind = cell.kind | kCellTextForm;
-            token_value_ = cell.value;
-          } else if (cell.kind == kBlockCellEmpty) {
+          if (cell.kind == kBlockCellEmpty) {
             kind = kCellEmpty;
           } else {
             kind = ClassifyToken();

@@ -1,6 +1,7 @@
 // Lines of delimited text cut into cells as the text token source cuts them.
 #include "datafiles/row_block_cutter.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "datafiles/shared_text.h"
@@ -54,12 +55,12 @@ void CutLine(const char* p, const char* e, std::uint32_t line, const DelimiterRu
       while (p < e && IsFieldBlank(static_cast<unsigned char>(*p))) ++p;
     }
     BlockCell cell;
-    cell.text = static_cast<std::uint32_t>(out.texts.size());
+    const std::size_t start = out.texts_used;
+    if (out.texts.size() < start + kMaxField + 1) out.texts.resize(std::max(2 * out.texts.size(), start + kMaxField + 1));
+    cell.text = static_cast<std::uint32_t>(start);
     int quote = 0;
     int stop = 0;  // the separator that ended the field; 0: the line's end
     std::size_t n = 0;
-    const std::size_t start = out.texts.size();
-    out.texts.resize(start + kMaxField + 1);
     char* text = out.texts.data() + start;
     for (; p < e; ++p) {
       const auto b = static_cast<unsigned char>(*p);
@@ -77,7 +78,7 @@ void CutLine(const char* p, const char* e, std::uint32_t line, const DelimiterRu
       else cell.cut = true;
     }
     text[n] = '\0';
-    out.texts.resize(start + n + 1);
+    out.texts_used = start + n + 1;
     cell.length = static_cast<std::uint16_t>(n);
     cell.line = line;
     bool is_cell = n > 0;
@@ -90,7 +91,7 @@ void CutLine(const char* p, const char* e, std::uint32_t line, const DelimiterRu
       if (p < e && *p == ',' && comma) ++p;
     }
     if (!is_cell) {
-      out.texts.resize(start);
+      out.texts_used = start;
       return;
     }
     cell.column = column++;
@@ -104,7 +105,7 @@ void CutLine(const char* p, const char* e, std::uint32_t line, const DelimiterRu
 
 void BlockLines::Clear() {
   cells.clear();
-  texts.clear();
+  texts_used = 0;
   lines = 0;
   line_ends = 0;
   last_line_end = -1;

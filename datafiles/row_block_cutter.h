@@ -30,7 +30,8 @@ struct BlockCell {
 //! The cells of a block and its lines.
 struct BlockLines {
   std::vector<BlockCell> cells;
-  std::vector<char> texts;
+  std::vector<char> texts;           //!< the texts in the first texts_used bytes
+  std::size_t texts_used = 0;
   std::uint32_t lines = 0;           //!< lines of the block, a last one without line end included
   std::int64_t line_ends = 0;        //!< CR, LF and CR LF passed
   std::int64_t last_line_end = -1;   //!< offset just after the last CR or LF (after the CR of a CR LF)

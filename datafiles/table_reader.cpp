@@ -132,6 +132,14 @@ void ETableRead::ReadCells(CellGrid& grid) {
   }
 }
 
+// StoreCell for a plain number (its text trimmed already), when integers are not kept exactly.
+void ETableRead::StorePlainNumber(CellGrid& grid, std::int64_t row, std::int64_t column, int kind, double value,
+                                  const char* text) {
+  if (row > 0 && row % 1000 == 0) runtime::PumpMessages(0);
+  options.current_line = row;
+  grid.SetReal(row, column, value, kind, text);
+}
+
 void ETableRead::StoreCell(CellGrid& grid, int kind, std::int64_t row, std::int64_t column) {
   SharedTextBuffer& shared = SharedText();
   const int k = CellKind(kind);

@@ -124,6 +124,10 @@ class ETableRead : public EBaseRead {
   //! Stores a cell NextCell gave (its text in the shared text; its value in token_value_
   //! when the classification read it).
   void StoreCell(CellGrid& grid, int kind, std::int64_t row, std::int64_t column);
+  //! StoreCell of a plain number of the kind with its text, when integers are not kept
+  //! exactly (the shared text is left as it is).
+  void StorePlainNumber(CellGrid& grid, std::int64_t row, std::int64_t column, int kind, double value,
+                        const char* text);
   //! Resets ranges and statistics, clears the grid, reads all cells.
   void LoadGrid();
   //! Opens the source into a grid of the caller's; false when it does not open.
