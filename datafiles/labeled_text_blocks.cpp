@@ -24,22 +24,9 @@ unsigned CutterCount() {
   return std::clamp(n, 1u, kMaxCutters);
 }
 
-// Ends of at most parts pieces of bytes[0, size) (whole lines), each just after a line end;
-// the last is size.
-void SplitAtLineEnds(const char* bytes, std::size_t size, std::size_t parts, std::vector<std::size_t>& ends) {
-  ends.clear();
-  std::size_t from = 0;
-  for (std::size_t k = 1; k < parts; ++k) {
-    std::size_t j = std::max(from, size / parts * k);
-    while (j < size && bytes[j] != '\n' && bytes[j] != '\r') ++j;
-    if (j + 1 >= size) break;
-    if (bytes[j] == '\r' && bytes[j + 1] == '\n') ++j;
-    if (j + 1 >= size) break;
-    ends.push_back(j + 1);
-    from = j + 1;
-  }
-  ends.push_back(size);
-}
+// A round is cut on several threads when each has this much to cut: below it, starting
+// them costs more than they save.
+inline constexpr std::size_t kBytesPerThread = std::size_t{1} << 16;
 
 }  // namespace
 
@@ -71,7 +58,7 @@ bool DataPRN::ReadCellsAtOnce(CellGrid& grid) {
       held = size;
       continue;
     }
-    SplitAtLineEnds(buffer.data(), whole, size > part_size ? cutters : 1, ends);
+    SplitAtLineEnds(buffer.data(), whole, std::clamp<std::size_t>(whole / kBytesPerThread, 1, cutters), ends);
     auto cut = [&](std::size_t k) {
       try {
         const std::size_t begin = k == 0 ? 0 : ends[k - 1];

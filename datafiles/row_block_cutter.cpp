@@ -136,4 +136,18 @@ std::size_t WholeLinesEnd(const char* bytes, std::size_t size, bool final) {
   return i;
 }
 
+void SplitAtLineEnds(const char* bytes, std::size_t size, std::size_t parts, std::vector<std::size_t>& ends) {
+  ends.clear();
+  std::size_t from = 0;
+  for (std::size_t k = 1; k < parts; ++k) {
+    std::size_t j = std::max(from, size / parts * k);
+    while (j < size && bytes[j] != '\n' && bytes[j] != '\r') ++j;
+    if (j < size && bytes[j] == '\r' && j + 1 < size && bytes[j + 1] == '\n') ++j;
+    if (j + 1 >= size) break;
+    ends.push_back(j + 1);
+    from = j + 1;
+  }
+  ends.push_back(size);
+}
+
 }  // namespace quob::datafiles
