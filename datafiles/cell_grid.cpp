@@ -19,6 +19,8 @@ constexpr std::uint8_t kTagInteger = 3;     // kind 1 number that came without a
 constexpr std::uint8_t kTagReal = 4;        // kind 2 number that came without a text
 constexpr std::uint8_t kTagMissing = 5;     // a missing cell; the value holds its kind
 constexpr std::uint8_t kTagWhole = 6;       // the value holds the index of a whole cell
+constexpr std::uint8_t kTagTextInteger = 7;  // kind 1 number with its text: the value holds
+constexpr std::uint8_t kTagTextReal = 8;     // the index of a TextNumber (kind 2)
 
 double IndexValue(std::size_t index) { return std::bit_cast<double>(static_cast<std::uint64_t>(index)); }
 std::size_t ValueIndex(double value) { return static_cast<std::size_t>(std::bit_cast<std::uint64_t>(value)); }
@@ -31,6 +33,7 @@ void CellGrid::Clear() {
   values_.clear();
   tags_.clear();
   whole_.clear();
+  text_numbers_.clear();
   pool_.clear();
   columns_ = 0;
   kept_row_ = kept_column_ = -1;
@@ -116,6 +119,18 @@ void CellGrid::SetReal(std::int64_t row, std::int64_t column, double value, int 
     values_[i] = value;
     return;
   }
+  if (kind == 1 || kind == 2) {  // a number with its text: value and text beside the arrays
+    GridCell cell;
+    if (!StoreText(cell, text)) {  // the pool is full: the number keeps no text
+      SetReal(row, column, value, kind, nullptr);
+      return;
+    }
+    const std::size_t i = Slot(row, column);
+    tags_[i] = kind == 1 ? kTagTextInteger : kTagTextReal;
+    values_[i] = IndexValue(text_numbers_.size());
+    text_numbers_.push_back(TextNumber{value, cell.text_offset, cell.text_length});
+    return;
+  }
   GridCell cell;
   cell.type = kGridReal;
   cell.kind = static_cast<std::uint8_t>(kind);
@@ -178,6 +193,17 @@ bool CellGrid::At(std::int64_t row, std::int64_t column, GridCell& cell) const {
       cell.type = kGridMissing;
       cell.kind = static_cast<std::uint8_t>(v);
       return true;
+    case kTagTextInteger:
+    case kTagTextReal: {
+      const TextNumber& number = text_numbers_[ValueIndex(v)];
+      cell.type = kGridReal;
+      cell.kind = tags_[i] == kTagTextInteger ? 1 : 2;
+      cell.has_text = true;
+      cell.value = number.value;
+      cell.text_offset = number.text_offset;
+      cell.text_length = number.text_length;
+      return true;
+    }
     default:
       cell = whole_[ValueIndex(v)];
       return cell.type != kGridNone;

@@ -77,7 +77,14 @@ class CellGrid {
   std::vector<std::uint32_t> row_length_;
   std::vector<double> values_;            //!< a number's value, or the index of a whole cell
   std::vector<std::uint8_t> tags_;
+  //! A number with its text (where labels and dates are read).
+  struct TextNumber {
+    double value;
+    std::uint32_t text_offset;
+    std::uint32_t text_length;
+  };
   std::vector<GridCell> whole_;
+  std::vector<TextNumber> text_numbers_;
   std::vector<char> pool_;
   std::int64_t columns_ = 0;
   std::int64_t kept_row_ = -1, kept_column_ = -1;

@@ -204,38 +204,81 @@ double ConvertReal(const char* text, std::size_t n) {
   return std::isfinite(v) ? v : runtime::MissingValue();
 }
 
+// Powers of ten that doubles hold exactly.
+constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 // The kind of a text that is a plain number: sign, digits, point, exponent, nothing else,
 // starting with no blank and no quote. These are the texts the integer and real patterns
 // take whole, in the order they are tried; 0 for any other text (the patterns decide).
-int PlainNumberKind(const char* t, std::size_t length) {
+// When at most 15 significant digits and a power of ten up to 22 make the number, *exact
+// is set to true and *value to it: both parts are exact doubles, so one product or quotient
+// rounds it as strtod does.
+int PlainNumberKind(const char* t, std::size_t length, bool* exact, double* value) {
   std::size_t i = 0;
   const bool negative = t[0] == '-';
   if (t[0] == '+' || t[0] == '-') ++i;
   const std::size_t first_digit = i;
   std::int64_t whole = 0;
+  std::uint64_t mantissa = 0;
+  int significant = 0;  // digits in the mantissa, leading zeros not counted
+  int power = 0;        // the mantissa's power of ten
   for (; i < length && IsDigit(t[i]); ++i) {
     if (whole <= 2147483648LL) whole = whole * 10 + (t[i] - '0');
+    if (significant < 19) {
+      mantissa = mantissa * 10 + static_cast<std::uint64_t>(t[i] - '0');
+      if (mantissa != 0) ++significant;
+    } else {
+      ++power;
+      significant = 20;  // too many digits for the exact path
+    }
   }
   std::size_t digits = i - first_digit;
+  *exact = false;
   if (i == length) {
     if (digits == 0) return 0;
     const bool fits = negative ? whole <= 2147483648LL : whole <= 2147483647LL;
-    return fits ? kCellInteger : kCellReal;
+    if (fits) {
+      *exact = true;
+      *value = negative ? -static_cast<double>(whole) : static_cast<double>(whole);
+      return kCellInteger;
+    }
+  } else {
+    if (t[i] == '.') {
+      const std::size_t point = ++i;
+      for (; i < length && IsDigit(t[i]); ++i) {
+        if (significant < 19) {
+          mantissa = mantissa * 10 + static_cast<std::uint64_t>(t[i] - '0');
+          if (mantissa != 0) ++significant;
+          --power;
+        } else {
+          significant = 20;
+        }
+      }
+      digits += i - point;
+    }
+    if (digits == 0) return 0;
+    if (i < length && (t[i] == 'e' || t[i] == 'E')) {
+      std::size_t j = i + 1;
+      const bool negative_exponent = j < length && t[j] == '-';
+      if (j < length && (t[j] == '+' || t[j] == '-')) ++j;
+      if (j == length || !IsDigit(t[j])) return 0;
+      int exponent = 0;
+      for (; j < length && IsDigit(t[j]); ++j) {
+        if (exponent < 10000) exponent = exponent * 10 + (t[j] - '0');
+      }
+      power += negative_exponent ? -exponent : exponent;
+      i = j;
+    }
+    if (i != length) return 0;
   }
-  if (t[i] == '.') {
-    const std::size_t point = ++i;
-    while (i < length && IsDigit(t[i])) ++i;
-    digits += i - point;
+  if (significant <= 15 && power >= -22 && power <= 22) {
+    const double m = static_cast<double>(mantissa);
+    const double v = power >= 0 ? m * kExactPowers[power] : m / kExactPowers[-power];
+    *exact = true;
+    *value = negative ? -v : v;
   }
-  if (digits == 0) return 0;
-  if (i < length && (t[i] == 'e' || t[i] == 'E')) {
-    std::size_t j = i + 1;
-    if (j < length && (t[j] == '+' || t[j] == '-')) ++j;
-    if (j == length || !IsDigit(t[j])) return 0;
-    while (j < length && IsDigit(t[j])) ++j;
-    i = j;
-  }
-  return i == length ? kCellReal : 0;
+  return kCellReal;
 }
 
 }  // namespace
@@ -243,8 +286,9 @@ int PlainNumberKind(const char* t, std::size_t length) {
 int PlainNumber(const char* text, std::size_t length, double& value) {
   const char first = text[0];
   if (!IsDigit(first) && first != '+' && first != '-' && first != '.') return 0;
-  const int kind = PlainNumberKind(text, length);
-  if (kind != 0) value = ConvertReal(text, length);
+  bool exact = false;
+  const int kind = PlainNumberKind(text, length, &exact, &value);
+  if (kind != 0 && !exact) value = ConvertReal(text, length);
   return kind;
 }
 

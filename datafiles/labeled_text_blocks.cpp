@@ -17,7 +17,7 @@ namespace quob::datafiles {
 namespace {
 
 inline constexpr unsigned kMaxCutters = 8;
-inline constexpr std::size_t kBlocksPerPart = 4;  // each thread cuts four source blocks a round
+inline constexpr std::size_t kBlocksPerPart = 1;  // each thread cuts one source block a round
 
 unsigned CutterCount() {
   const unsigned n = std::thread::hardware_concurrency();
@@ -35,50 +35,68 @@ bool DataPRN::ReadCellsAtOnce(CellGrid& grid) {
   SharedTextBuffer& shared = SharedText();
   if (exact_integers || shared.reuse_token || !source.AtStreamStart()) return false;
   const DelimiterRules rules{source.comma_separates, source.tab_delimited, source.blank_separates};
-  const std::size_t part_size = TextDataUnitSource::BlockSize() * kBlocksPerPart;
-  const unsigned cutters = CutterCount();
+  const std::size_t wanted = TextDataUnitSource::BlockSize() * kBlocksPerPart * CutterCount();
   const std::int64_t first_line = source.LineNumber();
   std::int64_t offset = source.StreamPosition();  // the stream's position of buffer[0]
   std::int64_t row = 0;
   std::int64_t line_ends = 0, last_line_end = -1;
   std::vector<char> buffer;
-  std::size_t held = 0;  // bytes of an unfinished line carried to the next round
-  std::vector<BlockLines> parts(cutters);
-  std::vector<std::size_t> ends;
-  std::vector<std::exception_ptr> failures(cutters);
+  std::size_t size = 0, whole = 0;  // bytes in the buffer, and the whole lines among them
   bool final = false;
-  while (!final) {
-    const std::size_t wanted = part_size * cutters;
-    buffer.resize(held + wanted);
-    const std::size_t got = source.ReadRaw(buffer.data() + held, wanted);
-    const std::size_t size = held + got;
-    final = got < wanted;
-    const std::size_t whole = final ? size : WholeLinesEnd(buffer.data(), size, false);
-    if (whole == 0 && !final) {  // a line longer than the round: read on
-      held = size;
-      continue;
-    }
-    SplitAtLineEnds(buffer.data(), whole, std::clamp<std::size_t>(whole / kBytesPerThread, 1, cutters), ends);
-    auto cut = [&](std::size_t k) {
-      try {
-        const std::size_t begin = k == 0 ? 0 : ends[k - 1];
-        CutBlockLines(buffer.data() + begin, ends[k] - begin, final && k + 1 == ends.size(), rules, parts[k]);
-      } catch (...) {
-        failures[k] = std::current_exception();
-      }
-    };
-    {
-      std::vector<std::jthread> threads;
-      for (std::size_t k = 1; k < ends.size(); ++k) threads.emplace_back(cut, k);
-      cut(0);
-    }
+  // Two rounds: one is stored while the next is cut.
+  struct Round {
+    std::vector<BlockLines> parts;
+    std::vector<std::int64_t> starts;  // the stream's position of each part
+  };
+  Round rounds[2];
+  std::vector<std::size_t> ends;
+  std::vector<std::exception_ptr> failures(CutterCount());
+  std::vector<std::jthread> cutters;  // joined before the rounds go, also when a store throws
+
+  auto join = [&] {
+    cutters.clear();
     for (std::exception_ptr& failure : failures) {
       if (failure) std::rethrow_exception(std::exchange(failure, nullptr));
     }
-    // The cells in the file's order, each as NextCell would have left it.
+  };
+  // Reads the next whole lines and starts cutting them into the round; false at the end.
+  auto start = [&](Round& round) {
+    if (final) return false;
+    const std::size_t held = size - whole;  // an unfinished line, carried over
+    if (held > 0) std::memmove(buffer.data(), buffer.data() + whole, held);
+    offset += static_cast<std::int64_t>(whole);
+    size = held;
+    do {  // a line longer than the round is read on
+      buffer.resize(size + wanted);
+      const std::size_t got = source.ReadRaw(buffer.data() + size, wanted);
+      size += got;
+      final = got < wanted;
+      whole = final ? size : WholeLinesEnd(buffer.data(), size, false);
+    } while (whole == 0 && !final);
+    SplitAtLineEnds(buffer.data(), whole, std::clamp<std::size_t>(whole / kBytesPerThread, 1, failures.size()), ends);
+    round.parts.resize(ends.size());
+    round.starts.assign(ends.size(), offset);
+    for (std::size_t k = 1; k < ends.size(); ++k) round.starts[k] += static_cast<std::int64_t>(ends[k - 1]);
+    const char* bytes = buffer.data();
+    const bool last_round = final;
     for (std::size_t k = 0; k < ends.size(); ++k) {
-      const BlockLines& block = parts[k];
       const std::size_t begin = k == 0 ? 0 : ends[k - 1];
+      auto cut = [&failures, &round, &rules, bytes, begin, end = ends[k], k, last = last_round && k + 1 == ends.size()] {
+        try {
+          CutBlockLines(bytes + begin, end - begin, last, rules, round.parts[k]);
+        } catch (...) {
+          failures[k] = std::current_exception();
+        }
+      };
+      if (ends.size() == 1) cut();
+      else cutters.emplace_back(cut);
+    }
+    return true;
+  };
+  // The cells in the file's order, each as NextCell would have left it.
+  auto store = [&](const Round& round) {
+    for (std::size_t k = 0; k < round.parts.size(); ++k) {
+      const BlockLines& block = round.parts[k];
       std::size_t c = 0;
       for (std::uint32_t line = 0; line < block.lines; ++line) {
         runtime::PumpMessages(1);
@@ -106,11 +124,17 @@ bool DataPRN::ReadCellsAtOnce(CellGrid& grid) {
       }
       row += block.lines;
       line_ends += block.line_ends;
-      if (block.last_line_end >= 0) last_line_end = offset + static_cast<std::int64_t>(begin) + block.last_line_end;
+      if (block.last_line_end >= 0) last_line_end = round.starts[k] + block.last_line_end;
     }
-    held = size - whole;
-    std::memmove(buffer.data(), buffer.data() + whole, held);
-    offset += static_cast<std::int64_t>(whole);
+  };
+
+  std::size_t current = 0;
+  bool more = start(rounds[current]);
+  while (more) {
+    join();
+    more = start(rounds[1 - current]);
+    store(rounds[current]);
+    current = 1 - current;
   }
   source.EndRawRead(line_ends, last_line_end);
   content_.row = row;
