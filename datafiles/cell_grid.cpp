@@ -11,7 +11,7 @@
 namespace quob::datafiles {
 namespace {
 
-// Tags of the value array.
+// Tags of the value array (NumberAt in the header knows 1 to 4).
 constexpr std::uint8_t kTagNone = 0;
 constexpr std::uint8_t kTagCutInteger = 1;  // kind 1 number whose text was dropped
 constexpr std::uint8_t kTagCutReal = 2;     // kind 2 number whose text was dropped
@@ -38,6 +38,13 @@ void CellGrid::Clear() {
   columns_ = 0;
   kept_row_ = kept_column_ = -1;
   keep_all_texts_ = true;
+}
+
+void CellGrid::Reserve(std::size_t cells, std::size_t rows) {
+  values_.reserve(cells);
+  tags_.reserve(cells);
+  row_start_.reserve(rows);
+  row_length_.reserve(rows);
 }
 
 void CellGrid::KeepNumberTextsOnlyAt(std::int64_t row, std::int64_t column) {

@@ -46,10 +46,26 @@ class CellGrid {
   void SetMissing(std::int64_t row, std::int64_t column, int kind);
   //! A text cell with its flags and the kind it was classified as.
   void SetText(std::int64_t row, std::int64_t column, const char* text, std::uint16_t flags, int kind);
+  //! Room for about this many cells and rows, so that a large grid is not copied as it grows.
+  void Reserve(std::size_t cells, std::size_t rows);
   //! Removes a cell.
   void Erase(std::int64_t row, std::int64_t column);
   //! The cell into cell; false (and cell left empty) outside the grid or where there is none.
   bool At(std::int64_t row, std::int64_t column, GridCell& cell) const;
+  //! A number that lies in the value array (its text dropped, or none): its value, kind
+  //! (1 or 2) and whether it came with a text; false for any other cell. At gives the same.
+  bool NumberAt(std::int64_t row, std::int64_t column, double& value, int& kind, bool& had_text) const {
+    if (row < 0 || column < 0 || row >= Rows()) return false;
+    const auto r = static_cast<std::size_t>(row);
+    if (static_cast<std::uint64_t>(column) >= row_length_[r]) return false;
+    const std::size_t i = static_cast<std::size_t>(row_start_[r]) + static_cast<std::size_t>(column);
+    const std::uint8_t tag = tags_[i];
+    if (tag < 1 || tag > 4) return false;  // the tags of such numbers (cell_grid.cpp)
+    value = values_[i];
+    kind = tag == 1 || tag == 3 ? 1 : 2;
+    had_text = tag <= 2;
+    return true;
+  }
   //! Copies a cell (or its absence) to another place.
   void CopyCell(std::int64_t from_row, std::int64_t from_column, std::int64_t to_row,
                 std::int64_t to_column);

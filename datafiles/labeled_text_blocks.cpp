@@ -37,6 +37,10 @@ bool DataPRN::ReadCellsAtOnce(CellGrid& grid) {
   const DelimiterRules rules{source.comma_separates, source.tab_delimited, source.blank_separates};
   const std::size_t wanted = TextDataUnitSource::BlockSize() * kBlocksPerPart * CutterCount();
   const std::int64_t first_line = source.LineNumber();
+  // Room for a cell every 8 bytes and a row every 32: numbers take more than that (untouched
+  // room costs no memory), and the grid is then not copied as it grows.
+  const auto file_size = static_cast<std::size_t>(std::max<std::int64_t>(source.StreamSize(), 0));
+  grid.Reserve(file_size / 8, file_size / 32);
   std::int64_t offset = source.StreamPosition();  // the stream's position of buffer[0]
   std::int64_t row = 0;
   std::int64_t line_ends = 0, last_line_end = -1;

@@ -238,6 +238,19 @@ int ETableRead::CellAt(std::int64_t row, std::int64_t column) {
   return current_kind;
 }
 
+// CellAt, with the numbers of the value array taken straight from it.
+int ETableRead::NumberOrCellAt(std::int64_t row, std::int64_t column) {
+  double value = 0;
+  int kind = 0;
+  bool had_text = false;
+  if (!grid_ || !grid_->NumberAt(row, column, value, kind, had_text)) return CellAt(row, column);
+  SharedTextBuffer& shared = SharedText();
+  shared.text[0] = '\0';
+  shared.position = 0;
+  current_value = value;
+  return current_kind = kind | (had_text ? kCellTextForm : 0);
+}
+
 int ETableRead::CellToValue(std::int64_t row, std::int64_t column, double& value) {
   const int kind = CellAt(row, column);
   const int k = CellKind(kind);
@@ -356,7 +369,7 @@ void ETableRead::ReadValues(EDataTarget& t, const Layout& layout, std::vector<Tr
       r.value = runtime::MissingValue();
       std::int64_t row = 0, column = 0;
       layout.ValueCell(static_cast<std::int64_t>(s), k, row, column);
-      const int kind = CellKind(CellAt(row, column));
+      const int kind = CellKind(NumberOrCellAt(row, column));
       options.current_line = row;
       if (r.skipped) continue;
       // A number out of range (1e400) scans as missing: it is reported as unreadable too.

@@ -136,6 +136,8 @@ class ETableRead : public EBaseRead {
   void NewGrid();
   //! Kind, value (current value) and text (shared text) of a grid cell.
   int CellAt(std::int64_t row, std::int64_t column);
+  //! The same, faster for the numbers the grid holds as values alone.
+  int NumberOrCellAt(std::int64_t row, std::int64_t column);
   //! The date of a cell of the kind and value just read.
   bool ParseDate(int kind, double value, TableDate& date);
   //! The value of a grid cell for the driver's rules (missing unless a number); the kind.

@@ -390,6 +390,11 @@ bool TextDataUnitSource::PlainBytes(const char*& begin, const char*& end) {
   return true;
 }
 
+std::int64_t TextDataUnitSource::StreamSize() const {
+  runtime::UNITDEVICE* device = stream_unit_ != nullptr ? stream_unit_->device : nullptr;
+  return device != nullptr && stream_ != nullptr ? device->Size() : 0;
+}
+
 std::size_t TextDataUnitSource::ReadRaw(char* bytes, std::size_t size) {
   untouched_ = false;
   std::size_t n = std::min(size, block_end_ - block_pos_);
