@@ -47,6 +47,42 @@ void CellGrid::Reserve(std::size_t cells, std::size_t rows) {
   row_length_.reserve(rows);
 }
 
+// The texts that stay are copied into a new pool, and the numbers that keep theirs into a
+// new list.
+void CellGrid::DropNumberTexts(std::int64_t kept_row) {
+  if (text_numbers_.empty()) return;
+  std::vector<char> pool;
+  std::vector<TextNumber> numbers;
+  auto keep = [&](std::uint32_t& offset, std::uint32_t length) {
+    const auto moved = static_cast<std::uint32_t>(pool.size());
+    pool.insert(pool.end(), pool_.begin() + offset, pool_.begin() + offset + length);
+    offset = moved;
+  };
+  for (std::size_t r = 0; r < row_start_.size(); ++r) {
+    const std::size_t first = static_cast<std::size_t>(row_start_[r]);
+    for (std::size_t i = first; i < first + row_length_[r]; ++i) {
+      if (tags_[i] == kTagWhole) {
+        GridCell& cell = whole_[ValueIndex(values_[i])];
+        if (cell.has_text) keep(cell.text_offset, cell.text_length);
+      } else if (tags_[i] == kTagTextInteger || tags_[i] == kTagTextReal) {
+        TextNumber number = text_numbers_[ValueIndex(values_[i])];
+        if (static_cast<std::int64_t>(r) != kept_row && runtime::IsValidValue(number.value)) {
+          tags_[i] = tags_[i] == kTagTextInteger ? kTagCutInteger : kTagCutReal;
+          values_[i] = number.value;
+          continue;
+        }
+        keep(number.text_offset, number.text_length);
+        values_[i] = IndexValue(numbers.size());
+        numbers.push_back(number);
+      }
+    }
+  }
+  pool_.swap(pool);
+  text_numbers_.swap(numbers);
+  std::vector<char>().swap(pool);
+  std::vector<TextNumber>().swap(numbers);
+}
+
 void CellGrid::KeepNumberTextsOnlyAt(std::int64_t row, std::int64_t column) {
   keep_all_texts_ = false;
   kept_row_ = row;

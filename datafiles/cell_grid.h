@@ -38,6 +38,9 @@ class CellGrid {
   //! that needs the texts of numbers only for labels and dates drops the rest. A number
   //! whose text was dropped reads back with an empty text. Clear keeps every text again.
   void KeepNumberTextsOnlyAt(std::int64_t row, std::int64_t column);
+  //! Drops the texts of the numbers outside the row (those out of range keep theirs) and
+  //! gives their memory back.
+  void DropNumberTexts(std::int64_t kept_row);
   //! A number cell of the given kind, with its text when it came with one (null: none).
   void SetReal(std::int64_t row, std::int64_t column, double value, int kind, const char* text);
   //! An exact integer cell (kind 1).

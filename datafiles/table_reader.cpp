@@ -424,6 +424,9 @@ void ETableRead::ReadAll(EDataTarget& t) {
   }
   if (go) {
     if (options.labels_mode == 1 || options.labels_mode == 2) ShiftLabels();
+    // Without dates, the first column's numbers need their texts no more: their memory is
+    // given back before the series take theirs.
+    if (options.orientation == kDownPage && !options.dates_in_data) grid_->DropNumberTexts(options.first_row);
     const Layout layout = MakeLayout();
     options.value_count = layout.value_count;
     std::vector<TransferRecord> series(static_cast<std::size_t>(layout.series_count));
