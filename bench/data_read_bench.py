@@ -104,6 +104,12 @@ def main():
             print("| %s | %.0f | %.2f | %.0f | %.0f | %.2f | %.0f |" %
                   (tool, t_read, t_read / q[0], m_read, t_reg, t_reg / q[2], m_reg))
         print("(ratio = the tool's time / quob's time; above 1: quob is faster)")
+        peers = [tool for tool in rows if tool != "quob"]
+        if peers:
+            read_peer = min(peers, key=lambda tool: rows[tool][0])
+            reg_peer = min(peers, key=lambda tool: rows[tool][2])
+            print("quob / fastest peer: DATA %.2f (%s), DATA + LINREG %.2f (%s)" %
+                  (q[0] / rows[read_peer][0], read_peer, q[2] / rows[reg_peer][2], reg_peer))
     finally:
         shutil.rmtree(work, ignore_errors=True)
 

@@ -19,10 +19,10 @@ bool IsFieldBlank(unsigned char c) { return c == ' ' || c == '\t' || c == 0xA0; 
 // The text of a field as the tokenizer first sees it: a plain number is converted here,
 // blanks alone are no cell; anything else (a NUL among the bytes included) is left to the
 // tokenizer.
-void Classify(BlockCell& cell, BlockLines& out) {
+void Classify(BlockCell& cell, bool has_nul, BlockLines& out) {
   char* text = out.texts.data() + cell.text;
   std::size_t n = cell.length;
-  if (cell.cut || std::memchr(text, '\0', n) != nullptr) return;
+  if (cell.cut || has_nul) return;
   bool blank = true;
   for (std::size_t i = 0; i < n && blank; ++i) blank = IsFieldBlank(static_cast<unsigned char>(text[i]));
   if (blank) {
@@ -39,16 +39,32 @@ void Classify(BlockCell& cell, BlockLines& out) {
   cell.value = value;
 }
 
+// Bytes that stop a run of a field outside quotes, for each set of delimiter rules (index:
+// comma, blank and tab separate): 1 a separator, 2 a NUL (kept, but noted).
+struct SeparatorTables {
+  std::uint8_t table[8][256] = {};
+  constexpr SeparatorTables() {
+    for (int rules = 0; rules < 8; ++rules) {
+      table[rules][0] = 2;
+      if (rules & 1) table[rules][static_cast<unsigned char>(',')] = 1;
+      if (rules & 2) table[rules][static_cast<unsigned char>(' ')] = 1;
+      if (rules & 4) table[rules][static_cast<unsigned char>('\t')] = 1;
+    }
+  }
+};
+constexpr SeparatorTables kSeparators;
+
 // The fields of one line (its line end not included), ReadField after ReadField: a field
 // ended by a comma is a cell even when empty; one ended by a blank passes the blanks and
 // one comma after it; the line's end ends the last field, which is a cell when it holds a
 // character. Tab-delimited, no blanks are passed before a field and every separator ends
-// a cell.
+// a cell. A quote mark that begins a field holds separators up to the same mark.
 void CutLine(const char* p, const char* e, std::uint32_t line, const DelimiterRules& rules, BlockLines& out) {
   const bool tab_mode = rules.tab_delimited;
   const bool comma = rules.comma_separates;
   const bool blank = rules.blank_separates;
-  const bool tab = tab_mode || blank;
+  const std::uint8_t* separators =
+      kSeparators.table[(comma ? 1 : 0) | (blank ? 2 : 0) | (tab_mode || blank ? 4 : 0)];
   std::int32_t column = 0;
   for (;;) {
     if (!tab_mode) {
@@ -58,24 +74,43 @@ void CutLine(const char* p, const char* e, std::uint32_t line, const DelimiterRu
     const std::size_t start = out.texts_used;
     if (out.texts.size() < start + kMaxField + 1) out.texts.resize(std::max(2 * out.texts.size(), start + kMaxField + 1));
     cell.text = static_cast<std::uint32_t>(start);
-    int quote = 0;
-    int stop = 0;  // the separator that ended the field; 0: the line's end
-    std::size_t n = 0;
     char* text = out.texts.data() + start;
-    for (; p < e; ++p) {
+    std::size_t n = 0;
+    bool has_nul = false;
+    // Characters beyond 255 are passed over to the field's end.
+    auto store = [&](const char* from, const char* to) {
+      const auto length = static_cast<std::size_t>(to - from);
+      const std::size_t kept = std::min(length, kMaxField - n);
+      std::memcpy(text + n, from, kept);
+      n += kept;
+      if (length > kept) cell.cut = true;
+    };
+    int stop = 0;  // the separator that ended the field; 0: the line's end
+    while (p < e) {
       const auto b = static_cast<unsigned char>(*p);
-      if (quote != 0 && b == quote) {
-        quote = 0;
-      } else if (quote == 0) {
-        if ((b == ',' && comma) || (b == '\t' && tab) || (b == ' ' && blank)) {
-          stop = b;
-          ++p;
-          break;
-        }
-        if (n == 0 && IsQuoteMark(b)) quote = b;
+      if (n == 0 && IsQuoteMark(b)) {  // up to the closing mark, which is kept too
+        const char* q = p + 1;
+        while (q < e && *q != static_cast<char>(b)) ++q;
+        if (q < e) ++q;
+        has_nul = has_nul || std::memchr(p, '\0', static_cast<std::size_t>(q - p)) != nullptr;
+        store(p, q);
+        p = q;
+        continue;
       }
-      if (n < kMaxField) text[n++] = static_cast<char>(b);
-      else cell.cut = true;
+      const char* q = p;
+      while (q < e && separators[static_cast<unsigned char>(*q)] == 0) ++q;
+      store(p, q);
+      p = q;
+      if (p == e) break;
+      if (separators[static_cast<unsigned char>(*p)] == 2) {  // a NUL is part of the field
+        has_nul = true;
+        store(p, p + 1);
+        ++p;
+        continue;
+      }
+      stop = static_cast<unsigned char>(*p);
+      ++p;
+      break;
     }
     text[n] = '\0';
     out.texts_used = start + n + 1;
@@ -95,7 +130,7 @@ void CutLine(const char* p, const char* e, std::uint32_t line, const DelimiterRu
       return;
     }
     cell.column = column++;
-    Classify(cell, out);
+    Classify(cell, has_nul, out);
     out.cells.push_back(cell);
     if (stop == 0) return;
   }
