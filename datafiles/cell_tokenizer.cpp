@@ -212,7 +212,7 @@ constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7
 // starting with no blank and no quote. These are the texts the integer and real patterns
 // take whole, in the order they are tried; 0 for any other text (the patterns decide).
 // When at most 15 significant digits and a power of ten up to 22 make the number, *exact
-// is set to true and *value to it: both parts are exact doubles, so one product or quotient
+// is set to true and *value to it: both are exact doubles, so one product or quotient
 // rounds it as strtod does.
 int PlainNumberKind(const char* t, std::size_t length, bool* exact, double* value) {
   std::size_t i = 0;

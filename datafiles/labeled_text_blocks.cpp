@@ -17,7 +17,7 @@ namespace quob::datafiles {
 namespace {
 
 inline constexpr unsigned kMaxCutters = 8;
-inline constexpr std::size_t kBlocksPerPart = 1;  // each thread cuts one source block a round
+inline constexpr std::size_t kBlocksPerSlice = 1;  // each thread cuts one source block a round
 
 unsigned CutterCount() {
   const unsigned n = std::thread::hardware_concurrency();
@@ -35,7 +35,7 @@ bool DataPRN::ReadCellsAtOnce(CellGrid& grid) {
   SharedTextBuffer& shared = SharedText();
   if (exact_integers || shared.reuse_token || !source.AtStreamStart()) return false;
   const DelimiterRules rules{source.comma_separates, source.tab_delimited, source.blank_separates};
-  const std::size_t wanted = TextDataUnitSource::BlockSize() * kBlocksPerPart * CutterCount();
+  const std::size_t wanted = TextDataUnitSource::BlockSize() * kBlocksPerSlice * CutterCount();
   const std::int64_t first_line = source.LineNumber();
   // Room for a cell every 8 bytes and a row every 32: numbers take more than that (untouched
   // room costs no memory), and the grid is then not copied as it grows.
@@ -49,8 +49,8 @@ bool DataPRN::ReadCellsAtOnce(CellGrid& grid) {
   bool final = false;
   // Two rounds: one is stored while the next is cut.
   struct Round {
-    std::vector<BlockLines> parts;
-    std::vector<std::int64_t> starts;  // the stream's position of each part
+    std::vector<BlockLines> slices;
+    std::vector<std::int64_t> starts;  // the stream's position of each slice
   };
   Round rounds[2];
   std::vector<std::size_t> ends;
@@ -78,7 +78,7 @@ bool DataPRN::ReadCellsAtOnce(CellGrid& grid) {
       whole = final ? size : WholeLinesEnd(buffer.data(), size, false);
     } while (whole == 0 && !final);
     SplitAtLineEnds(buffer.data(), whole, std::clamp<std::size_t>(whole / kBytesPerThread, 1, failures.size()), ends);
-    round.parts.resize(ends.size());
+    round.slices.resize(ends.size());
     round.starts.assign(ends.size(), offset);
     for (std::size_t k = 1; k < ends.size(); ++k) round.starts[k] += static_cast<std::int64_t>(ends[k - 1]);
     const char* bytes = buffer.data();
@@ -87,7 +87,7 @@ bool DataPRN::ReadCellsAtOnce(CellGrid& grid) {
       const std::size_t begin = k == 0 ? 0 : ends[k - 1];
       auto cut = [&failures, &round, &rules, bytes, begin, end = ends[k], k, last = last_round && k + 1 == ends.size()] {
         try {
-          CutBlockLines(bytes + begin, end - begin, last, rules, round.parts[k]);
+          CutBlockLines(bytes + begin, end - begin, last, rules, round.slices[k]);
         } catch (...) {
           failures[k] = std::current_exception();
         }
@@ -99,8 +99,8 @@ bool DataPRN::ReadCellsAtOnce(CellGrid& grid) {
   };
   // The cells in the file's order, each as NextCell would have left it.
   auto store = [&](const Round& round) {
-    for (std::size_t k = 0; k < round.parts.size(); ++k) {
-      const BlockLines& block = round.parts[k];
+    for (std::size_t k = 0; k < round.slices.size(); ++k) {
+      const BlockLines& block = round.slices[k];
       std::size_t c = 0;
       for (std::uint32_t line = 0; line < block.lines; ++line) {
         runtime::PumpMessages(1);

@@ -102,7 +102,7 @@ void CutLine(const char* p, const char* e, std::uint32_t line, const DelimiterRu
       store(p, q);
       p = q;
       if (p == e) break;
-      if (separators[static_cast<unsigned char>(*p)] == 2) {  // a NUL is part of the field
+      if (separators[static_cast<unsigned char>(*p)] == 2) {  // a NUL belongs to the field
         has_nul = true;
         store(p, p + 1);
         ++p;
@@ -171,11 +171,11 @@ std::size_t WholeLinesEnd(const char* bytes, std::size_t size, bool final) {
   return i;
 }
 
-void SplitAtLineEnds(const char* bytes, std::size_t size, std::size_t parts, std::vector<std::size_t>& ends) {
+void SplitAtLineEnds(const char* bytes, std::size_t size, std::size_t slices, std::vector<std::size_t>& ends) {
   ends.clear();
   std::size_t from = 0;
-  for (std::size_t k = 1; k < parts; ++k) {
-    std::size_t j = std::max(from, size / parts * k);
+  for (std::size_t k = 1; k < slices; ++k) {
+    std::size_t j = std::max(from, size / slices * k);
     while (j < size && bytes[j] != '\n' && bytes[j] != '\r') ++j;
     if (j < size && bytes[j] == '\r' && j + 1 < size && bytes[j + 1] == '\n') ++j;
     if (j + 1 >= size) break;

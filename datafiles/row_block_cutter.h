@@ -45,8 +45,8 @@ void CutBlockLines(const char* bytes, std::size_t size, bool final, const Delimi
 //! The end of the whole lines of bytes[0, size): just after the last line end, 0 when
 //! there is none. A CR that ends the bytes is no line end unless final (a LF may follow).
 std::size_t WholeLinesEnd(const char* bytes, std::size_t size, bool final);
-//! Ends of at most parts pieces of about equal size of bytes[0, size) (whole lines), each
+//! Ends of at most that many slices of about equal size of bytes[0, size) (whole lines), each
 //! just after a line end (a CR LF kept together); the last is size.
-void SplitAtLineEnds(const char* bytes, std::size_t size, std::size_t parts, std::vector<std::size_t>& ends);
+void SplitAtLineEnds(const char* bytes, std::size_t size, std::size_t slices, std::vector<std::size_t>& ends);
 
 }  // namespace quob::datafiles

@@ -422,7 +422,7 @@ void TextDataUnitSource::EndRawRead(std::int64_t line_ends, std::int64_t last_li
   runtime::GetInterpreterWindowGlobals().input_reset = false;
   block_pos_ = block_end_ = 0;
   // The codes left before the end (the start marker) are passed, so that the end flag is set.
-  while (GetChar() != runtime::kEndOfInput) {
+  for (int c = GetChar(); c != runtime::kEndOfInput && c != runtime::kNoInputNow; c = GetChar()) {
   }
 }
 

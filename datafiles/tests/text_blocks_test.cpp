@@ -56,7 +56,7 @@ Result Collect(EBaseRead& reader, RecordingTarget& target) {
 // blanks around separators, missing codes, a Fortran exponent, a no-break space, a NUL, a
 // cell over 255 characters and the three line ends.
 std::string RandomText(std::mt19937& rng, int lines) {
-  static const std::vector<std::string> pieces = {
+  static const std::vector<std::string> fields = {
       "1",   "-2.5", "3e4",      "+7",      ".5",     "1D2",  "NA",   ".",    "\"q,u ote\"", "'a b'",
       "^x^", "abc",  "2000:1",   "1999-12", " ",      "  ",   "\t",   ",",    ",",          ",",
       " ,",  ", ",   "\xA0",     "\"open",  "1 2",    "9e",   "0",    "-0",   "2147483648", std::string(1, '\0'),
@@ -66,7 +66,7 @@ std::string RandomText(std::mt19937& rng, int lines) {
   std::string text = "Date,\"A\",B 'C'\tD\n";
   for (int i = 0; i < lines; ++i) {
     const int n = static_cast<int>(rng() % 12);
-    for (int k = 0; k < n; ++k) text += pieces[rng() % pieces.size()];
+    for (int k = 0; k < n; ++k) text += fields[rng() % fields.size()];
     text += ends[rng() % ends.size()];
   }
   if (rng() % 2 == 0) text += "5,6";  // a last line without line end
@@ -133,17 +133,17 @@ TEST_F(TextBlocksTest, BlocksOfEverySizeGiveWhatCharactersGive) {
   }
 }
 
-// Pieces split at line ends, cut one by one, give the cells of the whole.
-TEST_F(TextBlocksTest, PiecesSplitAtLineEndsGiveTheCellsOfTheWhole) {
+// Slices split at line ends, cut one by one, give the cells of the whole.
+TEST_F(TextBlocksTest, SlicesSplitAtLineEndsGiveTheCellsOfTheWhole) {
   std::mt19937 rng(4);
   const DelimiterRules rules = RulesOfVariant(kVariantComma);
   for (int round = 0; round < 20; ++round) {
     const std::string text = RandomText(rng, 30);
     BlockLines whole;
     CutBlockLines(text.data(), text.size(), true, rules, whole);
-    for (std::size_t parts = 1; parts <= 7; ++parts) {
+    for (std::size_t slices = 1; slices <= 7; ++slices) {
       std::vector<std::size_t> ends;
-      SplitAtLineEnds(text.data(), text.size(), parts, ends);
+      SplitAtLineEnds(text.data(), text.size(), slices, ends);
       ASSERT_FALSE(ends.empty());
       EXPECT_EQ(ends.back(), text.size());
       std::vector<std::tuple<std::uint32_t, std::int32_t, std::string>> got, want;
@@ -153,17 +153,17 @@ TEST_F(TextBlocksTest, PiecesSplitAtLineEndsGiveTheCellsOfTheWhole) {
       for (std::size_t k = 0; k < ends.size(); ++k) {
         const std::size_t begin = k == 0 ? 0 : ends[k - 1];
         ASSERT_LT(begin, ends[k]);
-        if (k + 1 < ends.size()) {  // a piece ends just after a line end, never inside a CR LF
+        if (k + 1 < ends.size()) {  // a slice ends just after a line end, never inside a CR LF
           EXPECT_TRUE(text[ends[k] - 1] == '\n' || (text[ends[k] - 1] == '\r' && text[ends[k]] != '\n'));
         }
-        BlockLines piece;
-        CutBlockLines(text.data() + begin, ends[k] - begin, k + 1 == ends.size(), rules, piece);
-        for (const BlockCell& c : piece.cells)
-          got.emplace_back(lines + c.line, c.column, std::string(piece.texts.data() + c.text, c.length));
-        lines += piece.lines;
-        line_ends += piece.line_ends;
+        BlockLines slice;
+        CutBlockLines(text.data() + begin, ends[k] - begin, k + 1 == ends.size(), rules, slice);
+        for (const BlockCell& c : slice.cells)
+          got.emplace_back(lines + c.line, c.column, std::string(slice.texts.data() + c.text, c.length));
+        lines += slice.lines;
+        line_ends += slice.line_ends;
       }
-      EXPECT_EQ(got, want) << parts;
+      EXPECT_EQ(got, want) << slices;
       EXPECT_EQ(lines, whole.lines);
       EXPECT_EQ(line_ends, whole.line_ends);
     }
