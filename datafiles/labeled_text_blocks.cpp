@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <new>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -39,8 +40,12 @@ bool DataPRN::ReadCellsAtOnce(CellGrid& grid) {
   const std::int64_t first_line = source.LineNumber();
   // Room for a cell every 8 bytes and a row every 32: numbers take more than that (untouched
   // room costs no memory), and the grid is then not copied as it grows.
+  // Room the system refuses is left to grow as the cells come.
   const auto file_size = static_cast<std::size_t>(std::max<std::int64_t>(source.StreamSize(), 0));
-  grid.Reserve(file_size / 8, file_size / 32);
+  try {
+    grid.Reserve(file_size / 8, file_size / 32);
+  } catch (const std::bad_alloc&) {
+  }
   std::int64_t offset = source.StreamPosition();  // the stream's position of buffer[0]
   std::int64_t row = 0;
   std::int64_t line_ends = 0, last_line_end = -1;
