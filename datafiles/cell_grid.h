@@ -1,6 +1,7 @@
 // The cell grid a table reader scans its source into: rows of numbers, missing cells and
-// texts, stored sparsely so that its size follows what the source holds. (It stands for the
-// report grid of the language until that exists.)
+// texts. A row's cells lie side by side in one array of values with a one-byte tag each, so
+// that a number costs nine bytes; cells that need more (texts, flags, exact integers) are
+// kept whole beside it. (It stands for the report grid of the language until that exists.)
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -33,6 +34,13 @@ struct GridCell {
 class CellGrid {
  public:
   void Clear();
+  //! Numbers outside this row and this column (either -1: none) keep no text: a reader
+  //! that needs the texts of numbers only for labels and dates drops the rest. A number
+  //! whose text was dropped reads back with an empty text. Clear keeps every text again.
+  void KeepNumberTextsOnlyAt(std::int64_t row, std::int64_t column);
+  //! Drops the texts of the numbers outside the row (those out of range keep theirs) and
+  //! gives their memory back.
+  void DropNumberTexts(std::int64_t kept_row);
   //! A number cell of the given kind, with its text when it came with one (null: none).
   void SetReal(std::int64_t row, std::int64_t column, double value, int kind, const char* text);
   //! An exact integer cell (kind 1).
@@ -41,10 +49,26 @@ class CellGrid {
   void SetMissing(std::int64_t row, std::int64_t column, int kind);
   //! A text cell with its flags and the kind it was classified as.
   void SetText(std::int64_t row, std::int64_t column, const char* text, std::uint16_t flags, int kind);
+  //! Room for about this many cells and rows, so that a large grid is not copied as it grows.
+  void Reserve(std::size_t cells, std::size_t rows);
   //! Removes a cell.
   void Erase(std::int64_t row, std::int64_t column);
-  //! The cell, or null outside the grid or where there is none.
-  const GridCell* At(std::int64_t row, std::int64_t column) const;
+  //! The cell into cell; false (and cell left empty) outside the grid or where there is none.
+  bool At(std::int64_t row, std::int64_t column, GridCell& cell) const;
+  //! A number that lies in the value array (its text dropped, or none): its value, kind
+  //! (1 or 2) and whether it came with a text; false for any other cell. At gives the same.
+  bool NumberAt(std::int64_t row, std::int64_t column, double& value, int& kind, bool& had_text) const {
+    if (row < 0 || column < 0 || row >= Rows()) return false;
+    const auto r = static_cast<std::size_t>(row);
+    if (static_cast<std::uint64_t>(column) >= row_length_[r]) return false;
+    const std::size_t i = static_cast<std::size_t>(row_start_[r]) + static_cast<std::size_t>(column);
+    const std::uint8_t tag = tags_[i];
+    if (tag < 1 || tag > 4) return false;  // the tags of such numbers (cell_grid.cpp)
+    value = values_[i];
+    kind = tag == 1 || tag == 3 ? 1 : 2;
+    had_text = tag <= 2;
+    return true;
+  }
   //! Copies a cell (or its absence) to another place.
   void CopyCell(std::int64_t from_row, std::int64_t from_column, std::int64_t to_row,
                 std::int64_t to_column);
@@ -53,16 +77,37 @@ class CellGrid {
   //! Puts rows first..last into reverse order.
   void ReverseRows(std::int64_t first, std::int64_t last);
 
-  std::int64_t Rows() const { return static_cast<std::int64_t>(rows_.size()); }
+  std::int64_t Rows() const { return static_cast<std::int64_t>(row_start_.size()); }
   std::int64_t Columns() const { return columns_; }
 
  private:
-  GridCell& Place(std::int64_t row, std::int64_t column);
-  void StoreText(GridCell& cell, const char* text);
+  //! The index of a cell's value and tag, the row made long enough (and moved to the end of
+  //! the arrays when it is not the last one there).
+  std::size_t Slot(std::int64_t row, std::int64_t column);
+  //! Index of a cell, or -1 where there is none.
+  std::int64_t Find(std::int64_t row, std::int64_t column) const;
+  //! Stores a whole cell beside the arrays.
+  void PutWhole(std::int64_t row, std::int64_t column, const GridCell& cell);
+  //! Puts a text into the pool; false when the pool is full.
+  bool StoreText(GridCell& cell, const char* text);
+  bool KeepsText(std::int64_t row, std::int64_t column) const;
 
-  std::vector<std::vector<GridCell>> rows_;
+  std::vector<std::uint64_t> row_start_;  //!< index of each row's first cell
+  std::vector<std::uint32_t> row_length_;
+  std::vector<double> values_;            //!< a number's value, or the index of a whole cell
+  std::vector<std::uint8_t> tags_;
+  //! A number with its text (where labels and dates are read).
+  struct TextNumber {
+    double value;
+    std::uint32_t text_offset;
+    std::uint32_t text_length;
+  };
+  std::vector<GridCell> whole_;
+  std::vector<TextNumber> text_numbers_;
   std::vector<char> pool_;
   std::int64_t columns_ = 0;
+  std::int64_t kept_row_ = -1, kept_column_ = -1;
+  bool keep_all_texts_ = true;
 };
 
 }  // namespace quob::datafiles

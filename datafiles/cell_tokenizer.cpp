@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "datafiles/shared_text.h"
 #include "datafiles/table_reader.h"
@@ -149,19 +150,20 @@ bool IsBlankText(const char* text) {
 }
 
 // Blanks after a field's last character carry nothing (a CSV field "1 " is the number 1).
-void StripTrailingBlanks(char* t) {
+std::size_t StripTrailingBlanks(char* t) {
   std::size_t n = std::strlen(t);
   while (n > 0 && (t[n - 1] == ' ' || t[n - 1] == '\t')) --n;
   t[n] = '\0';
+  return n;
 }
 
 // A leading double quote, apostrophe or caret becomes an apostrophe, and so does the closing
 // one; a text without a closing mark gets one after its last non-blank.
 void NormalizeQuotes(SharedTextBuffer& shared) {
   char* t = shared.text;
-  std::size_t n = std::strlen(t);
   const char first = t[0];
   if (first != '"' && first != '\'' && first != '^') return;
+  std::size_t n = std::strlen(t);
   t[0] = '\'';
   if (n > 1 && t[n - 1] == first) {
     t[n - 1] = '\'';
@@ -202,7 +204,93 @@ double ConvertReal(const char* text, std::size_t n) {
   return std::isfinite(v) ? v : runtime::MissingValue();
 }
 
+// Powers of ten that doubles hold exactly.
+constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The kind of a text that is a plain number: sign, digits, point, exponent, nothing else,
+// starting with no blank and no quote. These are the texts the integer and real patterns
+// take whole, in the order they are tried; 0 for any other text (the patterns decide).
+// When at most 15 significant digits and a power of ten up to 22 make the number, *exact
+// is set to true and *value to it: both are exact doubles, so one product or quotient
+// rounds it as strtod does.
+int PlainNumberKind(const char* t, std::size_t length, bool* exact, double* value) {
+  std::size_t i = 0;
+  const bool negative = t[0] == '-';
+  if (t[0] == '+' || t[0] == '-') ++i;
+  const std::size_t first_digit = i;
+  std::int64_t whole = 0;
+  std::uint64_t mantissa = 0;
+  int significant = 0;  // digits in the mantissa, leading zeros not counted
+  int power = 0;        // the mantissa's power of ten
+  for (; i < length && IsDigit(t[i]); ++i) {
+    if (whole <= 2147483648LL) whole = whole * 10 + (t[i] - '0');
+    if (significant < 19) {
+      mantissa = mantissa * 10 + static_cast<std::uint64_t>(t[i] - '0');
+      if (mantissa != 0) ++significant;
+    } else {
+      ++power;
+      significant = 20;  // too many digits for the exact path
+    }
+  }
+  std::size_t digits = i - first_digit;
+  *exact = false;
+  if (i == length) {
+    if (digits == 0) return 0;
+    const bool fits = negative ? whole <= 2147483648LL : whole <= 2147483647LL;
+    if (fits) {
+      *exact = true;
+      *value = negative ? -static_cast<double>(whole) : static_cast<double>(whole);
+      return kCellInteger;
+    }
+  } else {
+    if (t[i] == '.') {
+      const std::size_t point = ++i;
+      for (; i < length && IsDigit(t[i]); ++i) {
+        if (significant < 19) {
+          mantissa = mantissa * 10 + static_cast<std::uint64_t>(t[i] - '0');
+          if (mantissa != 0) ++significant;
+          --power;
+        } else {
+          significant = 20;
+        }
+      }
+      digits += i - point;
+    }
+    if (digits == 0) return 0;
+    if (i < length && (t[i] == 'e' || t[i] == 'E')) {
+      std::size_t j = i + 1;
+      const bool negative_exponent = j < length && t[j] == '-';
+      if (j < length && (t[j] == '+' || t[j] == '-')) ++j;
+      if (j == length || !IsDigit(t[j])) return 0;
+      int exponent = 0;
+      for (; j < length && IsDigit(t[j]); ++j) {
+        if (exponent < 10000) exponent = exponent * 10 + (t[j] - '0');
+      }
+      power += negative_exponent ? -exponent : exponent;
+      i = j;
+    }
+    if (i != length) return 0;
+  }
+  if (significant <= 15 && power >= -22 && power <= 22) {
+    const double m = static_cast<double>(mantissa);
+    const double v = power >= 0 ? m * kExactPowers[power] : m / kExactPowers[-power];
+    *exact = true;
+    *value = negative ? -v : v;
+  }
+  return kCellReal;
+}
+
 }  // namespace
+
+int PlainNumber(const char* text, std::size_t length, double& value) {
+  const char first = text[0];
+  if (!IsDigit(first) && first != '+' && first != '-' && first != '.') return 0;
+  bool exact = false;
+  const int kind = PlainNumberKind(text, length, &exact, &value);
+  if (kind != 0 && !exact) value = ConvertReal(text, length);
+  return kind;
+}
 
 std::size_t ScanReal(const char* text, double* value) {
   std::size_t i = 0;
@@ -235,12 +323,22 @@ double ScanRealBuffer() {
   return ScanReal(SharedText().text, &value) > 0 ? value : runtime::MissingValue();
 }
 
-int CellTokenizer(EDateForm* form, bool statistics) {
+int CellTokenizer(EDateForm* form, bool statistics, std::optional<double>* value) {
   SharedTextBuffer& shared = SharedText();
   if (IsBlankText(shared.text)) return kCellEmpty;
-  StripTrailingBlanks(shared.text);
-  NormalizeQuotes(shared);
-  const std::size_t length = std::strlen(shared.text);
+  std::size_t length = StripTrailingBlanks(shared.text);
+  const char first = shared.text[0];
+  if (first == '"' || first == '\'' || first == '^') {
+    NormalizeQuotes(shared);
+    length = std::strlen(shared.text);
+  }
+  double number = 0;
+  const int plain = PlainNumber(shared.text, length, number);
+  if (plain != 0) {
+    shared.position = length;
+    if (value != nullptr) *value = number;
+    return plain | kCellTextForm;
+  }
   for (const TokenPattern& t : kPatterns) {
     bool matched;
     ScanResult r;

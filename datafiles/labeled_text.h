@@ -19,6 +19,8 @@ class DataPRN : public ETableRead {
   bool Open() override;
   int NextCell(std::int64_t& row, std::int64_t& column) override;
   bool ReadToken() override;
+  //! A file read from its start is cut a block of lines at a time, on several threads.
+  bool ReadCellsAtOnce(CellGrid& grid) override;
 
   int Variant() const { return variant_; }
 

@@ -122,34 +122,49 @@ void ETableRead::NewGrid() {
 }
 
 void ETableRead::ReadCells(CellGrid& grid) {
-  SharedTextBuffer& shared = SharedText();
+  if (ReadCellsAtOnce(grid)) return;
   for (;;) {
     std::int64_t row = 0, column = 0;
+    token_value_.reset();
     const int kind = NextCell(row, column);
-    const int k = CellKind(kind);
-    if (k == kCellEndOfData) break;
-    if (row == kCurrentGridRow) row = grid.Rows() > 0 ? grid.Rows() - 1 : 0;
-    if (row < 0 || column < 0) continue;
-    if (row > 0 && row % 1000 == 0) runtime::PumpMessages(0);
-    const bool has_text = (kind & kCellTextForm) != 0;
-    if (k == kCellText || has_text) TrimTextBuffer();
-    const char* text = has_text ? shared.text : nullptr;
-    options.current_line = row;
-    if (k == kCellInteger && exact_integers) {
-      grid.SetInteger(row, column, has_text ? std::strtoll(shared.text, nullptr, 10)
-                                            : static_cast<std::int64_t>(CellValue()), text);
-    } else if (k == kCellInteger || k == kCellReal) {
-      grid.SetReal(row, column, CellValue(), k, text);
-    } else if (k == kCellMissing || k == kCellBlank) {
-      grid.SetMissing(row, column, k);
-    } else if (IsDateKind(k)) {
-      grid.SetText(row, column, shared.text, kGridJustifyLabel, k);
-    } else if (k == kCellCutNumber) {
-      grid.SetText(row, column, shared.text, kGridJustifyLabel, k);
-    } else if (k == kCellText) {
-      const bool span = std::strlen(shared.text) > kLongText && !exact_integers;
-      grid.SetText(row, column, shared.text, span ? kGridJustifyLabel | kGridSpan : kGridJustifyLabel, k);
-    }
+    if (CellKind(kind) == kCellEndOfData) break;
+    StoreCell(grid, kind, row, column);
+  }
+}
+
+// StoreCell for a plain number (its text trimmed already), when integers are not kept exactly.
+void ETableRead::StorePlainNumber(CellGrid& grid, std::int64_t row, std::int64_t column, int kind, double value,
+                                  const char* text) {
+  if (row > 0 && row % 1000 == 0) runtime::PumpMessages(0);
+  options.current_line = row;
+  grid.SetReal(row, column, value, kind, text);
+}
+
+void ETableRead::StoreCell(CellGrid& grid, int kind, std::int64_t row, std::int64_t column) {
+  SharedTextBuffer& shared = SharedText();
+  const int k = CellKind(kind);
+  if (row == kCurrentGridRow) row = grid.Rows() > 0 ? grid.Rows() - 1 : 0;
+  if (row < 0 || column < 0) return;
+  if (row > 0 && row % 1000 == 0) runtime::PumpMessages(0);
+  const bool has_text = (kind & kCellTextForm) != 0;
+  // A plain number's text has no quotes or blanks to trim.
+  if (k == kCellText || (has_text && !token_value_)) TrimTextBuffer();
+  const char* text = has_text ? shared.text : nullptr;
+  options.current_line = row;
+  if (k == kCellInteger && exact_integers) {
+    grid.SetInteger(row, column, has_text ? std::strtoll(shared.text, nullptr, 10)
+                                          : static_cast<std::int64_t>(CellValue()), text);
+  } else if (k == kCellInteger || k == kCellReal) {
+    grid.SetReal(row, column, token_value_ ? *token_value_ : CellValue(), k, text);
+  } else if (k == kCellMissing || k == kCellBlank) {
+    grid.SetMissing(row, column, k);
+  } else if (IsDateKind(k)) {
+    grid.SetText(row, column, shared.text, kGridJustifyLabel, k);
+  } else if (k == kCellCutNumber) {
+    grid.SetText(row, column, shared.text, kGridJustifyLabel, k);
+  } else if (k == kCellText) {
+    const bool span = std::strlen(shared.text) > kLongText && !exact_integers;
+    grid.SetText(row, column, shared.text, span ? kGridJustifyLabel | kGridSpan : kGridJustifyLabel, k);
   }
 }
 
@@ -191,7 +206,8 @@ bool ETableRead::LoadGridCursor() {
 // keeps the kind it was read with.
 int ETableRead::CellAt(std::int64_t row, std::int64_t column) {
   SharedTextBuffer& shared = SharedText();
-  const GridCell* cell = grid_ ? grid_->At(row, column) : nullptr;
+  GridCell found;
+  const GridCell* cell = grid_ && grid_->At(row, column, found) ? &found : nullptr;
   current_value = runtime::MissingValue();
   shared.text[0] = '\0';
   shared.position = 0;
@@ -209,7 +225,7 @@ int ETableRead::CellAt(std::int64_t row, std::int64_t column) {
       break;
     }
     case kGridReal:
-      if (cell->has_text) PutShared(*grid_, *cell);
+      if (cell->has_text && cell->text_length > 0) PutShared(*grid_, *cell);
       current_value = cell->is_integer ? static_cast<double>(cell->integer) : cell->value;
       current_kind = cell->kind | (cell->has_text ? kCellTextForm : 0);
       break;
@@ -220,6 +236,19 @@ int ETableRead::CellAt(std::int64_t row, std::int64_t column) {
       current_kind = kCellOther;
   }
   return current_kind;
+}
+
+// CellAt, with the numbers of the value array taken straight from it.
+int ETableRead::NumberOrCellAt(std::int64_t row, std::int64_t column) {
+  double value = 0;
+  int kind = 0;
+  bool had_text = false;
+  if (!grid_ || !grid_->NumberAt(row, column, value, kind, had_text)) return CellAt(row, column);
+  SharedTextBuffer& shared = SharedText();
+  shared.text[0] = '\0';
+  shared.position = 0;
+  current_value = value;
+  return current_kind = kind | (had_text ? kCellTextForm : 0);
 }
 
 int ETableRead::CellToValue(std::int64_t row, std::int64_t column, double& value) {
@@ -340,7 +369,7 @@ void ETableRead::ReadValues(EDataTarget& t, const Layout& layout, std::vector<Tr
       r.value = runtime::MissingValue();
       std::int64_t row = 0, column = 0;
       layout.ValueCell(static_cast<std::int64_t>(s), k, row, column);
-      const int kind = CellKind(CellAt(row, column));
+      const int kind = CellKind(NumberOrCellAt(row, column));
       options.current_line = row;
       if (r.skipped) continue;
       // A number out of range (1e400) scans as missing: it is reported as unreadable too.
@@ -382,6 +411,8 @@ void ETableRead::ReadAll(EDataTarget& t) {
     return;
   }
   bad_cells = 0;
+  // Numbers need their texts only where labels and dates are read.
+  grid_->KeepNumberTextsOnlyAt(options.first_row, options.first_column);
   ReadCells(*grid_);
   runtime::PumpMessages(1);
   GridSize(options.grid_rows, options.grid_columns);
@@ -393,6 +424,9 @@ void ETableRead::ReadAll(EDataTarget& t) {
   }
   if (go) {
     if (options.labels_mode == 1 || options.labels_mode == 2) ShiftLabels();
+    // Without dates, the first column's numbers need their texts no more: their memory is
+    // given back before the series take theirs.
+    if (options.orientation == kDownPage && !options.dates_in_data) grid_->DropNumberTexts(options.first_row);
     const Layout layout = MakeLayout();
     options.value_count = layout.value_count;
     std::vector<TransferRecord> series(static_cast<std::size_t>(layout.series_count));

@@ -2,6 +2,7 @@
 // detection and calendar inference, series delivered by labels and dates, the value cursor.
 #pragma once
 #include <cstdint>
+#include <optional>
 
 #include "datafiles/base_read.h"
 #include "datafiles/cell_grid.h"
@@ -43,7 +44,13 @@ inline int KindOfCutCell(int kind) {
 //! Classifies the shared text (number, date, missing code, blank or text), rewriting quotes
 //! to apostrophes and a Fortran exponent D to E there; with statistics on, date parts are
 //! counted into the form.
-int CellTokenizer(EDateForm* form, bool statistics);
+//! A plain number's value goes into value (when given): the caller then needs no second
+//! scan; other texts leave it as it was.
+int CellTokenizer(EDateForm* form, bool statistics, std::optional<double>* value = nullptr);
+//! The kind (integer or real) and value of a text of length characters that is a plain
+//! number: sign, digits, point and exponent, nothing before or after, no Fortran D. Such a
+//! text is classified so by CellTokenizer too; 0 for any other text.
+int PlainNumber(const char* text, std::size_t length, double& value);
 //! Scans a real number at the start of the text (blanks skipped): digits, point, exponent;
 //! no words, no hexadecimal. Answers the characters used (0: no number).
 std::size_t ScanReal(const char* text, double* value);
@@ -94,7 +101,9 @@ class ETableRead : public EBaseRead {
   virtual void NextRecord() {}
   virtual void Seek(std::int64_t) {}
   virtual void CloseSource() {}
-  virtual int ClassifyToken() { return CellTokenizer(&options.date_form, options.date_statistics != 0); }
+  virtual int ClassifyToken() {
+    return CellTokenizer(&options.date_form, options.date_statistics != 0, &token_value_);
+  }
   virtual double CellValue() { return ScanRealBuffer(); }
   virtual bool CellDate(int kind, double value, TableDate& date) { return ParseDate(kind, value, date); }
   virtual bool Reload();
@@ -107,8 +116,18 @@ class ETableRead : public EBaseRead {
   virtual int NextText(char* text);  //!< 256 bytes
   virtual int NextRow();
 
-  //! Pulls every cell from NextCell into the grid.
+  //! Pulls every cell from NextCell into the grid (or takes them all at once).
   void ReadCells(CellGrid& grid);
+  //! Reads every cell into the grid in one go, as NextCell would give them; false when the
+  //! reader cannot (then NextCell gives them one by one).
+  virtual bool ReadCellsAtOnce(CellGrid& grid) { (void)grid; return false; }
+  //! Stores a cell NextCell gave (its text in the shared text; its value in token_value_
+  //! when the classification read it).
+  void StoreCell(CellGrid& grid, int kind, std::int64_t row, std::int64_t column);
+  //! StoreCell of a plain number of the kind with its text, when integers are not kept
+  //! exactly (the shared text is left as it is).
+  void StorePlainNumber(CellGrid& grid, std::int64_t row, std::int64_t column, int kind, double value,
+                        const char* text);
   //! Resets ranges and statistics, clears the grid, reads all cells.
   void LoadGrid();
   //! Opens the source into a grid of the caller's; false when it does not open.
@@ -117,6 +136,8 @@ class ETableRead : public EBaseRead {
   void NewGrid();
   //! Kind, value (current value) and text (shared text) of a grid cell.
   int CellAt(std::int64_t row, std::int64_t column);
+  //! The same, faster for the numbers the grid holds as values alone.
+  int NumberOrCellAt(std::int64_t row, std::int64_t column);
   //! The date of a cell of the kind and value just read.
   bool ParseDate(int kind, double value, TableDate& date);
   //! The value of a grid cell for the driver's rules (missing unless a number); the kind.
@@ -152,6 +173,8 @@ class ETableRead : public EBaseRead {
   std::int64_t LastColumn() const;
   //! The cursor's step: reads the cell at the cursor and moves right; 0, -1 or -2.
   int CursorCell(int& kind);
+  //! The value of the number NextCell classified, when the classification read it.
+  std::optional<double> token_value_;
 
  private:
   struct Layout;

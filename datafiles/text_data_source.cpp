@@ -1,6 +1,10 @@
 // Cutting the lines of a text data file into fields under the reader's delimiter rules.
 #include "datafiles/text_data_source.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
 #include "datafiles/shared_text.h"
 #include "runtime/application_hooks.h"
 #include "runtime/error_report.h"
@@ -31,13 +35,14 @@ bool TextDataSource::ReadField(bool& ended_by_separator) {
   last_field_cut_ = false;
   if (EndFlag()) return false;
   const bool tab_mode = TabDelimited();
-  if (!tab_mode) PeekNonBlank();
+  if (!tab_mode) PeekFieldStart();
   const std::int64_t line = LineNumber();
   int quote = 0;
   std::size_t n = 0;
   int stop = 0;
   bool cut = false;
   for (;;) {
+    if (ReadPlainField(n, quote, stop, cut, tab_mode)) break;
     const int c = GetChar();
     if (c == runtime::kStartMarker) continue;
     if (quote != 0 && c == quote) {
@@ -60,8 +65,7 @@ bool TextDataSource::ReadField(bool& ended_by_separator) {
   shared.text[n] = '\0';
   shared.position = n;
   last_field_cut_ = cut;
-  if (cut && ++cut_warnings_ <= kMaxCutWarnings)
-    runtime::ReportWarning(kWarningLongCell, static_cast<long>(line), static_cast<int>(kMaxField));
+  if (cut) WarnCutField(line);
   if (stop == runtime::kNoInputNow) interrupted_ = true;
   if (tab_mode) {
     ended_by_separator = stop == '\t' || stop == ',' || stop == ' ';
@@ -77,6 +81,96 @@ bool TextDataSource::ReadField(bool& ended_by_separator) {
     if (!shared.reuse_token) SkipToNextField();
   }
   return n > 0;
+}
+
+void TextDataSource::WarnCutField(std::int64_t line) {
+  if (++cut_warnings_ <= kMaxCutWarnings)
+    runtime::ReportWarning(kWarningLongCell, static_cast<long>(line), static_cast<int>(kMaxField));
+}
+
+// PeekNonBlank leaves a line end held and the first character pushed back; when that
+// character is in memory and no blank, holding the line end is all it does.
+void TextDataSource::PeekFieldStart() {
+  const char* begin = nullptr;
+  const char* end = nullptr;
+  if (!HasPushedBack() && !Continuation() && !UpperCase() && PlainBytes(begin, end) && begin < end) {
+    const auto c = static_cast<unsigned char>(*begin);
+    if (c != ' ' && c != '\t' && c != 0xA0 && c != '\n' && c != '\r') {
+      SetLineEndHold(true);
+      return;
+    }
+  }
+  PeekNonBlank();
+}
+
+// Bytes that stop a run of a field outside quotes, for each set of delimiter rules
+// (index: comma, blank and tab separate): 1 a line end, 2 a separator.
+struct StopTables {
+  std::uint8_t table[8][256] = {};
+  constexpr StopTables() {
+    for (int rules = 0; rules < 8; ++rules) {
+      table[rules][static_cast<unsigned char>('\n')] = 1;
+      table[rules][static_cast<unsigned char>('\r')] = 1;
+      if (rules & 1) table[rules][static_cast<unsigned char>(',')] = 2;
+      if (rules & 2) table[rules][static_cast<unsigned char>(' ')] = 2;
+      if (rules & 4) table[rules][static_cast<unsigned char>('\t')] = 2;
+    }
+  }
+};
+constexpr StopTables kStopTables;
+
+// The loop of ReadField over bytes in memory: the same tests, without GetChar. A line end
+// (and the end of the bytes at hand) is left to GetChar; a separator is taken.
+bool TextDataSource::ReadPlainField(std::size_t& n, int& quote, int& stop, bool& cut, bool tab_mode) {
+  if (HasPushedBack() || Continuation() || UpperCase()) return false;
+  const char* begin = nullptr;
+  const char* end = nullptr;
+  if (!PlainBytes(begin, end)) return false;
+  char* text = SharedText().text;
+  const bool blank = BlankSeparates();
+  const int rules = (CommaSeparates() ? 1 : 0) | (blank ? 2 : 0) | (tab_mode || blank ? 4 : 0);
+  const std::uint8_t* stops = kStopTables.table[rules];
+  // Bytes beyond the buffer are passed over, as ReadField does.
+  auto store = [&](const char* from, const char* to) {
+    const auto length = static_cast<std::size_t>(to - from);
+    const std::size_t room = kMaxField - n;
+    const std::size_t kept = length < room ? length : room;
+    std::memcpy(text + n, from, kept);
+    n += kept;
+    if (length > room) cut = true;
+  };
+  const char* p = begin;
+  bool ended = false;
+  while (p < end) {
+    if (quote != 0) {
+      const char* q = p;
+      while (q < end && *q != quote && *q != '\n' && *q != '\r') ++q;
+      store(p, q);
+      p = q;
+      if (p == end || *p != quote) break;
+      quote = 0;
+      store(p, p + 1);
+      ++p;
+      continue;
+    }
+    if (n == 0 && IsQuoteMark(static_cast<unsigned char>(*p))) {
+      quote = static_cast<unsigned char>(*p);
+      store(p, p + 1);
+      ++p;
+      continue;
+    }
+    const char* q = p;
+    while (q < end && stops[static_cast<unsigned char>(*q)] == 0) ++q;
+    store(p, q);
+    p = q;
+    if (p == end || stops[static_cast<unsigned char>(*p)] == 1) break;
+    stop = static_cast<unsigned char>(*p);
+    ended = true;
+    ++p;
+    break;
+  }
+  ConsumePlain(static_cast<std::size_t>(p - begin));
+  return ended;
 }
 
 // After a field ended by a blank: blanks are passed over, and a comma that follows ends
@@ -156,27 +250,62 @@ bool TextDataSource::ReadRestOfLine() {
   return n > 0;
 }
 
+namespace {
+
+// 256 KiB, or the size QUOB_TEXT_BLOCK_BYTES gives: the tests read their files in small
+// blocks that way, so that fields, quotes and line ends fall across the blocks' ends.
+std::size_t FirstBlockSize() {
+  const char* given = std::getenv("QUOB_TEXT_BLOCK_BYTES");
+  const long bytes = given != nullptr ? std::strtol(given, nullptr, 10) : 0;
+  return bytes > 0 ? static_cast<std::size_t>(bytes) : std::size_t{1} << 18;
+}
+
+std::size_t g_block_size = FirstBlockSize();
+
+}  // namespace
+
+void TextDataUnitSource::SetBlockSize(std::size_t bytes) { g_block_size = bytes > 0 ? bytes : 1; }
+std::size_t TextDataUnitSource::BlockSize() { return g_block_size; }
+
+TextDataUnitSource::~TextDataUnitSource() { ReleaseStream(); }
+
 void TextDataUnitSource::SetUnit(runtime::UNIT* unit) {
+  ReleaseStream();
   unit_ = unit;
   ResetCutWarnings();
   unit_source_.reset();
-  stream_unit_ = nullptr;
-  stream_ = nullptr;
   if (unit_ != nullptr) unit_source_.emplace(unit_);
   Reset();
+}
+
+void TextDataUnitSource::ReleaseStream() {
+  if (stream_ != nullptr && block_pos_ < block_end_) {
+    runtime::UNITDEVICE* device = stream_unit_->device;
+    if (device != nullptr && device->GetTarget() == stream_) std::fseek(stream_, StreamPosition(), SEEK_SET);
+  }
+  stream_unit_ = nullptr;
+  stream_ = nullptr;
+  block_pos_ = block_end_ = 0;
+  block_offset_ = 0;
+  stream_ended_ = false;
 }
 
 // A file unit read from its start is read straight from its stream: its device then has no
 // line-end state to carry over.
 void TextDataUnitSource::Rewind() {
-  stream_unit_ = nullptr;
-  stream_ = nullptr;
+  ReleaseStream();
   if (unit_ != nullptr) {
     unit_->Rewind();
     runtime::UNIT* resolved = runtime::ResolveUnitAlias(unit_);
     if (resolved != nullptr && resolved->device != nullptr && resolved->device->Kind() == runtime::kDeviceFile) {
       stream_unit_ = resolved;
       stream_ = static_cast<std::FILE*>(resolved->device->GetTarget());
+      if (stream_ != nullptr) {
+        const long at = std::ftell(stream_);
+        block_offset_ = at > 0 ? at : 0;
+        block_.resize(g_block_size);
+        untouched_ = true;
+      }
     }
   }
   Reset();
@@ -198,28 +327,42 @@ int TextDataUnitSource::ReadChar() {
     runtime::UNITDEVICE* device = stream_unit_->device;
     if (!stream_unit_->at_line_start || (device != nullptr && device->GetTarget() == stream_))
       return ReadStreamChar();
+    block_pos_ = block_end_ = 0;
     stream_unit_ = nullptr;
     stream_ = nullptr;
   }
   return unit_source_->ReadChar();
 }
 
+bool TextDataUnitSource::FillBlock() {
+  block_offset_ += static_cast<std::int64_t>(block_end_);
+  block_pos_ = block_end_ = 0;
+  if (stream_ended_) return false;
+  if (block_.size() != g_block_size) block_.resize(g_block_size);
+  block_end_ = std::fread(block_.data(), 1, block_.size(), stream_);
+  if (block_end_ < block_.size()) stream_ended_ = true;
+  return block_end_ > 0;
+}
+
+int TextDataUnitSource::NextByte() {
+  if (block_pos_ == block_end_ && !FillBlock()) return EOF;
+  return static_cast<unsigned char>(block_[block_pos_++]);
+}
+
 int TextDataUnitSource::ReadStreamChar() {
+  untouched_ = false;
   runtime::UNIT* unit = stream_unit_;
   if (unit->at_end) return runtime::kEndOfInput;
   const bool was_at_line_start = unit->at_line_start;
-  int c = getc_unlocked(stream_);
+  const int c = NextByte();
   runtime::GetInterpreterWindowGlobals().input_reset = false;
   if (c == '\n' || c == '\r') {
     // CR, LF and CR LF each end a line; the position is the one after the CR or LF itself.
     runtime::PumpMessages(1);
     ++unit->line;
     unit->at_line_start = true;
-    unit->position = std::ftell(stream_);
-    if (c == '\r') {
-      const int next = getc_unlocked(stream_);
-      if (next != '\n' && next != EOF) std::ungetc(next, stream_);
-    }
+    unit->position = StreamPosition();
+    if (c == '\r' && (block_pos_ < block_end_ || FillBlock()) && block_[block_pos_] == '\n') ++block_pos_;
     return '\n';
   }
   if (c == EOF) {
@@ -230,6 +373,64 @@ int TextDataUnitSource::ReadStreamChar() {
   }
   unit->at_line_start = false;
   return c > 0 ? runtime::CharCodeOf(static_cast<unsigned char>(c)) : c;
+}
+
+// The bytes read ahead, up to the end of the block; at a line start only while the device
+// still holds the stream (ReadChar's test).
+bool TextDataUnitSource::PlainBytes(const char*& begin, const char*& end) {
+  if (stream_ == nullptr || !unit_source_) return false;
+  runtime::UNIT* unit = stream_unit_;
+  if (unit->at_end) return false;
+  if (unit->at_line_start) {
+    runtime::UNITDEVICE* device = unit->device;
+    if (device == nullptr || device->GetTarget() != stream_) return false;
+  }
+  begin = block_.data() + block_pos_;
+  end = block_.data() + block_end_;
+  return true;
+}
+
+std::int64_t TextDataUnitSource::StreamSize() const {
+  runtime::UNITDEVICE* device = stream_unit_ != nullptr ? stream_unit_->device : nullptr;
+  return device != nullptr && stream_ != nullptr ? device->Size() : 0;
+}
+
+std::size_t TextDataUnitSource::ReadRaw(char* bytes, std::size_t size) {
+  untouched_ = false;
+  std::size_t n = std::min(size, block_end_ - block_pos_);
+  std::memcpy(bytes, block_.data() + block_pos_, n);
+  block_pos_ += n;
+  if (n < size) {  // the block is used up: the stream is read straight into the bytes
+    block_offset_ += static_cast<std::int64_t>(block_end_);
+    block_pos_ = block_end_ = 0;
+  }
+  while (n < size && !stream_ended_) {
+    const std::size_t got = std::fread(bytes + n, 1, size - n, stream_);
+    if (got == 0) stream_ended_ = true;
+    n += got;
+    block_offset_ += static_cast<std::int64_t>(got);
+  }
+  return n;
+}
+
+void TextDataUnitSource::EndRawRead(std::int64_t line_ends, std::int64_t last_line_end) {
+  runtime::UNIT* unit = stream_unit_;
+  unit->line += line_ends;
+  if (last_line_end >= 0) unit->position = last_line_end;
+  unit->at_line_start = true;
+  unit->at_end = true;
+  runtime::GetInterpreterWindowGlobals().input_reset = false;
+  block_pos_ = block_end_ = 0;
+  // The codes left before the end (the start marker) are passed, so that the end flag is set.
+  for (int c = GetChar(); c != runtime::kEndOfInput && c != runtime::kNoInputNow; c = GetChar()) {
+  }
+}
+
+void TextDataUnitSource::ConsumePlain(std::size_t n) {
+  if (n == 0) return;
+  block_pos_ += n;
+  stream_unit_->at_line_start = false;
+  runtime::GetInterpreterWindowGlobals().input_reset = false;
 }
 
 }  // namespace quob::datafiles

@@ -1,9 +1,11 @@
 // The token source of the text data readers: fields of a line under three delimiter rules,
 // quoted fields kept together, every token left in the shared text buffer.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 #include "runtime/text_source.h"
 #include "runtime/unit_source.h"
@@ -35,10 +37,25 @@ class TextDataSource : public runtime::TextSource {
   bool LastFieldCut() const { return last_field_cut_; }
   //! Long cells are warned about again (at most 49 times in one read).
   void ResetCutWarnings() { cut_warnings_ = 0; }
+  //! Warning 4140 for a field of the line cut short (counted against the 49).
+  void WarnCutField(std::int64_t line);
   //! The number of the line being read, for messages (0 when unknown).
   virtual std::int64_t LineNumber() { return 0; }
 
+ protected:
+  //! The characters that ReadChar would give next as plain bytes, when the source holds
+  //! them in memory: no line end among those it counts, nothing pushed back. Fields are cut
+  //! there without a call per character. False when there are none at hand.
+  virtual bool PlainBytes(const char*& begin, const char*& end) { (void)begin; (void)end; return false; }
+  //! Takes n bytes of those PlainBytes showed, as n ReadChar calls would.
+  virtual void ConsumePlain(std::size_t n) { (void)n; }
+
  private:
+  //! The field's characters while they lie in memory as plain bytes; false when the field
+  //! must go on character by character (n and quote move on, a stop is left in stop).
+  bool ReadPlainField(std::size_t& n, int& quote, int& stop, bool& cut, bool tab_mode);
+  //! PeekNonBlank, without reading when the next byte in memory is no blank.
+  void PeekFieldStart();
   //! The field reader; tells whether a separator (or, tab-delimited, a tab) ended the field.
   bool ReadField(bool& ended_by_separator);
   //! After a field ended by a blank: skips blanks and one following comma.
@@ -52,6 +69,7 @@ class TextDataSource : public runtime::TextSource {
 class TextDataUnitSource : public TextDataSource, public runtime::ETempObject {
  public:
   TextDataUnitSource() = default;
+  ~TextDataUnitSource() override;
   TextDataUnitSource(const TextDataUnitSource&) = delete;
   TextDataUnitSource& operator=(const TextDataUnitSource&) = delete;
 
@@ -72,15 +90,49 @@ class TextDataUnitSource : public TextDataSource, public runtime::ETempObject {
   bool tab_delimited = false;
   bool blank_separates = true;
 
+  //! The size of the blocks a file is read in (tests set small ones; at least 1).
+  static void SetBlockSize(std::size_t bytes);
+  static std::size_t BlockSize();
+
+  // Reading the stream's bytes as they are, for a reader that cuts whole files itself.
+  //! The source reads a file's stream and nothing has been read since Rewind.
+  bool AtStreamStart() const { return stream_ != nullptr && untouched_; }
+  //! The stream's position of the next byte.
+  std::int64_t StreamPosition() const { return block_offset_ + static_cast<std::int64_t>(block_pos_); }
+  //! The size of the stream's file (0 when unknown).
+  std::int64_t StreamSize() const;
+  //! Up to size bytes of the stream into bytes; fewer only at its end.
+  std::size_t ReadRaw(char* bytes, std::size_t size);
+  //! After ReadRaw gave the whole stream, in which line_ends line ends were passed, the last
+  //! one ending just before last_line_end (-1: none): the unit and the source are left at
+  //! the end as reading character by character leaves them.
+  void EndRawRead(std::int64_t line_ends, std::int64_t last_line_end);
+
+ protected:
+  bool PlainBytes(const char*& begin, const char*& end) override;
+  void ConsumePlain(std::size_t n) override;
+
  private:
   //! ReadChar from the stream of a file unit read from its start: the characters, line
   //! counts and end state the unit source gives, without its per-character device calls.
+  //! The stream is read a block at a time.
   int ReadStreamChar();
+  //! The next byte of the stream (EOF at its end), the next block read when needed.
+  int NextByte();
+  bool FillBlock();
+  //! Gives up the stream: one the device still holds is set back to the position of the
+  //! next byte, so that whoever reads it next finds what the block read ahead.
+  void ReleaseStream();
 
   runtime::UNIT* unit_ = nullptr;
   std::optional<runtime::UnitSource> unit_source_;
   runtime::UNIT* stream_unit_ = nullptr;  //!< the resolved unit whose stream is read directly
   std::FILE* stream_ = nullptr;           //!< its stream; null: characters come through unit_source_
+  std::vector<char> block_;               //!< bytes of the stream read ahead
+  std::size_t block_pos_ = 0, block_end_ = 0;
+  std::int64_t block_offset_ = 0;         //!< the stream's position of block_[0]
+  bool stream_ended_ = false;             //!< a read came short: the stream is at its end
+  bool untouched_ = false;                //!< nothing read from the stream since Rewind
 };
 
 }  // namespace quob::datafiles

@@ -1,9 +1,13 @@
 // Fuzz target: bytes from outside read as labeled, comma- or tab-separated text, free format
-// and native binary data, through the table framework and the value cursor.
+// and native binary data, through the table framework and the value cursor, from memory or
+// from a file (which text readers cut a block of lines at a time).
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "datafiles/binary_data.h"
@@ -12,6 +16,7 @@
 #include "datafiles/shared_text.h"
 #include "datafiles/tests/memory_devices.h"
 #include "runtime/error_report.h"
+#include "runtime/file_device.h"
 #include "runtime/unit.h"
 
 namespace {
@@ -76,9 +81,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   quob::runtime::SetErrorCallback(&Quiet);
   quob::datafiles::ResetSharedText();
   quob::runtime::UNIT unit("FUZZ");
-  auto* device = new FuzzDevice();
-  device->bytes.assign(reinterpret_cast<const char*>(data + 2), size - 2);
-  unit.SetDevice(device);
+  if (data[1] & 0x10) {
+    // From a file, so that text is read a block of lines at a time, in blocks of 1 to 22 bytes.
+    static const std::string path =
+        std::filesystem::temp_directory_path() / ("quob-table-fuzz-" + std::to_string(std::random_device{}()));
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr) return 0;
+    std::fwrite(data + 2, 1, size - 2, f);
+    std::fclose(f);
+    auto* file = new quob::runtime::FILEDEVICE;
+    unit.SetDevice(file);
+    if (file->Open("T", path.c_str(), 0, 0) != 2) return 0;
+    quob::datafiles::TextDataUnitSource::SetBlockSize(1 + 3 * (data[1] >> 5));
+  } else {
+    auto* device = new FuzzDevice();
+    device->bytes.assign(reinterpret_cast<const char*>(data + 2), size - 2);
+    unit.SetDevice(device);
+  }
   auto reader = MakeReader(data[0]);
   reader->SetUnit(&unit);
   reader->options.orientation = data[1] & 3;

@@ -87,6 +87,8 @@ class TextSource : public virtual EObject {
   static constexpr int kNoPending = -0x10000;  //!< no code is pending
   //! Leaves the push-back stack empty (a source whose start marker lies below its text).
   void DropStack() { depth_ = 0; }
+  //! Codes have been pushed back (the next GetChar takes one of them).
+  bool HasPushedBack() const { return depth_ > 0; }
 
  private:
   int Pop();

@@ -1,6 +1,7 @@
 // Numbers read from data files round exactly as the C library's strtod rounds them.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -45,6 +46,36 @@ TEST(ScanRealRounding, RandomDoublesAtEveryPrecisionRoundAsStrtod) {
     std::snprintf(text, sizeof text, "%.*g", 1 + static_cast<int>(rng() % 19), x);
     double v = 0;
     ASSERT_GT(ScanReal(text, &v), 0u) << text;
+    ASSERT_TRUE(SameBits(v, std::strtod(text, nullptr))) << text;
+  }
+}
+
+// The cell tokenizer's own conversion of plain numbers (one product or quotient when the
+// digits and the power of ten are exact doubles) rounds as strtod too, at the edges of that
+// path: 15 and 16 digits, powers 22 and 23, leading and trailing zeros.
+TEST(ScanRealRounding, PlainNumbersRoundAsStrtod) {
+  const char* const forms[] = {
+      "123456789012345",  "1234567890123456", "9007199254740993", "0.000000000000000000000123",
+      "1e22",             "1e23",             "123456789012345e22", "123456789012345e-22",
+      "1.5e-23",          "-0",               "-0.0",             "+0.5e1",
+      "2147483647",       "-2147483648",      "2147483648",       "0.1",
+      "100000000000000000000000", "4.35e-7", "1.7976931348623157e308", "5e-324",
+  };
+  for (const char* text : forms) {
+    double v = -1;
+    ASSERT_NE(PlainNumber(text, std::strlen(text), v), 0) << text;
+    EXPECT_TRUE(SameBits(v, std::strtod(text, nullptr))) << text;
+  }
+  std::mt19937_64 rng(11);
+  char text[64];
+  for (int i = 0; i < 100000; ++i) {
+    const double x = std::ldexp(static_cast<double>(rng() >> 11), -static_cast<int>(rng() % 120)) *
+                     (rng() % 2 ? 1 : -1);
+    const int digits = 1 + static_cast<int>(rng() % 17);
+    const int form = static_cast<int>(rng() % 3);
+    std::snprintf(text, sizeof text, form == 0 ? "%.*g" : form == 1 ? "%.*e" : "%.*f", digits, x);
+    double v = 0;
+    ASSERT_NE(PlainNumber(text, std::strlen(text), v), 0) << text;
     ASSERT_TRUE(SameBits(v, std::strtod(text, nullptr))) << text;
   }
 }

@@ -1,0 +1,118 @@
+# DATA of a CSV file of 1,000,000 rows and 11 numeric columns, and DATA then LINREG of y on a
+# constant and 10 regressors, each a whole batch run (process start included), beside gretl
+# (open, ols), R (read.csv, lm) and pandas (read_csv, statsmodels OLS) in one run: the best
+# wall time of a few runs, the peak memory of the process, and the time ratios.
+# A tool that is not installed is named and left out.
+# Usage: /usr/bin/python3 bench/data_read_bench.py BUILD_FOLDER [REPEATS]
+#        (a release build with the target quob)
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+import numpy as np
+
+N = 1000000
+K = 10
+NAMES = ["x%d" % k for k in range(1, K + 1)]
+
+
+def write_csv(path):
+    rng = np.random.default_rng(20261219)
+    x = rng.standard_normal((N, K))
+    y = 1.0 + x @ (0.1 * np.arange(1, K + 1)) + rng.standard_normal(N)
+    np.savetxt(path, np.column_stack([y, x]), fmt="%.15g", delimiter=",", header=",".join(["y"] + NAMES),
+               comments="")
+
+
+def run(command, cwd):
+    """Wall time in ms and peak resident memory in MB of a command."""
+    t0 = time.perf_counter()
+    process = subprocess.Popen(command, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    _, status, usage = os.wait4(process.pid, 0)
+    wall = (time.perf_counter() - t0) * 1000.0
+    if status != 0:
+        raise RuntimeError("%s failed with status %d" % (command[0], status))
+    return wall, usage.ru_maxrss / 1024.0
+
+
+def best(command, cwd, repeats):
+    runs = [run(command, cwd) for _ in range(repeats)]
+    return min(r[0] for r in runs), max(r[1] for r in runs)
+
+
+QUOB_READ = """OPEN DATA data.csv
+DATA(FORMAT=CSV,ORG=COL) / Y %s
+""" % " ".join(n.upper() for n in NAMES)
+
+QUOB_LINREG = QUOB_READ + """LINREG Y
+# CONSTANT %s
+""" % " ".join(n.upper() for n in NAMES)
+
+GRETL_READ = "open data.csv --quiet\n"
+GRETL_LINREG = GRETL_READ + "ols y const %s\n" % " ".join(NAMES)
+R_READ = 'd <- read.csv("data.csv")\n'
+R_LINREG = R_READ + "print(summary(lm(y ~ ., data = d)))\n"
+PY_READ = 'import pandas as pd\nd = pd.read_csv("data.csv")\n'
+PY_LINREG = PY_READ + "import statsmodels.api as sm\nprint(sm.OLS(d['y'], sm.add_constant(d[%r])).fit().summary())\n" % NAMES
+
+
+def have_python_module(name):
+    return subprocess.run(["/usr/bin/python3", "-c", "import " + name], capture_output=True).returncode == 0
+
+
+def main():
+    build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build-bench")
+    repeats = int(sys.argv[2]) if len(sys.argv) > 2 else 3
+    work = tempfile.mkdtemp(prefix="data_read_bench_")
+    try:
+        csv = os.path.join(work, "data.csv")
+        write_csv(csv)
+        for name, text in (("read.qpf", QUOB_READ), ("linreg.qpf", QUOB_LINREG), ("read.inp", GRETL_READ),
+                           ("linreg.inp", GRETL_LINREG)):
+            with open(os.path.join(work, name), "w") as fh:
+                fh.write(text)
+        tools = [("quob", [build + "/bin/quob", "-run", "read.qpf"], [build + "/bin/quob", "-run", "linreg.qpf"],
+                  repeats)]
+        missing = []
+        if shutil.which("gretlcli"):
+            tools.append(("gretl", ["gretlcli", "-b", "read.inp"], ["gretlcli", "-b", "linreg.inp"], repeats))
+        else:
+            missing.append("gretl (gretlcli)")
+        if shutil.which("Rscript"):  # read.csv takes most of a minute: one run
+            tools.append(("R", ["Rscript", "-e", R_READ], ["Rscript", "-e", R_LINREG], 1))
+        else:
+            missing.append("R (Rscript)")
+        if have_python_module("statsmodels") and have_python_module("pandas"):
+            tools.append(("pandas", ["/usr/bin/python3", "-c", PY_READ], ["/usr/bin/python3", "-c", PY_LINREG],
+                          repeats))
+        else:
+            missing.append("pandas, statsmodels (python3-pandas, python3-statsmodels)")
+        rows = {}
+        for tool, read, linreg, n in tools:
+            rows[tool] = best(read, work, n) + best(linreg, work, n)
+        for tool in missing:
+            print("not installed, left out: " + tool + " (bash scripts/install-bench-deps.sh)")
+        print("CSV file: %d rows, %d columns, %.0f MB; series read: %.0f MB of doubles" %
+              (N, K + 1, os.path.getsize(csv) / 1e6, N * (K + 1) * 8 / 1e6))
+        print("| tool | DATA ms | ratio | peak MB | DATA + LINREG ms | ratio | peak MB |")
+        print("|---|---|---|---|---|---|---|")
+        q = rows["quob"]
+        for tool, (t_read, m_read, t_reg, m_reg) in rows.items():
+            print("| %s | %.0f | %.2f | %.0f | %.0f | %.2f | %.0f |" %
+                  (tool, t_read, t_read / q[0], m_read, t_reg, t_reg / q[2], m_reg))
+        print("(ratio = the tool's time / quob's time; above 1: quob is faster)")
+        peers = [tool for tool in rows if tool != "quob"]
+        if peers:
+            read_peer = min(peers, key=lambda tool: rows[tool][0])
+            reg_peer = min(peers, key=lambda tool: rows[tool][2])
+            print("quob / fastest peer: DATA %.2f (%s), DATA + LINREG %.2f (%s)" %
+                  (q[0] / rows[read_peer][0], read_peer, q[2] / rows[reg_peer][2], reg_peer))
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,156 @@
+// Reading a whole delimited text file at once: the stream is read in rounds of large blocks,
+// the whole lines of a round are cut into cells on several threads, and the cells are
+// stored in the order of the file, as NextCell would have given them.
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <new>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "datafiles/labeled_text.h"
+#include "datafiles/row_block_cutter.h"
+#include "datafiles/shared_text.h"
+#include "runtime/application_hooks.h"
+
+namespace quob::datafiles {
+namespace {
+
+inline constexpr unsigned kMaxCutters = 8;
+inline constexpr std::size_t kBlocksPerSlice = 1;  // each thread cuts one source block a round
+
+unsigned CutterCount() {
+  const unsigned n = std::thread::hardware_concurrency();
+  return std::clamp(n, 1u, kMaxCutters);
+}
+
+// A round is cut on several threads when each has this much to cut: below it, starting
+// them costs more than they save.
+inline constexpr std::size_t kBytesPerThread = std::size_t{1} << 16;
+
+}  // namespace
+
+bool DataPRN::ReadCellsAtOnce(CellGrid& grid) {
+  TextDataUnitSource& source = content_.source;
+  SharedTextBuffer& shared = SharedText();
+  if (exact_integers || shared.reuse_token || !source.AtStreamStart()) return false;
+  const DelimiterRules rules{source.comma_separates, source.tab_delimited, source.blank_separates};
+  const std::size_t wanted = TextDataUnitSource::BlockSize() * kBlocksPerSlice * CutterCount();
+  const std::int64_t first_line = source.LineNumber();
+  // Room for a cell every 8 bytes and a row every 32: numbers take more than that (untouched
+  // room costs no memory), and the grid is then not copied as it grows.
+  // Room the system refuses is left to grow as the cells come.
+  const auto file_size = static_cast<std::size_t>(std::max<std::int64_t>(source.StreamSize(), 0));
+  try {
+    grid.Reserve(file_size / 8, file_size / 32);
+  } catch (const std::bad_alloc&) {
+  }
+  std::int64_t offset = source.StreamPosition();  // the stream's position of buffer[0]
+  std::int64_t row = 0;
+  std::int64_t line_ends = 0, last_line_end = -1;
+  std::vector<char> buffer;
+  std::size_t size = 0, whole = 0;  // bytes in the buffer, and the whole lines among them
+  bool final = false;
+  // Two rounds: one is stored while the next is cut.
+  struct Round {
+    std::vector<BlockLines> slices;
+    std::vector<std::int64_t> starts;  // the stream's position of each slice
+  };
+  Round rounds[2];
+  std::vector<std::size_t> ends;
+  std::vector<std::exception_ptr> failures(CutterCount());
+  std::vector<std::jthread> cutters;  // joined before the rounds go, also when a store throws
+
+  auto join = [&] {
+    cutters.clear();
+    for (std::exception_ptr& failure : failures) {
+      if (failure) std::rethrow_exception(std::exchange(failure, nullptr));
+    }
+  };
+  // Reads the next whole lines and starts cutting them into the round; false at the end.
+  auto start = [&](Round& round) {
+    if (final) return false;
+    const std::size_t held = size - whole;  // an unfinished line, carried over
+    if (held > 0) std::memmove(buffer.data(), buffer.data() + whole, held);
+    offset += static_cast<std::int64_t>(whole);
+    size = held;
+    do {  // a line longer than the round is read on
+      buffer.resize(size + wanted);
+      const std::size_t got = source.ReadRaw(buffer.data() + size, wanted);
+      size += got;
+      final = got < wanted;
+      whole = final ? size : WholeLinesEnd(buffer.data(), size, false);
+    } while (whole == 0 && !final);
+    SplitAtLineEnds(buffer.data(), whole, std::clamp<std::size_t>(whole / kBytesPerThread, 1, failures.size()), ends);
+    round.slices.resize(ends.size());
+    round.starts.assign(ends.size(), offset);
+    for (std::size_t k = 1; k < ends.size(); ++k) round.starts[k] += static_cast<std::int64_t>(ends[k - 1]);
+    const char* bytes = buffer.data();
+    const bool last_round = final;
+    for (std::size_t k = 0; k < ends.size(); ++k) {
+      const std::size_t begin = k == 0 ? 0 : ends[k - 1];
+      auto cut = [&failures, &round, &rules, bytes, begin, end = ends[k], k, last = last_round && k + 1 == ends.size()] {
+        try {
+          CutBlockLines(bytes + begin, end - begin, last, rules, round.slices[k]);
+        } catch (...) {
+          failures[k] = std::current_exception();
+        }
+      };
+      if (ends.size() == 1) cut();
+      else cutters.emplace_back(cut);
+    }
+    return true;
+  };
+  // The cells in the file's order, each as NextCell would have left it.
+  auto store = [&](const Round& round) {
+    for (std::size_t k = 0; k < round.slices.size(); ++k) {
+      const BlockLines& block = round.slices[k];
+      std::size_t c = 0;
+      for (std::uint32_t line = 0; line < block.lines; ++line) {
+        runtime::PumpMessages(1);
+        for (; c < block.cells.size() && block.cells[c].line == line; ++c) {
+          const BlockCell& cell = block.cells[c];
+          const std::int64_t r = row + line;
+          if (cell.kind == kCellInteger || cell.kind == kCellReal) {
+            StorePlainNumber(grid, r, cell.column, cell.kind, cell.value, block.texts.data() + cell.text);
+            continue;
+          }
+          if (cell.cut) source.WarnCutField(first_line + r);
+          std::memcpy(shared.text, block.texts.data() + cell.text, cell.length);
+          shared.text[cell.length] = '\0';
+          shared.position = cell.length;
+          token_value_.reset();
+          int kind;
+          if (cell.kind == kBlockCellEmpty) {
+            kind = kCellEmpty;
+          } else {
+            kind = ClassifyToken();
+            if (cell.cut) kind = KindOfCutCell(kind);
+          }
+          StoreCell(grid, kind, r, cell.column);
+        }
+      }
+      row += block.lines;
+      line_ends += block.line_ends;
+      if (block.last_line_end >= 0) last_line_end = round.starts[k] + block.last_line_end;
+    }
+  };
+
+  std::size_t current = 0;
+  bool more = start(rounds[current]);
+  while (more) {
+    join();
+    more = start(rounds[1 - current]);
+    store(rounds[current]);
+    current = 1 - current;
+  }
+  source.EndRawRead(line_ends, last_line_end);
+  content_.row = row;
+  content_.column = 0;
+  shared.text[0] = '\0';
+  shared.position = 0;
+  return true;
+}
+
+}  // namespace quob::datafiles

@@ -1,0 +1,188 @@
+// Lines of delimited text cut into cells as the text token source cuts them.
+#include "datafiles/row_block_cutter.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "datafiles/shared_text.h"
+#include "datafiles/table_reader.h"
+
+namespace quob::datafiles {
+namespace {
+
+inline constexpr std::size_t kMaxField = kSharedTextSize - 1;
+
+bool IsQuoteMark(unsigned char c) { return c == '"' || c == '\'' || c == '^'; }
+// The blanks PeekNonBlank passes over.
+bool IsFieldBlank(unsigned char c) { return c == ' ' || c == '\t' || c == 0xA0; }
+
+// The text of a field as the tokenizer first sees it: a plain number is converted here,
+// blanks alone are no cell; anything else (a NUL among the bytes included) is left to the
+// tokenizer.
+void Classify(BlockCell& cell, bool has_nul, BlockLines& out) {
+  char* text = out.texts.data() + cell.text;
+  std::size_t n = cell.length;
+  if (cell.cut || has_nul) return;
+  bool blank = true;
+  for (std::size_t i = 0; i < n && blank; ++i) blank = IsFieldBlank(static_cast<unsigned char>(text[i]));
+  if (blank) {
+    cell.kind = kBlockCellEmpty;
+    return;
+  }
+  while (n > 0 && (text[n - 1] == ' ' || text[n - 1] == '\t')) --n;
+  double value = 0;
+  const int kind = PlainNumber(text, n, value);
+  if (kind == 0) return;
+  text[n] = '\0';
+  cell.length = static_cast<std::uint16_t>(n);
+  cell.kind = static_cast<std::uint8_t>(kind);
+  cell.value = value;
+}
+
+// Bytes that stop a run of a field outside quotes, for each set of delimiter rules (index:
+// comma, blank and tab separate): 1 a separator, 2 a NUL (kept, but noted).
+struct SeparatorTables {
+  std::uint8_t table[8][256] = {};
+  constexpr SeparatorTables() {
+    for (int rules = 0; rules < 8; ++rules) {
+      table[rules][0] = 2;
+      if (rules & 1) table[rules][static_cast<unsigned char>(',')] = 1;
+      if (rules & 2) table[rules][static_cast<unsigned char>(' ')] = 1;
+      if (rules & 4) table[rules][static_cast<unsigned char>('\t')] = 1;
+    }
+  }
+};
+constexpr SeparatorTables kSeparators;
+
+// The fields of one line (its line end not included), ReadField after ReadField: a field
+// ended by a comma is a cell even when empty; one ended by a blank passes the blanks and
+// one comma after it; the line's end ends the last field, which is a cell when it holds a
+// character. Tab-delimited, no blanks are passed before a field and every separator ends
+// a cell. A quote mark that begins a field holds separators up to the same mark.
+void CutLine(const char* p, const char* e, std::uint32_t line, const DelimiterRules& rules, BlockLines& out) {
+  const bool tab_mode = rules.tab_delimited;
+  const bool comma = rules.comma_separates;
+  const bool blank = rules.blank_separates;
+  const std::uint8_t* separators =
+      kSeparators.table[(comma ? 1 : 0) | (blank ? 2 : 0) | (tab_mode || blank ? 4 : 0)];
+  std::int32_t column = 0;
+  for (;;) {
+    if (!tab_mode) {
+      while (p < e && IsFieldBlank(static_cast<unsigned char>(*p))) ++p;
+    }
+    BlockCell cell;
+    const std::size_t start = out.texts_used;
+    if (out.texts.size() < start + kMaxField + 1) out.texts.resize(std::max(2 * out.texts.size(), start + kMaxField + 1));
+    cell.text = static_cast<std::uint32_t>(start);
+    char* text = out.texts.data() + start;
+    std::size_t n = 0;
+    bool has_nul = false;
+    // Characters beyond 255 are passed over to the field's end.
+    auto store = [&](const char* from, const char* to) {
+      const auto length = static_cast<std::size_t>(to - from);
+      const std::size_t kept = std::min(length, kMaxField - n);
+      std::memcpy(text + n, from, kept);
+      n += kept;
+      if (length > kept) cell.cut = true;
+    };
+    int stop = 0;  // the separator that ended the field; 0: the line's end
+    while (p < e) {
+      const auto b = static_cast<unsigned char>(*p);
+      if (n == 0 && IsQuoteMark(b)) {  // up to the closing mark, which is kept too
+        const char* q = p + 1;
+        while (q < e && *q != static_cast<char>(b)) ++q;
+        if (q < e) ++q;
+        has_nul = has_nul || std::memchr(p, '\0', static_cast<std::size_t>(q - p)) != nullptr;
+        store(p, q);
+        p = q;
+        continue;
+      }
+      const char* q = p;
+      while (q < e && separators[static_cast<unsigned char>(*q)] == 0) ++q;
+      store(p, q);
+      p = q;
+      if (p == e) break;
+      if (separators[static_cast<unsigned char>(*p)] == 2) {  // a NUL belongs to the field
+        has_nul = true;
+        store(p, p + 1);
+        ++p;
+        continue;
+      }
+      stop = static_cast<unsigned char>(*p);
+      ++p;
+      break;
+    }
+    text[n] = '\0';
+    out.texts_used = start + n + 1;
+    cell.length = static_cast<std::uint16_t>(n);
+    cell.line = line;
+    bool is_cell = n > 0;
+    if (tab_mode) {
+      is_cell = is_cell || stop != 0;
+    } else if (stop == ',') {
+      is_cell = true;
+    } else if (stop != 0) {  // a blank or a tab: the blanks and one comma after it are passed
+      while (p < e && IsFieldBlank(static_cast<unsigned char>(*p))) ++p;
+      if (p < e && *p == ',' && comma) ++p;
+    }
+    if (!is_cell) {
+      out.texts_used = start;
+      return;
+    }
+    cell.column = column++;
+    Classify(cell, has_nul, out);
+    out.cells.push_back(cell);
+    if (stop == 0) return;
+  }
+}
+
+}  // namespace
+
+void BlockLines::Clear() {
+  cells.clear();
+  texts_used = 0;
+  lines = 0;
+  line_ends = 0;
+  last_line_end = -1;
+}
+
+void CutBlockLines(const char* bytes, std::size_t size, bool final, const DelimiterRules& rules,
+                   BlockLines& out) {
+  out.Clear();
+  const char* p = bytes;
+  const char* end = bytes + size;
+  while (p < end) {
+    const char* e = p;
+    while (e < end && *e != '\n' && *e != '\r') ++e;
+    if (e == end && !final) break;  // the caller gives whole lines only
+    CutLine(p, e, out.lines++, rules, out);
+    if (e == end) break;
+    ++out.line_ends;
+    out.last_line_end = e + 1 - bytes;
+    p = e + 1;
+    if (*e == '\r' && p < end && *p == '\n') ++p;
+  }
+}
+
+std::size_t WholeLinesEnd(const char* bytes, std::size_t size, bool final) {
+  std::size_t i = size;
+  if (!final && i > 0 && bytes[i - 1] == '\r') --i;
+  while (i > 0 && bytes[i - 1] != '\n' && bytes[i - 1] != '\r') --i;
+  return i;
+}
+
+void SplitAtLineEnds(const char* bytes, std::size_t size, std::size_t slices, std::vector<std::size_t>& ends) {
+  ends.clear();
+  std::size_t from = 0;
+  for (std::size_t k = 1; k < slices; ++k) {
+    std::size_t j = std::max(from, size / slices * k);
+    while (j < size && bytes[j] != '\n' && bytes[j] != '\r') ++j;
+    if (j < size && bytes[j] == '\r' && j + 1 < size && bytes[j + 1] == '\n') ++j;
+    if (j + 1 >= size) break;
+    ends.push_back(j + 1);
+    from = j + 1;
+  }
+  ends.push_back(size);
+}
+
+}  // namespace quob::datafiles

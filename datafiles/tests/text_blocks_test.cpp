@@ -1,0 +1,212 @@
+// A text file read from its start is cut a block of lines at a time on several threads: the
+// grid, the series and the unit's end state are those that reading character by character
+// gives, whatever the size of the blocks.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "datafiles/labeled_text.h"
+#include "datafiles/reader_factory.h"
+#include "datafiles/row_block_cutter.h"
+#include "reader_test_support.h"
+#include "runtime/file_device.h"
+
+namespace quob::datafiles {
+namespace {
+
+using testing::BytesUnit;
+using testing::RecordingTarget;
+
+// Every cell of the reader's grid as CellAt gives it: kind, value bits and text.
+using Cells = std::vector<std::tuple<std::int64_t, std::int64_t, int, std::uint64_t, std::string>>;
+
+struct Result {
+  Cells cells;
+  std::map<std::string, std::map<std::int64_t, std::uint64_t>> values;  //!< bits: missing equals missing
+  std::vector<std::string> order;
+  std::vector<std::string> imported;
+};
+
+Result Collect(EBaseRead& reader, RecordingTarget& target) {
+  Result r;
+  auto& table = dynamic_cast<ETableRead&>(reader);
+  std::int64_t rows = 0, columns = 0;
+  table.GridSize(rows, columns);
+  for (std::int64_t i = 0; i < rows; ++i) {
+    for (std::int64_t j = 0; j < columns; ++j) {
+      const int kind = table.CellAt(i, j);
+      r.cells.emplace_back(i, j, kind, std::bit_cast<std::uint64_t>(table.current_value), SharedText().text);
+    }
+  }
+  for (const auto& [name, entries] : target.values) {
+    for (const auto& [n, v] : entries) r.values[name][n] = std::bit_cast<std::uint64_t>(v);
+  }
+  r.order = target.order;
+  r.imported = target.imported;
+  return r;
+}
+
+// Fields and separators that exercise the cutting rules: numbers, quotes holding separators,
+// blanks around separators, missing codes, a Fortran exponent, a no-break space, a NUL, a
+// cell over 255 characters and the three line ends.
+std::string RandomText(std::mt19937& rng, int lines) {
+  static const std::vector<std::string> fields = {
+      "1",   "-2.5", "3e4",      "+7",      ".5",     "1D2",  "NA",   ".",    "\"q,u ote\"", "'a b'",
+      "^x^", "abc",  "2000:1",   "1999-12", " ",      "  ",   "\t",   ",",    ",",          ",",
+      " ,",  ", ",   "\xA0",     "\"open",  "1 2",    "9e",   "0",    "-0",   "2147483648", std::string(1, '\0'),
+      std::string(300, '7'),     std::string(260, 'w'), "'",    "\"\"", "12.25 ", " 4",
+  };
+  static const std::vector<std::string> ends = {"\n", "\n", "\n", "\r\n", "\r", "\n\n"};
+  std::string text = "Date,\"A\",B 'C'\tD\n";
+  for (int i = 0; i < lines; ++i) {
+    const int n = static_cast<int>(rng() % 12);
+    for (int k = 0; k < n; ++k) text += fields[rng() % fields.size()];
+    text += ends[rng() % ends.size()];
+  }
+  if (rng() % 2 == 0) text += "5,6";  // a last line without line end
+  return text;
+}
+
+class TextBlocksTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path_ = std::filesystem::temp_directory_path() / ("quob-text-blocks-" + std::to_string(std::random_device{}()));
+  }
+  void TearDown() override {
+    std::filesystem::remove(path_);
+    TextDataUnitSource::SetBlockSize(std::size_t{1} << 18);
+  }
+
+  // A read through a unit over bytes in memory: character by character.
+  Result ByCharacters(const std::string& text, int code) {
+    BytesUnit unit(text);
+    std::unique_ptr<EBaseRead> reader(CreateDataReader(code));
+    reader->SetUnit(&unit.unit);
+    RecordingTarget target;
+    reader->ReadAll(target);
+    return Collect(*reader, target);
+  }
+  // A read of the same bytes from a file: a block of lines at a time.
+  Result ByBlocks(const std::string& text, int code, runtime::UNIT& unit) {
+    {
+      std::ofstream out(path_, std::ios::binary);
+      out << text;
+    }
+    auto* device = new runtime::FILEDEVICE;
+    unit.SetDevice(device);
+    EXPECT_EQ(device->Open("T", path_.c_str(), 0, 0), 2);
+    std::unique_ptr<EBaseRead> reader(CreateDataReader(code));
+    reader->SetUnit(&unit);
+    RecordingTarget target;
+    reader->ReadAll(target);
+    return Collect(*reader, target);
+  }
+
+  std::filesystem::path path_;
+};
+
+TEST_F(TextBlocksTest, BlocksOfEverySizeGiveWhatCharactersGive) {
+  std::mt19937 rng(25);
+  const int formats[] = {121, 122, 123};  // blank, comma and tab separated
+  const std::size_t sizes[] = {1, 3, 61, std::size_t{1} << 18};
+  for (int round = 0; round < 8; ++round) {
+    const std::string text = RandomText(rng, 40);
+    for (const int code : formats) {
+      const Result want = ByCharacters(text, code);
+      for (const std::size_t size : sizes) {
+        SCOPED_TRACE(::testing::Message() << "round " << round << ", format " << code << ", block " << size);
+        TextDataUnitSource::SetBlockSize(size);
+        runtime::UNIT unit("DATA");
+        const Result got = ByBlocks(text, code, unit);
+        EXPECT_EQ(got.cells, want.cells);
+        EXPECT_EQ(got.values, want.values);
+        EXPECT_EQ(got.order, want.order);
+        EXPECT_EQ(got.imported, want.imported);
+      }
+    }
+  }
+}
+
+// Slices split at line ends, cut one by one, give the cells of the whole.
+TEST_F(TextBlocksTest, SlicesSplitAtLineEndsGiveTheCellsOfTheWhole) {
+  std::mt19937 rng(4);
+  const DelimiterRules rules = RulesOfVariant(kVariantComma);
+  for (int round = 0; round < 20; ++round) {
+    const std::string text = RandomText(rng, 30);
+    BlockLines whole;
+    CutBlockLines(text.data(), text.size(), true, rules, whole);
+    for (std::size_t slices = 1; slices <= 7; ++slices) {
+      std::vector<std::size_t> ends;
+      SplitAtLineEnds(text.data(), text.size(), slices, ends);
+      ASSERT_FALSE(ends.empty());
+      EXPECT_EQ(ends.back(), text.size());
+      std::vector<std::tuple<std::uint32_t, std::int32_t, std::string>> got, want;
+      for (const BlockCell& c : whole.cells) want.emplace_back(c.line, c.column, std::string(whole.texts.data() + c.text, c.length));
+      std::uint32_t lines = 0;
+      std::int64_t line_ends = 0;
+      for (std::size_t k = 0; k < ends.size(); ++k) {
+        const std::size_t begin = k == 0 ? 0 : ends[k - 1];
+        ASSERT_LT(begin, ends[k]);
+        if (k + 1 < ends.size()) {  // a slice ends just after a line end, never inside a CR LF
+          EXPECT_TRUE(text[ends[k] - 1] == '\n' || (text[ends[k] - 1] == '\r' && text[ends[k]] != '\n'));
+        }
+        BlockLines slice;
+        CutBlockLines(text.data() + begin, ends[k] - begin, k + 1 == ends.size(), rules, slice);
+        for (const BlockCell& c : slice.cells)
+          got.emplace_back(lines + c.line, c.column, std::string(slice.texts.data() + c.text, c.length));
+        lines += slice.lines;
+        line_ends += slice.line_ends;
+      }
+      EXPECT_EQ(got, want) << slices;
+      EXPECT_EQ(lines, whole.lines);
+      EXPECT_EQ(line_ends, whole.line_ends);
+    }
+  }
+}
+
+TEST(WholeLinesEndTest, ACrAtTheEndWaitsForWhatFollows) {
+  struct Case {
+    const char* bytes;
+    bool final;
+    std::size_t end;
+  };
+  const Case cases[] = {{"a\nb", false, 2}, {"a\r", false, 0}, {"a\r", true, 2},     {"a\r\n", false, 3},
+                        {"abc", false, 0}, {"a\rb\r", false, 2}, {"\n\n", false, 2}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(WholeLinesEnd(c.bytes, std::strlen(c.bytes), c.final), c.end) << ::testing::PrintToString(c.bytes);
+  }
+}
+
+// The unit ends where reading every character through the token source leaves it.
+TEST_F(TextBlocksTest, TheUnitEndsAsCharacterReadingLeavesIt) {
+  const std::string cases[] = {"a,b\n1,2\n", "a,b\r\n1,2\r\n", "a,b\r1,2\r", "a,b\n1,2", "", "a\n\n\n",
+                               "a,b\n1,2\r\n3,4"};
+  for (const std::string& text : cases) {
+    SCOPED_TRACE(::testing::PrintToString(text));
+    TextDataUnitSource::SetBlockSize(2);
+    runtime::UNIT blocks("DATA");
+    ByBlocks(text, 122, blocks);
+    runtime::UNIT characters("DATA");
+    auto* device = new runtime::FILEDEVICE;
+    characters.SetDevice(device);
+    ASSERT_EQ(device->Open("T", path_.c_str(), 0, 0), 2);
+    TextDataUnitSource source;
+    source.SetUnit(&characters);
+    source.Rewind();
+    while (source.ReadChar() != runtime::kEndOfInput) {
+    }
+    EXPECT_EQ(blocks.line, characters.line);
+    EXPECT_EQ(blocks.position, characters.position);
+    EXPECT_EQ(blocks.at_end, characters.at_end);
+    EXPECT_EQ(blocks.at_line_start, characters.at_line_start);
+  }
+}
+
+}  // namespace
+}  // namespace quob::datafiles
