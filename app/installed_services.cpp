@@ -16,6 +16,7 @@
 #include "instructions/regression/hypothesis_instructions.h"
 #include "instructions/regression/linreg_instruction.h"
 #include "instructions/regression/maximize_instruction.h"
+#include "instructions/regression/nlls_instruction.h"
 #include "instructions/regression/moment_instructions.h"
 #include "instructions/transform/transform_handlers.h"
 #include "language/equation_tables.h"
@@ -39,6 +40,7 @@ void InstallServices() {
   estimation::InstallOptimizationHandlers();
   regression::InstallLinregHandler();
   regression::InstallMaximizeHandler();
+  regression::InstallNllsHandler();
   regression::InstallMomentHandlers();
   regression::InstallHypothesisHandlers();
   InstallOutsideCommandInstruction();
