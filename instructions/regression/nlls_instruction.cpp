@@ -23,6 +23,7 @@
 #include "instructions/regression/option_formula.h"
 #include "interpreter/machine/eval_stack.h"
 #include "interpreter/machine/expression_machine.h"
+#include "interpreter/machine/regression_record.h"
 #include "interpreter/reader/dispatcher.h"
 #include "interpreter/reader/instruction_table.h"
 #include "interpreter/reader/parameter_reader.h"
@@ -194,8 +195,13 @@ void TrimToResiduals(NllsContext& c, const double* residuals) {
   if (s.mask == nullptr) language::ESample::AllocateMask(s);
   for (std::int64_t t = s.start; t <= s.end; ++t)
     if (s.Included(t) && !Valid(residuals[t])) s.Exclude(t);
-  language::ESample::TrimExcluded(s, true);
   if (language::ESample::Count(s) == 0) runtime::ReportError(kErrNoEntries);
+  // Defaulted ends move inward past the excluded entries; a mask excluding nothing goes.
+  if (EntryParameter(2) == interp::kRangeNotGiven)
+    while (!s.Included(s.start)) ++s.start;
+  if (EntryParameter(3) == interp::kRangeNotGiven)
+    while (!s.Included(s.end)) --s.end;
+  if (!language::ESample::IsMasked(s)) s.mask = nullptr;
   language::ESample::Check(s);
 }
 
