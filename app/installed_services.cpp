@@ -17,6 +17,7 @@
 #include "instructions/regression/linreg_instruction.h"
 #include "instructions/regression/maximize_instruction.h"
 #include "instructions/regression/nlls_instruction.h"
+#include "instructions/regression/ar1_instruction.h"
 #include "instructions/regression/moment_instructions.h"
 #include "instructions/transform/transform_handlers.h"
 #include "language/equation_tables.h"
@@ -41,6 +42,7 @@ void InstallServices() {
   regression::InstallLinregHandler();
   regression::InstallMaximizeHandler();
   regression::InstallNllsHandler();
+  regression::InstallAR1Handler();
   regression::InstallMomentHandlers();
   regression::InstallHypothesisHandlers();
   InstallOutsideCommandInstruction();
