@@ -18,6 +18,7 @@
 #include "instructions/regression/maximize_instruction.h"
 #include "instructions/regression/nlls_instruction.h"
 #include "instructions/regression/ar1_instruction.h"
+#include "instructions/regression/iterate_instruction.h"
 #include "instructions/regression/moment_instructions.h"
 #include "instructions/transform/transform_handlers.h"
 #include "language/equation_tables.h"
@@ -43,6 +44,7 @@ void InstallServices() {
   regression::InstallMaximizeHandler();
   regression::InstallNllsHandler();
   regression::InstallAR1Handler();
+  regression::InstallIterateHandler();
   regression::InstallMomentHandlers();
   regression::InstallHypothesisHandlers();
   InstallOutsideCommandInstruction();

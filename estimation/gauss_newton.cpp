@@ -57,11 +57,14 @@ void Optimizer::SetSampleRange(Optimizer& o, std::int64_t n, const ESample& samp
   gn.work.assign(gn.derivatives.size(), 0.0);
   if (!with_series) return;
   gn.residuals = runtime::NewZeroedRange(sample.start, sample.end);
+  for (auto& series : gn.derivatives) series = runtime::NewZeroedRange(sample.start, sample.end);
+  BindDerivativeRows(gn);
+}
+
+void BindDerivativeRows(GaussNewtonPart& gn) {
   std::vector<ColumnReader> columns;
-  for (auto& series : gn.derivatives) {
-    series = runtime::NewZeroedRange(sample.start, sample.end);
-    columns.push_back(ColumnReader::OfArray(series, sample.start, sample.end, 0));
-  }
+  for (double* series : gn.derivatives)
+    columns.push_back(ColumnReader::OfArray(series, gn.sample.start, gn.sample.end, 0));
   ColumnRows rows;
   ColumnRows::BuildFromColumns(rows, std::move(columns), &gn.sample);
   gn.columns = std::move(rows.columns);

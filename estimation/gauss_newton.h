@@ -36,6 +36,8 @@ struct GaussNewtonPart {
   std::int64_t rank = 0;                   //!< of the last cross-product evaluation
 };
 
+//! Points the row source at the current derivative series (over the sample's range).
+void BindDerivativeRows(GaussNewtonPart& part);
 //! The stock cross products of least squares (OLSStep over the derivative rows).
 std::int64_t LeastSquaresCrossProducts(double* h, double* g, double* d, double* diagonal, const RowSource& rows,
                                        const double* residuals, std::int64_t n, double* work,
