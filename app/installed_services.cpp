@@ -19,6 +19,7 @@
 #include "instructions/regression/nlls_instruction.h"
 #include "instructions/regression/ar1_instruction.h"
 #include "instructions/regression/iterate_instruction.h"
+#include "instructions/regression/nlsystem_instruction.h"
 #include "instructions/regression/moment_instructions.h"
 #include "instructions/transform/transform_handlers.h"
 #include "language/equation_tables.h"
@@ -45,6 +46,7 @@ void InstallServices() {
   regression::InstallNllsHandler();
   regression::InstallAR1Handler();
   regression::InstallIterateHandler();
+  regression::InstallNlsystemHandler();
   regression::InstallMomentHandlers();
   regression::InstallHypothesisHandlers();
   InstallOutsideCommandInstruction();
