@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "estimation/covariance_engines.h"
 #include "estimation/cross_products.h"
+#include "estimation/instrument_list.h"
 #include "estimation/derivative_free.h"
 #include "estimation/estimation_report.h"
 #include "estimation/instruction_options.h"
@@ -34,6 +36,8 @@
 #include "language/series.h"
 #include "language/series_tables.h"
 #include "language/type_table.h"
+#include "numerics/cholesky.h"
+#include "numerics/packed_kernels.h"
 #include "runtime/error_report.h"
 #include "runtime/missing_value.h"
 #include "runtime/order_statistics.h"
@@ -86,6 +90,9 @@ struct NllsContext {
   double weight_log_sum = 0;  // 0.5 sum of log w over the sample (WEIGHT)
   Optimizer record;
   estimation::ESample sample;
+  estimation::CovarianceContext gmm;  // the instruments, with INSTRUMENTS
+  estimation::CovarianceOptions options;
+  bool instruments = false;
 };
 
 double Evaluate(std::int64_t* code, std::int64_t t, bool* ok) {
@@ -167,6 +174,32 @@ double NllsSumOfSquares(const double* x, void* data) {
   return estimation::SampleWeightedSums(c.record.gn.residuals, c.sample);
 }
 
+double NllsGMMObjective(const double* x, void* data) {
+  auto& c = *static_cast<NllsContext*>(data);
+  if (!NllsResiduals(x, c.record.gn.residuals, c.record.gn.sample, data)) return runtime::MissingValue();
+  return estimation::GMMObjective(c.record.gn.residuals, c.record.gn.sample, c.gmm);
+}
+
+std::int64_t GMMProducts(double* h, double* g, double* d, double* diagonal, const estimation::RowSource& rows,
+                         const double* residuals, std::int64_t n, double* work, const estimation::ESample& sample,
+                         void* extra) {
+  auto& c = *static_cast<NllsContext*>(extra);
+  return estimation::GMMCrossProducts(h, g, d, diagonal, rows, residuals, n, work, sample, c.gmm);
+}
+
+double GMMValue(const double* residuals, const estimation::ESample& sample, void* extra) {
+  return estimation::GMMObjective(residuals, sample, static_cast<NllsContext*>(extra)->gmm);
+}
+
+// W := the inverse of the middle matrix of the residuals over the instruments.
+void UpdateWeights(NllsContext& c) {
+  estimation::CovarianceContext& z = c.gmm;
+  std::vector<double> middle(static_cast<std::size_t>(z.n * (z.n + 1) / 2));
+  estimation::SelectCovarianceMiddle(middle.data(), c.record.gn.residuals, z, 0, c.record.gn.sample);
+  z.weight_rank = numerics::CholeskyFactor(middle.data(), z.n, numerics::kCholeskyInverse);
+  std::copy(middle.begin(), middle.end(), z.a.begin());
+}
+
 double* OptionValues(estimation::ESample& s, const OptionFormula& f, int mode) {
   const double* v = language::ESample::EvaluateSeries(s, f.OrNull(), mode);
   if (v == nullptr) return nullptr;
@@ -187,6 +220,10 @@ void SetUpSample(NllsContext& c, language::SERIES* dependent, const OptionFormul
   language::ESample::ApplySmpl(s, smpl.OrNull());
   spread_values = OptionValues(s, spread, 3);
   weights = OptionValues(s, weight, 2);
+  if (c.instruments) {
+    estimation::ESample::IncludeSeries(s, estimation::InstrumentList());
+    estimation::ESample::MarkMissing(s, estimation::InstrumentList());
+  }
   language::ESample::Check(s);
 }
 
@@ -220,9 +257,10 @@ void WriteDerivatives(language::MATRIX* der, const Optimizer& o, const estimatio
 void InstrNLL() {
   auto* formula = estimation::OptionObject<language::FRML>(kFrm);
   if (formula == nullptr) runtime::ReportError(kErrRequires, "NLLS", "FRML");
-  if (estimation::OptionSwitch(kIns)) runtime::ReportError(kErrNoInstruments);
   auto run = std::make_unique<NllsContext>();
   NllsContext& c = *run;
+  c.instruments = estimation::OptionSwitch(kIns);
+  if (c.instruments && estimation::InstrumentList().empty()) runtime::ReportError(kErrNoInstruments);
   language::SERIES* dependent = SeriesParameter(1);
   if (dependent == nullptr) dependent = formula->dependent;
   estimation::ParmsetBind(estimation::OptionObject<language::PARMSET>(kPar), c.binding);
@@ -275,6 +313,23 @@ void InstrNLL() {
   o.gn.cross_products = &estimation::LeastSquaresCrossProducts;
   o.gn.extra = &c;
   o.line_function = &NllsSumOfSquares;
+  int update = 1;
+  if (c.instruments) {
+    estimation::InstrumentSetup(c.gmm, n, true);
+    c.options.flags = estimation::kCovLagWindow;
+    c.gmm.options = &c.options;
+    const auto* wmatrix = estimation::OptionObject<language::MATRIX>(kWma);
+    const auto* iwmatrix = estimation::OptionObject<language::MATRIX>(kIwm);
+    estimation::CovarianceContext::InstrumentWeights(c.gmm, wmatrix, iwmatrix, o.gn.sample);
+    if (estimation::OptionGiven(kUpd)) update = static_cast<int>(estimation::OptionInteger(kUpd));
+    else if (wmatrix != nullptr || iwmatrix != nullptr) update = 1;
+    else if (estimation::OptionSwitch(kOpt)) update = 3;
+    else if (estimation::OptionSwitch(kRob)) update = 1;
+    else update = 3;
+    o.gn.cross_products = &GMMProducts;
+    o.gn.value = &GMMValue;
+    o.line_function = &NllsGMMObjective;
+  }
   o.trace = estimation::OptionSwitch(kTra) ? 1 : 0;
   o.settings.iterations = estimation::OptionInteger(kIte);
   o.settings.subiterations = static_cast<std::int32_t>(estimation::OptionInteger(kSub));
@@ -293,7 +348,7 @@ void InstrNLL() {
     o.settings.iterations = limit;
     if (method == static_cast<std::int32_t>(OptimizerMethod::kEvaluateOnly) || n == 0) return;
     if (method == static_cast<std::int32_t>(OptimizerMethod::kGaussNewton)) {
-      for (std::int64_t i = 1; i <= limit; ++i) {
+      for (std::int64_t i = update == 2 ? 0 : 1; i <= limit; ++i) {
         o.iteration = i;
         if (!c.estimate.empty()) Evaluate(c.estimate.data(), s.start, &ok);
         double value = 0;
@@ -301,6 +356,10 @@ void InstrNLL() {
         bool stepped = true;
         Optimizer::GaussNewtonStep(stepped, value, o, &c);
         if ((o.status == 1 && i >= 1) || o.status == 2) break;
+        if (c.instruments && (update == 3 || (update == 2 && i == 1))) {
+          NllsResiduals(o.x(), o.gn.residuals, o.gn.sample, &c);
+          UpdateWeights(c);
+        }
       }
       return;
     }
@@ -354,8 +413,21 @@ void InstrNLL() {
   }
   estimation::RegressionResults::TakeSampleArrays(r, s.end);
   const std::string method_name(Optimizer::MethodName(o));
+  const char* const kGmmTitles[] = {"GMM-Input Weight Matrix", "GMM-Input Weight Matrix", "GMM-Single Weight Matrix",
+                                     "GMM-Continuously Updated Weight Matrix"};
+  double uzwzu = 0;
+  if (c.instruments) {
+    r.least_squares = false;
+    r.covariance_mode = update == 1 && !estimation::OptionGiven(kWma) && !estimation::OptionGiven(kIwm) ? 1 : 2;
+    estimation::CovarianceContext::InstrumentMoments(o.gn.residuals, s, c.gmm);
+    uzwzu = estimation::GMMObjective(o.gn.residuals, s, c.gmm);
+    r.j_stat = uzwzu;
+    r.j_df = static_cast<double>(std::max<std::int64_t>(c.gmm.weight_rank - rank, 0));
+    r.j_mode = r.covariance_mode == 2 ? -1 : -2;
+  }
   estimation::REGOUT report(estimation::OptionSwitch(kPri) && method != static_cast<std::int32_t>(OptimizerMethod::kEvaluateOnly));
-  report.Header(r, estimation::OptionText(kTit), "Nonlinear Least Squares", method_name.c_str());
+  report.Header(r, estimation::OptionText(kTit), c.instruments ? kGmmTitles[std::clamp(update, 0, 3)] : "Nonlinear Least Squares",
+                method_name.c_str());
   if (gauss) report.Convergence(o);
   report.StdErrorNote(r);
   report.Statistics(r, o.gn.residuals, c.dependent, kNllsStatistics);
@@ -368,7 +440,7 @@ void InstrNLL() {
   table.dependent = r.dependent;
   table.count = n;
   table.degrees_of_freedom = r.DegreesOfFreedom();
-  table.mode = 1;
+  table.mode = r.covariance_mode;
   table.observations_suppressed = r.observations_suppressed;
   table.show_errors = gauss;
   report.CoefficientTable(table);
@@ -380,7 +452,15 @@ void InstrNLL() {
   language::SetReservedScalar("%CVCRIT", o.final_criterion);
   language::SetReservedScalar("%ITERS", static_cast<std::int64_t>(o.iteration));
   language::SetReservedScalar("%CONVERGED", static_cast<std::int64_t>(o.status == 1 ? 1 : 0));
-  language::SetReservedScalar("%FUNCVAL", r.rss);
+  language::SetReservedScalar("%FUNCVAL", c.instruments ? uzwzu : r.rss);
+  if (c.instruments) {
+    language::SetReservedScalar("%UZWZU", uzwzu);
+    std::vector<double> full(static_cast<std::size_t>(c.gmm.n * c.gmm.n));
+    for (std::int64_t i = 0; i < c.gmm.n; ++i)
+      for (std::int64_t j = 0; j < c.gmm.n; ++j)
+        full[static_cast<std::size_t>(i + j * c.gmm.n)] = numerics::SymmetricAt(c.gmm.a.data(), i, j);
+    language::SetReservedArray("%WMATRIX", c.gmm.n, c.gmm.n, full.data());
+  }
   const char* dependent_name = dependent != nullptr ? dependent->Name() : nullptr;
   language::StoreResiduals(o.gn.residuals, SeriesParameter(4), {s.start, s.end}, dependent_name);
   if (language::SERIES* coefficients = SeriesParameter(5)) coefficients->SetFromArray(o.x(), n);

@@ -46,17 +46,22 @@ printf "%.17g %.17g %.17g\\n", $coeff[1], $coeff[2], $ess
     return [float(v) for v in line.split()]
 
 
-def gmm(y, x, z):
+def gmm(y, x, z, iterated=False):
+    """Gauss-Newton on u'Z W Z'u with W = (Z'Z)^-1, or (iterated) with W the inverse of
+    sum u(t)^2 z(t) z(t)' at the current residuals until both settle."""
     Z = np.column_stack([np.ones_like(x), z, z * z])
     W = np.linalg.inv(Z.T @ Z)
     b = np.array([150.0, 0.05])
     u = lambda b: y - b[0] * (1 - np.exp(-b[1] * x))
-    for _ in range(200):
+    for _ in range(500):
         r = u(b)
         J = np.column_stack([(u(b + np.eye(2)[i] * 1e-6) - r) * 1e6 for i in range(2)])
         A = Z.T @ J
         step = np.linalg.solve(A.T @ W @ A, A.T @ W @ (Z.T @ r))
         b = b - step
+        if iterated:
+            r = u(b)
+            W = np.linalg.inv((Z * (r * r)[:, None]).T @ Z)
         if np.max(np.abs(step / b)) < 1e-15:
             break
     m = Z.T @ u(b)
@@ -72,4 +77,5 @@ if __name__ == '__main__':
     y, x, w, z = make(200, path)
     print('R nls (b1 b2 rss, weighted b1 b2 rss logL):', r_nls(path))
     print('gretl nls (b1 b2 rss):', gretl_nls(path))
-    print('numpy GMM, instruments 1 z z^2 (b1 b2 uZWZu):', gmm(y, x, z))
+    print('numpy GMM, instruments 1 z z^2, W = (Z\'Z)^-1 (b1 b2 uZWZu):', gmm(y, x, z))
+    print('numpy iterated GMM, W from the residuals (b1 b2 J):', gmm(y, x, z, True))
