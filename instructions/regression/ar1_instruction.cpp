@@ -113,11 +113,12 @@ void Factors(const AR1Context& c, std::int64_t r, double rho, double& h, double&
   h = gap == 1 ? 1.0 : std::sqrt((1 - rho * rho) / (1 - power * power));
 }
 
-// X*'X* (with the RHO column when asked) inverted into c.cov, and with coefficients
+// X*'X* (with the RHO column when asked, summed row by row in entry order) inverted into
+// c.cov, and with coefficients
 // b = (X*'X*)^-1 X*'y* and u = y - x'b.
 void AR1Regress(AR1Context& c, double rho, bool rho_column, bool coefficients) {
   const std::int64_t k = c.k, m = rho_column ? k + 1 : k;
-  std::vector<long double> xx(static_cast<std::size_t>(m * (m + 1) / 2), 0.0L), xy(static_cast<std::size_t>(k), 0.0L);
+  std::vector<double> xx(static_cast<std::size_t>(m * (m + 1) / 2), 0.0), xy(static_cast<std::size_t>(k), 0.0);
   c.row.assign(static_cast<std::size_t>(m), 0.0);
   double* row = c.row.data();
   const std::int64_t rows = c.Rows();
@@ -136,9 +137,9 @@ void AR1Regress(AR1Context& c, double rho, bool rho_column, bool coefficients) {
       ys = h * (c.y[static_cast<std::size_t>(r)] - power * c.y[static_cast<std::size_t>(r - 1)]);
       if (rho_column) row[k] = h * c.u[static_cast<std::size_t>(c.entries[static_cast<std::size_t>(r - 1)])];
     }
-    long double* p = xx.data();
+    double* p = xx.data();
     for (std::int64_t i = 0; i < m; ++i) {
-      const long double ri = row[i];
+      const double ri = row[i];
       for (std::int64_t j = 0; j <= i; ++j) *p++ += ri * row[j];
       if (i < k) xy[static_cast<std::size_t>(i)] += ri * ys;
     }

@@ -93,6 +93,12 @@ struct NllsContext {
   estimation::CovarianceContext gmm;  // the instruments, with INSTRUMENTS
   estimation::CovarianceOptions options;
   bool instruments = false;
+  // The residuals of the last evaluation into the optimiser's residual array: the driver
+  // evaluates again at the point the line search accepted, which they already hold.
+  std::vector<double> cached_x;
+  double cached_log_term = 0;
+  std::int64_t cached_visited = 0;
+  bool cached = false, cacheable = false;
 };
 
 double Evaluate(std::int64_t* code, std::int64_t t, bool* ok) {
@@ -110,6 +116,13 @@ double Evaluate(std::int64_t* code, std::int64_t t, bool* ok) {
 bool NllsResiduals(const double* x, double* residuals, const estimation::ESample& s, void* data) {
   auto& c = *static_cast<NllsContext*>(data);
   estimation::ParmsetStore(c.binding, x);
+  const bool own = residuals == c.record.gn.residuals && c.cacheable && !c.raw && !c.allow_missing;
+  if (own && c.cached && std::equal(c.cached_x.begin(), c.cached_x.end(), x)) {
+    c.log_term = c.cached_log_term;
+    c.visited = c.cached_visited;
+    return true;
+  }
+  if (own) c.cached = false;
   bool ok = true;
   if (!c.only.empty()) {
     const double v = Evaluate(c.only.data(), s.start, &ok);
@@ -152,6 +165,12 @@ bool NllsResiduals(const double* x, double* residuals, const estimation::ESample
     const double scale = std::exp(-log_term / static_cast<double>(visited));
     for (std::int64_t t = s.start; t <= s.end; ++t)
       if (s.Included(t) && Valid(residuals[t])) residuals[t] *= scale;
+  }
+  if (own) {
+    c.cached_x.assign(x, x + c.record.n);
+    c.cached_log_term = c.log_term;
+    c.cached_visited = c.visited;
+    c.cached = true;
   }
   return true;
 }
@@ -307,6 +326,7 @@ void InstrNLL() {
       if (s.Included(t) && weights[t] > 0) c.weight_log_sum += 0.5 * std::log(weights[t]);
   }
   Optimizer::SetSampleRange(o, n, s, true);
+  c.cacheable = c.only.empty() && c.start_code.empty() && c.reject.empty() && c.estimate.empty();
   o.gn.residual = &NllsResiduals;
   o.gn.derivative = &NllsNumericDerivative;
   o.gn.value = &estimation::SumOfSquaresValue;
@@ -364,6 +384,7 @@ void InstrNLL() {
       return;
     }
     c.constraint_check = c.binding.m > 0;
+    c.cached = false;
     estimation::RunDerivativeFree(method, o, &NllsSumOfSquares, &c, t0);
     c.constraint_check = false;
   };
