@@ -22,6 +22,7 @@
 #include "estimation/regression_results.h"
 #include "estimation/regressor_labels.h"
 #include "instructions/regression/entry_parameter.h"
+#include "instructions/regression/linreg_instruction.h"
 #include "instructions/regression/option_formula.h"
 #include "interpreter/machine/eval_stack.h"
 #include "interpreter/machine/expression_machine.h"
@@ -92,6 +93,7 @@ struct NllsContext {
   estimation::ESample sample;
   estimation::CovarianceContext gmm;  // the instruments, with INSTRUMENTS
   estimation::CovarianceOptions options;
+  LagWindow window;
   bool instruments = false;
   // The residuals of the last evaluation into the optimiser's residual array: the driver
   // evaluates again at the point the line search accepted, which they already hold.
@@ -334,9 +336,31 @@ void InstrNLL() {
   o.gn.extra = &c;
   o.line_function = &NllsSumOfSquares;
   int update = 1;
+  const bool robust = estimation::OptionSwitch(kRob);
+  {
+    CovarianceRequest request;
+    request.robust = robust;
+    request.lags = estimation::OptionReal(kLag);
+    request.lags_given = estimation::OptionGiven(kLag);
+    request.window = estimation::OptionGiven(kLwi) ? static_cast<int>(estimation::OptionInteger(kLwi)) : kWindowNone;
+    request.damp = estimation::OptionReal(kDam);
+    if (const auto* lwf = estimation::OptionObject<language::MATRIX>(kLwf)) {
+      request.user_window_given = true;
+      if (lwf->RawData() == nullptr) runtime::ReportError(601, lwf->Name());
+      request.user_window.assign(static_cast<const double*>(lwf->RawData()),
+                                 static_cast<const double*>(lwf->RawData()) + lwf->ElementCount());
+    }
+    c.window = ResolveLagWindow(request, s);
+    c.options.kind = c.window.kind;
+    c.options.flags = estimation::kCovLagWindow;
+    c.options.damping = std::fabs(request.damp);
+    c.options.lag_setting = std::fabs(request.lags);
+    c.options.lags = c.window.lags;
+    c.options.window = c.window.weights.empty() ? nullptr : c.window.weights.data();
+    c.options.symmetric = c.window.symmetric;
+  }
   if (c.instruments) {
     estimation::InstrumentSetup(c.gmm, n, true);
-    c.options.flags = estimation::kCovLagWindow;
     c.gmm.options = &c.options;
     const auto* wmatrix = estimation::OptionObject<language::MATRIX>(kWma);
     const auto* iwmatrix = estimation::OptionObject<language::MATRIX>(kIwm);
@@ -400,6 +424,22 @@ void InstrNLL() {
   c.raw = true;
   const bool final_ok = NllsResiduals(o.x(), o.gn.residuals, s, &c);
   if (auto* der = estimation::OptionObject<language::MATRIX>(kDer); der != nullptr && gauss) WriteDerivatives(der, o, s);
+  // The robust covariance: with instruments the GMM sandwich, else H M H with M the middle
+  // matrix of the derivative rows and the residuals.
+  if (robust && gauss && final_ok && n > 0) {
+    if (c.instruments) {
+      estimation::CovarianceContext::SetWeightMatrix(c.gmm, covariance.data());
+      estimation::CovarianceContext::RobustCovariance(covariance.data(), o.gn.residuals, o.gn.rows, o.gn.sample, c.gmm, true);
+    } else {
+      estimation::CovarianceContext scores;
+      estimation::CovarianceContext::Init(scores, n, n, o.gn.rows);
+      scores.options = &c.options;
+      std::vector<double> middle(static_cast<std::size_t>(o.PackedSize()));
+      estimation::SelectCovarianceMiddle(middle.data(), o.gn.residuals, scores, 0, o.gn.sample);
+      const std::vector<double> bread = covariance;
+      numerics::MultiplySymSandwich(middle.data(), bread.data(), covariance.data(), n);
+    }
+  }
   estimation::ParmsetStore(c.binding, o.x());
 
   estimation::RegressionResults r;
@@ -417,7 +457,9 @@ void InstrNLL() {
   r.dependent = dependent;
   r.dependent_values = c.dependent;
   r.state = 67;
-  r.covariance_mode = 1;
+  r.covariance_mode = robust && gauss ? 2 : 1;
+  r.robust_note = robust && gauss;
+  r.options = c.options;
   r.variance_mode = 0;
   r.least_squares = true;
   r.covariance_switch = gauss ? 1 : 0;
@@ -439,7 +481,7 @@ void InstrNLL() {
   double uzwzu = 0;
   if (c.instruments) {
     r.least_squares = false;
-    r.covariance_mode = update == 1 && !estimation::OptionGiven(kWma) && !estimation::OptionGiven(kIwm) ? 1 : 2;
+    r.covariance_mode = !robust && update == 1 && !estimation::OptionGiven(kWma) && !estimation::OptionGiven(kIwm) ? 1 : 2;
     estimation::CovarianceContext::InstrumentMoments(o.gn.residuals, s, c.gmm);
     uzwzu = estimation::GMMObjective(o.gn.residuals, s, c.gmm);
     r.j_stat = uzwzu;

@@ -68,6 +68,22 @@ def gmm(y, x, z, iterated=False):
     return list(b) + [float(m @ W @ m)]
 
 
+def robust(y, x):
+    """The Gauss-Newton fixed point with forward differences (step 1e-6) and the standard
+    errors of the sandwich (J'J)^-1 (sum u^2 j j') (J'J)^-1 there."""
+    b = np.array([200.0, 0.1])
+    u = lambda b: y - b[0] * (1 - np.exp(-b[1] * x))
+    for _ in range(100):
+        r = u(b)
+        J = np.column_stack([(u(b + np.eye(2)[i] * 1e-6) - r) * 1e6 for i in range(2)])
+        b = b - np.linalg.lstsq(J, r, rcond=None)[0]
+    r = u(b)
+    J = np.column_stack([(u(b + np.eye(2)[i] * 1e-6) - r) * 1e6 for i in range(2)])
+    H = np.linalg.inv(J.T @ J)
+    V = H @ ((J * (r * r)[:, None]).T @ J) @ H
+    return list(np.sqrt(np.diag(V)))
+
+
 if __name__ == '__main__':
     if len(sys.argv) == 3:
         make(int(sys.argv[1]), sys.argv[2])
@@ -78,4 +94,5 @@ if __name__ == '__main__':
     print('R nls (b1 b2 rss, weighted b1 b2 rss logL):', r_nls(path))
     print('gretl nls (b1 b2 rss):', gretl_nls(path))
     print('numpy GMM, instruments 1 z z^2, W = (Z\'Z)^-1 (b1 b2 uZWZu):', gmm(y, x, z))
+    print('numpy robust standard errors of NLLS:', robust(y, x))
     print('numpy iterated GMM, W from the residuals (b1 b2 J):', gmm(y, x, z, True))
