@@ -56,6 +56,8 @@ constexpr int kErrDimensions = 605;
 constexpr int kErrNoData = 601;
 constexpr int kErrSingular = 1412;
 constexpr int kErrNotAvailable = 4362;
+constexpr int kErrNoArray = 615;
+constexpr int kErrShortVector = 4365;  // the FRML= expression gives fewer values than equations
 constexpr double kHalfLogTwoPi = 0.9189385332046728;
 constexpr int kPublishNlsystem = 0x65;
 constexpr int kEquationStatistics = 0x3D;
@@ -74,6 +76,7 @@ struct NlsystemContext {
   std::vector<Equation> equations;
   estimation::ParmsetBinding binding;
   std::vector<std::int64_t> start_code, only, reject, estimate, jacobian;
+  std::int64_t* vector_code = nullptr;  // FRML=: all residuals of an entry at once
   estimation::ESample sample;
   Optimizer record;
   std::vector<double> sigma, inverse;  // packed w x w
@@ -96,6 +99,24 @@ double EvaluateAt(std::int64_t* code, std::int64_t t, bool* ok) {
   return runtime::MissingValue();
 }
 
+// The FRML= expression's values at t (errors 615, 601, and 4365 when it holds fewer than
+// w values there).
+const double* VectorAt(NlsystemContext& c, std::int64_t t) {
+  interp::CurrentEntry() = language::GetInterpreterCells().current_entry = t;
+  std::int64_t type = 0;
+  interp::EvalExpr(&type, c.vector_code);
+  const interp::EvalSlot* slot = interp::ResultSlot();
+  const bool array = type != 0 && language::GetTypeTable().IsValid(type) &&
+                     language::GetTypeTable().Category(type) == language::kCatVector;
+  const auto* m = array ? static_cast<const language::MATRIX*>(slot->address) : nullptr;
+  if (m == nullptr) runtime::ReportError(kErrNoArray, static_cast<long>(t), 0L);
+  if (m->RawData() == nullptr) runtime::ReportError(kErrNoData, m->Name());
+  if (c.w > 0 && m->ElementCount() < c.w)
+    runtime::ReportError(kErrShortVector, static_cast<long>(m->ElementCount()), static_cast<long>(t),
+                         static_cast<long>(c.w));
+  return static_cast<const double*>(m->RawData());
+}
+
 // The residuals of every equation at x into out[j] (entry-indexed); false when rejected.
 bool NlsystemResiduals(NlsystemContext& c, const double* x, std::vector<std::vector<double>*>& out) {
   estimation::ParmsetStore(c.binding, x);
@@ -110,7 +131,14 @@ bool NlsystemResiduals(NlsystemContext& c, const double* x, std::vector<std::vec
     const double v = EvaluateAt(c.reject.data(), s.start, &ok);
     if (ok && Valid(v) && v != 0) return false;
   }
-  for (std::size_t j = 0; j < c.equations.size(); ++j) {
+  if (c.vector_code != nullptr) {
+    for (std::int64_t t = s.start; t <= s.end; ++t) {
+      if (!s.Included(t)) continue;
+      const double* values = VectorAt(c, t);
+      for (std::size_t j = 0; j < out.size(); ++j) (*out[j])[static_cast<std::size_t>(t)] = values[j];
+    }
+  }
+  for (std::size_t j = 0; j < c.equations.size() && c.vector_code == nullptr; ++j) {
     Equation& e = c.equations[j];
     std::vector<double>& u = *out[j];
     for (std::int64_t t = s.start; t <= s.end; ++t) {
@@ -274,11 +302,28 @@ void CheckSquare(const language::MATRIX* m, std::int64_t w) {
 void InstrNLS() {
   if (estimation::OptionSwitch(kIns)) runtime::ReportError(kErrNotAvailable, "INSTRUMENTS");
   if (estimation::OptionGiven(kMod)) runtime::ReportError(kErrNotAvailable, "MODEL");
-  if (estimation::OptionGiven(kFrm)) runtime::ReportError(kErrNotAvailable, "FRML");
   auto context = std::make_unique<NlsystemContext>();
   NlsystemContext& c = *context;
   const interp::ParameterBlock& parameters = interp::CurrentParameters();
-  for (std::int64_t k = 3; k <= parameters.Count(); ++k) {
+  estimation::ESample& s = c.sample;
+  s.start = EntryParameter(1);
+  s.end = EntryParameter(2);
+  if (auto* vector_frml = estimation::OptionObject<language::FRML>(kFrm))
+    c.vector_code = language::FRML::Code(vector_frml, "NLSYSTEM");
+  if (c.vector_code != nullptr) {
+    language::ESample::Normalize(s);
+    const std::int64_t first = s.start;
+    interp::CurrentEntry() = language::GetInterpreterCells().current_entry = first;
+    std::int64_t type = 0;
+    interp::EvalExpr(&type, c.vector_code);
+    const bool array = type != 0 && language::GetTypeTable().IsValid(type) &&
+                       language::GetTypeTable().Category(type) == language::kCatVector;
+    const auto* m = array ? static_cast<const language::MATRIX*>(interp::ResultSlot()->address) : nullptr;
+    if (m == nullptr) runtime::ReportError(kErrNoArray, static_cast<long>(first), 0L);
+    if (m->RawData() == nullptr) runtime::ReportError(kErrNoData, m->Name());
+    c.equations.resize(static_cast<std::size_t>(m->Rows()));
+  }
+  for (std::int64_t k = 3; k <= parameters.Count() && c.vector_code == nullptr; ++k) {
     const interp::ParameterRecord& record = parameters.Record(k);
     if (record.Object() == nullptr) continue;
     Equation e;
@@ -287,10 +332,8 @@ void InstrNLS() {
   }
   c.w = static_cast<std::int64_t>(c.equations.size());
   if (c.w <= 0) runtime::ReportError(kErrMissingParameter, "NLSYSTEM", "formula list or MODEL option");
-  estimation::ESample& s = c.sample;
-  s.start = EntryParameter(1);
-  s.end = EntryParameter(2);
   for (Equation& e : c.equations) {
+    if (e.frml == nullptr) continue;
     if (!e.frml->HasCode()) runtime::ReportError(kErrNoCode, e.frml->Name(), "");
     e.code = language::FRML::Code(e.frml, "NLSYSTEM");
     if (e.frml->dependent != nullptr) language::ESample::FitToSeries(s, e.frml->dependent, 0);
@@ -303,7 +346,7 @@ void InstrNLS() {
   language::ESample::Check(s);
   const std::int64_t n = c.n, w = c.w;
   for (Equation& e : c.equations) {
-    if (e.frml->dependent != nullptr) {
+    if (e.frml != nullptr && e.frml->dependent != nullptr) {
       e.y.assign(static_cast<std::size_t>(c.Span()), runtime::MissingValue());
       for (std::int64_t t = s.start; t <= s.end; ++t) e.y[static_cast<std::size_t>(t)] = e.frml->dependent->Value(t);
     }
@@ -438,8 +481,9 @@ void InstrNLS() {
     for (std::int64_t j = 0; j < w; ++j) {
       const Equation& e = c.equations[static_cast<std::size_t>(j)];
       char* slot = labels.data() + j * static_cast<std::int64_t>(estimation::kLabelSize);
-      if (e.frml->dependent != nullptr) std::snprintf(slot, estimation::kLabelSize, "%.16s", e.frml->dependent->Name());
-      else if (e.frml->Name() != nullptr && e.frml->Name()[0] != 0) std::snprintf(slot, estimation::kLabelSize, "%.16s", e.frml->Name());
+      if (e.frml != nullptr && e.frml->dependent != nullptr)
+        std::snprintf(slot, estimation::kLabelSize, "%.16s", e.frml->dependent->Name());
+      else if (e.frml != nullptr && e.frml->Name() != nullptr && e.frml->Name()[0] != 0) std::snprintf(slot, estimation::kLabelSize, "%.16s", e.frml->Name());
       else std::snprintf(slot, estimation::kLabelSize, "Residual(%ld)", static_cast<long>(j + 1));
     }
     std::vector<double> shown = sigma;
