@@ -212,9 +212,9 @@ void InstrITE() {
     IterateResiduals(o.x(), c.residuals, s, &c);
     residuals = c.residuals;
     if (auto* der = estimation::OptionObject<language::MATRIX>(kDer)) {
-      auto* data = static_cast<char*>(language::MATRIX::DataForShape(der, n, 1));
-      for (std::int64_t i = 0; i < n && data != nullptr; ++i) {
-        auto* series = reinterpret_cast<language::SERIES*>(data + i * der->ElementSize());
+      const std::vector<void*> elements = language::DimensionForOutput(der, n, 1);
+      for (std::int64_t i = 0; i < n && i < static_cast<std::int64_t>(elements.size()); ++i) {
+        auto* series = static_cast<language::SERIES*>(elements[static_cast<std::size_t>(i)]);
         language::SERIES::BeginWrite(series, {s.start, s.end});
         for (std::int64_t t = s.start; t <= s.end; ++t)
           *static_cast<double*>(language::SERIES::EntryAddress(series, t)) = o.gn.derivatives[static_cast<std::size_t>(i)][t];

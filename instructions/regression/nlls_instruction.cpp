@@ -58,6 +58,7 @@ enum Option : int {
 constexpr int kErrRequires = 210;
 constexpr int kErrNoInstruments = 1408;
 constexpr int kErrNoEntries = 510;
+constexpr int kErrNotAvailable = 4362;
 constexpr double kHuge = 1e100;
 constexpr double kLogTwoPiPlusOne = 2.8378770664093453;
 constexpr int kNllsStatistics = 0x15F;
@@ -264,9 +265,9 @@ void TrimToResiduals(NllsContext& c, const double* residuals) {
 }
 
 void WriteDerivatives(language::MATRIX* der, const Optimizer& o, const estimation::ESample& s) {
-  auto* data = static_cast<char*>(language::MATRIX::DataForShape(der, o.n, 1));
-  for (std::int64_t i = 0; i < o.n && data != nullptr; ++i) {
-    auto* series = reinterpret_cast<language::SERIES*>(data + i * der->ElementSize());
+  const std::vector<void*> elements = language::DimensionForOutput(der, o.n, 1);
+  for (std::int64_t i = 0; i < o.n && i < static_cast<std::int64_t>(elements.size()); ++i) {
+    auto* series = static_cast<language::SERIES*>(elements[static_cast<std::size_t>(i)]);
     language::SERIES::BeginWrite(series, {s.start, s.end});
     for (std::int64_t t = s.start; t <= s.end; ++t)
       *static_cast<double*>(language::SERIES::EntryAddress(series, t)) = o.gn.derivatives[static_cast<std::size_t>(i)][t];
@@ -412,8 +413,12 @@ void InstrNLL() {
     estimation::RunDerivativeFree(method, o, &NllsSumOfSquares, &c, t0);
     c.constraint_check = false;
   };
-  if (piters > 0) pass(kMethodCodes[pchoice - 1], piters);
   const std::int32_t method = kMethodCodes[choice - 1];
+  // Gauss-Newton here does not take a parameter set's constraints into account: refused
+  // rather than estimates that break them.
+  if (c.binding.m > 0 && (method == 6 || (piters > 0 && kMethodCodes[pchoice - 1] == 6)))
+    runtime::ReportError(kErrNotAvailable, "constraints of the parameter set with METHOD=GAUSS");
+  if (piters > 0) pass(kMethodCodes[pchoice - 1], piters);
   pass(method, estimation::OptionInteger(kIte));
   const bool gauss = method == static_cast<std::int32_t>(OptimizerMethod::kGaussNewton);
   const std::int64_t rank = gauss && n > 0 ? o.gn.rank : n;

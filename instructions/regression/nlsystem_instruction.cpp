@@ -32,6 +32,7 @@
 #include "language/predefined_types.h"
 #include "language/reserved_variables.h"
 #include "language/series.h"
+#include "language/series_tables.h"
 #include "language/type_table.h"
 #include "numerics/cholesky.h"
 #include "numerics/packed_kernels.h"
@@ -341,6 +342,7 @@ void InstrNLS() {
   language::ESample::Normalize(s);
   estimation::ParmsetBind(estimation::OptionObject<language::PARMSET>(kPar), c.binding);
   c.n = c.binding.n;
+  if (c.binding.m > 0) runtime::ReportError(kErrNotAvailable, "constraints of the parameter set");
   const OptionFormula smpl(kSmp);
   language::ESample::ApplySmpl(s, smpl.OrNull());
   language::ESample::Check(s);
@@ -462,9 +464,27 @@ void InstrNLS() {
   const bool vcv = estimation::OptionSwitch(kVcv);
   if (vcv) estimation::ShowRegressionCovariance(r);
   estimation::PublishRegression(r, vcv, kPublishNlsystem);
+  if (auto* res = estimation::OptionObject<language::MATRIX>(kRes)) {
+    const std::vector<void*> elements = language::DimensionForOutput(res, w, 1);
+    for (std::int64_t j = 0; j < w && j < static_cast<std::int64_t>(elements.size()); ++j) {
+      auto* series = static_cast<language::SERIES*>(elements[static_cast<std::size_t>(j)]);
+      language::SERIES::BeginWrite(series, {s.start, s.end});
+      for (std::int64_t t = s.start; t <= s.end; ++t)
+        *static_cast<double*>(language::SERIES::EntryAddress(series, t)) =
+            s.Included(t) ? c.equations[static_cast<std::size_t>(j)].u[static_cast<std::size_t>(t)] : runtime::MissingValue();
+    }
+  }
   if (auto* cvo = estimation::OptionObject<language::MATRIX>(kCvo)) {
-    auto* data = static_cast<double*>(language::MATRIX::DataForShape(cvo, w, w));
-    if (data != nullptr) std::copy(sigma.begin(), sigma.end(), data);
+    // A SYMMETRIC target stores the packed lower triangle; any other the full matrix.
+    const std::vector<void*> elements = language::DimensionForOutput(cvo, w, w);
+    if (elements.size() == sigma.size()) {
+      for (std::size_t k = 0; k < sigma.size(); ++k) *static_cast<double*>(elements[k]) = sigma[k];
+    } else {
+      for (std::int64_t i = 0; i < w; ++i)
+        for (std::int64_t j = 0; j < w; ++j)
+          if (static_cast<std::size_t>(i + j * w) < elements.size())
+            *static_cast<double*>(elements[static_cast<std::size_t>(i + j * w)]) = numerics::SymmetricAt(sigma.data(), i, j);
+    }
   }
   std::vector<double> published = sigma;
   estimation::SetSigmaLogdet(published.data(), w);
