@@ -451,6 +451,18 @@ void InstrNLS() {
   report.Convergence(o);
   report.StdErrorNote(r);
   report.Statistics(r, nullptr, nullptr, estimation::kStatObservations | estimation::kStatLogLikelihood);
+  // A block per equation with a dependent variable: its fit over the same entries, with
+  // the sums divided by the number of entries.
+  const std::int64_t adjustment = r.AdjustmentB();
+  r.AdjustmentB() = -n;
+  for (Equation& e : c.equations) {
+    if (e.y.empty()) continue;
+    r.dependent = e.frml->dependent;
+    report.Statistics(r, e.u.data(), e.y.data(), kEquationStatistics);
+  }
+  r.dependent = nullptr;
+  r.AdjustmentB() = adjustment;
+  r.Observations() = rows;
   estimation::REGTABLEOUTPUT table;
   table.coefficients = r.coefficients;
   table.covariance = r.covariance;
