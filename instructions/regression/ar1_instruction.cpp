@@ -24,6 +24,8 @@
 #include "interpreter/reader/instruction_table.h"
 #include "interpreter/reader/parameter_reader.h"
 #include "language/equation.h"
+#include "language/equation_builder.h"
+#include "language/frml.h"
 #include "language/predefined_types.h"
 #include "language/reserved_variables.h"
 #include "language/series.h"
@@ -416,6 +418,39 @@ void InstrAR1() {
   language::SetReservedScalar("%FUNCVAL", value);
   language::SetReservedScalar("%RHO", rho);
   language::StoreResiduals(c.d.data(), SeriesParameter(4), {r.sample.start, s.end}, dependent->Name());
+  // The unravelled equation: y = RHO y{1} + sum of b x{l} - RHO b x{l+1}, terms on the same
+  // series and lag (on the CONSTANT, any lag) added together.
+  auto* define = estimation::OptionObject<language::EQUATION>(kDef);
+  auto* formula = estimation::OptionObject<language::FRML>(kFrm);
+  if (define != nullptr || formula != nullptr) {
+    language::EquationBuilder builder;
+    builder.Reset();
+    builder.dependent = dependent;
+    builder.variance = r.seesq;
+    builder.AddTerm(dependent, 1, rho);
+    for (std::int64_t i = 0; i < k; ++i) {
+      const Pair& p = pairs[static_cast<std::size_t>(i)];
+      language::SERIES* series = p.series != nullptr ? p.series : language::GetConstantSeries();
+      const double b = c.b[static_cast<std::size_t>(i)];
+      builder.AddTerm(series, p.lag, b);
+      builder.AddTerm(series, p.lag + 1, -rho * b);
+    }
+    language::EQUATION* unravelled = builder.Build(define, true);
+    unravelled->dependent = dependent;
+    unravelled->variance = r.seesq;
+    if (define != nullptr) {
+      define->SetResiduals(c.d.data() + 0, {r.sample.start, s.end});
+      if (define->formula != nullptr) {
+        define->formula->BuildLinear(define->size, define->terms, define->Coefficients(), nullptr, nullptr);
+        define->formula->dependent = dependent;
+      }
+    }
+    if (formula != nullptr) {
+      formula->BuildLinear(unravelled->size, unravelled->terms, unravelled->Coefficients(), nullptr, nullptr);
+      formula->dependent = dependent;
+      formula->variance = r.seesq;
+    }
+  }
   if (language::SERIES* coefficients = SeriesParameter(5)) coefficients->SetFromArray(c.b.data(), k);
 }
 
