@@ -1,8 +1,8 @@
 # NLLS of y = b1 (1 - exp(-b2 x)) on 10,000 and 1,000,000 seeded observations from
 # (200, 0.1), beside R nls and gretl nls in the same run; AR1(METHOD=CORC) on 1,000,000
 # observations with a constant and 5 regressors beside gretl ar1. Times are of the
-# estimation alone: quob's run less a run that only reads the data; R and gretl time
-# their own estimation call.
+# estimation alone: quob's run of several estimations less a run that only reads the data,
+# divided by their number; R and gretl time their own estimation call.
 # Usage: /usr/bin/python3 bench/nlls_bench.py BUILD_FOLDER
 import os
 import re
@@ -59,10 +59,12 @@ for n in (10000, 1000000):
     csv = os.path.join(work, f"nls{n}.csv")
     subprocess.run([sys.executable, os.path.join(tests, "nlls", "make_nls_peers.py"), str(n), csv], check=True)
     read = f"OPEN DATA nls{n}.csv\nDATA(FORMAT=CSV,ORG=COL) / Y X W Z\nCOMPUTE B1 = 150.0, B2 = 0.05\nNONLIN B1 B2\n"
-    fit = read + "FRML F Y = B1*(1 - EXP(-B2*X))\nNLLS(FRML=F, NOPRINT) Y\nDISPLAY B1 B2\n"
+    reps = 100 if n < 100000 else 3
+    fit = read + "FRML F Y = B1*(1 - EXP(-B2*X))\n" + reps * (
+        "COMPUTE B1 = 150.0, B2 = 0.05\nNLLS(FRML=F, NOPRINT) Y\n") + "DISPLAY B1 B2\n"
     base = best_of(lambda: run_quob(read, "read.qpf")[0])
     total = best_of(lambda: run_quob(fit, "fit.qpf")[0])
-    times = {"quob": total - base}
+    times = {"quob": (total - base) / reps}
     if shutil.which("Rscript"):
         times["R nls"] = r_seconds(f'd <- read.csv("{csv}"); t <- system.time(for (i in 1:3) '
                                    f'm <- nls(y ~ b1*(1-exp(-b2*x)), data=d, start=list(b1=150, b2=0.05)))'
@@ -78,10 +80,10 @@ csv = os.path.join(work, "ar1.csv")
 subprocess.run([sys.executable, os.path.join(tests, "ar1", "make_ar1_peers.py"), "1000000", csv], check=True)
 names = " ".join(f"X{i}" for i in range(1, 6))
 read = f"OPEN DATA ar1.csv\nDATA(FORMAT=CSV,ORG=COL) / Y {names}\n"
-fit = read + f"AR1(METHOD=CORC, NOPRINT) Y\n# CONSTANT {names}\nDISPLAY %RHO\n"
+fit = read + 3 * f"AR1(METHOD=CORC, NOPRINT) Y\n# CONSTANT {names}\n" + "DISPLAY %RHO\n"
 base = best_of(lambda: run_quob(read, "read.qpf")[0])
 total = best_of(lambda: run_quob(fit, "ar1.qpf")[0])
-times = {"quob": total - base}
+times = {"quob": (total - base) / 3}
 if shutil.which("gretlcli"):
     times["gretl ar1"] = gretl_seconds(
         f'open "{csv}" --quiet\nsetobs 1 1 --time-series\nset stopwatch\n'

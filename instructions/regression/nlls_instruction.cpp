@@ -24,6 +24,7 @@
 #include "instructions/regression/entry_parameter.h"
 #include "instructions/regression/linreg_instruction.h"
 #include "instructions/regression/option_formula.h"
+#include "interpreter/machine/block_formula.h"
 #include "interpreter/machine/eval_stack.h"
 #include "interpreter/machine/expression_machine.h"
 #include "interpreter/machine/regression_record.h"
@@ -81,6 +82,7 @@ language::SERIES* SeriesParameter(int k) {
 
 struct NllsContext {
   std::int64_t* frml = nullptr;
+  std::unique_ptr<interp::BlockFormula> block;  // the formula over blocks of entries, when it can be
   std::vector<std::int64_t> only, start_code, reject, jacobian, estimate, variance_code;
   const double* dependent = nullptr;  // entry-indexed, null without a dependent series
   double* variance = nullptr;         // entry-indexed SV or SPREAD values, null without
@@ -139,9 +141,24 @@ bool NllsResiduals(const double* x, double* residuals, const estimation::ESample
   if (c.constraint_check && estimation::ParmsetActiveConstraints(c.binding) > 0) return false;
   double log_term = 0;
   std::int64_t visited = 0;
+  double values[interp::BlockFormula::kBlockEntries];
+  std::int64_t block_first = s.start, block_end = s.start - 1;
   for (std::int64_t t = s.start; t <= s.end; ++t) {
     if (!s.Included(t)) continue;
-    const double f = Evaluate(c.frml, t, &ok);
+    double f = 0;
+    if (c.block != nullptr) {
+      if (t > block_end) {
+        block_first = t;
+        const std::int64_t left = s.end - t + 1;
+        const int count = static_cast<int>(std::min<std::int64_t>(left, interp::BlockFormula::kBlockEntries));
+        c.block->Evaluate(t, count, values);
+        block_end = t + count - 1;
+      }
+      f = values[t - block_first];
+      ok = true;
+    } else {
+      f = Evaluate(c.frml, t, &ok);
+    }
     if (!ok || !Valid(f)) {
       if (!c.allow_missing) return false;
       residuals[t] = runtime::MissingValue();
@@ -293,6 +310,8 @@ void InstrNLL() {
   SetUpSample(c, dependent, smpl, spread, weight, spread_values, weights);
   estimation::ESample& s = c.sample;
   c.frml = language::FRML::Code(formula, "NLLS");
+  c.block = std::make_unique<interp::BlockFormula>(c.frml, nullptr);
+  if (!c.block->Ready() || c.block->Draws()) c.block.reset();
   c.only = estimation::OptionCode(kOnl);
   c.start_code = estimation::OptionCode(kSta);
   c.reject = estimation::OptionCode(kRej);
