@@ -20,6 +20,7 @@
 #include "estimation/regressor_list.h"
 #include "instructions/regression/entry_parameter.h"
 #include "instructions/regression/option_formula.h"
+#include "interpreter/machine/block_formula.h"
 #include "interpreter/machine/eval_stack.h"
 #include "interpreter/machine/expression_machine.h"
 #include "interpreter/machine/regression_record.h"
@@ -68,6 +69,7 @@ bool Valid(double v) { return runtime::IsValidValue(v); }
 struct Equation {
   language::FRML* frml = nullptr;
   std::int64_t* code = nullptr;
+  std::shared_ptr<interp::BlockFormula> block;  // the formula over blocks of entries, when it can be
   std::vector<double> y;      // entry-indexed dependent values; empty without one
   std::vector<double> u;      // entry-indexed residuals
   std::vector<double> d;      // n derivative series, each entry-indexed: d[l * (end + 1) + t]
@@ -142,9 +144,23 @@ bool NlsystemResiduals(NlsystemContext& c, const double* x, std::vector<std::vec
   for (std::size_t j = 0; j < c.equations.size() && c.vector_code == nullptr; ++j) {
     Equation& e = c.equations[j];
     std::vector<double>& u = *out[j];
+    double values[interp::BlockFormula::kBlockEntries];
+    std::int64_t block_first = s.start, block_end = s.start - 1;
     for (std::int64_t t = s.start; t <= s.end; ++t) {
       if (!s.Included(t)) continue;
-      const double f = EvaluateAt(e.code, t, &ok);
+      double f = 0;
+      if (e.block != nullptr) {
+        if (t > block_end) {
+          block_first = t;
+          const int count = static_cast<int>(std::min<std::int64_t>(s.end - t + 1, interp::BlockFormula::kBlockEntries));
+          e.block->Evaluate(t, count, values);
+          block_end = t + count - 1;
+        }
+        f = values[t - block_first];
+        ok = true;
+      } else {
+        f = EvaluateAt(e.code, t, &ok);
+      }
       double v = ok ? f : runtime::MissingValue();
       if (!e.y.empty()) v = Valid(e.y[static_cast<std::size_t>(t)]) && Valid(v) ? e.y[static_cast<std::size_t>(t)] - v : runtime::MissingValue();
       u[static_cast<std::size_t>(t)] = v;
@@ -337,6 +353,8 @@ void InstrNLS() {
     if (e.frml == nullptr) continue;
     if (!e.frml->HasCode()) runtime::ReportError(kErrNoCode, e.frml->Name(), "");
     e.code = language::FRML::Code(e.frml, "NLSYSTEM");
+    e.block = std::make_shared<interp::BlockFormula>(e.code, nullptr);
+    if (!e.block->Ready() || e.block->Draws()) e.block.reset();
     if (e.frml->dependent != nullptr) language::ESample::FitToSeries(s, e.frml->dependent, 0);
   }
   language::ESample::Normalize(s);
