@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "estimation/covariance_engines.h"
 #include "estimation/estimation_report.h"
 #include "estimation/instrument_list.h"
 #include "estimation/instruction_options.h"
@@ -95,6 +96,10 @@ struct AR1Context {
   std::vector<double> y;              // by included row
   std::vector<double> u, d;           // untransformed and transformed residuals, entry-indexed
   std::vector<double> xx, xy, b, row, cov;
+  std::int64_t m = 0;                 // instruments (0 without INST)
+  std::vector<double> z;              // row r of the instruments: z[r * m + j]
+  std::vector<double> w;              // packed m x m instrument weight matrix
+  std::vector<double> moments;        // m: sum of sqrt(g) d z of the last criterion
   bool keep_first = false, likelihood = false;
   double criterion = 1e-5;
   int method = kHilu;
@@ -123,6 +128,7 @@ void AR1Regress(AR1Context& c, double rho, bool rho_column, bool coefficients) {
   std::vector<double> xx(static_cast<std::size_t>(m * (m + 1) / 2), 0.0), xy(static_cast<std::size_t>(k), 0.0);
   c.row.assign(static_cast<std::size_t>(m), 0.0);
   double* row = c.row.data();
+  std::vector<double> zx(static_cast<std::size_t>(c.m * m), 0.0), zy(static_cast<std::size_t>(c.m), 0.0);
   const std::int64_t rows = c.Rows();
   for (std::int64_t r = c.keep_first ? 0 : 1; r < rows; ++r) {
     double h = 1, power = 0;
@@ -139,11 +145,41 @@ void AR1Regress(AR1Context& c, double rho, bool rho_column, bool coefficients) {
       ys = h * (c.y[static_cast<std::size_t>(r)] - power * c.y[static_cast<std::size_t>(r - 1)]);
       if (rho_column) row[k] = h * c.u[static_cast<std::size_t>(c.entries[static_cast<std::size_t>(r - 1)])];
     }
+    if (c.m > 0) {
+      const double* zr = c.z.data() + r * c.m;
+      for (std::int64_t j = 0; j < c.m; ++j) {
+        for (std::int64_t i = 0; i < m; ++i) zx[static_cast<std::size_t>(j + i * c.m)] += zr[j] * row[i];
+        zy[static_cast<std::size_t>(j)] += zr[j] * ys;
+      }
+      continue;
+    }
     double* p = xx.data();
     for (std::int64_t i = 0; i < m; ++i) {
       const double ri = row[i];
       for (std::int64_t j = 0; j <= i; ++j) *p++ += ri * row[j];
       if (i < k) xy[static_cast<std::size_t>(i)] += ri * ys;
+    }
+  }
+  if (c.m > 0) {
+    // X*'Z W Z'X* and X*'Z W Z'y*.
+    std::vector<double> wzx(zx.size(), 0.0), wzy(static_cast<std::size_t>(c.m), 0.0);
+    for (std::int64_t a = 0; a < c.m; ++a)
+      for (std::int64_t b2 = 0; b2 < c.m; ++b2) {
+        const double wab = numerics::SymmetricAt(c.w.data(), a, b2);
+        for (std::int64_t i = 0; i < m; ++i) wzx[static_cast<std::size_t>(a + i * c.m)] += wab * zx[static_cast<std::size_t>(b2 + i * c.m)];
+        wzy[static_cast<std::size_t>(a)] += wab * zy[static_cast<std::size_t>(b2)];
+      }
+    for (std::int64_t i = 0; i < m; ++i) {
+      for (std::int64_t j = 0; j <= i; ++j) {
+        double sum = 0;
+        for (std::int64_t a = 0; a < c.m; ++a) sum += zx[static_cast<std::size_t>(a + i * c.m)] * wzx[static_cast<std::size_t>(a + j * c.m)];
+        xx[static_cast<std::size_t>(numerics::PackedIndex(i, j))] = sum;
+      }
+      if (i < k) {
+        double sum = 0;
+        for (std::int64_t a = 0; a < c.m; ++a) sum += zx[static_cast<std::size_t>(a + i * c.m)] * wzy[static_cast<std::size_t>(a)];
+        xy[static_cast<std::size_t>(i)] = sum;
+      }
     }
   }
   c.cov.assign(xx.begin(), xx.end());
@@ -173,6 +209,7 @@ double AR1Criterion(double rho, void* data) {
   long double s = 0, log_term = 0;
   std::int64_t count = 0;
   std::fill(c.d.begin(), c.d.end(), runtime::MissingValue());
+  c.moments.assign(static_cast<std::size_t>(c.m), 0.0);
   for (std::int64_t r = 0; r < c.Rows(); ++r) {
     const std::int64_t t = c.entries[static_cast<std::size_t>(r)];
     const double ut = c.u[static_cast<std::size_t>(t)];
@@ -194,6 +231,18 @@ double AR1Criterion(double rho, void* data) {
     c.d[static_cast<std::size_t>(t)] = dt;
     s += g * static_cast<long double>(dt) * dt;
     ++count;
+    if (c.m > 0) {
+      const double* zr = c.z.data() + r * c.m;
+      const double f = std::sqrt(g) * dt;
+      for (std::int64_t j = 0; j < c.m; ++j) c.moments[static_cast<std::size_t>(j)] += f * zr[j];
+    }
+  }
+  if (c.m > 0) {
+    double q = 0;
+    for (std::int64_t a = 0; a < c.m; ++a)
+      for (std::int64_t b = 0; b < c.m; ++b)
+        q += c.moments[static_cast<std::size_t>(a)] * numerics::SymmetricAt(c.w.data(), a, b) * c.moments[static_cast<std::size_t>(b)];
+    return q;
   }
   if (!c.likelihood) return static_cast<double>(s);
   const double n = static_cast<double>(count);
@@ -295,10 +344,8 @@ bool InteriorGap(const estimation::ESample& s) {
 }  // namespace
 
 void InstrAR1() {
-  if (estimation::OptionSwitch(kIns)) {
-    if (estimation::InstrumentList().empty()) runtime::ReportError(kErrNoInstruments);
-    runtime::ReportError(kErrNotAvailable, "INST");
-  }
+  const bool instruments = estimation::OptionSwitch(kIns);
+  if (instruments && estimation::InstrumentList().empty()) runtime::ReportError(kErrNoInstruments);
   if (estimation::OptionSwitch(kHet)) runtime::ReportError(kErrNotAvailable, "HET");
   auto* equation = estimation::OptionObject<language::EQUATION>(kEqu);
   const std::vector<Pair> pairs = equation != nullptr ? estimation::CopyRegressorList(equation, false) : ReadRegressors();
@@ -315,10 +362,12 @@ void InstrAR1() {
   s.pending = true;
   language::ESample::FitToSeries(s, dependent, 0);
   estimation::ESample::IncludeSeries(s, pairs);
+  if (instruments) estimation::ESample::IncludeSeries(s, estimation::InstrumentList());
   const OptionFormula smpl(kSmp);
   language::ESample::ApplySmpl(s, smpl.OrNull());
   language::ESample::DropMissing(s, dependent, 0);
   estimation::ESample::MarkMissing(s, pairs);
+  if (instruments) estimation::ESample::MarkMissing(s, estimation::InstrumentList());
   language::ESample::Normalize(s);
   language::ESample::Check(s);
 
@@ -326,6 +375,11 @@ void InstrAR1() {
   if ((c.method == kCorc || c.method == kMaxl) && InteriorGap(s)) {
     runtime::ReportWarning(kWarnGap);
     c.method = c.method == kCorc ? kHilu : kSearch;
+  }
+  if (instruments) {
+    // Instrumental variables: the likelihood methods become their least-squares forms.
+    if (c.method == kMaxl) c.method = kCorc;
+    else if (c.method == kSearch || c.method == kPrais) c.method = kHilu;
   }
   const double given_rho = estimation::OptionGiven(kRho) ? estimation::OptionReal(kRho) : runtime::MissingValue();
   if (Valid(given_rho)) c.method = kGiven;
@@ -345,6 +399,19 @@ void InstrAR1() {
     c.y.push_back(dependent->Value(t));
   }
   if (c.entries.size() < 2) runtime::ReportError(510);
+  estimation::CovarianceContext weights;
+  if (instruments) {
+    estimation::InstrumentSetup(weights, k + 1, true);
+    estimation::CovarianceContext::InstrumentWeights(weights, estimation::OptionObject<language::MATRIX>(kWma),
+                                                     estimation::OptionObject<language::MATRIX>(kIwm), s);
+    c.m = weights.n;
+    c.w = weights.a;
+    std::vector<double> zrow(static_cast<std::size_t>(c.m));
+    for (const std::int64_t t : c.entries) {
+      estimation::RowSource::FetchRow(weights.rows, t, zrow.data());
+      c.z.insert(c.z.end(), zrow.begin(), zrow.end());
+    }
+  }
   c.u.assign(static_cast<std::size_t>(s.end + 1), runtime::MissingValue());
   c.d = c.u;
 
@@ -386,7 +453,7 @@ void InstrAR1() {
   r.state = 79;
   r.covariance_mode = 1;
   r.variance_mode = 0;
-  r.least_squares = true;
+  r.least_squares = !instruments;
   r.covariance_switch = 1;
   const std::int64_t estimated = k + 1 - (c.method == kGiven ? 1 : 0);
   r.AdjustmentA() = estimation::OptionGiven(kDfc) ? estimation::OptionInteger(kDfc) : 0;
@@ -396,7 +463,8 @@ void InstrAR1() {
   r.log_likelihood = c.likelihood ? value : runtime::MissingValue();
   estimation::RegressionResults::TakeSampleArrays(r, s.end);
   estimation::REGOUT report(estimation::OptionSwitch(kPri));
-  report.Header(r, estimation::OptionText(kTit), "Regression with AR1", kTitles[c.method]);
+  report.Header(r, estimation::OptionText(kTit), "Regression with AR1",
+                instruments ? "Instrumental Variables" : kTitles[c.method]);
   report.Statistics(r, c.d.data(), dependent_values.data(), kAR1Statistics);
   report.QStatistic(c.d.data(), r.sample, 1);
   estimation::REGTABLEOUTPUT table;
@@ -416,6 +484,7 @@ void InstrAR1() {
   if (vcv) estimation::ShowRegressionCovariance(r);
   estimation::PublishRegression(r, vcv, kPublishAR1);
   language::SetReservedScalar("%FUNCVAL", value);
+  if (instruments) language::SetReservedScalar("%UZWZU", value);
   language::SetReservedScalar("%RHO", rho);
   language::StoreResiduals(c.d.data(), SeriesParameter(4), {r.sample.start, s.end}, dependent->Name());
   // The unravelled equation: y = RHO y{1} + sum of b x{l} - RHO b x{l+1}, terms on the same

@@ -71,6 +71,28 @@ def numpy_fixed_points(path):
     return out
 
 
+def numpy_iv_corc(path):
+    """Cochrane-Orcutt with instruments 1, x1, x2, x1{1}, x2{1} over entries 2 to 200:
+    W = (Z'Z)^-1 over that range, the coefficients at each RHO by instrumental variables on
+    the quasi-differenced rows 3 to 200, RHO from the residual pairs, to 1e-15."""
+    d = np.loadtxt(path, delimiter=',', skiprows=1)
+    y, X = d[:, 0], np.column_stack([np.ones(len(d)), d[:, 1:]])
+    Z = np.column_stack([X[1:], X[:-1, 1:]])  # rows for entries 2..200
+    yy, XX = y[1:], X[1:]
+    W = np.linalg.inv(Z.T @ Z)
+    r = 0.0
+    for _ in range(1000):
+        ys, Xs, Zs = yy[1:] - r * yy[:-1], XX[1:] - r * XX[:-1], Z[1:]
+        A = Zs.T @ Xs
+        b = np.linalg.solve(A.T @ W @ A, A.T @ W @ (Zs.T @ ys))
+        u = yy - XX @ b
+        rn = (u[1:] @ u[:-1]) / (u[:-1] @ u[:-1])
+        if abs(rn - r) < 1e-15:
+            break
+        r = rn
+    return list(b) + [r]
+
+
 def numpy_pw_search(path):
     """The minimum over RHO of the Prais-Winsten sum of squares (first entry kept)."""
     from scipy.optimize import minimize_scalar
@@ -98,4 +120,5 @@ if __name__ == '__main__':
     print('\n'.join(gretl(path)))
     print('numpy CORC, PW fixed points:', numpy_fixed_points(path))
     print('numpy PW search minimum:', numpy_pw_search(path))
+    print('numpy Cochrane-Orcutt with instruments:', numpy_iv_corc(path))
     print('R arima ML (b0 b1 b2 rho loglik):', r_ml(path))
