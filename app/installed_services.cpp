@@ -25,6 +25,10 @@
 #include "instructions/regression/ddv_instruction.h"
 #include "instructions/regression/ldv_instruction.h"
 #include "instructions/regression/probit_logit.h"
+#include "instructions/regression/nlls_instruction.h"
+#include "instructions/regression/ar1_instruction.h"
+#include "instructions/regression/iterate_instruction.h"
+#include "instructions/regression/nlsystem_instruction.h"
 #include "instructions/regression/moment_instructions.h"
 #include "instructions/regression/sur_instruction.h"
 #include "instructions/timeseries/timeseries_handlers.h"
@@ -74,6 +78,10 @@ void InstallServices() {
   regression::InstallProbitLogitHandlers();
   regression::InstallDdvHandler();
   regression::InstallLdvHandler();
+  regression::InstallNllsHandler();
+  regression::InstallAR1Handler();
+  regression::InstallIterateHandler();
+  regression::InstallNlsystemHandler();
   regression::InstallMomentHandlers();
   regression::InstallSurHandler();
   regression::InstallHypothesisHandlers();

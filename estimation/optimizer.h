@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "estimation/gauss_newton.h"
 #include "estimation/row_source.h"
 
 namespace quob::estimation {
@@ -108,6 +109,7 @@ struct Optimizer {
   std::int32_t method = 0;            //!< OptimizerMethod code
   RowSource derivative_rows;          //!< per-entry derivative rows (DiagonalOuterProducts)
   const ESample* sample = nullptr;    //!< the estimation sample those rows are read over
+  GaussNewtonPart gn;                 //!< residual-based objectives (method code 6)
 
   double* x() { return block.data(); }                     //!< trial point / coefficients
   double* dx() { return block.data() + n; }                //!< last step
@@ -173,6 +175,21 @@ struct Optimizer {
   //! Polak-Ribiere conjugate gradients with exact line searches (needs the hill arrays and
   //! the line function and gradient callbacks).
   static void ConjugateGradient(Optimizer& record, void* context);
+
+  //! Copies the sample into the Gauss-Newton part and sizes its n derivative series; with
+  //! series, zero-filled residual and derivative arrays over the sample's range (error 1504
+  //! when they cannot be had).
+  static void SetSampleRange(Optimizer& record, std::int64_t n, const ESample& sample, bool with_series);
+  //! value := the objective at x (NA when the residuals fail); then the derivative series
+  //! and the cross products. Returns the rank of J'J (0 without parameters).
+  static std::int64_t EvaluateWithDerivatives(double& value, Optimizer& record, void* context);
+  //! One Gauss-Newton iteration from x (value the objective there); ok is false when the
+  //! step could not be formed.
+  static void GaussNewtonStep(bool& ok, double value, Optimizer& record, void* context);
+  //! The Marquardt form of the Gauss-Newton step.
+  static void MarquardtStep(bool& ok, double value, Optimizer& record, void* context);
+  //! The whole Gauss-Newton loop; result 1 when it stopped on the status, 0 at the limit.
+  static void RunGaussNewton(int& result, Optimizer& record, void* context);
 };
 
 //! The one-dimensional function of a line search: the objective at x0 - step d.

@@ -1,0 +1,93 @@
+# NLLS of y = b1 (1 - exp(-b2 x)) on 10,000 and 1,000,000 seeded observations from
+# (200, 0.1), beside R nls and gretl nls in the same run; AR1(METHOD=CORC) on 1,000,000
+# observations with a constant and 5 regressors beside gretl ar1. Times are of the
+# estimation alone: quob's run of several estimations less a run that only reads the data,
+# divided by their number; R and gretl time their own estimation call.
+# Usage: /usr/bin/python3 bench/nlls_bench.py BUILD_FOLDER
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+build = sys.argv[1] if len(sys.argv) > 1 else "build"
+quob = os.path.abspath(os.path.join(build, "bin", "quob"))
+here = os.path.dirname(os.path.abspath(__file__))
+tests = os.path.join(here, "..", "tests", "programs")
+work = tempfile.mkdtemp()
+
+
+def run_quob(text, name):
+    path = os.path.join(work, name)
+    with open(path, "w") as f:
+        f.write(text)
+    start = time.perf_counter()
+    subprocess.run([quob, "-run", name], cwd=work, check=True)
+    return time.perf_counter() - start, open(path[:-4] + ".out").read().split()
+
+
+def best_of(f, repeats=3):
+    return min(f() for _ in range(repeats))
+
+
+def r_seconds(script):
+    out = subprocess.run(["Rscript", "-e", script], capture_output=True, text=True).stdout
+    found = re.search(r"seconds ([0-9.]+)", out)
+    return float(found.group(1)) if found else None
+
+
+def gretl_seconds(script):
+    path = os.path.join(work, "g.inp")
+    with open(path, "w") as f:
+        f.write(script)
+    out = subprocess.run(["gretlcli", "-b", path], capture_output=True, text=True).stdout
+    found = re.search(r"seconds ([0-9.]+)", out)
+    return float(found.group(1)) if found else None
+
+
+def table(title, times):
+    print(title)
+    print("| tool | seconds | ratio to quob |\n|---|---|---|")
+    for tool, seconds in times.items():
+        if seconds is not None:
+            print(f"| {tool} | {seconds:.3f} | {seconds / times['quob']:.2f} |")
+
+
+for n in (10000, 1000000):
+    csv = os.path.join(work, f"nls{n}.csv")
+    subprocess.run([sys.executable, os.path.join(tests, "nlls", "make_nls_peers.py"), str(n), csv], check=True)
+    read = f"OPEN DATA nls{n}.csv\nDATA(FORMAT=CSV,ORG=COL) / Y X W Z\nCOMPUTE B1 = 150.0, B2 = 0.05\nNONLIN B1 B2\n"
+    reps = 100 if n < 100000 else 3
+    fit = read + "FRML F Y = B1*(1 - EXP(-B2*X))\n" + reps * (
+        "COMPUTE B1 = 150.0, B2 = 0.05\nNLLS(FRML=F, NOPRINT) Y\n") + "DISPLAY B1 B2\n"
+    base = best_of(lambda: run_quob(read, "read.qpf")[0])
+    total = best_of(lambda: run_quob(fit, "fit.qpf")[0])
+    times = {"quob": (total - base) / reps}
+    if shutil.which("Rscript"):
+        times["R nls"] = r_seconds(f'd <- read.csv("{csv}"); t <- system.time(for (i in 1:3) '
+                                   f'm <- nls(y ~ b1*(1-exp(-b2*x)), data=d, start=list(b1=150, b2=0.05)))'
+                                   f'; cat("seconds", t[["elapsed"]]/3, "\\n")')
+    if shutil.which("gretlcli"):
+        times["gretl nls"] = gretl_seconds(
+            f'open "{csv}" --quiet\nscalar b1 = 150\nscalar b2 = 0.05\nset stopwatch\n'
+            "nls y = b1*(1-exp(-b2*x))\n  params b1 b2\nend nls --quiet\n"
+            'printf "seconds %.4f\\n", $stopwatch\n')
+    table(f"NLLS y = b1(1 - exp(-b2 x)), n = {n:,}", times)
+
+csv = os.path.join(work, "ar1.csv")
+subprocess.run([sys.executable, os.path.join(tests, "ar1", "make_ar1_peers.py"), "1000000", csv], check=True)
+names = " ".join(f"X{i}" for i in range(1, 6))
+read = f"OPEN DATA ar1.csv\nDATA(FORMAT=CSV,ORG=COL) / Y {names}\n"
+fit = read + 3 * f"AR1(METHOD=CORC, NOPRINT) Y\n# CONSTANT {names}\n" + "DISPLAY %RHO\n"
+base = best_of(lambda: run_quob(read, "read.qpf")[0])
+total = best_of(lambda: run_quob(fit, "ar1.qpf")[0])
+times = {"quob": (total - base) / 3}
+if shutil.which("gretlcli"):
+    times["gretl ar1"] = gretl_seconds(
+        f'open "{csv}" --quiet\nsetobs 1 1 --time-series\nset stopwatch\n'
+        f"ar1 y const {' '.join(f'x{i}' for i in range(1, 6))} --quiet\n"
+        'printf "seconds %.4f\\n", $stopwatch\n')
+table("AR1(METHOD=CORC), n = 1,000,000, constant and 5 regressors", times)
+shutil.rmtree(work)
