@@ -1,0 +1,13 @@
+// The panel-data instructions: PSTATS, PFORM, PANEL and PREGRESS.
+#pragma once
+
+namespace quob::regression {
+
+//! PSTATS: analysis of variance of a panel series and its variance components.
+void InstrPST();
+//! PFORM: a panel series from ordinary series.
+void InstrPFO();
+//! Registers the handlers of the panel instructions with the dispatcher.
+void InstallPanelHandlers();
+
+}  // namespace quob::regression
