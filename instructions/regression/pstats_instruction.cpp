@@ -187,6 +187,4 @@ void InstrPST() {
   language::SetReservedScalar("%NGROUP", stats.individuals_with_data);
 }
 
-void InstrPFO() { runtime::ReportError(kMissingParameter, "PFORM", "series"); }
-
 }  // namespace quob::regression
