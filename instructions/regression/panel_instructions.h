@@ -7,6 +7,8 @@ namespace quob::regression {
 void InstrPST();
 //! PFORM: a panel series from ordinary series.
 void InstrPFO();
+//! PANEL: combinations of group means, sums and counts, group variances and GLS transforms.
+void InstrPAN();
 //! Registers the handlers of the panel instructions with the dispatcher.
 void InstallPanelHandlers();
 
