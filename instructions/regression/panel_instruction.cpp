@@ -97,14 +97,76 @@ double TransformOne(const GlsForm& g, estimation::PanelStats& st, std::int64_t e
   return x - th_mu * mi - th_la * mt + (th_mu + th_la + th3 - 1.0) * st.grand_mean;
 }
 
+
+// DUMMIES, ID and IDENTRIES: the groups of the layout (value groups with GROUP, else the
+// individual or period numbers + 1), their identifiers and entries, and group dummies.
+void WriteGroupLists(PanelSetup& setup, const language::ESample& s, bool by_period, language::MATRIX* dummies,
+                     language::MATRIX* ids, language::MATRIX* identries) {
+  estimation::PanelStats& st = setup.stats;
+  auto group_of = [&](std::int64_t e) { return by_period ? st.PeriodOf(e) : st.IndividualOf(e); };
+  if (dummies != nullptr) {
+    const std::int64_t g = by_period ? st.t : st.n;
+    language::MATRIX::Dimension(dummies, g, 1);
+    for (std::int64_t k = 0; k < g; ++k) {
+      auto* d = static_cast<language::SERIES*>(language::MATRIX::VectorElementAddress(dummies, k + 1));
+      if (d == nullptr) continue;
+      language::SERIES::BeginWrite(d, {s.start, s.end});
+      auto* y = static_cast<double*>(language::SERIES::EntryAddress(d, s.start));
+      for (std::int64_t e = s.start; e <= s.end; ++e) y[e - s.start] = group_of(e) == k ? 1.0 : 0.0;
+    }
+  }
+  if (ids == nullptr && identries == nullptr) return;
+  // Keys in ascending order with the included entries of each.
+  std::vector<double> keys;
+  std::vector<std::vector<std::int64_t>> entries;
+  if (setup.by_group) {
+    for (const estimation::ValueGroup& v : setup.groups) keys.push_back(v.value);
+  } else {
+    std::vector<char> present(static_cast<std::size_t>(by_period ? st.t : st.n), 0);
+    for (std::int64_t e = s.start; e <= s.end; ++e) {
+      const std::int64_t g = group_of(e);
+      if (s.Included(e) && g >= 0) present[static_cast<std::size_t>(g)] = 1;
+    }
+    for (std::size_t g = 0; g < present.size(); ++g)
+      if (present[g] != 0) keys.push_back(static_cast<double>(g + 1));
+  }
+  entries.resize(keys.size());
+  for (std::int64_t e = s.start; e <= s.end; ++e) {
+    if (!s.Included(e)) continue;
+    const double key = setup.by_group ? setup.group_values[static_cast<std::size_t>(e)]
+                                      : static_cast<double>(group_of(e) + 1);
+    const auto at = std::lower_bound(keys.begin(), keys.end(), key);
+    if (at != keys.end() && *at == key) entries[static_cast<std::size_t>(at - keys.begin())].push_back(e);
+  }
+  const auto count = static_cast<std::int64_t>(keys.size());
+  language::SetReservedScalar("%NGROUP", count);
+  if (ids != nullptr) {
+    auto* v = static_cast<double*>(language::MATRIX::Dimension(ids, count, 1));
+    std::copy(keys.begin(), keys.end(), v);
+  }
+  if (identries != nullptr) {
+    language::MATRIX::Dimension(identries, count, 1);
+    for (std::int64_t k = 0; k < count; ++k) {
+      auto* element = static_cast<language::MATRIX*>(language::MATRIX::VectorElementAddress(identries, k + 1));
+      if (element == nullptr) continue;
+      const std::vector<std::int64_t>& list = entries[static_cast<std::size_t>(k)];
+      auto* v = static_cast<std::int64_t*>(language::MATRIX::Dimension(element, static_cast<std::int64_t>(list.size()), 1));
+      std::copy(list.begin(), list.end(), v);
+    }
+  }
+}
+
 }  // namespace
 
 void InstrPAN() {
   language::SERIES* series = transform::SeriesParameter(1);
-  if (transform::OptionGiven(kDum) || transform::OptionGiven(kId) || transform::OptionGiven(kIde) ||
-      transform::OptionGiven(kKr))
-    runtime::ReportError(kNotBuilt, "PANEL's DUMMIES, ID, IDENTRIES and KR options");
-  if (series == nullptr) runtime::ReportError(kMissingParameter, "PANEL", "series");
+  auto* dummies = static_cast<language::MATRIX*>(transform::OptionObject(kDum));
+  auto* ids = static_cast<language::MATRIX*>(transform::OptionObject(kId));
+  auto* identries = static_cast<language::MATRIX*>(transform::OptionObject(kIde));
+  const bool listing = dummies != nullptr || ids != nullptr || identries != nullptr;
+  // IDENTRIES needs a vector of integer vectors, which the option's declared type does not allow yet.
+  if (transform::OptionGiven(kKr) || identries != nullptr) runtime::ReportError(kNotBuilt, "PANEL's KR and IDENTRIES options");
+  if (series == nullptr && !listing) runtime::ReportError(kMissingParameter, "PANEL", "series");
   const transform::CompiledFormula group = transform::OptionFormula(kGro);
   const int effects = transform::OptionInteger(kEff) == 0 ? 1 : static_cast<int>(transform::OptionInteger(kEff));
   double w[kWeights];
@@ -112,19 +174,24 @@ void InstrPAN() {
   const bool spread = transform::OptionGiven(kSpr);
   if (group.Given() && (effects != 1 || spread || w[kTime] != 0 || w[kTsum] != 0 || w[kTcount] != 0))
     runtime::ReportError(kNoGrouping, "PANEL with GROUP", "a period grouping: BLOCK or panel CALENDAR");
-  language::ESample s =
-      transform::FitRangeToSeries(transform::EntryParameter(2), transform::EntryParameter(3), series);
+  language::ESample s = series != nullptr
+                            ? transform::FitRangeToSeries(transform::EntryParameter(2), transform::EntryParameter(3), series)
+                            : transform::DefaultRange(transform::EntryParameter(2), transform::EntryParameter(3));
   transform::CheckRange(s);
   {
     const transform::CompiledFormula smpl = transform::OptionFormula(kSmp);
     transform::EntryScope scope;
     language::ESample::ApplySmpl(s, smpl.OrNull());
   }
-  language::ESample::DropMissing(s, series, 0);
+  if (series != nullptr) language::ESample::DropMissing(s, series, 0);
   transform::CheckRange(s);
   PanelSetup setup;
   SetUpPanelGrouping("PANEL", s, group, {kBlo, kOrg}, setup);
   transform::CheckRange(s);
+  if (listing) {
+    WriteGroupLists(setup, s, effects == 2, dummies, ids, identries);
+    return;
+  }
   estimation::PanelStats& st = setup.stats;
   std::vector<double> x = EntryIndexedValues(series, s.end);
   estimation::PanelMeans(x.data(), st, s);
