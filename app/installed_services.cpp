@@ -30,6 +30,7 @@
 #include "instructions/regression/iterate_instruction.h"
 #include "instructions/regression/nlsystem_instruction.h"
 #include "instructions/regression/moment_instructions.h"
+#include "instructions/regression/panel_instructions.h"
 #include "instructions/regression/sur_instruction.h"
 #include "instructions/timeseries/timeseries_handlers.h"
 #include "instructions/transform/transform_handlers.h"
@@ -85,6 +86,7 @@ void InstallServices() {
   regression::InstallMomentHandlers();
   regression::InstallSurHandler();
   regression::InstallHypothesisHandlers();
+  regression::InstallPanelHandlers();
   InstallOutsideCommandInstruction();
   InstallEquationServices();
   interp::InstallInterpreterSizeQueries();
