@@ -25,6 +25,7 @@
 #include "instructions/regression/moment_instructions.h"
 #include "instructions/regression/sur_instruction.h"
 #include "instructions/timeseries/forecast_instructions.h"
+#include "instructions/timeseries/garch_instruction.h"
 #include "instructions/transform/transform_handlers.h"
 #include "language/equation_tables.h"
 #include "language/spreadreport.h"
@@ -71,6 +72,7 @@ void InstallServices() {
   regression::InstallSurHandler();
   regression::InstallHypothesisHandlers();
   timeseries::InstallForecastHandlers();
+  timeseries::InstallGarchHandler();
   InstallOutsideCommandInstruction();
   InstallEquationServices();
   interp::InstallInterpreterSizeQueries();

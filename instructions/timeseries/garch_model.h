@@ -1,0 +1,56 @@
+// The univariate conditional-variance model of GARCH: the parameter layout, the variance
+// recursions (GARCH, GJR and E-GARCH forms, integrated variances), the conditional
+// densities and the per-entry stores the likelihood fills.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace quob::timeseries {
+
+//! DIST choices.
+enum GarchDistribution : int { kGarchNormal = 1, kGarchStudent = 2, kGarchGed = 3 };
+//! I choices.
+enum GarchIntegrated : int { kGarchNotIntegrated = 0, kGarchNoDrift = 1, kGarchDrift = 2 };
+
+//! One series' model: the data over the sample, the layout of the parameter vector and the
+//! per-entry stores (entry t of the sample at index t - start).
+struct GarchModel {
+  std::int64_t start = 0, end = -1;
+  std::int64_t p = 1, q = 1;            //!< GARCH and ARCH lags
+  std::int64_t mean_count = 0;          //!< 0 (NOMEAN) or 1 (a constant)
+  bool asymmetric = false, exponential = false, conditional = false;
+  int integrated = kGarchNotIntegrated;
+  int distribution = kGarchNormal;
+  bool shape_estimated = false;
+  double fixed_shape = 0;
+  double sign = 0;                      //!< SIG value of the series; 0 when not given
+  // Block bases into the parameter vector.
+  std::int64_t c_base = 0, a_base = 0, b_base = 0, d_base = 0, shape_base = -1, count = 0;
+  std::vector<double> y;                //!< dependent values
+  std::vector<double> h, u2, v;         //!< variance (p presample), u^2 and asymmetry (q presample)
+  std::vector<double> u;                //!< residuals
+  std::vector<double> work;             //!< the constrained parameter copy
+  double presample = 0;                 //!< S
+
+  std::int64_t Length() const { return end - start + 1; }
+  //! Lays the blocks out after the mean coefficients; the count of variance-model values.
+  void Layout();
+  //! The model title of the report.
+  const char* Title() const;
+  //! Writes the labels of the mean and variance blocks (33 bytes each).
+  void Labels(char* labels, const char* series_name) const;
+  //! Starting values of the variance blocks (and an estimated shape) from S.
+  void StartValues(double* theta) const;
+  //! Residuals at theta's mean (u) and S = mean square of them.
+  void FitMean(double* theta);
+  //! Makes the A and B values of theta sum to one under I (the last ARCH value, or the last
+  //! GARCH value without ARCH lags, takes the rest).
+  void ApplyIntegratedConstraint(double* theta) const;
+  //! Minus the summed log likelihood (the missing value when an entry gives none);
+  //! per-entry log likelihoods into out when given (out[t - start]).
+  double MinusLogLikelihood(const double* theta, double* out);
+  //! The log density of u given h with the shape.
+  double LogDensity(double h, double residual, double shape) const;
+};
+
+}  // namespace quob::timeseries
