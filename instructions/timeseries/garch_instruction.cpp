@@ -230,9 +230,10 @@ std::vector<language::SERIES*> SeriesVector(int option, std::int64_t count) {
   std::vector<language::SERIES*> out;
   auto* target = estimation::OptionObject<language::MATRIX>(option);
   if (target == nullptr) return out;
-  auto* data = static_cast<char*>(language::MATRIX::DataForShape(target, count, 1));
-  for (std::int64_t i = 0; i < count && data != nullptr; ++i) {
-    auto* s = reinterpret_cast<language::SERIES*>(data + i * target->ElementSize());
+  language::MATRIX::Dimension(target, count, 1);
+  for (std::int64_t i = 0; i < count; ++i) {
+    auto* s = static_cast<language::SERIES*>(language::MATRIX::VectorElementAddress(target, i + 1));
+    if (s == nullptr) continue;
     s->Clear();
     out.push_back(s);
   }
