@@ -62,6 +62,7 @@ struct GarchRun {
   estimation::ParmsetBinding binding;
   Optimizer record;
   std::int64_t k = 0;                   // estimated parameters
+  bool analytic = false;                // ANA where the analytic scores are exact
   std::vector<double> base, plus, minus, plus2, minus2;  // per-entry log likelihoods
   std::vector<double> derivatives;      // k columns of the sample length
   std::vector<double> hessian;          // HES, k x k
@@ -99,8 +100,26 @@ void Derivatives(GarchRun& run, bool first, bool bhhh, bool initial_steps) {
   std::fill_n(o.g(), n, 0.0);
   const auto L = static_cast<std::size_t>(len);
   for (auto* v : {&run.base, &run.plus, &run.minus, &run.plus2, &run.minus2}) v->assign(L, runtime::MissingValue());
-  Objective(run, x.data(), run.base.data());
+  if (run.analytic) {
+    ++o.function_calls;
+    if (!m.AnalyticScores(x.data(), run.derivatives.data(), run.base.data()))
+      std::fill(run.derivatives.begin(), run.derivatives.end(), 0.0);
+  } else {
+    Objective(run, x.data(), run.base.data());
+  }
   for (std::int64_t i = 0; i < n; ++i) {
+    if (run.analytic) {
+      // Analytic scores: the same gradient and matrices from the stored columns.
+      const double* column = run.Derivative(i);
+      double gi = 0, wii = 0;
+      for (std::size_t t = 0; t < L; ++t) {
+        if (!m.conditional || static_cast<std::int64_t>(t) >= m.q) gi -= column[t];
+        wii += column[t] * column[t];
+      }
+      o.g()[i] = gi;
+      if (diagonal) W[numerics::PackedIndex(i, i)] = wii;
+      continue;
+    }
     const double h = o.derivative_steps()[i];
     const double xi = x[static_cast<std::size_t>(i)];
     x[static_cast<std::size_t>(i)] = xi + h;
@@ -298,8 +317,12 @@ void InstrGAR() {
   const std::int64_t K = m.count + binding.n;
   run->k = K;
   const bool fixed_row = !m.shape_estimated && m.fixed_shape != 0;
-  if (estimation::OptionSwitch(kAna))
-    runtime::ReportWarning(kWarnIgnored, "ANA", "this model: numerical derivatives are used");
+  // Analytic scores only where they are exact; elsewhere numerical derivatives.
+  if (estimation::OptionSwitch(kAna)) {
+    const char* conflict = binding.n > 0 ? "PARMSET" : m.AnalyticConflict();
+    run->analytic = conflict == nullptr;
+    if (!run->analytic) runtime::ReportWarning(kWarnIgnored, "ANA", conflict);
+  }
 
   std::vector<double> theta(static_cast<std::size_t>(K), 0.0);
   m.FitMean(theta.data());

@@ -168,4 +168,39 @@ double GarchModel::MinusLogLikelihood(const double* theta_in, double* out) {
   return -sum;
 }
 
+const char* GarchModel::AnalyticConflict() const {
+  if (distribution != kGarchNormal) return "DIST";
+  if (asymmetric) return "ASYMMETRIC";
+  if (exponential) return "EXP";
+  if (integrated != kGarchNotIntegrated) return "I";
+  return nullptr;
+}
+
+bool GarchModel::AnalyticScores(const double* theta, double* scores, double* out) {
+  if (!runtime::IsValidValue(MinusLogLikelihood(theta, out))) return false;
+  const std::int64_t m = Length(), hp = p + m, uq = q + m;
+  dh.assign(static_cast<std::size_t>(count * hp), 0.0);
+  du2.assign(static_cast<std::size_t>(uq), 0.0);
+  for (std::int64_t k = 0; k < m; ++k) {
+    const double variance = h[static_cast<std::size_t>(k + p)], e = u[static_cast<std::size_t>(k)];
+    // d(u^2)/dmu of this entry, for the later entries' recursion.
+    du2[static_cast<std::size_t>(k + q)] = mean_count > 0 ? -2 * e : 0.0;
+    for (std::int64_t i = 0; i < count; ++i) {
+      double* d = dh.data() + i * hp;
+      double x = 0;
+      if (i == c_base) x = 1;
+      else if (i >= a_base && i < a_base + q) x = u2[static_cast<std::size_t>(k + q - (i - a_base + 1))];
+      else if (i >= b_base && i < b_base + p) x = h[static_cast<std::size_t>(k + p - (i - b_base + 1))];
+      for (std::int64_t j = 1; j <= p; ++j) x += theta[b_base + j - 1] * d[k + p - j];
+      if (i < mean_count)
+        for (std::int64_t j = 1; j <= q; ++j) x += theta[a_base + j - 1] * du2[static_cast<std::size_t>(k + q - j)];
+      d[k + p] = x;
+      double score = 0.5 * (e * e / variance - 1) * x / variance;
+      if (i < mean_count) score += e / variance;
+      scores[i * m + k] = score;
+    }
+  }
+  return true;
+}
+
 }  // namespace quob::timeseries

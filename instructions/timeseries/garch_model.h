@@ -30,6 +30,7 @@ struct GarchModel {
   std::vector<double> h, u2, v;         //!< variance (p presample), u^2 and asymmetry (q presample)
   std::vector<double> u;                //!< residuals
   std::vector<double> work;             //!< the constrained parameter copy
+  std::vector<double> dh, du2;          //!< analytic stores: dh/dtheta per parameter, du^2/dmu
   double presample = 0;                 //!< S
 
   std::int64_t Length() const { return end - start + 1; }
@@ -49,6 +50,15 @@ struct GarchModel {
   //! Minus the summed log likelihood (the missing value when an entry gives none);
   //! per-entry log likelihoods into out when given (out[t - start]).
   double MinusLogLikelihood(const double* theta, double* out);
+  //! True when AnalyticScores is exact for the model: the normal density, a constant (or
+  //! no) mean, no asymmetry, no E-GARCH or integrated form and no estimated shape.
+  bool AnalyticExact() const { return AnalyticConflict() == nullptr; }
+  //! The first option that makes the analytic scores inexact (null: none).
+  const char* AnalyticConflict() const;
+  //! Per-entry +dl(t)/dtheta of the normal GARCH(P,Q) likelihood by the differentiated
+  //! recursion (count columns of Length() values into scores); the per-entry log
+  //! likelihoods into out. False when an entry gives no value.
+  bool AnalyticScores(const double* theta, double* scores, double* out);
   //! The log density of u given h with the shape.
   double LogDensity(double h, double residual, double shape) const;
 };
