@@ -271,14 +271,25 @@ void InstrGAR() {
   if (series.empty()) runtime::ReportError(kErrMissingParameter, "GARCH", "series (list of)");
   language::SetReservedScalar("%NVAR", static_cast<std::int64_t>(series.size()));
   if (series.size() > 1) runtime::ReportError(kErrNotAvailable, "GARCH with more than one series");
-  for (int unsupported : {kMod, kEqu, kReg, kXre, kDen})
-    if (estimation::OptionGiven(unsupported) && (unsupported == kMod || unsupported == kEqu || unsupported == kDen ||
-                                                 estimation::OptionSwitch(unsupported)))
-      runtime::ReportError(kErrNotAvailable, unsupported == kMod   ? "GARCH with MODEL"
-                                             : unsupported == kEqu ? "GARCH with EQUATION"
-                                             : unsupported == kReg ? "GARCH with REGRESSORS"
-                                             : unsupported == kXre ? "GARCH with XREGRESSORS"
-                                                                   : "GARCH with DEN");
+  // Options of what is not built yet stop the instruction rather than being ignored.
+  struct Unbuilt {
+    int option;
+    bool is_switch;
+    const char* text;
+  };
+  static constexpr Unbuilt kUnbuilt[] = {
+      {kMod, false, "GARCH with MODEL"},         {kEqu, false, "GARCH with EQUATION"},
+      {kReg, true, "GARCH with REGRESSORS"},     {kXre, true, "GARCH with XREGRESSORS"},
+      {kDen, false, "GARCH with DEN"},           {kHma, false, "GARCH with HMATRICES"},
+      {kRve, false, "GARCH with RVECTORS"},      {kMvh, false, "GARCH with MVH"},
+      {kClu, false, "GARCH with CLUSTER"},       {kLag, false, "GARCH with LAGS"},
+      {kLwi, false, "GARCH with LWINDOW"},       {kLwf, false, "GARCH with LWFORM"},
+      {kDam, false, "GARCH with DAMP"},          {kSta, false, "GARCH with STARTUP"},
+      {kHad, false, "GARCH with HADJUST"},       {kUad, false, "GARCH with UADJUST"},
+  };
+  for (const Unbuilt& u : kUnbuilt)
+    if (estimation::OptionGiven(u.option) && (!u.is_switch || estimation::OptionSwitch(u.option)))
+      runtime::ReportError(kErrNotAvailable, u.text);
   language::SERIES* y = series.front();
   auto run = std::make_unique<GarchRun>();
   GarchModel& m = run->model;
