@@ -154,7 +154,7 @@ void Derivatives(GarchRun& run, bool first, bool bhhh, bool initial_steps) {
   if (run.binding.n > 0) estimation::ParmsetStore(run.binding, o.x());
   if (bhhh && W != nullptr) {
     std::vector<double> row(static_cast<std::size_t>(n));
-    for (std::int64_t t = 0; t < len; ++t) {
+    for (std::int64_t t = m.conditional ? m.q : 0; t < len; ++t) {
       for (std::int64_t i = 0; i < n; ++i) row[static_cast<std::size_t>(i)] = run.Derivative(i)[t];
       numerics::AddScaledOuterProduct(W, row.data(), n, 1.0);
     }
@@ -404,9 +404,9 @@ void InstrGAR() {
     }
     bool robust = estimation::OptionSwitch(kRob);
     if (robust) {
-      // Sandwich W (sum of d d') W with the scores of the included entries.
+      // Sandwich W (sum of d d') W with the scores of the entries in the likelihood.
       std::vector<double> middle(static_cast<std::size_t>(o.PackedSize()), 0.0), row(static_cast<std::size_t>(K));
-      for (std::int64_t t = 0; t < m.Length(); ++t) {
+      for (std::int64_t t = m.conditional ? m.q : 0; t < m.Length(); ++t) {
         for (std::int64_t i = 0; i < K; ++i) row[static_cast<std::size_t>(i)] = run->Derivative(i)[t];
         numerics::AddScaledOuterProduct(middle.data(), row.data(), K, 1.0);
       }
