@@ -12,6 +12,7 @@
 
 #include "estimation/constrained_step.h"
 #include "estimation/derivative_free.h"
+#include "estimation/estimation_sample.h"
 #include "estimation/estimation_report.h"
 #include "estimation/instruction_options.h"
 #include "estimation/optimizer.h"
@@ -20,6 +21,7 @@
 #include "estimation/regressor_list.h"
 #include "instructions/timeseries/garch_model.h"
 #include "instructions/transform/handler_arguments.h"
+#include "instructions/transform/regressor_card.h"
 #include "interpreter/reader/dispatcher.h"
 #include "interpreter/reader/instruction_table.h"
 #include "interpreter/reader/interpreter_state.h"
@@ -221,14 +223,16 @@ void RunPass(GarchRun& run, std::int32_t method, std::int64_t limit, double t0, 
 
 // The range fitted to the series, SMPL's exclusion list and the missing values; the
 // sample may have no gaps.
-estimation::ESample BuildSample(language::SERIES* y) {
+estimation::ESample BuildSample(language::SERIES* y, const std::vector<estimation::Pair>& pairs) {
   estimation::ESample s;
   s.start = transform::EntryParameter(1);
   s.end = transform::EntryParameter(2);
   s.pending = true;
   language::ESample::FitToSeries(s, y, 0);
+  if (!pairs.empty()) estimation::ESample::IncludeSeries(s, pairs);
   language::ESample::ApplySmpl(s, nullptr);
   language::ESample::DropMissing(s, y, 0);
+  if (!pairs.empty()) estimation::ESample::MarkMissing(s, pairs);
   language::ESample::Check(s);
   language::ESample::TrimExcluded(s, false);
   if (language::ESample::Count(s) == 0) runtime::ReportError(510);
@@ -279,7 +283,7 @@ void InstrGAR() {
   };
   static constexpr Unbuilt kUnbuilt[] = {
       {kMod, false, "GARCH with MODEL"},         {kEqu, false, "GARCH with EQUATION"},
-      {kReg, true, "GARCH with REGRESSORS"},     {kXre, true, "GARCH with XREGRESSORS"},
+      {kXre, true, "GARCH with XREGRESSORS"},
       {kDen, false, "GARCH with DEN"},           {kHma, false, "GARCH with HMATRICES"},
       {kRve, false, "GARCH with RVECTORS"},      {kMvh, false, "GARCH with MVH"},
       {kClu, false, "GARCH with CLUSTER"},       {kLag, false, "GARCH with LAGS"},
@@ -312,12 +316,29 @@ void InstrGAR() {
     m.sign = static_cast<const double*>(sig->RawData())[0];
     if (m.sign == 0) m.sign = -1;  // s <= 0 selects the negative residuals, as without SIG
   }
-  m.mean_count = estimation::OptionSwitch(kMea) ? 1 : 0;
-  const estimation::ESample sample = BuildSample(y);
+  // The mean: MEAN's constant (or none), or the regressors of the supplementary card.
+  std::vector<estimation::Pair> pairs;
+  if (estimation::OptionSwitch(kReg)) {
+    for (const transform::LaggedSeries& v : transform::ReadRegressorCard(0)) {
+      if (v.series == language::SpecialSeries(language::kSeriesMovingAverage) ||
+          v.series == language::SpecialSeries(language::kSeriesGarchVariance))
+        runtime::ReportError(kErrNotAvailable, "GARCH with %MVGAVGE or %GARCHV");
+      pairs.push_back({const_cast<language::SERIES*>(v.series), v.lag});
+    }
+    m.constants_only = false;
+    m.mean_count = static_cast<std::int64_t>(pairs.size());
+  } else {
+    m.mean_count = estimation::OptionSwitch(kMea) ? 1 : 0;
+  }
+  const estimation::ESample sample = BuildSample(y, pairs);
   m.start = sample.start;
   m.end = sample.end;
   m.y.resize(static_cast<std::size_t>(m.Length()));
   for (std::int64_t t = m.start; t <= m.end; ++t) m.y[static_cast<std::size_t>(t - m.start)] = y->Value(t);
+  m.columns.resize(static_cast<std::size_t>(m.mean_count * m.Length()));
+  for (std::size_t i = 0; i < pairs.size(); ++i)
+    for (std::int64_t t = m.start; t <= m.end; ++t)
+      m.columns[i * static_cast<std::size_t>(m.Length()) + static_cast<std::size_t>(t - m.start)] = estimation::PairValue(pairs[i], t);
   m.Layout();
   estimation::ParmsetBinding& binding = run->binding;
   auto* parmset = estimation::OptionObject<language::PARMSET>(kPar);
@@ -457,6 +478,8 @@ void InstrGAR() {
   char name[17];
   language::SeriesNameOf(y, name);
   m.Labels(r.labels, name);
+  for (std::size_t i = 0; i < pairs.size(); ++i)
+    estimation::RegressorLabel(pairs[i], r.labels + static_cast<std::int64_t>(i) * static_cast<std::int64_t>(estimation::kLabelSize));
   for (std::int64_t i = 0; i < binding.n; ++i)
     std::snprintf(r.labels + (m.count + i) * static_cast<std::int64_t>(estimation::kLabelSize), estimation::kLabelSize, "%s",
                   binding.parameters[static_cast<std::size_t>(i)].label);

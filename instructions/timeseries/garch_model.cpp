@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "numerics/cholesky.h"
+#include "numerics/packed_kernels.h"
 #include "numerics/special_functions.h"
 #include "runtime/missing_value.h"
 
@@ -51,7 +53,7 @@ const char* GarchModel::Title() const {
 }
 
 void GarchModel::Labels(char* labels, const char* series_name) const {
-  if (mean_count > 0) std::snprintf(labels, kLabel, "Mean(%s)", series_name);
+  if (mean_count > 0 && constants_only) std::snprintf(labels, kLabel, "Mean(%s)", series_name);
   std::snprintf(labels + c_base * static_cast<std::int64_t>(kLabel), kLabel, "C");
   BlockLabels(labels + a_base * static_cast<std::int64_t>(kLabel), q, "A");
   BlockLabels(labels + b_base * static_cast<std::int64_t>(kLabel), p, "B");
@@ -74,17 +76,32 @@ void GarchModel::StartValues(double* theta) const {
 }
 
 void GarchModel::FitMean(double* theta) {
-  const std::int64_t m = Length();
-  if (mean_count > 0) {
+  const std::int64_t m = Length(), k = mean_count;
+  if (k > 0 && constants_only) {
     // Least squares on the constant alone: the mean, summed in entry order.
     double sum = 0;
-    for (std::int64_t k = 0; k < m; ++k) sum += y[static_cast<std::size_t>(k)];
+    for (std::int64_t t = 0; t < m; ++t) sum += y[static_cast<std::size_t>(t)];
     theta[0] = sum / static_cast<double>(m);
+  } else if (k > 0) {
+    // Least squares on the regressors: (X'X)^-1 X'y, a singular column left at 0.
+    std::vector<double> xx(static_cast<std::size_t>(k * (k + 1) / 2), 0.0), xy(static_cast<std::size_t>(k), 0.0);
+    for (std::int64_t t = 0; t < m; ++t)
+      for (std::int64_t i = 0; i < k; ++i) {
+        const double xi = columns[static_cast<std::size_t>(i * m + t)];
+        xy[static_cast<std::size_t>(i)] += xi * y[static_cast<std::size_t>(t)];
+        for (std::int64_t j = 0; j <= i; ++j) xx[numerics::PackedIndex(i, j)] += xi * columns[static_cast<std::size_t>(j * m + t)];
+      }
+    numerics::CholeskyFactor(xx.data(), k, numerics::kCholeskyInverse);
+    for (std::int64_t i = 0; i < k; ++i) {
+      double b = 0;
+      for (std::int64_t j = 0; j < k; ++j) b += xx[numerics::PackedIndex(std::max(i, j), std::min(i, j))] * xy[static_cast<std::size_t>(j)];
+      theta[i] = b;
+    }
   }
   double ss = 0;
-  for (std::int64_t k = 0; k < m; ++k) {
-    const double e = y[static_cast<std::size_t>(k)] - (mean_count > 0 ? theta[0] : 0.0);
-    u[static_cast<std::size_t>(k)] = e;
+  for (std::int64_t t = 0; t < m; ++t) {
+    const double e = Residual(theta, t);
+    u[static_cast<std::size_t>(t)] = e;
     ss += e * e;
   }
   presample = ss / static_cast<double>(m);
@@ -123,7 +140,6 @@ double GarchModel::MinusLogLikelihood(const double* theta_in, double* out) {
   double* theta = work.data();
   if (!exponential) ApplyIntegratedConstraint(theta);
   const double shape = shape_estimated ? theta[shape_base] : fixed_shape;
-  const double mu = mean_count > 0 ? theta[0] : 0.0;
   const auto P = static_cast<std::size_t>(p), Q = static_cast<std::size_t>(q);
   // Presample: S for the variances and squares, S/2 (the expected negative square) for the
   // asymmetry terms; E-GARCH keeps log S, E|z| and z = 0.
@@ -149,7 +165,7 @@ double GarchModel::MinusLogLikelihood(const double* theta_in, double* out) {
       variance = std::exp(x);
     }
     h[hk] = x;
-    const double e = y[static_cast<std::size_t>(k)] - mu;
+    const double e = Residual(theta, k);
     u[static_cast<std::size_t>(k)] = e;
     const double l = LogDensity(variance, e, shape);
     if (out != nullptr) out[k] = l;
@@ -169,6 +185,7 @@ double GarchModel::MinusLogLikelihood(const double* theta_in, double* out) {
 }
 
 const char* GarchModel::AnalyticConflict() const {
+  if (!constants_only) return "REGRESSORS";
   if (distribution != kGarchNormal) return "DIST";
   if (asymmetric) return "ASYMMETRIC";
   if (exponential) return "EXP";

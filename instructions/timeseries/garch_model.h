@@ -17,7 +17,9 @@ enum GarchIntegrated : int { kGarchNotIntegrated = 0, kGarchNoDrift = 1, kGarchD
 struct GarchModel {
   std::int64_t start = 0, end = -1;
   std::int64_t p = 1, q = 1;            //!< GARCH and ARCH lags
-  std::int64_t mean_count = 0;          //!< 0 (NOMEAN) or 1 (a constant)
+  std::int64_t mean_count = 0;          //!< mean coefficients
+  bool constants_only = true;           //!< the mean is MEAN's constant (or none)
+  std::vector<double> columns;          //!< regressor columns (mean_count of Length()) otherwise
   bool asymmetric = false, exponential = false, conditional = false;
   int integrated = kGarchNotIntegrated;
   int distribution = kGarchNormal;
@@ -42,7 +44,14 @@ struct GarchModel {
   void Labels(char* labels, const char* series_name) const;
   //! Starting values of the variance blocks (and an estimated shape) from S.
   void StartValues(double* theta) const;
-  //! Residuals at theta's mean (u) and S = mean square of them.
+  //! y - mean at sample position t.
+  double Residual(const double* theta, std::int64_t t) const {
+    double e = y[static_cast<std::size_t>(t)];
+    if (constants_only) return mean_count > 0 ? e - theta[0] : e;
+    for (std::int64_t i = 0; i < mean_count; ++i) e -= theta[i] * columns[static_cast<std::size_t>(i * Length() + t)];
+    return e;
+  }
+  //! Least-squares mean coefficients into theta, residuals u and S = their mean square.
   void FitMean(double* theta);
   //! Makes the A and B values of theta sum to one under I (the last ARCH value, or the last
   //! GARCH value without ARCH lags, takes the rest).

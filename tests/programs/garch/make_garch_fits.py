@@ -64,3 +64,26 @@ for name, f, start in [("NORMAL", normal, base), ("T", student, base + [5.0]), (
                        ("GJR", gjr, base + [0.02])]:
     x, ll = fit(f, start)
     print(name, " ".join("%.9f" % v for v in x), "%.8f" % ll)
+
+# An AR(1) mean (constant and R{1}, from the second entry), S from the least-squares
+# residuals, for garch_regressors.qpf.
+yy, x1 = y[1:], y[:-1]
+X = np.column_stack([np.ones(len(yy)), x1])
+beta = np.linalg.lstsq(X, yy, rcond=None)[0]
+S1 = np.mean((yy - X @ beta) ** 2)
+
+
+def ar1(th):
+    b0, b1, c, a, b = th
+    u = yy - b0 - b1 * x1
+    hp, up = S1, S1
+    out = np.empty(len(yy))
+    for t in range(len(yy)):
+        h = c + a * up + b * hp
+        out[t] = -0.5 * np.log(2 * np.pi) - 0.5 * (np.log(h) + u[t] ** 2 / h)
+        hp, up = h, u[t] ** 2
+    return out
+
+
+x, ll = fit(ar1, [beta[0], beta[1], 0.5 * S1, 0.05, 0.45])
+print("AR1", " ".join("%.9f" % v for v in x), "%.8f" % ll)
