@@ -283,7 +283,7 @@ void InstrGAR() {
   };
   static constexpr Unbuilt kUnbuilt[] = {
       {kMod, false, "GARCH with MODEL"},         {kEqu, false, "GARCH with EQUATION"},
-      {kXre, true, "GARCH with XREGRESSORS"},
+
       {kDen, false, "GARCH with DEN"},           {kHma, false, "GARCH with HMATRICES"},
       {kRve, false, "GARCH with RVECTORS"},      {kMvh, false, "GARCH with MVH"},
       {kClu, false, "GARCH with CLUSTER"},       {kLag, false, "GARCH with LAGS"},
@@ -330,12 +330,24 @@ void InstrGAR() {
   } else {
     m.mean_count = estimation::OptionSwitch(kMea) ? 1 : 0;
   }
-  const estimation::ESample sample = BuildSample(y, pairs);
+  // Variance regressors from the next card; they narrow the sample too.
+  std::vector<estimation::Pair> shifts;
+  if (estimation::OptionSwitch(kXre))
+    for (const transform::LaggedSeries& v : transform::ReadRegressorCard(0))
+      shifts.push_back({const_cast<language::SERIES*>(v.series), v.lag});
+  m.shift_count = static_cast<std::int64_t>(shifts.size());
+  std::vector<estimation::Pair> narrowing(pairs);
+  narrowing.insert(narrowing.end(), shifts.begin(), shifts.end());
+  const estimation::ESample sample = BuildSample(y, narrowing);
   m.start = sample.start;
   m.end = sample.end;
   m.y.resize(static_cast<std::size_t>(m.Length()));
   for (std::int64_t t = m.start; t <= m.end; ++t) m.y[static_cast<std::size_t>(t - m.start)] = y->Value(t);
   m.columns.resize(static_cast<std::size_t>(m.mean_count * m.Length()));
+  m.shifts.resize(static_cast<std::size_t>(m.shift_count * m.Length()));
+  for (std::size_t i = 0; i < shifts.size(); ++i)
+    for (std::int64_t t = m.start; t <= m.end; ++t)
+      m.shifts[i * static_cast<std::size_t>(m.Length()) + static_cast<std::size_t>(t - m.start)] = estimation::PairValue(shifts[i], t);
   for (std::size_t i = 0; i < pairs.size(); ++i)
     for (std::int64_t t = m.start; t <= m.end; ++t)
       m.columns[i * static_cast<std::size_t>(m.Length()) + static_cast<std::size_t>(t - m.start)] = estimation::PairValue(pairs[i], t);
@@ -478,6 +490,8 @@ void InstrGAR() {
   char name[17];
   language::SeriesNameOf(y, name);
   m.Labels(r.labels, name);
+  for (std::size_t i = 0; i < shifts.size(); ++i)
+    estimation::RegressorLabel(shifts[i], r.labels + (m.v_base + static_cast<std::int64_t>(i)) * static_cast<std::int64_t>(estimation::kLabelSize));
   for (std::size_t i = 0; i < pairs.size(); ++i)
     estimation::RegressorLabel(pairs[i], r.labels + static_cast<std::int64_t>(i) * static_cast<std::int64_t>(estimation::kLabelSize));
   for (std::int64_t i = 0; i < binding.n; ++i)

@@ -36,7 +36,8 @@ void GarchModel::Layout() {
   a_base = c_base + 1;
   b_base = a_base + q;
   d_base = b_base + p;
-  shape_base = d_base + (asymmetric ? q : 0);
+  v_base = d_base + (asymmetric ? q : 0);
+  shape_base = v_base + shift_count;
   count = shape_base + (shape_estimated ? 1 : 0);
   if (!shape_estimated) shape_base = -1;
   const auto m = static_cast<std::size_t>(Length());
@@ -159,6 +160,7 @@ double GarchModel::MinusLogLikelihood(const double* theta_in, double* out) {
       x += theta[a_base + static_cast<std::int64_t>(j) - 1] * u2[qk - j];
       if (asymmetric) x += theta[d_base + static_cast<std::int64_t>(j) - 1] * v[qk - j];
     }
+    for (std::int64_t r = 0; r < shift_count; ++r) x += theta[v_base + r] * shifts[static_cast<std::size_t>(r * m + k)];
     double variance = x;
     if (exponential) {
       if (!(std::fabs(x) < 100)) return runtime::MissingValue();
@@ -186,6 +188,7 @@ double GarchModel::MinusLogLikelihood(const double* theta_in, double* out) {
 
 const char* GarchModel::AnalyticConflict() const {
   if (!constants_only) return "REGRESSORS";
+  if (shift_count > 0) return "XREGRESSORS";
   if (distribution != kGarchNormal) return "DIST";
   if (asymmetric) return "ASYMMETRIC";
   if (exponential) return "EXP";

@@ -19,6 +19,9 @@ struct GarchModel {
   std::int64_t p = 1, q = 1;            //!< GARCH and ARCH lags
   std::int64_t mean_count = 0;          //!< mean coefficients
   bool constants_only = true;           //!< the mean is MEAN's constant (or none)
+  std::int64_t shift_count = 0;         //!< variance regressors
+  std::vector<double> shifts;           //!< their columns (shift_count of Length())
+  std::int64_t v_base = 0;              //!< base of their coefficients
   std::vector<double> columns;          //!< regressor columns (mean_count of Length()) otherwise
   bool asymmetric = false, exponential = false, conditional = false;
   int integrated = kGarchNotIntegrated;

@@ -30,3 +30,11 @@ def loglik(theta, y):
 
 
 print("%.8f" % loglik([-0.0061904, 0.0107614, 0.153134, 0.805974], y).sum())
+
+# The returns with gretl's dayskip dummy (1 after a day without trading) as a variance
+# regressor, for garch_regressors.qpf.
+skip = [float(m.split()[1]) for m in re.findall(r"<obs>([^<]*)</obs>", text)]
+with open("dem2gbp_skip.csv", "w") as f:
+    f.write("R,SKIP\n")
+    for v, d in zip(y, skip):
+        f.write(f"{v!r},{d!r}\n")

@@ -87,3 +87,22 @@ def ar1(th):
 
 x, ll = fit(ar1, [beta[0], beta[1], 0.5 * S1, 0.05, 0.45])
 print("AR1", " ".join("%.9f" % v for v in x), "%.8f" % ll)
+
+# The dayskip dummy as a variance regressor: h(t) = C + A u^2(t-1) + B h(t-1) + V skip(t).
+skip = np.loadtxt("dem2gbp_skip.csv", delimiter=",", skiprows=1)[:, 1]
+
+
+def shifted(th):
+    mu, c, a, b, v = th
+    u = y - mu
+    hp, up = S, S
+    out = np.empty(len(y))
+    for t in range(len(y)):
+        h = c + a * up + b * hp + v * skip[t]
+        out[t] = -0.5 * np.log(2 * np.pi) - 0.5 * (np.log(h) + u[t] ** 2 / h)
+        hp, up = h, u[t] ** 2
+    return out
+
+
+x, ll = fit(shifted, base + [0.0])
+print("XREG", " ".join("%.9f" % v for v in x), "%.8f" % ll)
