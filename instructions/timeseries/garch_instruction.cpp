@@ -26,6 +26,8 @@
 #include "interpreter/reader/instruction_table.h"
 #include "interpreter/reader/interpreter_state.h"
 #include "interpreter/reader/parameter_reader.h"
+#include "language/equation.h"
+#include "language/frml.h"
 #include "language/matrix.h"
 #include "language/parmset.h"
 #include "language/reserved_variables.h"
@@ -272,6 +274,9 @@ void InstrGAR() {
     if (language::SERIES* s = transform::SeriesParameter(static_cast<int>(k))) records.push_back(s);
   std::vector<language::SERIES*> series;
   if (!records.empty()) series = language::ExpandSeriesList(records.data(), static_cast<std::int64_t>(records.size()));
+  auto* equation = estimation::OptionObject<language::EQUATION>(kEqu);
+  // Without series the equation's dependent variable is the one series.
+  if (series.empty() && equation != nullptr && equation->dependent != nullptr) series.push_back(equation->dependent);
   if (series.empty()) runtime::ReportError(kErrMissingParameter, "GARCH", "series (list of)");
   language::SetReservedScalar("%NVAR", static_cast<std::int64_t>(series.size()));
   if (series.size() > 1) runtime::ReportError(kErrNotAvailable, "GARCH with more than one series");
@@ -282,7 +287,7 @@ void InstrGAR() {
     const char* text;
   };
   static constexpr Unbuilt kUnbuilt[] = {
-      {kMod, false, "GARCH with MODEL"},         {kEqu, false, "GARCH with EQUATION"},
+      {kMod, false, "GARCH with MODEL"},
 
       {kDen, false, "GARCH with DEN"},           {kHma, false, "GARCH with HMATRICES"},
       {kRve, false, "GARCH with RVECTORS"},      {kMvh, false, "GARCH with MVH"},
@@ -318,13 +323,15 @@ void InstrGAR() {
   }
   // The mean: MEAN's constant (or none), or the regressors of the supplementary card.
   std::vector<estimation::Pair> pairs;
-  if (estimation::OptionSwitch(kReg)) {
-    for (const transform::LaggedSeries& v : transform::ReadRegressorCard(0)) {
+  if (equation != nullptr || estimation::OptionSwitch(kReg)) {
+    if (equation != nullptr) pairs.assign(equation->terms, equation->terms + equation->size);
+    else
+      for (const transform::LaggedSeries& v : transform::ReadRegressorCard(0))
+        pairs.push_back({const_cast<language::SERIES*>(v.series), v.lag});
+    for (const estimation::Pair& v : pairs)
       if (v.series == language::SpecialSeries(language::kSeriesMovingAverage) ||
           v.series == language::SpecialSeries(language::kSeriesGarchVariance))
         runtime::ReportError(kErrNotAvailable, "GARCH with %MVGAVGE or %GARCHV");
-      pairs.push_back({const_cast<language::SERIES*>(v.series), v.lag});
-    }
     m.constants_only = false;
     m.mean_count = static_cast<std::int64_t>(pairs.size());
   } else {
@@ -545,6 +552,17 @@ void InstrGAR() {
   if (m.distribution != kGarchNormal)
     language::SetReservedScalar("%SHAPE", m.shape_estimated ? theta[static_cast<std::size_t>(m.shape_base)] : m.fixed_shape);
 
+  // The equation takes the mean coefficients and the residuals over the sample.
+  if (equation != nullptr && equation->CoefficientCount() >= m.mean_count) {
+    std::copy_n(theta.data(), m.mean_count, equation->Coefficients());
+    std::vector<double> entry_residuals(static_cast<std::size_t>(m.end + 1), runtime::MissingValue());
+    std::copy(m.u.begin(), m.u.end(), entry_residuals.begin() + m.start);
+    equation->SetResiduals(entry_residuals.data(), {m.start, m.end});
+    if (equation->formula != nullptr) {
+      equation->formula->BuildLinear(m.mean_count, equation->terms, equation->Coefficients(), nullptr, nullptr);
+      equation->formula->dependent = equation->dependent;
+    }
+  }
   // Stored series.
   if (estimation::OptionGiven(kVec)) runtime::ReportWarning(kWarnIgnored, "VECHMAT", "your choice for MV");
   WriteSeries(estimation::OptionObject<language::SERIES>(kHse), sample, variances.data());
