@@ -32,6 +32,7 @@
 #include "instructions/regression/moment_instructions.h"
 #include "instructions/regression/panel_instructions.h"
 #include "instructions/regression/sur_instruction.h"
+#include "instructions/timeseries/garch_instruction.h"
 #include "instructions/timeseries/timeseries_handlers.h"
 #include "instructions/transform/transform_handlers.h"
 #include "language/equation_tables.h"
@@ -87,6 +88,7 @@ void InstallServices() {
   regression::InstallSurHandler();
   regression::InstallHypothesisHandlers();
   regression::InstallPanelHandlers();
+  timeseries::InstallGarchHandler();
   InstallOutsideCommandInstruction();
   InstallEquationServices();
   interp::InstallInterpreterSizeQueries();
