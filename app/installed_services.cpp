@@ -23,6 +23,7 @@
 #include "instructions/regression/linreg_instruction.h"
 #include "instructions/regression/maximize_instruction.h"
 #include "instructions/regression/moment_instructions.h"
+#include "instructions/regression/programming_instructions.h"
 #include "instructions/regression/sur_instruction.h"
 #include "instructions/timeseries/forecast_instructions.h"
 #include "instructions/transform/transform_handlers.h"
@@ -70,6 +71,7 @@ void InstallServices() {
   regression::InstallMomentHandlers();
   regression::InstallSurHandler();
   regression::InstallHypothesisHandlers();
+  regression::InstallProgrammingHandlers();
   timeseries::InstallForecastHandlers();
   InstallOutsideCommandInstruction();
   InstallEquationServices();

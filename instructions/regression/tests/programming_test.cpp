@@ -1,0 +1,55 @@
+// LQPROG through programs: its numbered errors, which end it before any solving.
+#include <string>
+
+#include "instructions/data/tests/data_program_fixture.h"
+#include "instructions/regression/programming_instructions.h"
+#include "interpreter/builtins/builtin_dispatch.h"
+#include "interpreter/blocks/declarations.h"
+#include "interpreter/instructions/interpreter_handlers.h"
+#include "runtime/error_report.h"
+
+namespace quob::regression {
+namespace {
+
+class ProgrammingTest : public datainstr::testing::DataProgramTest {
+ protected:
+  void SetUp() override {
+    DataProgramTest::SetUp();
+    interp::InstallInterpreterHandlers();
+    interp::InstallBuiltinBodies();
+    interp::InstallBlockInstructionHandlers();
+    InstallProgrammingHandlers();
+  }
+};
+
+TEST_F(ProgrammingTest, LqprogErrors) {
+  struct Case {
+    const char* what;
+    std::string program;
+    int number;
+  };
+  const std::string setup =
+      "DECLARE VECTOR X\nDECLARE RECTANGULAR E\nDECLARE SYMMETRIC Q(2,2)\nCOMPUTE Q=%IDENTITY(2)\n"
+      "COMPUTE A=||1.0,1.0|1.0,-1.0||, C=||1.0,1.0||, B=||2.0,1.0||, A3=||1.0,1.0,1.0||\n";
+  const Case cases[] = {
+      {"neither A nor Q", setup + "LQPROG X C\n", 210},
+      {"A without data", setup + "LQPROG X C E B\n", 601},
+      {"Q of another order than A", setup + "LQPROG X C A3 B Q\n", 603},
+      {"c of the wrong length", setup + "LQPROG X ||1.0,1.0,1.0|| A B\n", 605},
+      {"b of the wrong length", setup + "LQPROG X C A ||1.0||\n", 605},
+      {"EQUALITIES past min(m, n)", setup + "LQPROG(EQU=3) X C A B\n", 1501},
+      {"EQUALITIES negative", setup + "LQPROG(EQU=-1) X C A B\n", 1501},
+      {"a negative right-hand side of a <= row", setup + "LQPROG X C A ||2.0,-1.0||\n", 1606},
+      {"a negative right-hand side of a >= row", setup + "LQPROG(GE=1) X C A ||2.0,-1.0||\n", 1606},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    runtime::LastErrorNumber = 0;
+    const auto r = Run(c.program);
+    EXPECT_NE(r.status, 0);
+    EXPECT_EQ(runtime::LastErrorNumber, c.number) << r.output;
+  }
+}
+
+}  // namespace
+}  // namespace quob::regression
