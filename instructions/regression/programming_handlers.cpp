@@ -1,4 +1,4 @@
-// Registration of the LQPROG handler.
+// Registration of the LQPROG and NPREG handlers.
 #include <string_view>
 
 #include "instructions/regression/programming_instructions.h"
@@ -10,7 +10,8 @@ namespace quob::regression {
 void InstallProgrammingHandlers() {
   const auto table = interp::InstructionTable();
   for (int n = interp::kFirstDispatchedRow; n <= interp::kInstructionCount; ++n)
-    if (std::string_view(table[static_cast<std::size_t>(n - 1)].key) == "LQP") interp::RegisterInstructionHandler(n, &InstrLQP);
+    if (const std::string_view key = table[static_cast<std::size_t>(n - 1)].key; key == "LQP") interp::RegisterInstructionHandler(n, &InstrLQP);
+    else if (key == "NPR") interp::RegisterInstructionHandler(n, &InstrNPR);
 }
 
 }  // namespace quob::regression

@@ -1,4 +1,4 @@
-// Linear and quadratic programming over matrices of the symbol table.
+// Linear and quadratic programming over matrices, and nonparametric regression.
 #pragma once
 
 namespace quob::regression {
@@ -6,7 +6,10 @@ namespace quob::regression {
 //! The LQPROG instruction.
 void InstrLQP();
 
-//! Registers the handler of LQPROG.
+//! The NPREG instruction.
+void InstrNPR();
+
+//! Registers the handlers of LQPROG and NPREG.
 void InstallProgrammingHandlers();
 
 }  // namespace quob::regression

@@ -1,4 +1,4 @@
-// LQPROG through programs: its numbered errors, which end it before any solving.
+// LQPROG and NPREG through programs: their numbered errors.
 #include <string>
 
 #include "instructions/data/tests/data_program_fixture.h"
@@ -49,6 +49,34 @@ TEST_F(ProgrammingTest, LqprogErrors) {
     EXPECT_NE(r.status, 0);
     EXPECT_EQ(runtime::LastErrorNumber, c.number) << r.output;
   }
+}
+
+TEST_F(ProgrammingTest, NpregErrors) {
+  struct Case {
+    const char* what;
+    const char* program;
+    int number;
+  };
+  const std::string setup = "ALLOCATE 10\nSET X = T\nSET Y = T*T\nDECLARE SERIES[INTEGER] M\n";
+  const Case cases[] = {
+      {"no grid", "NPREG Y X\n", 403},
+      {"no fit", "NPREG Y X / G\n", 403},
+      {"a grid of one point", "NPREG(MAX=1) Y X / G F\n", 1502},
+      {"an entry map past the data", "GSET M 1 10 = T+5\nNPREG(SHUFFLE=M) Y X / G F\n", 515},
+      {"an entry map below the data", "GSET M 1 10 = T-1\nNPREG(SHUFFLE=M) Y X / G F\n", 515},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    runtime::LastErrorNumber = 0;
+    const auto r = Run(setup + c.program);
+    EXPECT_NE(r.status, 0);
+    EXPECT_EQ(runtime::LastErrorNumber, c.number) << r.output;
+  }
+  // A shuffled sample is the same sample in another order: the fits do not move.
+  const auto r = Run(setup + "GSET M 1 10 = 11-T\nNPREG(MAX=3,BAN=4) Y X / G F\nCOMPUTE A=F(2)\n"
+                             "NPREG(MAX=3,BAN=4,SHUFFLE=M) Y X / G F\nDISPLAY ABS(F(2)-A)<1E-12\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("1.00000"), std::string::npos) << r.output;
 }
 
 }  // namespace
