@@ -1,4 +1,4 @@
-// Registration of the LQPROG and NPREG handlers.
+// Registration of the LQPROG, NPREG and PLS handlers.
 #include <string_view>
 
 #include "instructions/regression/programming_instructions.h"
@@ -12,6 +12,7 @@ void InstallProgrammingHandlers() {
   for (int n = interp::kFirstDispatchedRow; n <= interp::kInstructionCount; ++n)
     if (const std::string_view key = table[static_cast<std::size_t>(n - 1)].key; key == "LQP") interp::RegisterInstructionHandler(n, &InstrLQP);
     else if (key == "NPR") interp::RegisterInstructionHandler(n, &InstrNPR);
+    else if (key == "PLS") interp::RegisterInstructionHandler(n, &InstrPLS);
 }
 
 }  // namespace quob::regression

@@ -1,4 +1,4 @@
-// Linear and quadratic programming over matrices, and nonparametric regression.
+// Linear and quadratic programming over matrices, nonparametric and penalized regression.
 #pragma once
 
 namespace quob::regression {
@@ -9,7 +9,10 @@ void InstrLQP();
 //! The NPREG instruction.
 void InstrNPR();
 
-//! Registers the handlers of LQPROG and NPREG.
+//! The PLS instruction.
+void InstrPLS();
+
+//! Registers the handlers of LQPROG, NPREG and PLS.
 void InstallProgrammingHandlers();
 
 }  // namespace quob::regression

@@ -1,4 +1,4 @@
-// LQPROG and NPREG through programs: their numbered errors.
+// LQPROG, NPREG and PLS through programs: their numbered errors.
 #include <string>
 
 #include "instructions/data/tests/data_program_fixture.h"
@@ -77,6 +77,28 @@ TEST_F(ProgrammingTest, NpregErrors) {
                              "NPREG(MAX=3,BAN=4,SHUFFLE=M) Y X / G F\nDISPLAY ABS(F(2)-A)<1E-12\n");
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_NE(r.output.find("1.00000"), std::string::npos) << r.output;
+}
+
+TEST_F(ProgrammingTest, PlsErrors) {
+  struct Case {
+    const char* what;
+    const char* program;
+    int number;
+  };
+  const std::string setup = "ALLOCATE 10\nSET X = T\nSET Y = T*T\nDECLARE SERIES[INTEGER] M\n";
+  const Case cases[] = {
+      {"no LAMBDA", "PLS Y\n# CONSTANT X\n", 403},
+      {"an entry map past the data", "GSET M 1 10 = T+3\nPLS(LAMBDA=1,SHUFFLE=M) Y\n# CONSTANT X\n", 515},
+      {"penalty weights of the wrong length", "PLS(LAMBDA=1,PW=||1.0||) Y\n# CONSTANT X\n", 605},
+      {"cross products from the moment matrix", "PLS(LAMBDA=1,CMOM) Y\n# CONSTANT X\n", 4400},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    runtime::LastErrorNumber = 0;
+    const auto r = Run(setup + c.program);
+    EXPECT_NE(r.status, 0);
+    EXPECT_EQ(runtime::LastErrorNumber, c.number) << r.output;
+  }
 }
 
 }  // namespace
