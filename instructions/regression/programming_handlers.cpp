@@ -1,4 +1,4 @@
-// Registration of the LQPROG, NPREG and PLS handlers.
+// Registration of the LQPROG, NPREG, PLS and RREG handlers.
 #include <string_view>
 
 #include "instructions/regression/programming_instructions.h"
@@ -13,6 +13,7 @@ void InstallProgrammingHandlers() {
     if (const std::string_view key = table[static_cast<std::size_t>(n - 1)].key; key == "LQP") interp::RegisterInstructionHandler(n, &InstrLQP);
     else if (key == "NPR") interp::RegisterInstructionHandler(n, &InstrNPR);
     else if (key == "PLS") interp::RegisterInstructionHandler(n, &InstrPLS);
+    else if (key == "RRE") interp::RegisterInstructionHandler(n, &InstrRRE);
 }
 
 }  // namespace quob::regression

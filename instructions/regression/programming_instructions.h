@@ -1,4 +1,4 @@
-// Linear and quadratic programming over matrices, nonparametric and penalized regression.
+// Linear and quadratic programming over matrices, nonparametric, penalized and quantile regression.
 #pragma once
 
 namespace quob::regression {
@@ -12,7 +12,10 @@ void InstrNPR();
 //! The PLS instruction.
 void InstrPLS();
 
-//! Registers the handlers of LQPROG, NPREG and PLS.
+//! The RREG instruction.
+void InstrRRE();
+
+//! Registers the handlers of LQPROG, NPREG, PLS and RREG.
 void InstallProgrammingHandlers();
 
 }  // namespace quob::regression
