@@ -31,6 +31,7 @@
 #include "instructions/regression/nlsystem_instruction.h"
 #include "instructions/regression/moment_instructions.h"
 #include "instructions/regression/panel_instructions.h"
+#include "instructions/regression/programming_instructions.h"
 #include "instructions/regression/sur_instruction.h"
 #include "instructions/timeseries/garch_instruction.h"
 #include "instructions/timeseries/timeseries_handlers.h"
@@ -89,6 +90,7 @@ void InstallServices() {
   regression::InstallHypothesisHandlers();
   regression::InstallPanelHandlers();
   timeseries::InstallGarchHandler();
+  regression::InstallProgrammingHandlers();
   InstallOutsideCommandInstruction();
   InstallEquationServices();
   interp::InstallInterpreterSizeQueries();
