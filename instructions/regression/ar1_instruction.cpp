@@ -20,6 +20,7 @@
 #include "estimation/row_source.h"
 #include "instructions/regression/entry_parameter.h"
 #include "instructions/regression/option_formula.h"
+#include "instructions/transform/handler_arguments.h"
 #include "interpreter/blocks/supplementary_cards.h"
 #include "interpreter/reader/dispatcher.h"
 #include "interpreter/reader/instruction_table.h"
@@ -65,16 +66,7 @@ const char* const kTitles[] = {"", "Cochrane-Orcutt", "Hildreth-Lu Search", "Bea
 
 bool Valid(double v) { return runtime::IsValidValue(v); }
 
-bool IsSeriesType(std::int64_t type) {
-  return type != 0 && language::GetTypeTable().IsValid(type) &&
-         language::GetTypeTable().Category(type) == language::kCatSeries;
-}
-
-language::SERIES* SeriesParameter(int k) {
-  const interp::ParameterBlock& block = interp::CurrentParameters();
-  if (k > block.Count() || !IsSeriesType(block.Record(k).type)) return nullptr;
-  return static_cast<language::SERIES*>(block.Record(k).Object());
-}
+using transform::SeriesParameter;
 
 std::vector<Pair> ReadRegressors() {
   const std::int64_t kind =

@@ -12,6 +12,7 @@
 #include "instructions/regression/choice_statistics.h"
 #include "instructions/regression/discrete_likelihoods.h"
 #include "instructions/regression/limited_dep_frame.h"
+#include "instructions/transform/handler_arguments.h"
 #include "interpreter/reader/dispatcher.h"
 #include "interpreter/reader/instruction_table.h"
 #include "interpreter/reader/interpreter_state.h"
@@ -35,16 +36,8 @@ constexpr int kErrNoVariation = 1415;
 constexpr int kErrRobustConditional = 4380;
 constexpr int kPublishFlags = 101;
 
-bool IsSeriesType(std::int64_t type) {
-  return type != 0 && language::GetTypeTable().IsValid(type) &&
-         language::GetTypeTable().Category(type) == language::kCatSeries;
-}
-
-language::SERIES* SeriesParameter(int k) {
-  const interp::ParameterBlock& block = interp::CurrentParameters();
-  if (k > block.Count() || !IsSeriesType(block.Record(k).type)) return nullptr;
-  return static_cast<language::SERIES*>(block.Record(k).Object());
-}
+using transform::IsSeriesType;
+using transform::SeriesParameter;
 
 template <typename T>
 T* ObjectOption(int k) {

@@ -18,6 +18,7 @@
 #include "estimation/regressor_list.h"
 #include "estimation/row_source.h"
 #include "instructions/regression/entry_parameter.h"
+#include "instructions/transform/handler_arguments.h"
 #include "interpreter/reader/dispatcher.h"
 #include "interpreter/reader/instruction_table.h"
 #include "interpreter/reader/parameter_reader.h"
@@ -52,16 +53,7 @@ constexpr int kPublishIterate = 0x77;
 
 bool Valid(double v) { return runtime::IsValidValue(v); }
 
-bool IsSeriesType(std::int64_t type) {
-  return type != 0 && language::GetTypeTable().IsValid(type) &&
-         language::GetTypeTable().Category(type) == language::kCatSeries;
-}
-
-language::SERIES* SeriesParameter(int k) {
-  const interp::ParameterBlock& block = interp::CurrentParameters();
-  if (k > block.Count() || !IsSeriesType(block.Record(k).type)) return nullptr;
-  return static_cast<language::SERIES*>(block.Record(k).Object());
-}
+using transform::SeriesParameter;
 
 bool IsMovingAverage(const Pair& p) {
   return p.series != nullptr && p.series->Number() == language::kSeriesMovingAverage;

@@ -13,6 +13,7 @@
 #include "instructions/regression/limit_likelihoods.h"
 #include "instructions/regression/limited_dep_frame.h"
 #include "instructions/regression/option_formula.h"
+#include "instructions/transform/handler_arguments.h"
 #include "interpreter/reader/dispatcher.h"
 #include "interpreter/reader/instruction_table.h"
 #include "interpreter/reader/interpreter_state.h"
@@ -33,16 +34,8 @@ enum Option : int { kUpp = 15, kLow, kTru, kCen, kInt, kSig, kGre, kTit, kEqu, k
 constexpr int kPublishFlags = 101;
 constexpr int kStatisticsFlags = 259;
 
-bool IsSeriesType(std::int64_t type) {
-  return type != 0 && language::GetTypeTable().IsValid(type) &&
-         language::GetTypeTable().Category(type) == language::kCatSeries;
-}
-
-language::SERIES* SeriesParameter(int k) {
-  const interp::ParameterBlock& block = interp::CurrentParameters();
-  if (k > block.Count() || !IsSeriesType(block.Record(k).type)) return nullptr;
-  return static_cast<language::SERIES*>(block.Record(k).Object());
-}
+using transform::IsSeriesType;
+using transform::SeriesParameter;
 
 language::SERIES* SeriesOption(int k) {
   const interp::OptionRecord& o = interp::CurrentOptions()[k];

@@ -11,6 +11,7 @@
 #include "instructions/regression/entry_parameter.h"
 #include "instructions/regression/linreg_instruction.h"
 #include "instructions/regression/option_formula.h"
+#include "instructions/transform/handler_arguments.h"
 #include "interpreter/blocks/supplementary_cards.h"
 #include "interpreter/reader/interpreter_state.h"
 #include "interpreter/reader/option_values.h"
@@ -38,16 +39,7 @@ constexpr std::int64_t kRegressorListKind = 51;
 
 const interp::OptionRecord& Opt(int k) { return interp::CurrentOptions()[k]; }
 
-bool IsSeriesType(std::int64_t type) {
-  return type != 0 && language::GetTypeTable().IsValid(type) &&
-         language::GetTypeTable().Category(type) == language::kCatSeries;
-}
-
-language::SERIES* SeriesParameter(int k) {
-  const interp::ParameterBlock& block = interp::CurrentParameters();
-  if (k > block.Count() || !IsSeriesType(block.Record(k).type)) return nullptr;
-  return static_cast<language::SERIES*>(block.Record(k).Object());
-}
+using transform::SeriesParameter;
 
 std::vector<double> VectorValues(int k, const char* fallback) {
   const auto* m = reinterpret_cast<const language::MATRIX*>(Opt(k).value);

@@ -24,6 +24,7 @@
 #include "instructions/regression/entry_parameter.h"
 #include "instructions/regression/linreg_instruction.h"
 #include "instructions/regression/option_formula.h"
+#include "instructions/transform/handler_arguments.h"
 #include "interpreter/machine/block_formula.h"
 #include "interpreter/machine/eval_stack.h"
 #include "interpreter/machine/expression_machine.h"
@@ -69,16 +70,7 @@ constexpr std::int32_t kMethodCodes[] = {6, 4, 5, 9, 10, 11};
 
 bool Valid(double v) { return runtime::IsValidValue(v); }
 
-bool IsSeriesType(std::int64_t type) {
-  return type != 0 && language::GetTypeTable().IsValid(type) &&
-         language::GetTypeTable().Category(type) == language::kCatSeries;
-}
-
-language::SERIES* SeriesParameter(int k) {
-  const interp::ParameterBlock& block = interp::CurrentParameters();
-  if (k > block.Count() || !IsSeriesType(block.Record(k).type)) return nullptr;
-  return static_cast<language::SERIES*>(block.Record(k).Object());
-}
+using transform::SeriesParameter;
 
 struct NllsContext {
   std::int64_t* frml = nullptr;

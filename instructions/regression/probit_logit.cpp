@@ -1,6 +1,7 @@
 // PRB and LGT: outcome coding, the likelihood with its analytic derivatives, the fit
 // statistics and the outputs, inside the limited-dependent frame.
 #include "instructions/regression/probit_logit.h"
+#include "instructions/transform/handler_arguments.h"
 
 #include <cmath>
 #include <cstdio>
@@ -30,16 +31,8 @@ constexpr int kErrNoVariation = 1415;
 constexpr double kInvSqrt2Pi = 0.3989422804014327;
 constexpr int kPublishFlags = 101;
 
-bool IsSeriesType(std::int64_t type) {
-  return type != 0 && language::GetTypeTable().IsValid(type) &&
-         language::GetTypeTable().Category(type) == language::kCatSeries;
-}
-
-language::SERIES* SeriesParameter(int k) {
-  const interp::ParameterBlock& block = interp::CurrentParameters();
-  if (k > block.Count() || !IsSeriesType(block.Record(k).type)) return nullptr;
-  return static_cast<language::SERIES*>(block.Record(k).Object());
-}
+using transform::IsSeriesType;
+using transform::SeriesParameter;
 
 double Dot(const double* a, const double* b, std::int64_t n) {
   double s = 0;
