@@ -69,6 +69,7 @@ class KalmanModel {
 
   // Destinations.
   KalmanDestination states, state_variances, VHAT, SVHAT, WHAT, SWHAT, YHAT, GAIN;
+  KalmanDestination control_gain;  //!< n x d per entry, u(t) = G(t)' x(t-1)
   double* lik = nullptr;  //!< per entry, indexed by entry number
   double* sig = nullptr;
   double* dfh = nullptr;
@@ -131,6 +132,14 @@ class KalmanModel {
     std::vector<double> sve, ksv, svfsv;  //!< SV F^-1 e (p), K SV (n x p), SV F^-1 SV (p x p)
     std::vector<char> diffuse, observed_any;
   } store;
+  //! Unconditional simulation (pass kind 3, or 4 keeping the data's missing
+  //! pattern); returns half the sum of squares of the shock draws.
+  double Simulate(const KalmanRange& range);
+  //! Backward Riccati recursion of the linear-quadratic control problem, then the
+  //! deterministic forward pass under the feedback; the function value is -x0'P x0.
+  void SolveControl(const KalmanRange& range);
+  double control_criterion = 0.0;
+
   void AllocateSmootherStore(const KalmanRange& range);
   void StoreEntry(std::int64_t t, bool updated, bool diffuse_done, const double* e);
 };

@@ -1,0 +1,146 @@
+// Presample modes, simulation and control of the Kalman engine against scipy,
+// numpy (fixtures/make_kalman_fixtures.py) and sampling properties.
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "instructions/timeseries/kalman_model.h"
+#include "numerics/grand_normal.h"
+#include "numerics/random_generator.h"
+
+namespace quob::timeseries {
+namespace {
+
+std::vector<double> ReadNumbers(const std::string& name) {
+  std::ifstream in(std::string(QUOB_SOURCE_DIR) + "/instructions/timeseries/tests/fixtures/" + name);
+  std::vector<double> v;
+  double x;
+  while (in >> x) v.push_back(x);
+  return v;
+}
+
+TEST(KalmanPresample, ErgodicVarianceAndUnitRoot) {
+  const std::vector<double> want = ReadNumbers("kalman_ergodic.txt");
+  std::vector<double> a = {0.5, -0.1, 0.2, 0.7}, sw = {1.0, 0.3, 2.0};
+  KalmanModel km;
+  km.Init(2, 0, 0, 2);
+  km.A = {FixedArray, a.data()};
+  km.SW = {FixedArray, sw.data()};
+  km.presample = kPresampleErgodic;
+  km.InitPresample(1);
+  EXPECT_EQ(km.diffuse_rank, 0);
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(km.S[i], want[i], 1e-10) << i;
+
+  // A random walk: one non-stationary direction, treated exactly diffuse.
+  double one = 1.0;
+  KalmanModel rw;
+  rw.Init(1, 0, 1, 1);
+  rw.A = {FixedArray, &one};
+  rw.SW = {FixedArray, &one};
+  rw.presample = kPresampleErgodic;
+  rw.InitPresample(1);
+  EXPECT_EQ(rw.diffuse_rank, 1);
+}
+
+TEST(KalmanPresample, DiffuseRandomWalkWithoutNoise) {
+  // The first observation resolves the diffuse rank: its term is -1/2 log F-infinity
+  // and it counts no component; the second is a regular N(0, 1) term.
+  double one = 1.0;
+  std::vector<double> y = {0.0, 3.0, 4.0};
+  KalmanModel km;
+  km.Init(1, 0, 1, 1);
+  km.A = {FixedArray, &one};
+  km.C = {FixedArray, &one};
+  km.SW = {FixedArray, &one};
+  km.Y = {EntryElementAddress, y.data()};
+  km.presample = kPresampleDiffuse;
+  km.first_counted = 1;
+  KalmanFilterPass(km, {1, 2, nullptr});
+  EXPECT_EQ(km.counted_components, 1);
+  EXPECT_EQ(km.nobs, 2);
+  EXPECT_NEAR(km.function_value, -0.9189385332046728 - 0.5 * 1.0 * 1.0, 1e-14);
+}
+
+TEST(KalmanSimulation, SeededDrawsRepeatAndHaveTheModelsMoments) {
+  // x(t) = 0.5 x(t-1) + w, var w = 1, X0 presample with zero variance; y = x + v, var v = 4.
+  double a = 0.5, one = 1.0, four = 4.0;
+  const std::int64_t entries = 20000;
+  std::vector<double> xs(entries), ys(entries);
+  EntryBlock xb{1, 1, xs.data()}, yb{1, 1, ys.data()};
+  KalmanModel km;
+  km.Init(1, 0, 1, 1);
+  km.A = {FixedArray, &a};
+  km.SW = {FixedArray, &one};
+  km.C = {FixedArray, &one};
+  km.SV = {FixedArray, &four};
+  km.states = {EntryBlockDestination, &xb};
+  km.YHAT = {EntryBlockDestination, &yb};
+  km.pass_kind = kPassSimulate;
+  numerics::ResetRandomGenerator(37);
+  km.Simulate({1, entries, nullptr});
+  const std::vector<double> first = xs, firsty = ys;
+  numerics::ResetRandomGenerator(37);
+  km.Simulate({1, entries, nullptr});
+  EXPECT_EQ(xs, first);
+  EXPECT_EQ(ys, firsty);
+  double sx = 0, sxx = 0, sv = 0, svv = 0;
+  for (std::int64_t t = 0; t < entries; ++t) {
+    sx += xs[t];
+    sxx += xs[t] * xs[t];
+    const double v = ys[t] - xs[t];
+    sv += v;
+    svv += v * v;
+  }
+  const double nd = static_cast<double>(entries);
+  EXPECT_NEAR(sx / nd, 0.0, 0.05);
+  EXPECT_NEAR(sxx / nd, 1.0 / 0.75, 0.06);  // stationary variance
+  EXPECT_NEAR(sv / nd, 0.0, 0.06);
+  EXPECT_NEAR(svv / nd, 4.0, 0.15);
+}
+
+TEST(KalmanSimulation, GrandNormalMoments) {
+  numerics::ResetRandomGenerator(11);
+  const int draws = 200000;
+  double s1 = 0, s2 = 0, s4 = 0, tail = 0;
+  for (int i = 0; i < draws; ++i) {
+    const double z = numerics::GrandNormal();
+    s1 += z;
+    s2 += z * z;
+    s4 += z * z * z * z;
+    if (std::fabs(z) > 1.959963985) tail += 1;
+  }
+  EXPECT_NEAR(s1 / draws, 0.0, 0.01);
+  EXPECT_NEAR(s2 / draws, 1.0, 0.015);
+  EXPECT_NEAR(s4 / draws, 3.0, 0.06);
+  EXPECT_NEAR(tail / draws, 0.05, 0.0025);
+}
+
+TEST(KalmanControl, RiccatiWithIdentityCosts) {
+  const std::vector<double> want = ReadNumbers("kalman_control.txt");
+  std::vector<double> b = {1.0, 0.2, 0.0, 0.5, 1.0, 0.3}, ident = {1.0, 0.0, 1.0, 0.0, 0.0, 1.0},
+                      rid = {1.0, 0.0, 1.0}, x0 = {1.0, -2.0, 0.5};
+  std::vector<double> gains(4 * 6), xs(4 * 3);
+  EntryBlock gb{1, 6, gains.data()}, xb{1, 3, xs.data()};
+  KalmanModel km;
+  km.Init(3, 2, 0, 3);
+  km.B = {FixedArray, b.data()};
+  km.Q = {FixedArray, ident.data()};
+  km.R = {FixedArray, rid.data()};
+  km.X0 = {FixedArray, x0.data()};
+  km.control_gain = {EntryBlockDestination, &gb};
+  km.states = {EntryBlockDestination, &xb};
+  km.SolveControl({1, 4, nullptr});
+  EXPECT_NEAR(km.control_criterion, want[0], 1e-12);
+  EXPECT_NEAR(km.function_value, -want[0], 1e-12);
+  for (std::size_t i = 0; i < gains.size(); ++i) EXPECT_NEAR(gains[i], want[1 + i], 1e-12) << i;
+  // The forward pass applies u(1) = G(1)'x0.
+  const double u0 = gains[0] * 1.0 + gains[1] * -2.0 + gains[2] * 0.5;
+  const double u1 = gains[3] * 1.0 + gains[4] * -2.0 + gains[5] * 0.5;
+  EXPECT_NEAR(xs[0], 1.0 + 1.0 * u0 + 0.5 * u1, 1e-12);
+}
+
+}  // namespace
+}  // namespace quob::timeseries
