@@ -148,5 +148,9 @@ class KalmanModel {
 void KalmanFilterPass(KalmanModel& model, const KalmanRange& range);
 //! Forward pass storing per entry, then the backward smoothing pass.
 void KalmanSmootherPass(KalmanModel& model, const KalmanRange& range);
+//! Draws of states, shocks and measurement errors given the data (mean correction):
+//! into the states, WHAT and VHAT destinations; YHAT keeps the data's one-step
+//! predictions. The caller's sources and destinations are restored afterwards.
+void KalmanConditionalSimulate(KalmanModel& model, const KalmanRange& range);
 
 }  // namespace quob::timeseries

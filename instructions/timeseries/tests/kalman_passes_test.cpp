@@ -10,6 +10,7 @@
 #include "instructions/timeseries/kalman_model.h"
 #include "numerics/grand_normal.h"
 #include "numerics/random_generator.h"
+#include "runtime/missing_value.h"
 
 namespace quob::timeseries {
 namespace {
@@ -140,6 +141,54 @@ TEST(KalmanControl, RiccatiWithIdentityCosts) {
   const double u0 = gains[0] * 1.0 + gains[1] * -2.0 + gains[2] * 0.5;
   const double u1 = gains[3] * 1.0 + gains[4] * -2.0 + gains[5] * 0.5;
   EXPECT_NEAR(xs[0], 1.0 + 1.0 * u0 + 0.5 * u1, 1e-12);
+}
+
+}  // namespace
+}  // namespace quob::timeseries
+
+namespace quob::timeseries {
+namespace {
+
+TEST(KalmanSimulation, ConditionalDrawsCentreOnTheSmoother) {
+  // AR(1) state observed with noise, one observation missing; the draws given the
+  // data have the smoothed mean and variance within sampling error.
+  double a = 0.8, one = 1.0, half = 0.5, zero = 0.0;
+  const double nan = runtime::MissingValue();
+  std::vector<double> y = {0.0, 1.0, 2.5, nan, 1.5, -0.5, 0.3};  // entries 1..6
+  const std::int64_t entries = 6;
+  std::vector<double> xs(entries), vs(entries), smx, smv;
+  EntryBlock xb{1, 1, xs.data()}, vb{1, 1, vs.data()};
+  KalmanModel km;
+  km.Init(1, 0, 1, 1);
+  km.A = {FixedArray, &a};
+  km.SW = {FixedArray, &one};
+  km.C = {FixedArray, &one};
+  km.SV = {FixedArray, &half};
+  km.X0 = {FixedArray, &zero};
+  km.SX0 = {FixedArray, &one};
+  km.Y = {EntryElementAddress, y.data()};
+  km.states = {EntryBlockDestination, &xb};
+  km.state_variances = {EntryBlockDestination, &vb};
+  KalmanSmootherPass(km, {1, entries, nullptr});
+  smx = xs;
+  smv = vs;
+  km.state_variances = {};
+  numerics::ResetRandomGenerator(5);
+  const int draws = 4000;
+  std::vector<double> s1(entries), s2(entries);
+  for (int r = 0; r < draws; ++r) {
+    KalmanConditionalSimulate(km, {1, entries, nullptr});
+    for (std::int64_t t = 0; t < entries; ++t) {
+      s1[t] += xs[t];
+      s2[t] += xs[t] * xs[t];
+    }
+  }
+  for (std::int64_t t = 0; t < entries; ++t) {
+    const double mean = s1[t] / draws, var = s2[t] / draws - mean * mean;
+    EXPECT_NEAR(mean, smx[t], 4.0 * std::sqrt(smv[t] / draws)) << t;
+    EXPECT_NEAR(var, smv[t], 4.0 * smv[t] * std::sqrt(2.0 / draws)) << t;
+  }
+  EXPECT_EQ(km.Y.data, y.data());  // the caller's sources are back
 }
 
 }  // namespace
