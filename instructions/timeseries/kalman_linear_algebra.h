@@ -25,12 +25,16 @@ inline void Pack(const double* a, double* s, std::int64_t n) {
 //! C (r x c) = A (r x inner) B (inner x c).
 inline void MultiplyFull(const double* a, const double* b, double* c, std::int64_t r, std::int64_t inner,
                          std::int64_t cols) {
-  for (std::int64_t j = 0; j < cols; ++j)
-    for (std::int64_t i = 0; i < r; ++i) {
-      double s = 0.0;
-      for (std::int64_t l = 0; l < inner; ++l) s += a[i + l * r] * b[l + j * inner];
-      c[i + j * r] = s;
+  // Column by column over contiguous columns of A; each element sums over l in order.
+  for (std::int64_t j = 0; j < cols; ++j) {
+    double* cj = c + j * r;
+    for (std::int64_t i = 0; i < r; ++i) cj[i] = 0.0;
+    for (std::int64_t l = 0; l < inner; ++l) {
+      const double blj = b[l + j * inner];
+      const double* al = a + l * r;
+      for (std::int64_t i = 0; i < r; ++i) cj[i] += al[i] * blj;
     }
+  }
 }
 //! C (r x c) = A' B, A inner x r, B inner x c.
 inline void CrossFull(const double* a, const double* b, double* c, std::int64_t inner, std::int64_t r,
@@ -45,12 +49,15 @@ inline void CrossFull(const double* a, const double* b, double* c, std::int64_t 
 //! C (r x c) = A B', A r x inner, B c x inner.
 inline void MultiplyABt(const double* a, const double* b, double* c, std::int64_t r, std::int64_t inner,
                         std::int64_t cols) {
-  for (std::int64_t j = 0; j < cols; ++j)
-    for (std::int64_t i = 0; i < r; ++i) {
-      double s = 0.0;
-      for (std::int64_t l = 0; l < inner; ++l) s += a[i + l * r] * b[j + l * cols];
-      c[i + j * r] = s;
+  for (std::int64_t j = 0; j < cols; ++j) {
+    double* cj = c + j * r;
+    for (std::int64_t i = 0; i < r; ++i) cj[i] = 0.0;
+    for (std::int64_t l = 0; l < inner; ++l) {
+      const double bjl = b[j + l * cols];
+      const double* al = a + l * r;
+      for (std::int64_t i = 0; i < r; ++i) cj[i] += al[i] * bjl;
     }
+  }
 }
 inline void Symmetrize(double* a, std::int64_t n) {
   for (std::int64_t j = 0; j < n; ++j)

@@ -116,6 +116,7 @@ void KalmanSmootherPass(KalmanModel& km, const KalmanRange& range) {
   const std::int64_t l_end = km.covariance_limit > 0 ? first + km.covariance_limit - 1 : range.last + 1;
   Vec r0(Sz(n), 0.0), r1(Sz(n), 0.0), N0(Sz(nn), 0.0), N1(Sz(nn), 0.0), N2(Sz(nn), 0.0);
   Vec L(Sz(nn)), L1(Sz(nn)), t1(Sz(nn)), t2(Sz(nn)), t3(Sz(nn)), rn(Sz(n)), xs(Sz(n)), V(Sz(nn)), kbar(Sz(n * std::max<std::int64_t>(p, 1)));
+  Vec a0(Sz(n)), a1(Sz(n)), a2(Sz(n)), n0(Sz(nn)), n1(Sz(nn)), n2(Sz(nn)), s1(Sz(nn)), s2(Sz(nn));
   // out = L' M L, work t1.
   auto sandwich = [&](const double* l, const double* mm, double* out) {
     MultiplyFull(mm, l, t1.data(), n, n, n);
@@ -185,7 +186,6 @@ void KalmanSmootherPass(KalmanModel& km, const KalmanRange& range) {
       }
       const double* u0 = km.store.u0.data() + i * n;
       const double* u1 = km.store.u1.data() + i * n;
-      Vec a0(Sz(n)), a1(Sz(n)), a2(Sz(n));
       CrossFull(L.data(), r1.data(), a0.data(), n, n, 1);
       CrossFull(L1.data(), r0.data(), a1.data(), n, n, 1);
       CrossFull(L.data(), r0.data(), a2.data(), n, n, 1);
@@ -196,7 +196,6 @@ void KalmanSmootherPass(KalmanModel& km, const KalmanRange& range) {
       const double* w0 = km.store.W0.data() + i * nn;
       const double* w1 = km.store.W1.data() + i * nn;
       const double* w2 = km.store.W2.data() + i * nn;
-      Vec n0(Sz(nn)), n1(Sz(nn)), n2(Sz(nn)), s1(Sz(nn)), s2(Sz(nn));
       sandwich(L.data(), N0.data(), s1.data());
       for (std::int64_t q = 0; q < nn; ++q) n0[Sz(q)] = w0[q] + s1[Sz(q)];
       sandwich(L.data(), N1.data(), s1.data());  // L0' N1 L0
@@ -210,9 +209,9 @@ void KalmanSmootherPass(KalmanModel& km, const KalmanRange& range) {
       for (std::int64_t c2 = 0; c2 < n; ++c2)
         for (std::int64_t r = 0; r < n; ++r)
           n2[Sz(r + c2 * n)] = w2[r + c2 * n] + s1[Sz(r + c2 * n)] + s2[Sz(r + c2 * n)] + s2[Sz(c2 + r * n)] + t3[Sz(r + c2 * n)];
-      N0 = n0;
-      N1 = n1;
-      N2 = n2;
+      N0.swap(n0);
+      N1.swap(n1);
+      N2.swap(n2);
       MultiplyFull(sp, r0.data(), xs.data(), n, n, 1);
       MultiplyFull(si, r1.data(), a0.data(), n, n, 1);
       for (std::int64_t q = 0; q < n; ++q) xs[Sz(q)] += xp[q] + a0[Sz(q)];
