@@ -40,9 +40,9 @@ void AddShocks(KalmanModel& km, std::int64_t t) {
   const double* f = km.F.At(t);
   if (f == nullptr) return;
   const std::int64_t k = km.k;
-  // F SW F', with SW expanded into tmp2 (k x k) and F SW into tmp.
+  // F SW F', with SW expanded into tmp2 (k x k) and F SW into shock_load.
   Unpack(sw, km.tmp2.data(), k);
-  std::vector<double> fs(static_cast<std::size_t>(n * k));
+  std::vector<double>& fs = km.shock_load;
   MultiplyFull(f, km.tmp2.data(), fs.data(), n, k, k);
   for (std::int64_t j = 0; j < n; ++j)
     for (std::int64_t i = 0; i < n; ++i) {
@@ -118,7 +118,7 @@ bool FactorPredictionVariance(KalmanModel& km, double* log_det) {
     km.finv[0] = 1.0 / std::sqrt(f);
     return true;
   }
-  std::vector<double> packed(static_cast<std::size_t>(m * (m + 1) / 2));
+  std::vector<double>& packed = km.fpacked;
   Pack(km.fc.data(), packed.data(), m);
   const std::int64_t rank = numerics::CholeskyFactor(packed.data(), m, numerics::kCholeskyInverseFactor, log_det);
   if (rank < m) return false;

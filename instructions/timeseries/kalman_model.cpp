@@ -46,7 +46,9 @@ void KalmanModel::Init(std::int64_t n_, std::int64_t d_, std::int64_t p_, std::i
   p = p_;
   k = k_;
   const auto nn = static_cast<std::size_t>(n * n);
-  for (auto* v : {&S, &Sp, &Sinf, &Sinfp, &Sinf0, &at, &tmp, &tmp2}) v->assign(nn, 0.0);
+  for (auto* v : {&S, &Sp, &Sinf, &Sinfp, &Sinf0, &at, &tmp}) v->assign(nn, 0.0);
+  const auto wide = static_cast<std::size_t>(std::max(n, k));
+  tmp2.assign(wide * wide, 0.0);  // also holds SW (k x k)
   x.assign(static_cast<std::size_t>(n), 0.0);
   xp = x;
   const auto np = static_cast<std::size_t>(std::max<std::int64_t>(p, 1));
@@ -58,6 +60,8 @@ void KalmanModel::Init(std::int64_t n_, std::int64_t d_, std::int64_t p_, std::i
   u = ypred = ec;
   for (auto* v : {&svc, &fc, &finv, &minf, &mstar, &fstar, &tbasis}) v->assign(pp, 0.0);
   observed.assign(np, 0);
+  shock_load.assign(static_cast<std::size_t>(n * std::max<std::int64_t>(k, 1)), 0.0);
+  fpacked.assign(np * (np + 1) / 2, 0.0);
   flags.assign(static_cast<std::size_t>(std::max<std::int64_t>(std::max(n, p), 1)), 0);
   numerics::QZWorkspaceAlloc(n, std::max<std::int64_t>(k, n), &qz);
 }

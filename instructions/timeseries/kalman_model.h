@@ -115,6 +115,7 @@ class KalmanModel {
   bool predict_only = false;  //!< components selected for YHAT only (no observation)
   double last_log_det = 0.0;
   std::vector<double> minf, mstar, fstar, tbasis, rwork;
+  std::vector<double> shock_load, fpacked;  //!< F SW (n x k) and the packed F of the update
   std::vector<std::int64_t> flags;
   numerics::QZWorkspace qz{};
 

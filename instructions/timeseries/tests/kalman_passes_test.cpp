@@ -193,3 +193,111 @@ TEST(KalmanSimulation, ConditionalDrawsCentreOnTheSmoother) {
 
 }  // namespace
 }  // namespace quob::timeseries
+
+namespace quob::timeseries {
+namespace {
+
+// Local level observed in noise, five entries, variances 1 and 1, X0 presample 0 with
+// variance 1; the settings change one thing each against a direct recursion.
+struct LevelCase {
+  const char* what;
+  std::int64_t limit;
+  double discount;       // 0: none
+  std::int64_t first_counted;
+  bool x1;
+};
+
+// The scalar filter by hand, with the same settings.
+double HandLevel(const LevelCase& c, const std::vector<double>& y, double* last_state) {
+  double x = 0.0, s = 1.0, loglik = 0.0, f = 0.0, gain = 0.0, kept_s = 0.0;
+  for (std::int64_t t = 1; t <= 5; ++t) {
+    const bool propagate = c.limit == 0 || t <= c.limit;
+    double sp = s;
+    if (!(t == 1 && c.x1)) {
+      if (propagate) {
+        sp = s;
+        if (c.discount > 0) sp /= c.discount;
+        sp += 1.0;
+      } else {
+        sp = kept_s;
+      }
+    }
+    if (propagate) {
+      f = sp + 1.0;
+      gain = sp / f;
+      kept_s = sp;
+    }
+    const double e = y[static_cast<std::size_t>(t)] - x;
+    x += gain * e;
+    if (propagate) s = sp - sp * sp / f;
+    if (t >= c.first_counted) loglik += -0.9189385332046728 - 0.5 * std::log(f) - 0.5 * e * e / f;
+  }
+  *last_state = x;
+  return loglik;
+}
+
+TEST(KalmanFilterSettings, LimitDiscountFirstCountedAndX1) {
+  const std::vector<double> y = {0.0, 1.0, -0.5, 2.0, 0.7, 1.2};
+  const LevelCase cases[] = {
+      {"plain", 0, 0.0, 1, false},          {"covariance limit 1", 1, 0.0, 1, false},
+      {"covariance limit 3", 3, 0.0, 1, false}, {"discount 0.8", 0, 0.8, 1, false},
+      {"first counted 3", 0, 0.0, 3, false}, {"X1 presample", 0, 0.0, 1, true},
+  };
+  for (const LevelCase& c : cases) {
+    double one = 1.0, zero = 0.0, disc = c.discount;
+    KalmanModel km;
+    km.Init(1, 0, 1, 1);
+    km.A = {FixedArray, &one};
+    km.C = {FixedArray, &one};
+    km.SW = {FixedArray, &one};
+    km.SV = {FixedArray, &one};
+    km.X0 = {FixedArray, &zero};
+    km.SX0 = {FixedArray, &one};
+    km.Y = {EntryElementAddress, const_cast<double*>(y.data())};
+    if (disc > 0) km.DISCOUNT = {FixedArray, &disc};
+    km.covariance_limit = c.limit;
+    km.first_counted = c.first_counted;
+    km.presample = c.x1 ? kPresampleX1 : kPresampleX0;
+    KalmanFilterPass(km, {1, 5, nullptr});
+    double want_x = 0.0;
+    const double want = HandLevel(c, y, &want_x);
+    EXPECT_NEAR(km.function_value, want, 1e-13) << c.what;
+    EXPECT_NEAR(km.x[0], want_x, 1e-13) << c.what;
+    EXPECT_EQ(km.nobs, 5 - (c.first_counted - 1)) << c.what;
+  }
+}
+
+TEST(KalmanFilterSettings, UnobservedEntriesAndMask) {
+  // Entry 2 has every component missing, entry 3 lies outside the mask: no update,
+  // YHAT predicted at entry 2 only, VHAT missing at both.
+  const double nan = runtime::MissingValue();
+  std::vector<double> y = {0.0, 1.0, nan, 2.0, 0.5};
+  std::vector<std::uint16_t> mask = {1, 1, 1, 0, 1};
+  double one = 1.0, zero = 0.0;
+  std::vector<double> yhat(4), vhat(4), xs(4);
+  EntryBlock yb{1, 1, yhat.data()}, vb{1, 1, vhat.data()}, xb{1, 1, xs.data()};
+  KalmanModel km;
+  km.Init(1, 0, 1, 1);
+  km.A = {FixedArray, &one};
+  km.C = {FixedArray, &one};
+  km.SW = {FixedArray, &one};
+  km.SV = {FixedArray, &one};
+  km.X0 = {FixedArray, &zero};
+  km.Y = {EntryElementAddress, y.data()};
+  km.YHAT = {EntryBlockDestination, &yb};
+  km.VHAT = {EntryBlockDestination, &vb};
+  km.states = {EntryBlockDestination, &xb};
+  km.presample = kPresampleX0;
+  KalmanFilterPass(km, {1, 4, mask.data()});
+  EXPECT_EQ(km.nobs, 2);
+  EXPECT_DOUBLE_EQ(yhat[1], xs[0]);
+  EXPECT_FALSE(runtime::IsValidValue(yhat[2]));
+  EXPECT_FALSE(runtime::IsValidValue(vhat[1]));
+  EXPECT_FALSE(runtime::IsValidValue(vhat[2]));
+  EXPECT_DOUBLE_EQ(xs[2], xs[0]);
+  // Entry 1: predicted variance 1 (no SX0), F = 2, x = 1/2.
+  EXPECT_NEAR(xs[0], 0.5, 1e-15);
+}
+
+}  // namespace
+}  // namespace quob::timeseries
