@@ -130,11 +130,59 @@ void KalmanModel::InitPresample(std::int64_t t0) {
   }
   if (const double* x0 = X0.At(t0)) std::copy(x0, x0 + n, x.begin());
   if (const double* sx0 = SX0.At(t0)) Unpack(sx0, S.data(), n);
+  if (G.At(t0) != nullptr) {
+    InitFromG(t0);
+    return;
+  }
   if (const double* sh0 = SH0.At(t0)) {
     Unpack(sh0, Sinf.data(), n);
     std::vector<double> s(sh0, sh0 + n * (n + 1) / 2), scale = s, basis(static_cast<std::size_t>(n * n));
     diffuse_rank = numerics::CholeskyRankBasis(s.data(), n, basis.data(), scale.data(), flags.data());
   }
+}
+
+void KalmanModel::InitFromG(std::int64_t t0) {
+  const double* g = G.At(t0);
+  const std::int64_t r = g_rows;
+  const auto sz = [](std::int64_t v) { return static_cast<std::size_t>(v); };
+  // P = (G G')^-1.
+  std::vector<double> ggt(sz(r * r)), pp(sz(r * (r + 1) / 2)), pinv(sz(r * r)), pg(sz(r * n));
+  MultiplyABt(g, g, ggt.data(), r, n, r);
+  Pack(ggt.data(), pp.data(), r);
+  numerics::CholeskyFactor(pp.data(), r, numerics::kCholeskyInverse);
+  Unpack(pp.data(), pinv.data(), r);
+  MultiplyFull(pinv.data(), g, pg.data(), r, r, n);
+  // Sinf = I - G' P G.
+  std::vector<double> gpg(sz(n * n));
+  CrossFull(g, pg.data(), gpg.data(), r, n, n);
+  Identity(Sinf.data(), n);
+  for (std::int64_t i = 0; i < n * n; ++i) Sinf[sz(i)] -= gpg[sz(i)];
+  diffuse_rank = n - r;
+  // Reduced system of G x: transition P G A G', loading P G F (P G), shift P G Z.
+  const double* a = A.At(t0);
+  const double* f = F.IsSet() ? F.At(t0) : nullptr;
+  const double* z = Z.At(t0);
+  const double* sw = SW.At(t0);
+  if (sw == nullptr) return;
+  const std::int64_t kk = f != nullptr ? k : n;
+  std::vector<double> pga(sz(r * n)), ar(sz(r * r)), fr(sz(r * kk)), cr(sz(r)), v(sz(r * (r + 1) / 2)), mu(sz(r));
+  if (a != nullptr) MultiplyFull(pg.data(), a, pga.data(), r, n, n);
+  else pga = pg;
+  MultiplyABt(pga.data(), g, ar.data(), r, n, r);
+  if (f != nullptr) MultiplyFull(pg.data(), f, fr.data(), r, n, kk);
+  else fr = pg;
+  if (z != nullptr) MultiplyFull(pg.data(), z, cr.data(), r, n, 1);
+  numerics::QZWorkspace ws{};
+  numerics::QZWorkspaceAlloc(r, kk, &ws);
+  numerics::ErgodicVariance(ar.data(), sw, fr.data(), z != nullptr ? cr.data() : nullptr, r, kk, v.data(), nullptr,
+                            mu.data(), &ws);
+  // Sigma = G' V G, state G' mu.
+  std::vector<double> vf(sz(r * r)), vg(sz(r * n));
+  Unpack(v.data(), vf.data(), r);
+  MultiplyFull(vf.data(), g, vg.data(), r, r, n);
+  CrossFull(g, vg.data(), S.data(), r, n, n);
+  std::fill(x.begin(), x.end(), 0.0);
+  if (z != nullptr) CrossFull(g, mu.data(), x.data(), r, n, 1);
 }
 
 bool KalmanModel::DiffuseUpdate(std::int64_t t) {

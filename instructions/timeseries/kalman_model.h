@@ -100,6 +100,8 @@ class KalmanModel {
   //! Presample state, variance, diffuse part and rank at entry t0.
   void InitPresample(std::int64_t t0);
   void InitDiffuse();
+  //! Presample spanned by the r = g_rows stationary combinations G x (G r x n, at t0).
+  void InitFromG(std::int64_t t0);
   //! Exact diffuse update of entry t; false leaves the entry to the regular update.
   bool DiffuseUpdate(std::int64_t t);
   //! Observed-component selection for the current entry; returns m.

@@ -301,3 +301,42 @@ TEST(KalmanFilterSettings, UnobservedEntriesAndMask) {
 
 }  // namespace
 }  // namespace quob::timeseries
+
+namespace quob::timeseries {
+namespace {
+
+TEST(KalmanPresample, StationaryCombinationsFromG) {
+  // G = I (r = n): no diffuse part, the ergodic solution of the system itself.
+  const std::vector<double> want = ReadNumbers("kalman_ergodic.txt");
+  std::vector<double> a = {0.5, -0.1, 0.2, 0.7}, sw = {1.0, 0.3, 2.0}, g = {1.0, 0.0, 0.0, 1.0};
+  KalmanModel km;
+  km.Init(2, 0, 0, 2);
+  km.A = {FixedArray, a.data()};
+  km.SW = {FixedArray, sw.data()};
+  km.G = {FixedArray, g.data()};
+  km.g_rows = 2;
+  km.presample = kPresampleG;
+  km.InitPresample(1);
+  EXPECT_EQ(km.diffuse_rank, 0);
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(km.S[i], want[i], 1e-10) << i;
+
+  // A random walk beside a stationary AR(1) (0.5, unit shock), G picks the AR state:
+  // diffuse along the walk, variance 1/(1 - 0.25) on the AR state.
+  std::vector<double> a2 = {1.0, 0.0, 0.0, 0.5}, sw2 = {1.0, 0.0, 1.0}, g2 = {0.0, 1.0};
+  KalmanModel mix;
+  mix.Init(2, 0, 0, 2);
+  mix.A = {FixedArray, a2.data()};
+  mix.SW = {FixedArray, sw2.data()};
+  mix.G = {FixedArray, g2.data()};
+  mix.g_rows = 1;
+  mix.presample = kPresampleG;
+  mix.InitPresample(1);
+  EXPECT_EQ(mix.diffuse_rank, 1);
+  EXPECT_NEAR(mix.Sinf[0], 1.0, 1e-14);
+  EXPECT_NEAR(mix.Sinf[3], 0.0, 1e-14);
+  EXPECT_NEAR(mix.S[3], 1.0 / 0.75, 1e-12);
+  EXPECT_NEAR(mix.S[0], 0.0, 1e-14);
+}
+
+}  // namespace
+}  // namespace quob::timeseries
