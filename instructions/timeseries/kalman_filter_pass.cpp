@@ -147,6 +147,21 @@ void KalmanFilterPass(KalmanModel& km, const KalmanRange& range) {
 
   for (std::int64_t t = t0; t <= range.last; ++t) {
     const double* a = km.A.At(t);
+    if (km.pass_kind == kPassControl) {
+      // Closed loop under u(t) = G(t)'x(t-1): transition A + B G' (I + B G' without A).
+      const double* b = km.B.At(t);
+      const double* g = km.control_gain.At(t);
+      if (a != nullptr) std::copy(a, a + n * n, km.at.begin());
+      else Identity(km.at.data(), n);
+      if (b != nullptr && g != nullptr)
+        for (std::int64_t c2 = 0; c2 < n; ++c2)
+          for (std::int64_t r = 0; r < n; ++r) {
+            double s = 0.0;
+            for (std::int64_t l = 0; l < km.d; ++l) s += b[r + l * n] * g[c2 + l * n];
+            km.at[static_cast<std::size_t>(r + c2 * n)] += s;
+          }
+      a = km.at.data();
+    }
     const bool propagate = t <= l_end;
     if (t == t0 && km.presample == kPresampleX1) {
       km.xp = km.x;

@@ -150,6 +150,13 @@ void KalmanModel::SolveControl(const KalmanRange& range) {
     for (std::int64_t c2 = 0; c2 < n; ++c2) crit += x[Sz(r)] * P[Sz(r + c2 * n)] * x[Sz(c2)];
   control_criterion = crit;
   function_value = -crit;
+  if (SW.IsSet() || SV.IsSet()) {
+    // With noise the forward pass is the filter under the closed-loop transition.
+    pass_kind = kPassControl;
+    first_counted = range.first;
+    KalmanFilterPass(*this, range);
+    return;
+  }
   // Deterministic forward pass under u(t) = G(t)' x(t-1).
   std::vector<double> ctl(Sz(d)), bu(Sz(n));
   for (std::int64_t t = range.first; t <= range.last; ++t) {

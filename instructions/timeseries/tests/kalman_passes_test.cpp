@@ -340,3 +340,39 @@ TEST(KalmanPresample, StationaryCombinationsFromG) {
 
 }  // namespace
 }  // namespace quob::timeseries
+
+namespace quob::timeseries {
+namespace {
+
+TEST(KalmanControl, NoisyForwardPassFiltersTheClosedLoop) {
+  // One state, one control: x(t) = x(t-1) + u(t) + w, Q = R = 1. Under the gains the
+  // filter runs with transition 1 + G(t); without observations the state is the
+  // closed-loop path and the variance its propagation.
+  double one = 1.0, x0 = 2.0;
+  std::vector<double> gains(3), xs(3), vs(3);
+  EntryBlock gb{1, 1, gains.data()}, xb{1, 1, xs.data()}, vb{1, 1, vs.data()};
+  KalmanModel km;
+  km.Init(1, 1, 0, 1);
+  km.B = {FixedArray, &one};
+  km.Q = {FixedArray, &one};
+  km.R = {FixedArray, &one};
+  km.X0 = {FixedArray, &x0};
+  km.SW = {FixedArray, &one};
+  km.control_gain = {EntryBlockDestination, &gb};
+  km.states = {EntryBlockDestination, &xb};
+  km.state_variances = {EntryBlockDestination, &vb};
+  km.presample = kPresampleX0;
+  km.SolveControl({1, 3, nullptr});
+  double x = 2.0, v = 0.0;
+  for (std::size_t t = 0; t < 3; ++t) {
+    const double a = 1.0 + gains[t];
+    x *= a;
+    v = a * v * a + 1.0;
+    EXPECT_NEAR(xs[t], x, 1e-14) << t;
+    EXPECT_NEAR(vs[t], v, 1e-14) << t;
+  }
+  EXPECT_EQ(km.pass_kind, kPassControl);
+}
+
+}  // namespace
+}  // namespace quob::timeseries
