@@ -376,3 +376,28 @@ TEST(KalmanControl, NoisyForwardPassFiltersTheClosedLoop) {
 
 }  // namespace
 }  // namespace quob::timeseries
+
+namespace quob::timeseries {
+namespace {
+
+TEST(KalmanFilterSettings, ChiSquaredPriorSumsStudentDensities) {
+  const std::vector<double> want = ReadNumbers("kalman_chisquared.txt");
+  std::vector<double> y = {0.0, 0.4, -1.3, 2.2, 0.1};
+  double one = 1.0, zero = 0.0;
+  KalmanModel km;
+  km.Init(1, 0, 1, 1);
+  km.C = {FixedArray, &one};
+  km.SV = {FixedArray, &one};
+  km.X0 = {FixedArray, &zero};
+  km.Y = {EntryElementAddress, y.data()};
+  km.presample = kPresampleX0;
+  km.variance_mode = kVarianceChiSquared;
+  km.prior_df = 2.0;
+  km.prior_scale = 1.5;
+  KalmanFilterPass(km, {1, 4, nullptr});
+  EXPECT_NEAR(km.function_value, want[0], 1e-12);
+  EXPECT_NEAR(km.variance_estimate, want[1], 1e-14);
+}
+
+}  // namespace
+}  // namespace quob::timeseries
