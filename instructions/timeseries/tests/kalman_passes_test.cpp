@@ -401,3 +401,42 @@ TEST(KalmanFilterSettings, ChiSquaredPriorSumsStudentDensities) {
 
 }  // namespace
 }  // namespace quob::timeseries
+
+namespace quob::timeseries {
+namespace {
+
+TEST(KalmanPresample, RankOneDiffusePartResolvedByOneObservation) {
+  // Two random walks, the first diffuse (SH0 of rank 1), the second with variance 1;
+  // one observation of the first state resolves the diffuse rank.
+  std::vector<double> a = {1.0, 0.0, 0.0, 1.0}, c = {1.0, 0.0}, sh0 = {1.0, 0.0, 0.0}, sx0 = {0.0, 0.0, 1.0},
+                      sw = {1.0, 0.0, 1.0}, y = {0.0, 3.0, 3.5};
+  double sv = 0.5;
+  std::vector<double> wh(4);
+  EntryBlock wb{1, 2, wh.data()};
+  KalmanModel km;
+  km.Init(2, 0, 1, 2);
+  km.A = {FixedArray, a.data()};
+  km.C = {FixedArray, c.data()};
+  km.SH0 = {FixedArray, sh0.data()};
+  km.SX0 = {FixedArray, sx0.data()};
+  km.SW = {FixedArray, sw.data()};
+  km.SV = {FixedArray, &sv};
+  km.Y = {EntryElementAddress, y.data()};
+  km.WHAT = {EntryBlockDestination, &wb};
+  km.presample = kPresampleX0;
+  km.InitPresample(1);
+  EXPECT_EQ(km.diffuse_rank, 1);
+  KalmanFilterPass(km, {1, 2, nullptr});
+  EXPECT_EQ(km.diffuse_rank, 0);
+  EXPECT_EQ(km.last_diffuse, 1);
+  EXPECT_EQ(km.counted_components, 1);
+  // Entry 2 is regular: Sigma(1|1) = sv on the first state, so F = (sv + 1) + sv.
+  const double f = (sv + 1.0) + sv, e = 3.5 - 3.0;
+  EXPECT_NEAR(km.function_value, -0.9189385332046728 - 0.5 * std::log(f) - 0.5 * e * e / f, 1e-13);
+  // Filtered shock at entry 2: SW C F^-1 e (no F loading).
+  EXPECT_NEAR(wh[2], e / f, 1e-14);
+  EXPECT_NEAR(wh[3], 0.0, 1e-14);
+}
+
+}  // namespace
+}  // namespace quob::timeseries
