@@ -1,0 +1,71 @@
+// Small dense products of the Kalman engine, column-major, in a fixed order so
+// that results do not depend on a BLAS kernel.
+#pragma once
+#include <cstdint>
+
+namespace quob::timeseries::kalman_la {
+
+inline void Identity(double* a, std::int64_t n) {
+  for (std::int64_t i = 0; i < n * n; ++i) a[i] = 0.0;
+  for (std::int64_t i = 0; i < n; ++i) a[i + i * n] = 1.0;
+}
+//! Full n x n from packed lower; with lower_only the upper triangle is zero.
+inline void Unpack(const double* s, double* a, std::int64_t n, bool lower_only = false) {
+  for (std::int64_t i = 0; i < n; ++i)
+    for (std::int64_t j = 0; j <= i; ++j) {
+      const double v = s[i * (i + 1) / 2 + j];
+      a[i + j * n] = v;
+      a[j + i * n] = lower_only && i != j ? 0.0 : v;
+    }
+}
+inline void Pack(const double* a, double* s, std::int64_t n) {
+  for (std::int64_t i = 0; i < n; ++i)
+    for (std::int64_t j = 0; j <= i; ++j) s[i * (i + 1) / 2 + j] = a[i + j * n];
+}
+//! C (r x c) = A (r x inner) B (inner x c).
+inline void MultiplyFull(const double* a, const double* b, double* c, std::int64_t r, std::int64_t inner,
+                         std::int64_t cols) {
+  // Column by column over contiguous columns of A; each element sums over l in order.
+  for (std::int64_t j = 0; j < cols; ++j) {
+    double* cj = c + j * r;
+    for (std::int64_t i = 0; i < r; ++i) cj[i] = 0.0;
+    for (std::int64_t l = 0; l < inner; ++l) {
+      const double blj = b[l + j * inner];
+      const double* al = a + l * r;
+      for (std::int64_t i = 0; i < r; ++i) cj[i] += al[i] * blj;
+    }
+  }
+}
+//! C (r x c) = A' B, A inner x r, B inner x c.
+inline void CrossFull(const double* a, const double* b, double* c, std::int64_t inner, std::int64_t r,
+                      std::int64_t cols) {
+  for (std::int64_t j = 0; j < cols; ++j)
+    for (std::int64_t i = 0; i < r; ++i) {
+      double s = 0.0;
+      for (std::int64_t l = 0; l < inner; ++l) s += a[l + i * inner] * b[l + j * inner];
+      c[i + j * r] = s;
+    }
+}
+//! C (r x c) = A B', A r x inner, B c x inner.
+inline void MultiplyABt(const double* a, const double* b, double* c, std::int64_t r, std::int64_t inner,
+                        std::int64_t cols) {
+  for (std::int64_t j = 0; j < cols; ++j) {
+    double* cj = c + j * r;
+    for (std::int64_t i = 0; i < r; ++i) cj[i] = 0.0;
+    for (std::int64_t l = 0; l < inner; ++l) {
+      const double bjl = b[j + l * cols];
+      const double* al = a + l * r;
+      for (std::int64_t i = 0; i < r; ++i) cj[i] += al[i] * bjl;
+    }
+  }
+}
+inline void Symmetrize(double* a, std::int64_t n) {
+  for (std::int64_t j = 0; j < n; ++j)
+    for (std::int64_t i = j + 1; i < n; ++i) {
+      const double v = 0.5 * (a[i + j * n] + a[j + i * n]);
+      a[i + j * n] = v;
+      a[j + i * n] = v;
+    }
+}
+
+}  // namespace quob::timeseries::kalman_la
