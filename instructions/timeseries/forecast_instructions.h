@@ -1,4 +1,4 @@
-// The forecasting instructions: FORECAST, STEPS, SIMULATE, UFORECAST and THEIL.
+// The forecasting instructions: FORECAST, STEPS, SIMULATE, UFORECAST, THEIL, IMPULSE and ERRORS.
 #pragma once
 
 namespace quob::timeseries {
@@ -8,6 +8,8 @@ void InstrSTE();
 void InstrSIM();
 void InstrUFO();
 void InstrTHE();
+void InstrIMP();
+void InstrERR();
 
 //! Registers the handlers with the dispatcher.
 void InstallForecastHandlers();

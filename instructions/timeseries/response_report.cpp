@@ -1,0 +1,35 @@
+// The tables of response and decomposition runs.
+#include "instructions/timeseries/response_report.h"
+
+#include <cstdint>
+
+#include "instructions/timeseries/forecast_work.h"
+#include "language/spreadreport.h"
+
+namespace quob::timeseries {
+
+std::string ShockLabel(ForecastWork& w, std::int64_t s) {
+  ForecastEquation& e = w.Eq(s);
+  if (!e.shock_label.empty()) return e.shock_label;
+  return e.dependent != nullptr ? e.dependent->Name() : "";
+}
+
+std::int64_t PutStepBlock(language::SPREADREPORT& r, std::int64_t row, const char* title,
+                          const std::vector<std::string>& heads, const std::vector<std::vector<double>>& columns) {
+  if (title != nullptr) {
+    r.PutTextSpan(row, 0, static_cast<std::int64_t>(heads.size()) - 1, language::kFlagSpan | language::kFlagLeft, title);
+    ++row;
+  }
+  for (std::size_t c = 0; c < heads.size(); ++c)
+    r.PutText(row, static_cast<std::int64_t>(c), language::kFlagRight, heads[c].c_str());
+  ++row;
+  const std::size_t steps = columns.empty() ? 0 : columns[0].size();
+  for (std::size_t t = 0; t < steps; ++t, ++row) {
+    r.PutInteger(row, 0, language::kFlagRight, static_cast<std::int64_t>(t + 1));
+    for (std::size_t c = 0; c < columns.size(); ++c)
+      r.PutReal(row, static_cast<std::int64_t>(c + 1), language::kFlagDecimal, columns[c][t]);
+  }
+  return row + 1;
+}
+
+}  // namespace quob::timeseries

@@ -1,0 +1,21 @@
+// The tables of response and decomposition runs: one block per shock or equation, entries
+// as plain step numbers.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace quob::language {
+class SPREADREPORT;
+}
+
+namespace quob::timeseries {
+
+struct ForecastWork;
+
+//! The label of shock s: the dependent variable of the equation whose shock it is.
+std::string ShockLabel(ForecastWork& w, std::int64_t s);
+//! A titled block at row `row` (column heads, then one row per step); returns the next row.
+std::int64_t PutStepBlock(language::SPREADREPORT& r, std::int64_t row, const char* title,
+                          const std::vector<std::string>& heads, const std::vector<std::vector<double>>& columns);
+
+}  // namespace quob::timeseries
