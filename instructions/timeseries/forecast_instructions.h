@@ -1,4 +1,5 @@
-// The forecasting instructions: FORECAST, STEPS, SIMULATE, UFORECAST, THEIL, IMPULSE and ERRORS.
+// The forecasting instructions: FORECAST, STEPS, SIMULATE, UFORECAST, THEIL, IMPULSE, ERRORS
+// and HISTORY.
 #pragma once
 
 namespace quob::timeseries {
@@ -10,6 +11,7 @@ void InstrUFO();
 void InstrTHE();
 void InstrIMP();
 void InstrERR();
+void InstrHIS();
 
 //! Registers the handlers with the dispatcher.
 void InstallForecastHandlers();
