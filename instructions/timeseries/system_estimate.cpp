@@ -37,6 +37,7 @@ using estimation::RegressionResults;
 constexpr int kNoCompletedSystem = 1104;
 constexpr int kCohManyEquations = 1111;
 constexpr int kMemberNotEquation = 1114;
+constexpr int kEndBeforeStart = 511;
 constexpr double kHalfLog2Pi = 0.9189385332046728;
 constexpr std::int32_t kKindSystem = 0xA0;
 constexpr int kPublishSystem = estimation::kPublishCoefficients | estimation::kPublishCounts |
@@ -136,10 +137,13 @@ void InstrEST() {
     coh = nullptr;
   }
 
+  const std::int64_t start = transform::EntryParameter(1), end = transform::EntryParameter(2);
+  if (start != kNotGiven && end != kNotGiven && end < start)
+    runtime::ReportError(kEndBeforeStart, static_cast<long>(start), static_cast<long>(end));
   RegressionResults r;
   RegressionResults::Init(r);
   const regression::OptionFormula smpl(kSmp), spread(kSpr), weight(kWei);
-  BuildSample(r, s, transform::EntryParameter(1), transform::EntryParameter(2), smpl.OrNull());
+  BuildSample(r, s, start, end, smpl.OrNull());
   estimation::ESample& e = r.sample;
   std::vector<double> spread_values = regression::EntryValues(e, spread.OrNull(), 3),
                       weight_values = regression::EntryValues(e, weight.OrNull(), 1);
@@ -259,10 +263,10 @@ void InstrEST() {
   language::SetReservedScalar("%NREG", largest);
 
   std::vector<double> sigma = ResidualCovariance(residuals, e);
-  if (model != nullptr) {
-    model->first_entry = e.start;
-    model->last_entry = e.end;
-    model->SetCovariance(n, sigma.data());
+  if (s.model != nullptr) {
+    s.model->first_entry = e.start;
+    s.model->last_entry = e.end;
+    s.model->SetCovariance(n, sigma.data());
   }
   if (interp::OptionOn(kSig)) {
     std::vector<char> names(static_cast<std::size_t>(n) * estimation::kLabelSize + 1, '\0');
