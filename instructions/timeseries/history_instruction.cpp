@@ -10,9 +10,13 @@
 #include "instructions/timeseries/forecast_services.h"
 #include "instructions/timeseries/forecast_work.h"
 #include "instructions/transform/handler_arguments.h"
+#include "instructions/transform/report_output.h"
 #include "interpreter/instructions/equation_handler_support.h"
+#include "language/working_calendar.h"
 #include "language/predefined_types.h"
 #include "language/series_tables.h"
+#include "language/spreadreport.h"
+#include "runtime/calendar.h"
 #include "runtime/error_report.h"
 #include "runtime/missing_value.h"
 
@@ -63,6 +67,48 @@ std::vector<double> InvertFactor(std::vector<double> a, std::int64_t n) {
     }
   }
   return inv;
+}
+
+// The table of each equation: entry, actual, base forecast and the shock components.
+void ShowHistoryReport(ForecastWork& w, const std::vector<std::vector<EntryArray>>& slots, const char* window,
+                       const char* title) {
+  language::SPREADREPORT* r = transform::NewTemporaryReport();
+  const runtime::ECalendar& cal = language::WorkingCalendar();
+  const std::int64_t B = w.behavioural;
+  char label[96];
+  std::int64_t row = 0;
+  for (std::int64_t i = 0; i < w.count; ++i) {
+    ForecastEquation& e = w.Eq(i);
+    const std::string heading = std::string("Historical Decomposition for Series ") + e.dependent->Name();
+    r->PutTextSpan(row++, 0, B + 2, language::kFlagSpan | language::kFlagLeft, heading.c_str());
+    r->PutText(row, 0, language::kFlagRight, "Entry");
+    r->PutText(row, 1, language::kFlagRight, "Actual");
+    r->PutText(row, 2, language::kFlagRight, "Forecast");
+    for (std::int64_t c = 0; c < B; ++c) {
+      ForecastEquation& s = w.Eq(c);
+      r->PutText(row, c + 3, language::kFlagRight, s.shock_label.empty() ? s.dependent->Name() : s.shock_label.c_str());
+    }
+    ++row;
+    e.actual.Refresh();
+    const bool accumulated = std::find(w.accumulate.begin(), w.accumulate.end(), i) != w.accumulate.end();
+    double running = 0.0;
+    for (std::int64_t t = w.first; t <= w.last; ++t, ++row) {
+      const double a = e.actual.Get(t);
+      running = runtime::IsValidValue(running) && runtime::IsValidValue(a) ? running + a : runtime::MissingValue();
+      r->PutText(row, 0, language::kFlagLeft, cal.EntryLabel(t, label, true));
+      r->PutReal(row, 1, language::kFlagDecimal, accumulated ? running : a);
+      for (std::int64_t c = 0; c <= B; ++c)
+        r->PutReal(row, c + 2, language::kFlagDecimal, slots[static_cast<std::size_t>(i)][static_cast<std::size_t>(c)][t]);
+    }
+    ++row;
+  }
+  r->AutoFormatColumns(1, B + 2, 10);
+  r->FitColumnWidth(language::kReportAllColumns);
+  if (title != nullptr) {
+    r->SetTitle(title);
+    r->SetPrintTitle(true);
+  }
+  transform::OutputReport(r, window);
 }
 
 void WriteRange(language::SERIES* target, const ForecastWork& w, const EntryArray& values) {
@@ -128,6 +174,7 @@ void InstrHIS() {
 
   const bool add = interp::OptionOn(kAdd);
   std::vector<EntryArray> base(static_cast<std::size_t>(n));
+  std::vector<std::vector<EntryArray>> slots(static_cast<std::size_t>(n), std::vector<EntryArray>(static_cast<std::size_t>(B + 1)));
   for (std::int64_t c = -1; c < B; ++c) {
     for (std::int64_t m = 0; m < B; ++m) w.Eq(m).shocks.Assign(w.first, w.last, 0.0);
     if (c >= 0)
@@ -149,6 +196,7 @@ void InstrHIS() {
       language::SERIES* target = card[static_cast<std::size_t>(i)];
       if (c < 0) {
         base[static_cast<std::size_t>(i)] = slot;
+        slots[static_cast<std::size_t>(i)][0] = slot;
         WriteRange(target, w, slot);
         if (!bases.empty()) WriteRange(bases[static_cast<std::size_t>(i)], w, slot);
         continue;
@@ -158,10 +206,13 @@ void InstrHIS() {
           const double b = base[static_cast<std::size_t>(i)][t];
           slot[t] = runtime::IsValidValue(slot[t]) && runtime::IsValidValue(b) ? slot[t] - b : runtime::MissingValue();
         }
+      slots[static_cast<std::size_t>(i)][static_cast<std::size_t>(c + 1)] = slot;
       if (target != nullptr) WriteRange(language::GetSeriesByNumber(target->Number() + 1 + c), w, slot);
       if (!effects.empty()) WriteRange(effects[static_cast<std::size_t>(i + c * n)], w, slot);
     }
   }
+  const char* window = interp::OptionString(kWin);
+  if (window != nullptr || interp::OptionOn(kPri)) ShowHistoryReport(w, slots, window, interp::OptionString(kTit));
 }
 
 }  // namespace quob::timeseries
