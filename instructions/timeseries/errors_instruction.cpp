@@ -48,6 +48,7 @@ void InstrERR() {
   language::MATRIX* cv_option = interp::OptionArray(kCv);
   BuildShockFactor(w, covariance != nullptr ? covariance : cv_option, interp::OptionArray(kFac));
   ReadAccumulateList(w, interp::OptionArray(kAcc));
+  ApplyShockLabels(w, interp::OptionArray(kLab));
   const std::int64_t B = w.behavioural, n = w.count, T = w.steps;
   const std::vector<language::SERIES*> results = DimensionOutputs(interp::OptionArray(kRes), n, B);
   const char* window = interp::OptionString(kWin);

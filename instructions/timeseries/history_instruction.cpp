@@ -9,6 +9,7 @@
 #include "instructions/timeseries/forecast_instructions.h"
 #include "instructions/timeseries/forecast_services.h"
 #include "instructions/timeseries/forecast_work.h"
+#include "instructions/timeseries/response_report.h"
 #include "instructions/transform/handler_arguments.h"
 #include "instructions/transform/report_output.h"
 #include "interpreter/instructions/equation_handler_support.h"
@@ -171,6 +172,7 @@ void InstrHIS() {
       }
   ReadAccumulateList(w, interp::OptionArray(kAcc));
   PrepareShockArrays(w);
+  ApplyShockLabels(w, interp::OptionArray(kLab));
 
   const bool add = interp::OptionOn(kAdd);
   std::vector<EntryArray> base(static_cast<std::size_t>(n));

@@ -42,6 +42,7 @@ void InstrIMP() {
   language::MATRIX* covariance = transform::MatrixParameter(4);
   BuildShockFactor(w, covariance != nullptr ? covariance : interp::OptionArray(kCv), interp::OptionArray(kFac));
   ReadAccumulateList(w, interp::OptionArray(kAcc));
+  ApplyShockLabels(w, interp::OptionArray(kLab));
 
   // The shock chosen by the third parameter or COLUMN, else every shock.
   std::int64_t chosen = -1;

@@ -4,9 +4,25 @@
 #include <cstdint>
 
 #include "instructions/timeseries/forecast_work.h"
+#include "language/matrix.h"
 #include "language/spreadreport.h"
+#include "runtime/error_report.h"
 
 namespace quob::timeseries {
+
+void ApplyShockLabels(ForecastWork& w, language::MATRIX* labels) {
+  if (labels == nullptr) return;
+  if (labels->RawData() == nullptr) runtime::ReportError(601, labels->Name());
+  const std::int64_t count = labels->ElementCount();
+  if (count != w.shock_columns)
+    runtime::ReportError(605, static_cast<long>(w.shock_columns), 1L, static_cast<long>(labels->Rows()),
+                         static_cast<long>(labels->Cols()));
+  for (std::int64_t k = 0; k < w.behavioural && k < count; ++k) {
+    const auto* text = static_cast<const char*>(language::MATRIX::VectorElementAddress(labels, k + 1));
+    std::string label = text != nullptr ? text : "";
+    w.Eq(k).shock_label = label.substr(0, 16);
+  }
+}
 
 std::string ShockLabel(ForecastWork& w, std::int64_t s) {
   ForecastEquation& e = w.Eq(s);

@@ -5,6 +5,7 @@
 #include <vector>
 
 namespace quob::language {
+class MATRIX;
 class SPREADREPORT;
 }
 
@@ -12,6 +13,9 @@ namespace quob::timeseries {
 
 struct ForecastWork;
 
+//! Shock labels from a VECTOR[STRING] (none: nothing): error 601 without data, 605 unless
+//! it holds one label per shock; shock k takes the first 16 characters of entry k.
+void ApplyShockLabels(ForecastWork& w, language::MATRIX* labels);
 //! The label of shock s: the dependent variable of the equation whose shock it is.
 std::string ShockLabel(ForecastWork& w, std::int64_t s);
 //! A titled block at row `row` (column heads, then one row per step); returns the next row.
