@@ -24,43 +24,10 @@ enum ImpulseOption : int {
   kPri, kWin, kFac, kCv, kMod, kSte, kPat, kInp, kSho, kMat, kFro, kRes, kLab, kCol, kFla, kAcc, kTit, kVar,
 };
 
-}  // namespace
-
-void InstrIMP() {
-  ForecastWork w;
-  const std::int64_t steps = interp::OptionWritten(kSte) ? interp::OptionCount(kSte) : kNotGiven;
-  SetForecastRange(w, "IMPULSE", steps, 1, kNotGiven, true);
-  w.first = w.start = 1;
-  auto* model = static_cast<language::MODEL*>(interp::OptionPointer(kMod));
-  if (model == nullptr) ReadEquationCards(w, kCardsImpulse, true);
-  LoadModel(w, model, true);
-  RequireLinearModel(w, "IMPULSE");
-  CheckModelEquations(w);
-  AnalyseModel(w, kResponse);
-  LoadPresample(w, kResponse);
-  PrepareShockArrays(w);
-  language::MATRIX* covariance = transform::MatrixParameter(4);
-  BuildShockFactor(w, covariance != nullptr ? covariance : interp::OptionArray(kCv), interp::OptionArray(kFac));
-  ReadAccumulateList(w, interp::OptionArray(kAcc));
-  ApplyShockLabels(w, interp::OptionArray(kLab));
-
-  // The shock chosen by the third parameter or COLUMN, else every shock.
-  std::int64_t chosen = -1;
-  const std::int64_t third = ForecastParameter(3);
-  const std::int64_t column = interp::OptionWritten(kCol) ? interp::OptionCount(kCol) : 0;
-  const std::int64_t choice = third != kNotGiven && (third != 0 || column != 0) ? third : column;
-  if (third != kNotGiven || column != 0) {
-    if (choice != 0 || third != kNotGiven) {
-      if (choice < 1 || choice > w.shock_columns)
-        runtime::ReportError(kShockOutOfRange, "shock to parameter/COLUMN option", static_cast<long>(choice), 1L,
-                             static_cast<long>(w.shock_columns));
-      chosen = choice - 1;
-    }
-  }
-  const auto all = RunResponses(w);
-  std::vector<std::int64_t> shocks;
-  if (chosen >= 0) shocks.push_back(chosen);
-  else
+// The runs' outputs (all runs, or the chosen ones): RESULTS, the card series, FLATTEN and
+// the report.
+void ShowResponses(ForecastWork& w, const std::vector<std::vector<EntryArray>>& all, std::vector<std::int64_t> shocks) {
+  if (shocks.empty())
     for (std::int64_t s = 0; s < static_cast<std::int64_t>(all.size()); ++s) shocks.push_back(s);
   const auto S = static_cast<std::int64_t>(shocks.size());
 
@@ -100,6 +67,61 @@ void InstrIMP() {
     report->SetPrintTitle(true);
   }
   transform::OutputReport(report, window);
+}
+
+}  // namespace
+
+void InstrIMP() {
+  ForecastWork w;
+  const std::int64_t steps = interp::OptionWritten(kSte) ? interp::OptionCount(kSte) : kNotGiven;
+  SetForecastRange(w, "IMPULSE", steps, 1, kNotGiven, true);
+  w.first = w.start = 1;
+  auto* model = static_cast<language::MODEL*>(interp::OptionPointer(kMod));
+  if (model == nullptr) ReadEquationCards(w, kCardsImpulse, true);
+  LoadModel(w, model, true);
+  RequireLinearModel(w, "IMPULSE");
+  CheckModelEquations(w);
+  AnalyseModel(w, kResponse);
+  LoadPresample(w, kResponse);
+  PrepareShockArrays(w);
+  const std::int64_t paths_start = interp::OptionWritten(kFro) ? interp::OptionCount(kFro) : kNotGiven;
+  language::MATRIX* paths = interp::OptionArray(kMat);
+  const bool explicit_shocks = ReadShockPaths(w, interp::OptionArray(kSho), interp::OptionOn(kInp), interp::OptionOn(kPat),
+                                              paths, paths_start, true);
+  language::MATRIX* covariance = transform::MatrixParameter(4);
+  if (!explicit_shocks)
+    BuildShockFactor(w, covariance != nullptr ? covariance : interp::OptionArray(kCv), interp::OptionArray(kFac));
+  ReadAccumulateList(w, interp::OptionArray(kAcc));
+  if (explicit_shocks) {
+    // The same given shocks in every run: one run solved directly, repeated per column.
+    BindTerms(w, kResponse);
+    SolveModel(w);
+    Accumulate(w);
+    std::vector<EntryArray> run;
+    for (std::int64_t k = 0; k < w.count; ++k) run.push_back(w.Eq(k).solution);
+    const std::int64_t runs = paths != nullptr ? std::max<std::int64_t>(paths->Cols(), 1) : 1;
+    ShowResponses(w, std::vector<std::vector<EntryArray>>(static_cast<std::size_t>(runs), run), {});
+    return;
+  }
+  ApplyShockLabels(w, interp::OptionArray(kLab));
+
+  // The shock chosen by the third parameter or COLUMN, else every shock.
+  std::int64_t chosen = -1;
+  const std::int64_t third = ForecastParameter(3);
+  const std::int64_t column = interp::OptionWritten(kCol) ? interp::OptionCount(kCol) : 0;
+  const std::int64_t choice = third != kNotGiven && (third != 0 || column != 0) ? third : column;
+  if (third != kNotGiven || column != 0) {
+    if (choice != 0 || third != kNotGiven) {
+      if (choice < 1 || choice > w.shock_columns)
+        runtime::ReportError(kShockOutOfRange, "shock to parameter/COLUMN option", static_cast<long>(choice), 1L,
+                             static_cast<long>(w.shock_columns));
+      chosen = choice - 1;
+    }
+  }
+  const auto all = RunResponses(w);
+  std::vector<std::int64_t> shocks;
+  if (chosen >= 0) shocks.push_back(chosen);
+  ShowResponses(w, all, shocks);
 }
 
 }  // namespace quob::timeseries

@@ -25,6 +25,7 @@ void ApplyShockLabels(ForecastWork& w, language::MATRIX* labels) {
 }
 
 std::string ShockLabel(ForecastWork& w, std::int64_t s) {
+  if (s < 0 || s >= w.count) return "";
   ForecastEquation& e = w.Eq(s);
   if (!e.shock_label.empty()) return e.shock_label;
   return e.dependent != nullptr ? e.dependent->Name() : "";
