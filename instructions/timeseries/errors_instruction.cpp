@@ -49,6 +49,7 @@ void InstrERR() {
   BuildShockFactor(w, covariance != nullptr ? covariance : cv_option, interp::OptionArray(kFac));
   ReadAccumulateList(w, interp::OptionArray(kAcc));
   ApplyShockLabels(w, interp::OptionArray(kLab));
+  ApplyVariableLabels(w, interp::OptionArray(kVar));
   const std::int64_t B = w.behavioural, n = w.count, T = w.steps;
   const std::vector<language::SERIES*> results = DimensionOutputs(interp::OptionArray(kRes), n, B);
   const char* window = interp::OptionString(kWin);

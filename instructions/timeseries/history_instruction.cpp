@@ -80,7 +80,7 @@ void ShowHistoryReport(ForecastWork& w, const std::vector<std::vector<EntryArray
   std::int64_t row = 0;
   for (std::int64_t i = 0; i < w.count; ++i) {
     ForecastEquation& e = w.Eq(i);
-    const std::string heading = std::string("Historical Decomposition for Series ") + e.dependent->Name();
+    const std::string heading = "Historical Decomposition for Series " + VariableLabel(w, i);
     r->PutTextSpan(row++, 0, B + 2, language::kFlagSpan | language::kFlagLeft, heading.c_str());
     r->PutText(row, 0, language::kFlagRight, "Entry");
     r->PutText(row, 1, language::kFlagRight, "Actual");
@@ -173,6 +173,7 @@ void InstrHIS() {
   ReadAccumulateList(w, interp::OptionArray(kAcc));
   PrepareShockArrays(w);
   ApplyShockLabels(w, interp::OptionArray(kLab));
+  ApplyVariableLabels(w, interp::OptionArray(kVar));
 
   const bool add = interp::OptionOn(kAdd);
   std::vector<EntryArray> base(static_cast<std::size_t>(n));

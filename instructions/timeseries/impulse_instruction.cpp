@@ -104,6 +104,7 @@ void InstrIMP() {
     return;
   }
   ApplyShockLabels(w, interp::OptionArray(kLab));
+  ApplyVariableLabels(w, interp::OptionArray(kVar));
 
   // The shock chosen by the third parameter or COLUMN, else every shock.
   std::int64_t chosen = -1;

@@ -24,6 +24,22 @@ void ApplyShockLabels(ForecastWork& w, language::MATRIX* labels) {
   }
 }
 
+void ApplyVariableLabels(ForecastWork& w, language::MATRIX* labels) {
+  if (labels == nullptr) return;
+  if (labels->RawData() == nullptr) runtime::ReportError(601, labels->Name());
+  const std::int64_t count = labels->ElementCount();
+  for (std::int64_t k = 0; k < w.count && k < count; ++k) {
+    const auto* text = static_cast<const char*>(language::MATRIX::VectorElementAddress(labels, k + 1));
+    w.Eq(k).var_label = std::string(text != nullptr ? text : "").substr(0, 16);
+  }
+}
+
+std::string VariableLabel(ForecastWork& w, std::int64_t k) {
+  ForecastEquation& e = w.Eq(k);
+  if (!e.var_label.empty()) return e.var_label;
+  return e.dependent != nullptr ? e.dependent->Name() : "";
+}
+
 std::string ShockLabel(ForecastWork& w, std::int64_t s) {
   if (s < 0 || s >= w.count) return "";
   ForecastEquation& e = w.Eq(s);
