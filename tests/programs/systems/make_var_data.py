@@ -10,7 +10,13 @@ variable's two lags (restricted and unrestricted least squares) and its F tail.
 var3_irf.csv: 12 steps of ma_rep[t-1] @ chol(sigma_u_mle), row t, column 3*k + s holds
 the response of variable k to shock s. var3_fevd.csv: fevd(12).decomp in the same layout,
 then the forecast standard errors of the three variables.
+With gretl installed, its log likelihood and lag-exclusion F tests are checked against these.
 """
+import os
+import shutil
+import subprocess
+import tempfile
+
 import numpy as np
 from scipy import stats
 from statsmodels.tsa.api import VAR
@@ -61,3 +67,29 @@ decomp = res.fevd(h).decomp  # (variable, step, shock)
 se = np.array([np.sqrt(np.diag(sum(ma[i] @ sigma @ ma[i].T for i in range(t)))) for t in range(1, h + 1)])
 fe = np.column_stack([decomp.transpose(1, 0, 2).reshape(h, 9), se])
 np.savetxt("var3_fevd.csv", fe, fmt="%.17g", delimiter=",", header=",".join(f"D{i}" for i in range(9)) + ",SE1,SE2,SE3", comments="")
+
+# Cross-check with gretl where it is installed: $lnl after `var 2` and, for each equation
+# and variable, `ols` plus `omit` of that variable's lags --test-only.
+if shutil.which("gretlcli"):
+    lines = ["open var3.csv --quiet", "var 2 Y1 Y2 Y3 --quiet", 'printf "LNL %.15g\\n", $lnl']
+    regs = "const Y1(-1) Y1(-2) Y2(-1) Y2(-2) Y3(-1) Y3(-2)"
+    for i in range(3):
+        for j in range(3):
+            lines += ["ols Y%d %s --quiet" % (i + 1, regs),
+                      "omit Y%d(-1) Y%d(-2) --test-only --quiet" % (j + 1, j + 1),
+                      'printf "F %%d %%d %%.15g %%.15g\\n", %d, %d, $test, $pvalue' % (i, j)]
+    with tempfile.NamedTemporaryFile("w", suffix=".inp", dir=".", delete=False) as f:
+        f.write("\n".join(lines) + "\n")
+    try:
+        out = subprocess.run(["gretlcli", "-b", f.name], capture_output=True, text=True, check=True).stdout
+    finally:
+        os.remove(f.name)
+    for line in out.splitlines():
+        w = line.split()
+        if w[:1] == ["LNL"]:
+            assert abs(float(w[1]) - res.llf) < 1e-9, line
+        elif w[:1] == ["F"] and len(w) == 5:
+            i, j = int(w[1]), int(w[2])
+            assert abs(float(w[3]) - ftab[i, 2 * j]) < 1e-8 * max(1.0, abs(ftab[i, 2 * j])), line
+            assert abs(float(w[4]) - ftab[i, 2 * j + 1]) < 1e-8, line
+    print("gretl agrees")
