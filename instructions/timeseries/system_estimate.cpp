@@ -267,6 +267,14 @@ void InstrEST() {
     s.model->first_entry = e.start;
     s.model->last_entry = e.end;
     s.model->SetCovariance(n, sigma.data());
+    language::ModelSample& copy = s.model->sample;
+    copy = language::ModelSample{};
+    const auto entries = static_cast<std::size_t>(e.end + 1);
+    if (e.mask != nullptr)
+      for (std::int64_t t = e.start; t <= e.end; ++t) copy.mask.push_back(e.Included(t) ? 1 : 0);
+    if (e.spread != nullptr) copy.spread.assign(e.spread, e.spread + entries);
+    if (e.weight != nullptr) copy.weight.assign(e.weight, e.weight + entries);
+    if (e.entry_map != nullptr) copy.map.assign(e.entry_map, e.entry_map + entries);
   }
   if (interp::OptionOn(kSig)) {
     std::vector<char> names(static_cast<std::size_t>(n) * estimation::kLabelSize + 1, '\0');
