@@ -1,4 +1,5 @@
-// The forecasting instructions: FORECAST, STEPS, SIMULATE, UFORECAST and THEIL.
+// The forecasting instructions: FORECAST, STEPS, SIMULATE, UFORECAST, THEIL, IMPULSE, ERRORS
+// and HISTORY.
 #pragma once
 
 namespace quob::timeseries {
@@ -8,6 +9,9 @@ void InstrSTE();
 void InstrSIM();
 void InstrUFO();
 void InstrTHE();
+void InstrIMP();
+void InstrERR();
+void InstrHIS();
 
 //! Registers the handlers with the dispatcher.
 void InstallForecastHandlers();

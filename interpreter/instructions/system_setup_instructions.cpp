@@ -14,6 +14,7 @@
 #include "language/equation_listing.h"
 #include "language/predefined_types.h"
 #include "language/range_expansion.h"
+#include "language/series.h"
 #include "language/type_table.h"
 #include "runtime/error_report.h"
 
@@ -124,7 +125,13 @@ void InstrDET() {
   SystemDefinition& s = GetSystemDefinition();
   const ParameterBlock& block = CurrentParameters();
   s.deterministicItems.clear();
-  for (std::int64_t k = 1; k <= block.Count(); ++k) s.deterministicItems.push_back(block.Record(k).value[0]);
+  // Kept as the regressor-list items END(SYSTEM) expands: series by their numbers.
+  for (std::int64_t k = 1; k <= block.Count(); ++k) {
+    const ParameterRecord& p = block.Record(k);
+    const bool series = p.type != 0 && language::GetTypeTable().Category(p.type) == language::kCatSeries;
+    s.deterministicItems.push_back(series && p.value[0] != 0 ? static_cast<language::SERIES*>(p.Object())->Number()
+                                                             : p.value[0]);
+  }
   s.numDeterministicItems = block.Count();
 }
 
