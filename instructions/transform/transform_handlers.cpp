@@ -4,15 +4,19 @@
 #include <cstring>
 
 #include "instructions/transform/all_scr.h"
+#include "instructions/transform/boot_instruction.h"
 #include "instructions/transform/clear_make.h"
 #include "instructions/transform/complex_element_instructions.h"
 #include "instructions/transform/complex_printing.h"
 #include "instructions/transform/complex_series.h"
+#include "instructions/transform/dummy_instruction.h"
 #include "instructions/transform/eigen_instruction.h"
+#include "instructions/transform/extremum_instruction.h"
 #include "instructions/transform/element_instructions.h"
 #include "instructions/transform/fourier_instructions.h"
 #include "instructions/transform/gset_instruction.h"
 #include "instructions/transform/inquire_instruction.h"
+#include "instructions/transform/moving_statistics.h"
 #include "instructions/transform/qz_instruction.h"
 #include "instructions/transform/sample_order.h"
 #include "instructions/transform/series_fill.h"
@@ -48,6 +52,7 @@ constexpr HandlerRow kHandlers[] = {
     {"FFT", &InstrFFT}, {"IFT", &InstrFFT}, {"TRF", &InstrTRF},
     {"CPR", &InstrCPR}, {"CXT", &InstrCXT},
     {"WIN", &InstrWIN}, {"TAP", &InstrTAP}, {"CMA", &InstrCMA},
+    {"EXT", &InstrEXT}, {"MVS", &InstrMVS}, {"DUM", &InstrDUM}, {"BOO", &InstrBOO},
 };
 
 }  // namespace
