@@ -9,6 +9,7 @@
 #include "instructions/transform/complex_element_instructions.h"
 #include "instructions/transform/complex_printing.h"
 #include "instructions/transform/complex_series.h"
+#include "instructions/transform/covariance_instructions.h"
 #include "instructions/transform/dummy_instruction.h"
 #include "instructions/transform/eigen_instruction.h"
 #include "instructions/transform/extremum_instruction.h"
@@ -53,6 +54,7 @@ constexpr HandlerRow kHandlers[] = {
     {"CPR", &InstrCPR}, {"CXT", &InstrCXT},
     {"WIN", &InstrWIN}, {"TAP", &InstrTAP}, {"CMA", &InstrCMA},
     {"EXT", &InstrEXT}, {"MVS", &InstrMVS}, {"DUM", &InstrDUM}, {"BOO", &InstrBOO},
+    {"VCV", &InstrVCV}, {"RAT", &InstrRATIO},
 };
 
 }  // namespace
