@@ -12,6 +12,7 @@
 #include "instructions/transform/covariance_instructions.h"
 #include "instructions/transform/dummy_instruction.h"
 #include "instructions/transform/eigen_instruction.h"
+#include "instructions/transform/encode_instruction.h"
 #include "instructions/transform/extremum_instruction.h"
 #include "instructions/transform/element_instructions.h"
 #include "instructions/transform/fourier_instructions.h"
@@ -54,7 +55,7 @@ constexpr HandlerRow kHandlers[] = {
     {"CPR", &InstrCPR}, {"CXT", &InstrCXT},
     {"WIN", &InstrWIN}, {"TAP", &InstrTAP}, {"CMA", &InstrCMA},
     {"EXT", &InstrEXT}, {"MVS", &InstrMVS}, {"DUM", &InstrDUM}, {"BOO", &InstrBOO},
-    {"VCV", &InstrVCV}, {"RAT", &InstrRATIO},
+    {"VCV", &InstrVCV}, {"RAT", &InstrRATIO}, {"ENC", &InstrENC},
 };
 
 }  // namespace
@@ -67,6 +68,7 @@ int InstructionNumberOf(const char* key) {
 }
 
 void InstallTransformHandlers() {
+  InstallEncodingLookup();
   for (const HandlerRow& row : kHandlers) {
     const int number = InstructionNumberOf(row.key);
     if (number != 0) interp::RegisterInstructionHandler(number, row.handler);
