@@ -19,6 +19,7 @@
 #include "instructions/transform/gset_instruction.h"
 #include "instructions/transform/inquire_instruction.h"
 #include "instructions/transform/moving_statistics.h"
+#include "instructions/transform/projection_instruction.h"
 #include "instructions/transform/qz_instruction.h"
 #include "instructions/transform/sample_order.h"
 #include "instructions/transform/series_fill.h"
@@ -55,7 +56,7 @@ constexpr HandlerRow kHandlers[] = {
     {"CPR", &InstrCPR}, {"CXT", &InstrCXT},
     {"WIN", &InstrWIN}, {"TAP", &InstrTAP}, {"CMA", &InstrCMA},
     {"EXT", &InstrEXT}, {"MVS", &InstrMVS}, {"DUM", &InstrDUM}, {"BOO", &InstrBOO},
-    {"VCV", &InstrVCV}, {"RAT", &InstrRATIO}, {"ENC", &InstrENC},
+    {"VCV", &InstrVCV}, {"RAT", &InstrRATIO}, {"ENC", &InstrENC}, {"PRJ", &InstrPRJ},
 };
 
 }  // namespace
