@@ -92,12 +92,11 @@ void InstrEXT() {
       e.minimum = v, e.min_entry = i;
     }
   }
-  // Without a valid value the four variables are all missing (the entries too).
+  // Without a valid value the extremes are missing and the entries 0 (no entry has that number).
   if (!e.found) runtime::ReportWarning(510);
-  const auto na = static_cast<std::int64_t>(runtime::kMissingBits);
-  language::SetReservedScalar("%MAXENT", e.found ? e.max_entry : na);
+  language::SetReservedScalar("%MAXENT", e.max_entry);
   language::SetReservedScalar("%MAXIMUM", e.maximum);
-  language::SetReservedScalar("%MINENT", e.found ? e.min_entry : na);
+  language::SetReservedScalar("%MINENT", e.min_entry);
   language::SetReservedScalar("%MINIMUM", e.minimum);
   if (OptionSwitch(kPri)) Report(series, s, e);
 }

@@ -163,9 +163,12 @@ void InstrMVS() {
   const std::int64_t start_given = EntryParameter(2), end_given = EntryParameter(3);
   language::ESample fit;
   fit.start = start_given, fit.end = end_given;
-  if (rule == kNoRule) {
-    language::ESample::FitToSeries(fit, input, back);
-    language::ESample::FitToSeries(fit, input, -forward);
+  // Without an end rule the omitted ends keep every window inside the series' data.
+  if (rule == kNoRule && (fit.start == kNotGiven || fit.end == kNotGiven)) {
+    std::int64_t first = kEmpty, last = kEmpty;
+    input->DefinedRange(&first, &last);
+    if (fit.start == kNotGiven) fit.start = first == kEmpty ? kEmpty : first + back;
+    if (fit.end == kNotGiven) fit.end = last == kEmpty ? kEmpty : last - forward;
   }
   if (fit.start == kEmpty || fit.end == kEmpty) runtime::ReportError(510);
   const language::ESample s = DefaultRange(fit.start, fit.end);
