@@ -99,9 +99,21 @@ std::vector<double> SecondMoments(const std::vector<LaggedSeries>& list, const C
   const auto n = static_cast<std::int64_t>(list.size());
   const auto count = static_cast<long double>(s.entries.size());
   std::vector<double> row(static_cast<std::size_t>(n)), centre(static_cast<std::size_t>(n), 0.0);
+  // Each series' values by entry (null for the constant); the sample holds only entries
+  // where every value exists.
+  std::vector<const double*> base(static_cast<std::size_t>(n), nullptr);
+  std::vector<std::int64_t> offset(static_cast<std::size_t>(n), 0);
+  for (std::int64_t i = 0; i < n; ++i) {
+    const LaggedSeries& v = list[static_cast<std::size_t>(i)];
+    if (IsConstantVariable(v)) continue;
+    base[static_cast<std::size_t>(i)] =
+        static_cast<const double*>(language::SERIES::EntryAddress(v.series, v.series->StorageFirst()));
+    offset[static_cast<std::size_t>(i)] = v.series->StorageFirst() + v.lag;
+  }
   const auto fetch = [&](std::size_t r) {
     for (std::int64_t i = 0; i < n; ++i) {
-      double x = ValueAt(list[static_cast<std::size_t>(i)], s.entries[r]);
+      const double* b = base[static_cast<std::size_t>(i)];
+      double x = b == nullptr ? 1.0 : b[s.entries[r] - offset[static_cast<std::size_t>(i)]];
       if (!s.root_spread.empty()) x /= s.root_spread[r];
       row[static_cast<std::size_t>(i)] = x;
     }
@@ -115,13 +127,29 @@ std::vector<double> SecondMoments(const std::vector<LaggedSeries>& list, const C
     for (std::int64_t i = 0; i < n; ++i)
       means[i] = centre[static_cast<std::size_t>(i)] = static_cast<double>(sum[static_cast<std::size_t>(i)] / count);
   }
+  // Blocks of rows gathered column by column: each block's products are summed in double in
+  // a fixed order, and the block sums in extended precision, so no figure depends on a kernel.
+  constexpr std::size_t kBlock = 256;
+  const auto cols = static_cast<std::size_t>(n);
+  std::vector<double> block(kBlock * cols);
   std::vector<long double> acc(Packed(n, 0), 0.0L);
-  for (std::size_t r = 0; r < s.entries.size(); ++r) {
-    fetch(r);
+  for (std::size_t r0 = 0; r0 < s.entries.size(); r0 += kBlock) {
+    const std::size_t rows = std::min(kBlock, s.entries.size() - r0);
+    for (std::size_t r = 0; r < rows; ++r) {
+      fetch(r0 + r);
+      for (std::size_t i = 0; i < cols; ++i) block[i * kBlock + r] = row[i] - centre[i];
+    }
     for (std::int64_t i = 0; i < n; ++i) {
-      const long double a = static_cast<long double>(row[static_cast<std::size_t>(i)]) - centre[static_cast<std::size_t>(i)];
-      for (std::int64_t j = 0; j <= i; ++j)
-        acc[Packed(i, j)] += a * (static_cast<long double>(row[static_cast<std::size_t>(j)]) - centre[static_cast<std::size_t>(j)]);
+      const double* a = block.data() + static_cast<std::size_t>(i) * kBlock;
+      for (std::int64_t j = 0; j <= i; ++j) {
+        const double* c = block.data() + static_cast<std::size_t>(j) * kBlock;
+        double part[4] = {0.0, 0.0, 0.0, 0.0};
+        std::size_t r = 0;
+        for (; r + 4 <= rows; r += 4)
+          for (std::size_t q = 0; q < 4; ++q) part[q] += a[r + q] * c[r + q];
+        for (; r < rows; ++r) part[0] += a[r] * c[r];
+        acc[Packed(i, j)] += (part[0] + part[1]) + (part[2] + part[3]);
+      }
     }
   }
   std::vector<double> out(acc.size());
