@@ -4,15 +4,22 @@
 #include <cstring>
 
 #include "instructions/transform/all_scr.h"
+#include "instructions/transform/boot_instruction.h"
 #include "instructions/transform/clear_make.h"
 #include "instructions/transform/complex_element_instructions.h"
 #include "instructions/transform/complex_printing.h"
 #include "instructions/transform/complex_series.h"
+#include "instructions/transform/covariance_instructions.h"
+#include "instructions/transform/dummy_instruction.h"
 #include "instructions/transform/eigen_instruction.h"
+#include "instructions/transform/encode_instruction.h"
+#include "instructions/transform/extremum_instruction.h"
 #include "instructions/transform/element_instructions.h"
 #include "instructions/transform/fourier_instructions.h"
 #include "instructions/transform/gset_instruction.h"
 #include "instructions/transform/inquire_instruction.h"
+#include "instructions/transform/moving_statistics.h"
+#include "instructions/transform/projection_instruction.h"
 #include "instructions/transform/qz_instruction.h"
 #include "instructions/transform/sample_order.h"
 #include "instructions/transform/series_fill.h"
@@ -48,6 +55,8 @@ constexpr HandlerRow kHandlers[] = {
     {"FFT", &InstrFFT}, {"IFT", &InstrFFT}, {"TRF", &InstrTRF},
     {"CPR", &InstrCPR}, {"CXT", &InstrCXT},
     {"WIN", &InstrWIN}, {"TAP", &InstrTAP}, {"CMA", &InstrCMA},
+    {"EXT", &InstrEXT}, {"MVS", &InstrMVS}, {"DUM", &InstrDUM}, {"BOO", &InstrBOO},
+    {"VCV", &InstrVCV}, {"RAT", &InstrRATIO}, {"ENC", &InstrENC}, {"PRJ", &InstrPRJ},
 };
 
 }  // namespace
@@ -60,6 +69,7 @@ int InstructionNumberOf(const char* key) {
 }
 
 void InstallTransformHandlers() {
+  InstallEncodingLookup();
   for (const HandlerRow& row : kHandlers) {
     const int number = InstructionNumberOf(row.key);
     if (number != 0) interp::RegisterInstructionHandler(number, row.handler);

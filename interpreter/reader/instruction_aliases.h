@@ -11,7 +11,7 @@ struct InstructionAlias {
   const char* pushed_back;  //!< text read right after the word, or null
 };
 
-inline constexpr int kInstructionAliasCount = 12;
+inline constexpr int kInstructionAliasCount = 13;
 
 //! The alias rows, searched in this order.
 inline constexpr InstructionAlias kInstructionAliasTable[kInstructionAliasCount] = {
@@ -19,6 +19,7 @@ inline constexpr InstructionAlias kInstructionAliasTable[kInstructionAliasCount]
     {"MAT", "COM", nullptr},  {"MEV", "COM", " [REA]"}, {"@ ", "EXE", " "},
     {"{ ", "BEG", " ;"},      {"} ", "END", " ;"},      {"? ", "DIS", " "},
     {"GOT", "BRA", nullptr},  {"MVF", "MVS", nullptr},  {"DOS", "OS", nullptr},
+    {"DAV", "RAT", nullptr},
 };
 
 //! The row whose typed key equals the first three bytes of a key, or null.

@@ -15,7 +15,7 @@ struct OptionAlias {
   char replacement[4];
 };
 
-inline constexpr int kOptionAliasCount = 40;
+inline constexpr int kOptionAliasCount = 41;
 
 //! The option synonyms, searched in this order.
 inline constexpr OptionAlias kOptionAliasTable[kOptionAliasCount] = {
@@ -28,7 +28,7 @@ inline constexpr OptionAlias kOptionAliasTable[kOptionAliasCount] = {
     {214, "DEC", "FAC"}, {214, "STA", "FRO"}, {171, "VEC", "V"},   {138, "GRO", "CLU"},
     {111, "SPA", "WID"}, {160, "ISI", "CV"},  {160, "OUT", "CVO"}, {160, "SWM", "SW"},
     {136, "OUT", "CVO"}, {44, "QUA", "FRA"},  {150, "EPS", "CVC"}, {150, "OUT", "CVO"},
-    {150, "ISI", "CV"},  {143, "OUT", "CVO"}, {216, "DEC", "FAC"}, {179, "WHO", "ALL"},
+    {150, "ISI", "CV"},  {143, "OUT", "CVO"}, {216, "DEC", "FAC"}, {179, "WHO", "ALL"}, {117, "DAV", "RAT"},
 };
 
 //! The replacement for a typed key of an instruction, or null.

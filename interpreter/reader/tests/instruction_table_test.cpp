@@ -216,7 +216,8 @@ TEST(InstructionTableTest, AliasRows) {
       {"EVA", "COM", " [REA]"}, {"IEV", "COM", " [INT]"}, {"CEV", "COM", " [COM]"},
       {"MAT", "COM", nullptr},  {"MEV", "COM", " [REA]"}, {"@ ", "EXE", " "},
       {"{ ", "BEG", " ;"},      {"} ", "END", " ;"},      {"? ", "DIS", " "},
-      {"GOT", "BRA", nullptr},  {"MVF", "MVS", nullptr},  {"DOS", "OS", nullptr}};
+      {"GOT", "BRA", nullptr},  {"MVF", "MVS", nullptr},  {"DOS", "OS", nullptr},
+      {"DAV", "RAT", nullptr}};
   for (int i = 0; i < kInstructionAliasCount; ++i) {
     const InstructionAlias& a = kInstructionAliasTable[i];
     EXPECT_STREQ(a.typed, rows[i].typed) << i;
@@ -245,7 +246,7 @@ TEST(InstructionTableTest, AliasRows) {
       {160, "NLS", "OUT", "CVO"}, {160, "NLS", "SWM", "SW"},  {136, "SMO", "OUT", "CVO"},
       {44, "SST", "QUA", "FRA"},  {150, "SUR", "EPS", "CVC"}, {150, "SUR", "OUT", "CVO"},
       {150, "SUR", "ISI", "CV"},  {143, "SWE", "OUT", "CVO"}, {216, "SIM", "DEC", "FAC"},
-      {179, "TES", "WHO", "ALL"}};
+      {179, "TES", "WHO", "ALL"}, {117, "DUM", "DAV", "RAT"}};
   for (int i = 0; i < kOptionAliasCount; ++i) {
     const OptionAlias& a = kOptionAliasTable[i];
     const OptionRow& r = option_rows[i];

@@ -1,0 +1,57 @@
+# Times MVSTATS(MED, WIDTH=51), MVSTATS(MEAN, VAR) and VCV of 20 series on 1,000,000 values
+# through "quob -run" beside pandas rolling and numpy cov, and prints the time ratios.
+# Each quob figure is the run with the instruction less the run that only makes the data.
+# Usage: /usr/bin/python3 bench/descriptive_bench.py BUILD_FOLDER
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+import numpy as np
+import pandas as pd
+
+N = 1000000
+SETUP = "ALL %d\nSEED 7\n" % N + "".join("SET(FIRST=0.0) S%d = %%RAN(1.0)\n" % k for k in range(1, 21))
+WORK = {
+    "MVSTATS(MED, WIDTH=51)": "MVSTATS(WIDTH=51, MED=MD) S1 1 %d\n" % N,
+    "MVSTATS(MEAN, VAR)": "MVSTATS(WIDTH=51, MEAN=MN, VAR=VR) S1 1 %d\n" % N,
+    "VCV of 20 series": "VCV(NOPRINT)\n# " + " ".join("S%d" % k for k in range(1, 21)) + "\n",
+}
+
+
+def best(f, repeat=3):
+    times = []
+    for _ in range(repeat):
+        t0 = time.perf_counter()
+        f()
+        times.append(time.perf_counter() - t0)
+    return min(times) * 1000.0
+
+
+def quob_time(quob, text, folder):
+    path = os.path.join(folder, "bench.qpf")
+    with open(path, "w") as f:
+        f.write(text)
+    return best(lambda: subprocess.run([quob, "-run", path], cwd=folder, check=True, stdout=subprocess.DEVNULL))
+
+
+def main():
+    quob = os.path.abspath(os.path.join(sys.argv[1], "bin", "quob"))
+    rng = np.random.default_rng(7)
+    x = rng.standard_normal((N, 20))
+    s = pd.Series(x[:, 0])
+    python = {
+        "MVSTATS(MED, WIDTH=51)": best(lambda: s.rolling(51, min_periods=1).median()),
+        "MVSTATS(MEAN, VAR)": best(lambda: (s.rolling(51, min_periods=1).mean(), s.rolling(51, min_periods=1).var())),
+        "VCV of 20 series": best(lambda: np.cov(x.T, bias=True)),
+    }
+    with tempfile.TemporaryDirectory() as folder:
+        base = quob_time(quob, SETUP, folder)
+        for name, work in WORK.items():
+            q = quob_time(quob, SETUP + work, folder) - base
+            print("%-24s quob %8.1f ms   python %8.1f ms   ratio %.2f" % (name, q, python[name], q / python[name]))
+
+
+if __name__ == "__main__":
+    main()
