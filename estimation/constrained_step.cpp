@@ -169,6 +169,21 @@ void ConstrainedBFGSUpdate(Optimizer& o, ParmsetBinding& b) {
                                         yhy * v[static_cast<std::size_t>(i)] * v[static_cast<std::size_t>(j)];
 }
 
+void HillClimbIteration(double& value, LineFunction objective, Optimizer& o, ParmsetBinding& binding,
+                        void* context, std::int64_t j, bool constrained, bool trace) {
+  const std::int64_t n = o.n;
+  std::copy_n(o.x(), n, o.old_coefficients());
+  std::copy_n(o.g(), n, o.old_gradient());
+  o.iteration = j;
+  const double old_value = value;
+  if (constrained) ConstrainedStep(value, objective, o, binding, context);
+  else Optimizer::HillClimbStep(value, objective, o, context);
+  std::copy_n(o.x(), n, o.new_coefficients());
+  if (!trace) return;
+  if (constrained) ConstrainedIterationReport(binding, o);
+  else Optimizer::PrintIteration(o, old_value, value);
+}
+
 void ConstrainedIterationReport(const ParmsetBinding& b, const Optimizer& o) {
   const double sign = o.maximize ? -1.0 : 1.0;
   runtime::FormatOutput("\nRestricted Non-Linear Optimization, Iteration %ld. Function Calls %ld.\n",

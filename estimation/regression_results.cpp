@@ -80,7 +80,7 @@ void CopyToImage(const RegressionResults& r, Image& image) {
     (void)n;
   };
   if (r.allocated) {
-    if (r.labels != nullptr) std::memcpy(image.labels.data(), r.labels, static_cast<std::size_t>(n) * kLabelSize);
+    if (r.labels != nullptr && n > 0) std::memcpy(image.labels.data(), r.labels, static_cast<std::size_t>(n) * kLabelSize);
     copy(r.covariance, image.covariance, n * (n + 1) / 2);
     copy(r.coefficients, image.coefficients, n);
     copy(r.second_coefficients, image.work, n);

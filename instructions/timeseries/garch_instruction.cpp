@@ -185,17 +185,7 @@ void RunHillClimbing(GarchRun& run, std::int32_t method, std::int64_t limit, boo
       if (constrained) estimation::ConstrainedBFGSUpdate(o, run.binding);
       else Optimizer::BFGSUpdate(o);
     }
-    std::copy_n(o.x(), n, o.old_coefficients());
-    std::copy_n(o.g(), n, o.old_gradient());
-    o.iteration = j;
-    const double old_value = value;
-    if (constrained) estimation::ConstrainedStep(value, &ObjectiveCallback, o, run.binding, &run);
-    else Optimizer::HillClimbStep(value, &ObjectiveCallback, o, &run);
-    std::copy_n(o.x(), n, o.new_coefficients());
-    if (trace) {
-      if (constrained) estimation::ConstrainedIterationReport(run.binding, o);
-      else Optimizer::PrintIteration(o, old_value, value);
-    }
+    estimation::HillClimbIteration(value, &ObjectiveCallback, o, run.binding, &run, j, constrained, trace);
     if (o.status != 0) break;
   }
 }
