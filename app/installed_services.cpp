@@ -33,6 +33,7 @@
 #include "instructions/regression/panel_instructions.h"
 #include "instructions/regression/programming_instructions.h"
 #include "instructions/regression/sur_instruction.h"
+#include "instructions/timeseries/boxjenk_instruction.h"
 #include "instructions/timeseries/garch_instruction.h"
 #include "instructions/timeseries/timeseries_handlers.h"
 #include "instructions/transform/transform_handlers.h"
@@ -90,6 +91,7 @@ void InstallServices() {
   regression::InstallHypothesisHandlers();
   regression::InstallPanelHandlers();
   timeseries::InstallGarchHandler();
+  timeseries::InstallBoxJenkHandler();
   regression::InstallProgrammingHandlers();
   InstallOutsideCommandInstruction();
   InstallEquationServices();

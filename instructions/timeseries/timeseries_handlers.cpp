@@ -2,6 +2,7 @@
 #include "instructions/timeseries/timeseries_handlers.h"
 
 #include "instructions/timeseries/dsge_instruction.h"
+#include "instructions/timeseries/equation_modification.h"
 #include "instructions/timeseries/forecast_instructions.h"
 #include "instructions/transform/transform_handlers.h"
 #include "interpreter/reader/dispatcher.h"
@@ -12,6 +13,7 @@ void InstallTimeSeriesHandlers() {
   if (const int number = transform::InstructionNumberOf("DSG"); number != 0)
     interp::RegisterInstructionHandler(number, &InstrDSG);
   InstallForecastHandlers();
+  InstallEquationModificationHandlers();
 }
 
 }  // namespace quob::timeseries

@@ -1,0 +1,179 @@
+// The ARMA model in state-space form for the exact likelihood: the companion transition
+// of the AR product, the psi weights of the shocks, the stationary presample variance,
+// and the Kalman passes that give innovations.
+#include <algorithm>
+#include <cmath>
+
+#include "instructions/timeseries/arima_model.h"
+#include "numerics/lu.h"
+#include "numerics/packed_kernels.h"
+#include "numerics/polynomial_roots.h"
+#include "runtime/missing_value.h"
+
+namespace quob::timeseries {
+namespace {
+
+using numerics::PackedIndex;
+
+// Smallest root modulus of 1 + sum c_k z^(lag_k / step) (equal lags added); 0 when the
+// roots cannot be found.
+double SmallestRoot(const ArimaLagList& list, const double* x, std::int64_t step) {
+  if (list.lags.empty()) return 1e300;
+  const std::int64_t q = list.Largest() / step;
+  std::vector<double> c(static_cast<std::size_t>(q + 1), 0.0);
+  c[0] = 1.0;
+  for (std::size_t i = 0; i < list.lags.size(); ++i)
+    c[static_cast<std::size_t>(list.lags[i] / step)] += x[list.offset + static_cast<std::int64_t>(i)];
+  std::int64_t degree = q;
+  while (degree > 0 && c[static_cast<std::size_t>(degree)] == 0.0) --degree;
+  if (degree == 0) return 1e300;
+  std::vector<numerics::Complex> work(static_cast<std::size_t>(degree + 1)), roots(static_cast<std::size_t>(degree));
+  numerics::RealPolynomial poly{c.data(), work.data(), degree};
+  numerics::Complex* out = roots.data();
+  if (numerics::PolynomialRoots(poly, out) != 0) return 0.0;
+  return std::hypot(out[degree - 1].re, out[degree - 1].im);
+}
+
+// M(z) = theta(z) Theta(z) has every root of modulus 0.99 or more: theta's roots in z,
+// Theta's in w = z^s (modulus 0.99^s), which keeps the root searches at low degree.
+bool MAInvertible(const ArimaModel& m) {
+  const double* x = m.coefficients.data();
+  if (SmallestRoot(m.ma, x, 1) < 0.99) return false;
+  return SmallestRoot(m.sma, x, m.span) >= std::pow(0.99, static_cast<double>(m.span));
+}
+
+// The stationary P of P = T P T' + Q for the companion T (last row a_l at column r - l),
+// solved over the packed unknowns; false when singular or a diagonal element is negative.
+bool StationaryVariance(ArimaModel& m, const std::vector<double>& a) {
+  const std::int64_t r = m.r, size = r * (r + 1) / 2;
+  std::vector<double>& M = m.lyapunov;
+  std::vector<double>& b = m.lyapunov_rhs;
+  M.assign(static_cast<std::size_t>(size * size), 0.0);
+  b.assign(m.noise.begin(), m.noise.end());
+  // Nonzeros of row i of T: (column, value).
+  auto row_terms = [&](std::int64_t i, std::int64_t* cols, double* vals) -> std::int64_t {
+    if (i < r - 1) {
+      cols[0] = i + 1;
+      vals[0] = 1.0;
+      return 1;
+    }
+    std::int64_t k = 0;
+    for (std::int64_t l = 1; l <= r; ++l)
+      if (a[static_cast<std::size_t>(l)] != 0.0) {
+        cols[k] = r - l;
+        vals[k++] = a[static_cast<std::size_t>(l)];
+      }
+    return k;
+  };
+  std::vector<std::int64_t> ci(static_cast<std::size_t>(r)), cj(static_cast<std::size_t>(r));
+  std::vector<double> vi(static_cast<std::size_t>(r)), vj(static_cast<std::size_t>(r));
+  for (std::int64_t i = 0; i < r; ++i) {
+    const std::int64_t ni = row_terms(i, ci.data(), vi.data());
+    for (std::int64_t j = 0; j <= i; ++j) {
+      const std::int64_t row = PackedIndex(i, j);
+      M[static_cast<std::size_t>(row + row * size)] += 1.0;
+      const std::int64_t nj = row_terms(j, cj.data(), vj.data());
+      for (std::int64_t p = 0; p < ni; ++p)
+        for (std::int64_t q = 0; q < nj; ++q) {
+          const std::int64_t x = ci[static_cast<std::size_t>(p)], y = cj[static_cast<std::size_t>(q)];
+          const std::int64_t col = x >= y ? PackedIndex(x, y) : PackedIndex(y, x);
+          M[static_cast<std::size_t>(row + col * size)] -= vi[static_cast<std::size_t>(p)] * vj[static_cast<std::size_t>(q)];
+        }
+    }
+  }
+  std::int16_t status = 0;
+  std::int32_t sign = 0;
+  m.perm.assign(static_cast<std::size_t>(size), 0);
+  m.scale.assign(static_cast<std::size_t>(size), 0.0);
+  numerics::LUDecompose(&status, M.data(), size, m.perm.data(), m.scale.data(), &sign);
+  if (status == 0) return false;
+  std::vector<double> work(static_cast<std::size_t>(size));
+  numerics::LUSolve(M.data(), b.data(), size, m.perm.data(), work.data(), false);
+  for (std::int64_t i = 0; i < r; ++i)
+    if (!(b[static_cast<std::size_t>(PackedIndex(i, i))] >= 0.0)) return false;
+  m.initial.assign(b.begin(), b.end());
+  return true;
+}
+
+}  // namespace
+
+void KalmanSetup(ArimaModel& m) {
+  std::int64_t ar_span = 0, ma_span = 0;
+  ar_span = m.ar.Largest() + m.sar.Largest();
+  ma_span = m.ma.Largest() + m.sma.Largest();
+  m.r = ar_span;
+  if (m.r < ma_span + 1) m.r = ma_span == 0 ? ar_span : ma_span + 1;
+  const std::int64_t r = m.r;
+  KalmanModel& k = m.kalman;
+  k.Init(r, 0, 1, 0);
+  k.presample = kPresampleX0;
+  m.transition.assign(static_cast<std::size_t>(r * r), 0.0);
+  m.noise.assign(static_cast<std::size_t>(r * (r + 1) / 2), 0.0);
+  m.initial = m.noise;
+  m.observation.assign(static_cast<std::size_t>(std::max<std::int64_t>(r, 1)), 0.0);
+  if (r > 0) m.observation[0] = 1.0;
+  m.psi.assign(static_cast<std::size_t>(std::max<std::int64_t>(r, 1)), 0.0);
+  k.A = {&FixedArray, m.transition.data()};
+  k.SW = {&FixedArray, m.noise.data()};
+  k.SX0 = {&FixedArray, m.initial.data()};
+  k.C = {&FixedArray, m.observation.data()};
+  if (r == 0) k.SV = {&FixedArray, &m.variance};
+  const std::int64_t length = m.end - m.start + 1;
+  m.kalman_v.assign(static_cast<std::size_t>(std::max<std::int64_t>(length, 0)), 0.0);
+  m.kalman_f = m.kalman_v;
+}
+
+bool ArmaStateSpace(ArimaModel& m) {
+  const std::int64_t r = m.r;
+  if (!MAInvertible(m)) return false;
+  if (r == 0) return true;
+  // a_l: the AR product's coefficients with their sign flipped, equal lags added.
+  std::vector<double> a(static_cast<std::size_t>(r + 1), 0.0), mcoef(static_cast<std::size_t>(r + 1), 0.0);
+  for (const ArimaTerm& t : m.ar_product) a[static_cast<std::size_t>(t.lag)] -= t.coefficient;
+  for (const ArimaTerm& t : m.ma_product)
+    if (t.lag <= r) mcoef[static_cast<std::size_t>(t.lag)] += t.coefficient;
+  std::fill(m.transition.begin(), m.transition.end(), 0.0);
+  for (std::int64_t i = 0; i + 1 < r; ++i) m.transition[static_cast<std::size_t>(i + (i + 1) * r)] = 1.0;
+  for (std::int64_t l = 1; l <= r; ++l) m.transition[static_cast<std::size_t>((r - 1) + (r - l) * r)] = a[static_cast<std::size_t>(l)];
+  m.psi[0] = 1.0;
+  for (std::int64_t i = 1; i < r; ++i) {
+    double v = mcoef[static_cast<std::size_t>(i)];
+    for (std::int64_t l = 1; l <= i; ++l) v += a[static_cast<std::size_t>(l)] * m.psi[static_cast<std::size_t>(i - l)];
+    m.psi[static_cast<std::size_t>(i)] = v;
+  }
+  const double s = m.fixed_variance ? m.variance : 1.0;
+  for (std::int64_t i = 0; i < r; ++i)
+    for (std::int64_t j = 0; j <= i; ++j)
+      m.noise[static_cast<std::size_t>(PackedIndex(i, j))] = s * m.psi[static_cast<std::size_t>(i)] * m.psi[static_cast<std::size_t>(j)];
+  return StationaryVariance(m, a);
+}
+
+bool StandardizedInnovations(ArimaModel& m, const EntryArray& z, EntryArray& out) {
+  KalmanModel& k = m.kalman;
+  const double missing = runtime::MissingValue();
+  k.Y = {&SeriesValueOrNone, const_cast<double*>(z.values.data()) - z.first};
+  EntryBlock vb{m.start, 1, m.kalman_v.data()}, fb{m.start, 1, m.kalman_f.data()};
+  k.VHAT = {&EntryBlockDestination, &vb};
+  k.SVHAT = {&EntryBlockDestination, &fb};
+  k.variance_mode = m.final_mode && !m.fixed_variance ? kVarianceConcentrated : kVarianceKnown;
+  KalmanRange range;
+  range.first = m.start;
+  range.last = m.end;
+  KalmanFilterPass(k, range);
+  k.VHAT = {};
+  k.SVHAT = {};
+  if (!runtime::IsValidValue(k.function_value)) return false;
+  for (std::int64_t t = m.start; t <= m.end; ++t) {
+    if (!m.Included(t)) continue;
+    const double v = m.kalman_v[static_cast<std::size_t>(t - m.start)];
+    const double f = m.kalman_f[static_cast<std::size_t>(t - m.start)];
+    out[t] = runtime::IsValidValue(v) && runtime::IsValidValue(f) && f > 0 ? v / std::sqrt(f) : (runtime::IsValidValue(z[t]) ? 0.0 : missing);
+  }
+  m.mean_log_det = k.mean_log_det;
+  m.log_likelihood = k.function_value;
+  m.innovation_ssr = k.ssr;
+  m.likelihood_count = k.counted_components;
+  return true;
+}
+
+}  // namespace quob::timeseries

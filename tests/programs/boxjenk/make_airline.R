@@ -1,0 +1,14 @@
+# Reference values for the BOXJENK airline-model tests: log(AirPassengers) written to
+# CSV, then the airline model fitted by exact ML and by conditional sum of squares, and
+# the 12-step forecasts of the ML fit.
+y <- log(AirPassengers)
+write.csv(data.frame(LAIR = as.numeric(y)), "airline.csv", row.names = FALSE, quote = FALSE)
+ml <- arima(y, order = c(0, 1, 1), seasonal = list(order = c(0, 1, 1), period = 12), method = "ML")
+css <- arima(y, order = c(0, 1, 1), seasonal = list(order = c(0, 1, 1), period = 12), method = "CSS")
+f <- predict(ml, n.ahead = 12)
+options(digits = 12)
+cat("ML coef", coef(ml), "\n")
+cat("ML loglik", ml$loglik, "sigma2", ml$sigma2, "\n")
+cat("CSS coef", coef(css), "\n")
+cat("CSS sigma2", css$sigma2, "\n")
+cat("forecast", f$pred, "\n")
