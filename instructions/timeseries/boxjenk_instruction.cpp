@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "estimation/differencing_polynomial.h"
 #include "estimation/estimation_report.h"
 #include "estimation/instruction_options.h"
 #include "estimation/outlier_statistics.h"
@@ -95,17 +96,11 @@ std::vector<std::int64_t> CardLags(const interp::CardItem& item, bool with_zero)
   return lags;
 }
 
+// Delta(L) = (1 - L)^d (1 - L^s)^D as terms, lag 0 included.
 std::vector<ArimaTerm> Differencing(std::int64_t d, std::int64_t sd, std::int64_t span) {
-  // (1 - L)^d (1 - L^s)^D, one term per (i, j).
-  auto binomial = [](std::int64_t n, std::int64_t k) {
-    double c = 1;
-    for (std::int64_t i = 1; i <= k; ++i) c = c * static_cast<double>(n - k + i) / static_cast<double>(i);
-    return c;
-  };
+  const estimation::FilterWeights f = estimation::DifferencingPolynomial(d, sd, span);
   std::vector<ArimaTerm> out;
-  for (std::int64_t i = 0; i <= d; ++i)
-    for (std::int64_t j = 0; j <= sd; ++j)
-      out.push_back({i + j * span, binomial(d, i) * ((i % 2) ? -1.0 : 1.0) * binomial(sd, j) * ((j % 2) ? -1.0 : 1.0)});
+  for (std::size_t i = 0; i < f.lags.size(); ++i) out.push_back({f.lags[i], f.coefficients[i]});
   return out;
 }
 

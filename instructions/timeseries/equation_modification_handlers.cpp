@@ -10,7 +10,7 @@ void InstallEquationModificationHandlers() {
     const char* key;
     void (*handler)();
   };
-  static constexpr Entry kEntries[] = {{"VAD", &InstrVAD}, {"SMO", &InstrSMO}};
+  static constexpr Entry kEntries[] = {{"VRE", &InstrVRE}, {"VAD", &InstrVAD}, {"SMO", &InstrSMO}};
   for (const Entry& e : kEntries)
     if (const int number = transform::InstructionNumberOf(e.key); number != 0)
       interp::RegisterInstructionHandler(number, e.handler);
