@@ -261,7 +261,7 @@ void InstrBOX() {
     runtime::ReportError(511, static_cast<long>(s.start), static_cast<long>(s.end));
   }
   if (language::ESample::Count(s) == 0) runtime::ReportError(kErrRange);
-  if (!m.ml && language::ESample::Count(s) != s.end - s.start + 1) runtime::ReportError(kErrGaps, "BOXJENK without MAXL");
+  if (!m.ml && language::ESample::Count(s) != s.end - s.start + 1) runtime::ReportError(kErrGaps, "BOXJENK without MAXL", "a sample with gaps");
   m.start = s.start;
   m.end = s.end;
   m.mask = s.mask;

@@ -12,3 +12,9 @@ cat("ML loglik", ml$loglik, "sigma2", ml$sigma2, "\n")
 cat("CSS coef", coef(css), "\n")
 cat("CSS sigma2", css$sigma2, "\n")
 cat("forecast", f$pred, "\n")
+# The exact likelihood of the differenced series (the undifferenced fit above starts the
+# differencing states from a large but finite variance, which moves its log likelihood).
+w <- diff(diff(y), 12)
+d <- arima(w, order = c(0, 0, 1), seasonal = list(order = c(0, 0, 1), period = 12), include.mean = FALSE,
+           method = "ML")
+cat("differenced coef", coef(d), "loglik", d$loglik, "sigma2", d$sigma2, "\n")
