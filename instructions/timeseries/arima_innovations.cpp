@@ -41,7 +41,7 @@ bool GLSResiduals(ArimaModel& m, const double* x) {
   const bool final_mode = m.final_mode;
   m.final_mode = false;  // the items' passes only need the known-variance innovations
   for (std::int64_t j = 0; j < k; ++j) {
-    EntryArray& s = m.standardized[static_cast<std::size_t>(j)];
+    ArimaArray& s = m.standardized[static_cast<std::size_t>(j)];
     if (s.first != m.start || s.last != m.end) s.Allocate(m.start, m.end);
     if (!StandardizedInnovations(m, m.items[static_cast<std::size_t>(j)].data, s)) {
       m.final_mode = final_mode;

@@ -23,7 +23,7 @@ struct ArimaLagList {
 };
 
 //! A data array over entries first..last (zero outside the values written).
-struct EntryArray {
+struct ArimaArray {
   std::vector<double> values;
   std::int64_t first = 0;
   std::int64_t last = -1;
@@ -41,8 +41,8 @@ struct ArimaInput {
   int kind = 1;
   std::int64_t numerator_offset = 0;      //!< coefficient positions (transfer inputs)
   std::int64_t denominator_offset = 0;
-  EntryArray data;                        //!< working data (differenced when inputs are)
-  EntryArray filtered;                    //!< data / delta(L), with the presample cells
+  ArimaArray data;                        //!< working data (differenced when inputs are)
+  ArimaArray filtered;                    //!< data / delta(L), with the presample cells
   std::int64_t first = 0, last = -1;      //!< the input's own range
 };
 
@@ -51,8 +51,8 @@ enum ArimaItemKind : int { kItemSeries = 1, kItemAdditive = 2, kItemLevelShift =
 struct ArimaItem {
   int kind = kItemSeries;
   std::int64_t entry = 0;        //!< outliers
-  EntryArray raw;                //!< raw regressor data (series items), at the item's lag
-  EntryArray data;               //!< working data over the estimation range (differenced)
+  ArimaArray raw;                //!< raw regressor data (series items), at the item's lag
+  ArimaArray data;               //!< working data over the estimation range (differenced)
 };
 
 struct ArimaModel {
@@ -69,8 +69,8 @@ struct ArimaModel {
   std::int64_t arma_count = 0;        //!< AR, SAR, MA, SMA coefficients
   std::int64_t constant_index = -1;   //!< in the coefficient vector (LS/ML)
   std::vector<double> coefficients;   //!< the trial vector as used last
-  EntryArray w;                       //!< working series over start - presample .. end
-  EntryArray u, e;                    //!< noise and residuals
+  ArimaArray w;                       //!< working series over start - presample .. end
+  ArimaArray u, e;                    //!< noise and residuals
   std::int64_t start = 0, end = -1, presample = 0;
   const std::int16_t* mask = nullptr; //!< inclusion flags, mask[t - mask_origin]
   std::int64_t mask_origin = 0;
@@ -96,8 +96,8 @@ struct ArimaModel {
   std::int64_t likelihood_count = 0;
   std::vector<double> regression_block;  //!< (X~'X~)^-1 packed, GLS mode
   std::vector<double> regression;        //!< beta, GLS mode
-  std::vector<EntryArray> standardized;  //!< X~ of every regression item
-  EntryArray y_tilde;
+  std::vector<ArimaArray> standardized;  //!< X~ of every regression item
+  ArimaArray y_tilde;
 
   bool Included(std::int64_t t) const { return mask == nullptr || mask[t - mask_origin] != 0; }
   std::int64_t RegressionCount() const { return static_cast<std::int64_t>(items.size()); }
@@ -120,7 +120,7 @@ void KalmanSetup(ArimaModel& m);
 bool ArmaStateSpace(ArimaModel& m);
 //! Kalman innovations of z over the range: v_t / sqrt(f_t) into out on included entries
 //! (known variance); false when the filter fails.
-bool StandardizedInnovations(ArimaModel& m, const EntryArray& z, EntryArray& out);
+bool StandardizedInnovations(ArimaModel& m, const ArimaArray& z, ArimaArray& out);
 //! Exact ML residuals e_t of the working noise; false when the evaluation fails.
 bool InnovationResiduals(ArimaModel& m, const double* x);
 //! ML residuals with the regression items concentrated out by GLS.

@@ -26,7 +26,7 @@ void Product(const ArimaLagList& a, const ArimaLagList& b, const double* x, doub
 
 }  // namespace
 
-void EntryArray::Allocate(std::int64_t from, std::int64_t to) {
+void ArimaArray::Allocate(std::int64_t from, std::int64_t to) {
   first = from;
   last = to;
   values.assign(static_cast<std::size_t>(to >= from ? to - from + 1 : 0), 0.0);

@@ -148,7 +148,7 @@ bool ArmaStateSpace(ArimaModel& m) {
   return StationaryVariance(m, a);
 }
 
-bool StandardizedInnovations(ArimaModel& m, const EntryArray& z, EntryArray& out) {
+bool StandardizedInnovations(ArimaModel& m, const ArimaArray& z, ArimaArray& out) {
   KalmanModel& k = m.kalman;
   const double missing = runtime::MissingValue();
   k.Y = {&SeriesValueOrNone, const_cast<double*>(z.values.data()) - z.first};

@@ -121,7 +121,7 @@ void Label(std::vector<std::string>& labels, const char* base, std::int64_t lag)
   labels.emplace_back(std::string(text).substr(0, 32));
 }
 
-void WriteSeries(language::SERIES* target, std::int64_t first, std::int64_t last, const EntryArray& values) {
+void WriteSeries(language::SERIES* target, std::int64_t first, std::int64_t last, const ArimaArray& values) {
   if (target == nullptr || last < first) return;
   language::SERIES::BeginWrite(target, {first, last});
   for (std::int64_t t = first; t <= last; ++t) *static_cast<double*>(language::SERIES::EntryAddress(target, t)) = values[t];
@@ -424,8 +424,8 @@ void InstrBOX() {
   std::vector<std::string> labels;
   std::vector<double> covariance(static_cast<std::size_t>(total * (total + 1) / 2), 0.0);
   std::vector<double*> derivatives;
-  EntryArray item_derivative_store;
-  std::vector<EntryArray> item_derivatives;
+  ArimaArray item_derivative_store;
+  std::vector<ArimaArray> item_derivatives;
   if (m.gls) {
     for (std::int64_t j = 0; j < k; ++j) {
       coefficients[static_cast<std::size_t>(j)] = m.regression[static_cast<std::size_t>(j)];
@@ -447,7 +447,7 @@ void InstrBOX() {
       std::vector<double> base(static_cast<std::size_t>(m.end + 1), 0.0);
       for (std::int64_t t = m.start; t <= m.end; ++t) base[static_cast<std::size_t>(t)] = m.Included(t) ? m.e[t] : 0.0;
       // The ARMA derivatives of the final-mode residuals, with beta concentrated out.
-      std::vector<EntryArray> arma_columns(static_cast<std::size_t>(n));
+      std::vector<ArimaArray> arma_columns(static_cast<std::size_t>(n));
       for (std::int64_t i = 0; i < n; ++i) {
         std::vector<double> trial(o.x(), o.x() + n);
         trial[static_cast<std::size_t>(i)] += 1e-6;
@@ -552,9 +552,9 @@ void InstrBOX() {
   DefineBoxJenkEquation(equations, estimation::OptionObject<language::EQUATION>(kDef), residual_store.data());
   if (auto* mea = estimation::OptionObject<language::EQUATION>(kMea)) DefineBoxJenkMean(equations, mea);
   if (auto* adj = estimation::OptionObject<language::SERIES>(kAdj)) {
-    EntryArray sum_array;
+    ArimaArray sum_array;
     sum_array.Allocate(run.outlier_first, m.end);
-    EntryArray pattern;
+    ArimaArray pattern;
     for (std::int64_t j = 0; j < k; ++j) {
       const ArimaItem& item = m.items[static_cast<std::size_t>(j)];
       const double b = coefficients[static_cast<std::size_t>(j)];

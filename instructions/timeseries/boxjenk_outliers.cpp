@@ -27,7 +27,7 @@ std::string OutlierName(int kind, std::int64_t entry) {
 }
 
 // The unscaled LM statistic of a pattern.
-double LMStatistic(BoxJenkRun& run, const EntryArray& pattern, EntryArray& z, EntryArray& zt) {
+double LMStatistic(BoxJenkRun& run, const ArimaArray& pattern, ArimaArray& z, ArimaArray& zt) {
   ArimaModel& m = run.model;
   DifferencePattern(m, pattern, z);
   if (!StandardizedInnovations(m, z, zt)) return 0.0;
@@ -50,7 +50,7 @@ double LMStatistic(BoxJenkRun& run, const EntryArray& pattern, EntryArray& z, En
 
 }  // namespace
 
-void OutlierPattern(const BoxJenkRun& run, EntryArray& out, int kind, std::int64_t t0) {
+void OutlierPattern(const BoxJenkRun& run, ArimaArray& out, int kind, std::int64_t t0) {
   const ArimaModel& m = run.model;
   out.Allocate(run.outlier_first, m.end);
   const double factor = 12.0 / run.periods_per_year;
@@ -63,7 +63,7 @@ void OutlierPattern(const BoxJenkRun& run, EntryArray& out, int kind, std::int64
   }
 }
 
-void DifferencePattern(const ArimaModel& m, const EntryArray& pattern, EntryArray& out) {
+void DifferencePattern(const ArimaModel& m, const ArimaArray& pattern, ArimaArray& out) {
   if (out.first != m.start || out.last != m.end) out.Allocate(m.start, m.end);
   for (std::int64_t t = m.start; t <= m.end; ++t) {
     if (!m.Included(t)) {
@@ -90,7 +90,7 @@ bool ForwardAdditionScan(BoxJenkRun& run, int pass) {
   // The GLS residuals at the current estimates (known-variance standardization).
   GLSResiduals(m, run.record.x());
   m.final_mode = false;
-  EntryArray absolute;
+  ArimaArray absolute;
   absolute.Allocate(m.e.first, m.e.last);
   const double sigma = estimation::SampleMedian(m.e.values.data() - m.e.first, run.sample,
                                                 absolute.values.data() - absolute.first);
@@ -115,7 +115,7 @@ bool ForwardAdditionScan(BoxJenkRun& run, int pass) {
   run.best = 0.0;
   run.best_entry = run.outlier_first;
   run.best_kind = kItemAdditive;
-  EntryArray pattern, z, zt;
+  ArimaArray pattern, z, zt;
   zt.Allocate(m.start, m.end);
   const double c = run.critical;
   for (std::int64_t i = run.outlier_first; i <= m.end; ++i) {
@@ -160,7 +160,7 @@ bool ForwardAdditionScan(BoxJenkRun& run, int pass) {
 
 void AddBestOutlier(BoxJenkRun& run) {
   ArimaModel& m = run.model;
-  EntryArray pattern;
+  ArimaArray pattern;
   OutlierPattern(run, pattern, run.best_kind, run.best_entry);
   ArimaItem item;
   item.kind = run.best_kind;

@@ -44,7 +44,7 @@ void BindBoxJenkCallbacks(BoxJenkRun& run);
 void RunBoxJenkMethod(BoxJenkRun& run, std::int32_t method, std::int64_t limit, double t0);
 
 //! Pattern of an outlier kind at entry t0 over the outlier range into out.
-void OutlierPattern(const BoxJenkRun& run, EntryArray& out, int kind, std::int64_t t0);
+void OutlierPattern(const BoxJenkRun& run, ArimaArray& out, int kind, std::int64_t t0);
 //! A forward addition scan: true when the largest statistic passes the critical value.
 bool ForwardAdditionScan(BoxJenkRun& run, int pass);
 //! A backward deletion pass: true when an outlier was deleted.
@@ -52,7 +52,7 @@ bool BackwardDeletionPass(BoxJenkRun& run, int pass);
 //! Adds the best candidate of the last scan as a regression item.
 void AddBestOutlier(BoxJenkRun& run);
 //! Delta(L) applied to a pattern over the estimation range (missing where a lag is).
-void DifferencePattern(const ArimaModel& m, const EntryArray& pattern, EntryArray& out);
+void DifferencePattern(const ArimaModel& m, const ArimaArray& pattern, ArimaArray& out);
 
 inline constexpr std::int64_t kOutlierRoom = 50;
 
