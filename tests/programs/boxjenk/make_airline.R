@@ -18,3 +18,10 @@ w <- diff(diff(y), 12)
 d <- arima(w, order = c(0, 0, 1), seasonal = list(order = c(0, 0, 1), period = 12), include.mean = FALSE,
            method = "ML")
 cat("differenced coef", coef(d), "loglik", d$loglik, "sigma2", d$sigma2, "\n")
+# The forecasts for 1961 of the model at the exact ML estimates (those of the differenced
+# series), for airline_forecast.qpf.
+fx <- arima(y, order = c(0, 1, 1), seasonal = list(order = c(0, 1, 1), period = 12), fixed = coef(d),
+            transform.pars = FALSE)
+px <- predict(fx, n.ahead = 12)
+cat("forecast at the exact estimates", px$pred, "\n")
+write.csv(data.frame(RPRED = as.numeric(px$pred)), "airline_forecast.csv", row.names = FALSE, quote = FALSE)
