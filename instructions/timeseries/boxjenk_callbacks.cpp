@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "estimation/arma_initial_estimates.h"
+#include "estimation/autocorrelations.h"
 #include "estimation/derivative_free.h"
+#include "estimation/filter_weights.h"
 #include "instructions/timeseries/boxjenk_run.h"
 #include "runtime/missing_value.h"
 
@@ -18,6 +21,39 @@ bool Evaluate(BoxJenkRun& run, const double* x) {
   if (m.ml) return InnovationResiduals(m, x);
   return ConditionalResiduals(m, x);
 }
+
+// Autocovariances of the working series up to the largest AR plus MA lag, then the
+// preliminary estimates of the regular AR and MA coefficients.
+void InitialGuess(BoxJenkRun& run) {
+  ArimaModel& m = run.model;
+  const std::int64_t k = m.ar.Largest() + m.ma.Largest();
+  std::vector<double> g(static_cast<std::size_t>(k + 1), 0.0);
+  std::int64_t used = 0;
+  estimation::ComputeAutocorrelations(m.w.values.data() - m.w.first, run.sample, k, true, g.data(), nullptr, nullptr,
+                                      true, &used);
+  estimation::FilterWeights ar{m.ar.lags, {}}, ma{m.ma.lags, {}};
+  estimation::ArmaInitialEstimates(ar, ma, g.data(), k + 1, 50);
+  double* x = run.record.x();
+  for (std::size_t i = 0; i < ar.coefficients.size() && i < m.ar.lags.size(); ++i) x[m.ar.offset + static_cast<std::int64_t>(i)] = ar.coefficients[i];
+  for (std::size_t i = 0; i < ma.coefficients.size() && i < m.ma.lags.size(); ++i) x[m.ma.offset + static_cast<std::int64_t>(i)] = ma.coefficients[i];
+}
+
+// g := J'e (half the gradient of the sum of squares) from the derivative series at x.
+void HalfGradient(estimation::Optimizer& o, void* context) {
+  estimation::GaussNewtonPart& gn = o.gn;
+  std::fill_n(o.g(), o.n, 0.0);
+  if (!BoxJenkResiduals(o.x(), gn.residuals, gn.sample, context)) return;
+  for (std::int64_t i = 0; i < o.n; ++i) {
+    double* d = gn.derivatives[static_cast<std::size_t>(i)];
+    BoxJenkDerivative(o.x(), d, i, gn.residuals, gn.sample, context);
+    double g = 0;
+    for (std::int64_t t = gn.sample.start; t <= gn.sample.end; ++t) g += gn.residuals[t] * d[t];
+    o.g()[i] = g;
+  }
+  BoxJenkResiduals(o.x(), gn.residuals, gn.sample, context);
+}
+
+void UpdateInverseHessian(estimation::Optimizer& o, void*) { estimation::Optimizer::BFGSUpdate(o); }
 
 }  // namespace
 
@@ -71,6 +107,11 @@ void RunBoxJenkMethod(BoxJenkRun& run, std::int32_t method, std::int64_t limit, 
   o.method = method;
   o.settings.iterations = limit;
   if (method == static_cast<std::int32_t>(OptimizerMethod::kEvaluateOnly)) return;
+  if (method == static_cast<std::int32_t>(OptimizerMethod::kInitialGuess)) {
+    InitialGuess(run);
+    o.status = 1;
+    return;
+  }
   if (method == static_cast<std::int32_t>(OptimizerMethod::kGaussNewton)) {
     if (o.hill.empty()) Optimizer::AllocateHillClimbing(o, o.n, false);
     for (std::int64_t i = 1; i <= limit; ++i) {
@@ -91,7 +132,23 @@ void RunBoxJenkMethod(BoxJenkRun& run, std::int32_t method, std::int64_t limit, 
     if (o.n > 0) Optimizer::EvaluateWithDerivatives(value, o, &run);
     return;
   }
-  if (limit > 0 && o.n > 0) estimation::RunDerivativeFree(method, o, &BoxJenkCriterion, &run, t0);
+  if (limit <= 0 || o.n <= 0) return;
+  if (method == static_cast<std::int32_t>(OptimizerMethod::kBfgs) ||
+      method == static_cast<std::int32_t>(OptimizerMethod::kConjugateGradient)) {
+    // Hill climbing on the sum of squares: the gradient from the derivative series, the
+    // start of the inverse Hessian from their squared sums.
+    if (o.hill.empty()) Optimizer::AllocateHillClimbing(o, o.n, false);
+    o.half_gradient = 1;
+    o.gradient = &HalfGradient;
+    o.derivative_rows = o.gn.rows;
+    o.sample = &o.gn.sample;
+    o.initial_hessian = &Optimizer::DiagonalOuterProducts;
+    o.hessian_update = &UpdateInverseHessian;
+    if (method == static_cast<std::int32_t>(OptimizerMethod::kBfgs)) Optimizer::RunHillClimbing(o, &run, nullptr);
+    else Optimizer::ConjugateGradient(o, &run);
+    return;
+  }
+  estimation::RunDerivativeFree(method, o, &BoxJenkCriterion, &run, t0);
 }
 
 }  // namespace quob::timeseries

@@ -58,7 +58,6 @@ constexpr int kErrNoData = 601;
 constexpr int kErrRange = 510;
 constexpr int kErrGaps = 1420;
 constexpr int kErrRequires = 210;
-constexpr int kErrNotAvailable = 4420;
 constexpr int kBoxStatistics = 0x11E;
 constexpr int kPublishBox = 119;
 // METHOD choices GAU BFG SIM GEN ANN GA CG INI EVA.
@@ -375,13 +374,8 @@ void InstrBOX() {
   const std::int64_t choice = estimation::OptionGiven(kMet) ? std::clamp<std::int64_t>(estimation::OptionInteger(kMet), 1, 9) : 1;
   const std::int32_t method = kMethodCodes[choice - 1];
   const double t0 = estimation::OptionGiven(kT0) ? estimation::OptionReal(kT0) : 0.0;
-  auto refuse = [](std::int32_t code) {
-    if (code == 1 || code == 8 || code == 13) runtime::ReportError(kErrNotAvailable, "BOXJENK with METHOD=BFGS, CG or INITIAL");
-  };
-  refuse(method);
   if (estimation::OptionGiven(kPme) && estimation::OptionInteger(kPit) > 0) {
     const std::int32_t pre = kMethodCodes[std::clamp<std::int64_t>(estimation::OptionInteger(kPme), 1, 8) - 1];
-    refuse(pre);
     RunBoxJenkMethod(run, pre, estimation::OptionInteger(kPit), t0);
   }
   const std::int64_t limit = estimation::OptionInteger(kIte);
@@ -507,9 +501,11 @@ void InstrBOX() {
   estimation::RegressionResults::TakeSampleArrays(r, s.end);
   const bool print = run.print && method != static_cast<std::int32_t>(OptimizerMethod::kEvaluateOnly);
   estimation::REGOUT report(print);
-  std::string method_text = std::string(m.ml ? "ML " : "LS ") + std::string(Optimizer::MethodName(o));
+  const bool initial = method == static_cast<std::int32_t>(OptimizerMethod::kInitialGuess);
+  std::string method_text = initial ? std::string("Initial Guess")
+                                    : std::string(m.ml ? "ML " : "LS ") + std::string(Optimizer::MethodName(o));
   report.Header(r, estimation::OptionText(kTit), "Box-Jenkins", method_text.c_str());
-  if (n > 0 && method != static_cast<std::int32_t>(OptimizerMethod::kEvaluateOnly)) report.Convergence(o);
+  if (n > 0 && !initial && method != static_cast<std::int32_t>(OptimizerMethod::kEvaluateOnly)) report.Convergence(o);
   char line[160];
   if (sd != 0) std::snprintf(line, sizeof line, "Dependent Variable %s, differenced %ld Regular/%ld Seasonal", yname, static_cast<long>(d), static_cast<long>(sd));
   else if (d != 0) std::snprintf(line, sizeof line, "Dependent Variable %s, differenced %ld times", yname, static_cast<long>(d));
