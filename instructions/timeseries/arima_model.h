@@ -77,6 +77,7 @@ struct ArimaModel {
   bool fixed_variance = false;
   double variance = 1.0;
   bool final_mode = false;
+  bool has_missing = false;           //!< the working series has missing values in the range
   bool gls = false;
   bool ml = false;
 

@@ -95,6 +95,43 @@ bool StationaryVariance(ArimaModel& m, const std::vector<double>& a) {
   return true;
 }
 
+// Entries after which the prediction variance has settled (the gain and f stay fixed to
+// 1e-13 relative), so the filter may stop propagating it; 0 when it does not settle within
+// the range. The Riccati recursion does not depend on the data.
+std::int64_t SteadyStateLimit(ArimaModel& m) {
+  const std::int64_t r = m.r, length = m.end - m.start + 1;
+  if (r == 0) return 0;
+  std::vector<double> P(static_cast<std::size_t>(r * r)), Pp(P.size()), TP(P.size()), previous(static_cast<std::size_t>(r), 0.0);
+  for (std::int64_t i = 0; i < r; ++i)
+    for (std::int64_t j = 0; j < r; ++j) P[static_cast<std::size_t>(i + j * r)] = numerics::SymmetricAt(m.initial.data(), i, j);
+  const double* T = m.transition.data();
+  for (std::int64_t t = 0; t < length; ++t) {
+    // Pp = T P T' + Q.
+    for (std::int64_t j = 0; j < r; ++j)
+      for (std::int64_t i = 0; i < r; ++i) {
+        double s = 0;
+        for (std::int64_t k = 0; k < r; ++k) s += T[i + k * r] * P[static_cast<std::size_t>(k + j * r)];
+        TP[static_cast<std::size_t>(i + j * r)] = s;
+      }
+    for (std::int64_t j = 0; j < r; ++j)
+      for (std::int64_t i = 0; i < r; ++i) {
+        double s = numerics::SymmetricAt(m.noise.data(), i, j);
+        for (std::int64_t k = 0; k < r; ++k) s += TP[static_cast<std::size_t>(i + k * r)] * T[j + k * r];
+        Pp[static_cast<std::size_t>(i + j * r)] = s;
+      }
+    const double f = Pp[0];
+    if (!(f > 0)) return 0;
+    double change = 0;
+    for (std::int64_t i = 0; i < r; ++i) change = std::max(change, std::fabs(Pp[static_cast<std::size_t>(i)] - previous[static_cast<std::size_t>(i)]));
+    for (std::int64_t i = 0; i < r; ++i) previous[static_cast<std::size_t>(i)] = Pp[static_cast<std::size_t>(i)];
+    if (t > 0 && change <= 1e-13 * f) return t + 1;
+    for (std::int64_t j = 0; j < r; ++j)
+      for (std::int64_t i = 0; i < r; ++i)
+        P[static_cast<std::size_t>(i + j * r)] = Pp[static_cast<std::size_t>(i + j * r)] - Pp[static_cast<std::size_t>(i)] * Pp[static_cast<std::size_t>(j)] / f;
+  }
+  return 0;
+}
+
 }  // namespace
 
 void KalmanSetup(ArimaModel& m) {
@@ -145,7 +182,10 @@ bool ArmaStateSpace(ArimaModel& m) {
   for (std::int64_t i = 0; i < r; ++i)
     for (std::int64_t j = 0; j <= i; ++j)
       m.noise[static_cast<std::size_t>(PackedIndex(i, j))] = s * m.psi[static_cast<std::size_t>(i)] * m.psi[static_cast<std::size_t>(j)];
-  return StationaryVariance(m, a);
+  if (!StationaryVariance(m, a)) return false;
+  // Without gaps the filter stops propagating the variance once it has settled.
+  m.kalman.covariance_limit = m.mask == nullptr && !m.has_missing ? SteadyStateLimit(m) : 0;
+  return true;
 }
 
 bool StandardizedInnovations(ArimaModel& m, const ArimaArray& z, ArimaArray& out) {

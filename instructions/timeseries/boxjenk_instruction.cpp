@@ -278,6 +278,8 @@ void InstrBOX() {
     if (t >= m.start && m.Included(t) && Valid(m.w[t])) {
       sum += m.w[t];
       ++count;
+    } else if (t >= m.start && m.Included(t)) {
+      m.has_missing = true;
     }
   }
   const double mean = count > 0 ? sum / static_cast<double>(count) : 0.0;

@@ -1,0 +1,128 @@
+# BOXJENK beside gretl arima, R arima and statsmodels SARIMAX in the same run:
+# 1. ARIMA(2,0,1) with a mean by exact ML on 10,000 simulated values;
+# 2. the airline model on 600 simulated monthly values: the plain ML fit (beside R arima)
+#    and the same fit with OUT=ALL (ours alone).
+# Ours is a batch run less the same run with METHOD=EVA (data read, one evaluation);
+# the others time their estimation inside the tool, best of 5. A tool that is not
+# installed is named and left out.
+# Usage: /usr/bin/python3 bench/boxjenk_bench.py BUILD_FOLDER
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+import numpy as np
+
+build = sys.argv[1] if len(sys.argv) > 1 else "build"
+quob = os.path.abspath(os.path.join(build, "bin", "quob"))
+work = tempfile.mkdtemp()
+rng = np.random.default_rng(44)
+
+n, burn = 10000, 200
+e = rng.standard_normal(n + burn)
+x = np.zeros(n + burn)
+for t in range(2, n + burn):
+    x[t] = 0.6 * x[t - 1] - 0.3 * x[t - 2] + e[t] + 0.4 * e[t - 1]
+y = 2.0 + x[burn:]
+with open(os.path.join(work, "a.csv"), "w") as f:
+    f.write("Y\n" + "".join(f"{v!r}\n" for v in y))
+# Airline: (1-L)(1-L^12) z = (1 - 0.4L)(1 - 0.6L^12) e.
+m = 600
+e = 0.03 * rng.standard_normal(m + 13)
+w = np.zeros(m + 13)
+for t in range(13, m + 13):
+    w[t] = e[t] - 0.4 * e[t - 1] - 0.6 * e[t - 12] + 0.24 * e[t - 13]
+z = np.zeros(m + 13)
+for t in range(13, m + 13):
+    z[t] = z[t - 1] + z[t - 12] - z[t - 13] + w[t]
+z = 5.0 + z[13:]
+with open(os.path.join(work, "air.csv"), "w") as f:
+    f.write("Z\n" + "".join(f"{v!r}\n" for v in z))
+
+
+def run_quob(body, repeats=5):
+    path = os.path.join(work, "b.qpf")
+    with open(path, "w") as f:
+        f.write(body)
+    best = None
+    for _ in range(repeats):
+        start = time.perf_counter()
+        subprocess.run([quob, "-run", "b.qpf"], cwd=work, check=True)
+        elapsed = time.perf_counter() - start
+        best = elapsed if best is None else min(best, elapsed)
+    return best, open(os.path.join(work, "b.out")).read().split()
+
+
+def quob_time(data, series, options, calendar=""):
+    head = f"{calendar}OPEN DATA {data}\nDATA(FORMAT=CSV,ORG=COL) / {series}\n"
+    base, _ = run_quob(head + f"BOXJENK({options}, METHOD=EVA, NOPRINT) {series}\nDISPLAY %LOGL\n")
+    total, out = run_quob(head + f"BOXJENK({options}, NOPRINT) {series}\nDISPLAY %LOGL %NREG\n")
+    return max(total - base, 1e-6), out
+
+
+def report(name, seconds, logl, ours):
+    print(f"{name:12s} {seconds * 1000:9.1f} ms  log likelihood {logl}  ratio {seconds / ours:.2f}")
+
+
+print("ARIMA(2,0,1) with a mean, exact ML, n = 10,000")
+ours, out = quob_time("a.csv", "Y", "CONSTANT, AR=2, MA=1, MAXL", "ALL 10000\n")
+print(f"{'quob':12s} {ours * 1000:9.1f} ms  log likelihood {out[0]}")
+if shutil.which("gretlcli"):
+    script = os.path.join(work, "g.inp")
+    with open(script, "w") as f:
+        f.write(f'open "{work}/a.csv" --quiet\nscalar best = 1e9\nloop 5 --quiet\n  set stopwatch\n'
+                "  arima 2 0 1 ; Y --quiet\n  best = xmin(best, $stopwatch)\nendloop\n"
+                'printf "GRETL %.6f %.4f\\n", best, $lnl\n')
+    res = subprocess.run(["gretlcli", "-b", script], capture_output=True, text=True).stdout
+    line = [s for s in res.splitlines() if s.startswith("GRETL")]
+    if line:
+        _, seconds, lnl = line[-1].split()
+        report("gretl", float(seconds), lnl, ours)
+else:
+    print("gretl is not installed: left out")
+
+
+def r_time(data, order, seasonal=""):
+    script = os.path.join(work, "r.R")
+    with open(script, "w") as f:
+        f.write(f'y <- read.csv("{work}/{data}")[[1]]\nbest <- Inf\n'
+                f"for (i in 1:5) {{ s <- system.time(fit <- arima(y, order = {order}{seasonal}, method = \"ML\"))[3]; "
+                "best <- min(best, s) }\n"
+                'cat("RTIME", best, fit$loglik, "\\n")\n')
+    res = subprocess.run(["Rscript", script], capture_output=True, text=True).stdout
+    line = [s for s in res.splitlines() if s.startswith("RTIME")]
+    return (float(line[-1].split()[1]), line[-1].split()[2]) if line else None
+
+
+if shutil.which("Rscript"):
+    got = r_time("a.csv", "c(2, 0, 1)")
+    if got:
+        report("R arima", got[0], got[1], ours)
+else:
+    print("R is not installed: left out")
+try:
+    from statsmodels.tsa.statespace.sarimax import SARIMAX
+
+    best = None
+    for _ in range(5):
+        start = time.perf_counter()
+        fit = SARIMAX(y, order=(2, 0, 1), trend="c").fit(disp=False)
+        elapsed = time.perf_counter() - start
+        best = elapsed if best is None else min(best, elapsed)
+    report("statsmodels", best, f"{fit.llf:.4f}", ours)
+except ImportError:
+    print("statsmodels is not installed: left out")
+
+print("Airline model, 600 monthly values")
+calendar = "CALENDAR(M) 1950:1\nALL 1999:12\n"
+ours, out = quob_time("air.csv", "Z", "DIFFS=1, SDIFFS=1, MA=1, SMA=1, MAXL", calendar)
+print(f"{'quob':12s} {ours * 1000:9.1f} ms  log likelihood {out[0]}")
+if shutil.which("Rscript"):
+    got = r_time("air.csv", "c(0, 1, 1)", ", seasonal = list(order = c(0, 1, 1), period = 12)")
+    if got:
+        report("R arima", got[0], got[1], ours)
+outliers, out = quob_time("air.csv", "Z", "DIFFS=1, SDIFFS=1, MA=1, SMA=1, OUT=ALL", calendar)
+print(f"{'quob OUT=ALL':12s} {outliers * 1000:9.1f} ms  log likelihood {out[0]}  regression items and ARMA {out[1]}")
+shutil.rmtree(work)
