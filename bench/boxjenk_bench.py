@@ -1,7 +1,7 @@
 # BOXJENK beside gretl arima, R arima and statsmodels SARIMAX in the same run:
 # 1. ARIMA(2,0,1) with a mean by exact ML on 10,000 simulated values;
 # 2. the airline model on 600 simulated monthly values: the plain ML fit (beside R arima)
-#    and the same fit with OUT=ALL (ours alone).
+#    and the same fit with OUT=ALL (ours alone; the data carry an additive outlier and a level shift).
 # Ours is a batch run less the same run with METHOD=EVA (data read, one evaluation);
 # the others time their estimation inside the tool, best of 5. A tool that is not
 # installed is named and left out.
@@ -15,6 +15,8 @@ import time
 
 import numpy as np
 
+# One BLAS thread for every tool: on a shared machine the spare threads only contend.
+os.environ["OPENBLAS_NUM_THREADS"] = "1"
 build = sys.argv[1] if len(sys.argv) > 1 else "build"
 quob = os.path.abspath(os.path.join(build, "bin", "quob"))
 work = tempfile.mkdtemp()
@@ -38,6 +40,8 @@ z = np.zeros(m + 13)
 for t in range(13, m + 13):
     z[t] = z[t - 1] + z[t - 12] - z[t - 13] + w[t]
 z = 5.0 + z[13:]
+z[150] += 0.3   # an additive outlier
+z[400:] += 0.2  # a level shift
 with open(os.path.join(work, "air.csv"), "w") as f:
     f.write("Z\n" + "".join(f"{v!r}\n" for v in z))
 
@@ -55,9 +59,9 @@ def run_quob(body, repeats=5):
     return best, open(os.path.join(work, "b.out")).read().split()
 
 
-def quob_time(data, series, options, calendar=""):
+def quob_time(data, series, options, calendar="", base_options=None):
     head = f"{calendar}OPEN DATA {data}\nDATA(FORMAT=CSV,ORG=COL) / {series}\n"
-    base, _ = run_quob(head + f"BOXJENK({options}, METHOD=EVA, NOPRINT) {series}\nDISPLAY %LOGL\n")
+    base, _ = run_quob(head + f"BOXJENK({base_options or options}, METHOD=EVA, NOPRINT) {series}\nDISPLAY %LOGL\n")
     total, out = run_quob(head + f"BOXJENK({options}, NOPRINT) {series}\nDISPLAY %LOGL %NREG\n")
     return max(total - base, 1e-6), out
 
@@ -123,6 +127,7 @@ if shutil.which("Rscript"):
     got = r_time("air.csv", "c(0, 1, 1)", ", seasonal = list(order = c(0, 1, 1), period = 12)")
     if got:
         report("R arima", got[0], got[1], ours)
-outliers, out = quob_time("air.csv", "Z", "DIFFS=1, SDIFFS=1, MA=1, SMA=1, OUT=ALL", calendar)
+outliers, out = quob_time("air.csv", "Z", "DIFFS=1, SDIFFS=1, MA=1, SMA=1, OUT=ALL", calendar,
+                          "DIFFS=1, SDIFFS=1, MA=1, SMA=1, MAXL")
 print(f"{'quob OUT=ALL':12s} {outliers * 1000:9.1f} ms  log likelihood {out[0]}  regression items and ARMA {out[1]}")
 shutil.rmtree(work)

@@ -78,6 +78,7 @@ struct ArimaModel {
   double variance = 1.0;
   bool final_mode = false;
   bool has_missing = false;           //!< the working series has missing values in the range
+  bool engine_filter = false;         //!< always run the general Kalman pass (tests)
   bool gls = false;
   bool ml = false;
 
@@ -89,6 +90,7 @@ struct ArimaModel {
   std::vector<double> initial;        //!< P0 packed
   std::vector<double> observation;    //!< C = e_0
   std::vector<double> psi, lyapunov, lyapunov_rhs, scale;
+  std::vector<double> ar_row;         //!< a_0..a_r of the transition's last row
   std::vector<std::int64_t> perm;
   std::vector<double> kalman_y, kalman_v, kalman_f;  //!< entry-indexed from start
   double mean_log_det = 0.0;

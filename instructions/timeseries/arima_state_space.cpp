@@ -132,6 +132,86 @@ std::int64_t SteadyStateLimit(ArimaModel& m) {
   return 0;
 }
 
+// The Kalman filter of a fully observed range for the companion form, written out: the
+// prediction uses the shift structure of the transition, the variance stops being
+// propagated once it has settled, as the engine does with its covariance limit. Fills
+// out with v/sqrt(f) and the engine's accumulators with the likelihood sums.
+bool CompanionFilter(ArimaModel& m, const ArimaArray& z, ArimaArray& out) {
+  const std::int64_t r = m.r;
+  KalmanModel& k = m.kalman;
+  const auto R = static_cast<std::size_t>(r);
+  std::vector<double>& x = k.x;
+  std::vector<double>& xp = k.xp;
+  std::vector<double>& P = k.S;
+  std::vector<double>& Pp = k.Sp;
+  std::vector<double>& gain = k.gain;
+  std::fill(x.begin(), x.end(), 0.0);
+  for (std::int64_t i = 0; i < r; ++i)
+    for (std::int64_t j = 0; j < r; ++j) P[static_cast<std::size_t>(i + j * r)] = numerics::SymmetricAt(m.initial.data(), i, j);
+  const double* a = m.ar_row.data();
+  double ssr = 0, logdet = 0, f = m.variance, log_f = std::log(f), inv_sqrt_f = 1.0 / std::sqrt(f);
+  std::int64_t count = 0;
+  bool settled = r == 0;
+  std::vector<double>& tp = k.tmp;
+  std::vector<double>& previous = k.pc;  // the first column of the last Pp
+  std::fill(previous.begin(), previous.end(), 0.0);
+  for (std::int64_t t = m.start; t <= m.end; ++t) {
+    // xp = T x.
+    double last = 0;
+    for (std::int64_t l = 1; l <= r; ++l) last += a[l] * x[R - static_cast<std::size_t>(l)];
+    for (std::int64_t i = 0; i + 1 < r; ++i) xp[static_cast<std::size_t>(i)] = x[static_cast<std::size_t>(i + 1)];
+    if (r > 0) xp[R - 1] = last;
+    if (!settled) {
+      // TP (rows of P shifted up, last row the a-combination), then Pp = TP T' + Q.
+      for (std::int64_t j = 0; j < r; ++j) {
+        for (std::int64_t i = 0; i + 1 < r; ++i) tp[static_cast<std::size_t>(i + j * r)] = P[static_cast<std::size_t>(i + 1 + j * r)];
+        double v = 0;
+        for (std::int64_t l = 1; l <= r; ++l) v += a[l] * P[static_cast<std::size_t>(r - l + j * r)];
+        tp[static_cast<std::size_t>(r - 1 + j * r)] = v;
+      }
+      double change = 0;
+      for (std::int64_t i = 0; i < r; ++i) {
+        for (std::int64_t j = 0; j <= i; ++j) {
+          double v = j + 1 < r ? tp[static_cast<std::size_t>(i + (j + 1) * r)] : 0.0;
+          if (j + 1 >= r)
+            for (std::int64_t l = 1; l <= r; ++l) v += a[l] * tp[static_cast<std::size_t>(i + (r - l) * r)];
+          v += m.noise[static_cast<std::size_t>(numerics::PackedIndex(i, j))];
+          Pp[static_cast<std::size_t>(i + j * r)] = Pp[static_cast<std::size_t>(j + i * r)] = v;
+        }
+      }
+      f = Pp[0];
+      if (!(f > 0) || !std::isfinite(f)) return false;
+      for (std::int64_t i = 0; i < r; ++i) {
+        const double g = Pp[static_cast<std::size_t>(i)] / f;
+        change = std::max(change, std::fabs(Pp[static_cast<std::size_t>(i)] - previous[static_cast<std::size_t>(i)]));
+        previous[static_cast<std::size_t>(i)] = Pp[static_cast<std::size_t>(i)];
+        gain[static_cast<std::size_t>(i)] = g;
+      }
+      for (std::int64_t j = 0; j < r; ++j)
+        for (std::int64_t i = 0; i < r; ++i)
+          P[static_cast<std::size_t>(i + j * r)] = Pp[static_cast<std::size_t>(i + j * r)] - Pp[static_cast<std::size_t>(i)] * Pp[static_cast<std::size_t>(j)] / f;
+      settled = t > m.start && change <= 1e-13 * f;
+      log_f = std::log(f);
+      inv_sqrt_f = 1.0 / std::sqrt(f);
+    }
+    const double zt = z[t];
+    const double v = zt - (r > 0 ? xp[0] : 0.0);
+    for (std::int64_t i = 0; i < r; ++i) x[static_cast<std::size_t>(i)] = xp[static_cast<std::size_t>(i)] + gain[static_cast<std::size_t>(i)] * v;
+    const double u = v * inv_sqrt_f;
+    out[t] = u;
+    ssr += u * u;
+    logdet += log_f;
+    ++count;
+  }
+  k.ssr = ssr;
+  k.logdet_sum = logdet;
+  k.counted_components = count;
+  k.constant = -static_cast<double>(count) * 0.9189385332046728;
+  k.free_states = 0;
+  k.FinishLikelihood(m.final_mode && !m.fixed_variance ? kVarianceConcentrated : kVarianceKnown);
+  return runtime::IsValidValue(k.function_value);
+}
+
 }  // namespace
 
 void KalmanSetup(ArimaModel& m) {
@@ -169,6 +249,7 @@ bool ArmaStateSpace(ArimaModel& m) {
   for (const ArimaTerm& t : m.ar_product) a[static_cast<std::size_t>(t.lag)] -= t.coefficient;
   for (const ArimaTerm& t : m.ma_product)
     if (t.lag <= r) mcoef[static_cast<std::size_t>(t.lag)] += t.coefficient;
+  m.ar_row = a;
   std::fill(m.transition.begin(), m.transition.end(), 0.0);
   for (std::int64_t i = 0; i + 1 < r; ++i) m.transition[static_cast<std::size_t>(i + (i + 1) * r)] = 1.0;
   for (std::int64_t l = 1; l <= r; ++l) m.transition[static_cast<std::size_t>((r - 1) + (r - l) * r)] = a[static_cast<std::size_t>(l)];
@@ -190,6 +271,14 @@ bool ArmaStateSpace(ArimaModel& m) {
 
 bool StandardizedInnovations(ArimaModel& m, const ArimaArray& z, ArimaArray& out) {
   KalmanModel& k = m.kalman;
+  if (m.mask == nullptr && !m.has_missing && !m.engine_filter) {
+    if (!CompanionFilter(m, z, out)) return false;
+    m.mean_log_det = k.mean_log_det;
+    m.log_likelihood = k.function_value;
+    m.innovation_ssr = k.ssr;
+    m.likelihood_count = k.counted_components;
+    return true;
+  }
   const double missing = runtime::MissingValue();
   k.Y = {&SeriesValueOrNone, const_cast<double*>(z.values.data()) - z.first};
   EntryBlock vb{m.start, 1, m.kalman_v.data()}, fb{m.start, 1, m.kalman_f.data()};

@@ -108,6 +108,35 @@ TEST(ArimaEngine, Ar1ExactLikelihoodIsTheClosedForm) {
   EXPECT_NEAR(m.log_likelihood, -0.5 * (n * std::log(2 * M_PI) + n * std::log(ss / n) + logdet + n), 1e-12);
 }
 
+TEST(ArimaEngine, CompanionFilterMatchesTheGeneralKalmanPass) {
+  // An ARMA(2,1) and a seasonal MA model: the written-out filter of a fully observed range
+  // and the engine's pass give the same innovations and likelihood.
+  std::vector<double> y(150);
+  for (std::size_t t = 0; t < y.size(); ++t)
+    y[t] = std::sin(0.37 * static_cast<double>(t)) + 0.5 * std::cos(1.3 * static_cast<double>(t * t % 17));
+  struct Case {
+    std::vector<std::int64_t> ar, ma, sma;
+    std::vector<double> x;
+  } cases[] = {{{1, 2}, {1}, {}, {0.5, -0.3, 0.4}}, {{}, {1}, {12}, {-0.4, -0.6}}};
+  for (const Case& c : cases) {
+    double logl[2], last[2];
+    for (int engine = 0; engine < 2; ++engine) {
+      ArimaModel m = Model(y, c.ar, c.ma);
+      m.sma.lags = c.sma;
+      m.sma.offset = static_cast<std::int64_t>(c.ar.size() + c.ma.size());
+      m.coefficients.assign(c.x.size(), 0.0);
+      KalmanSetup(m);
+      m.engine_filter = engine == 1;
+      m.final_mode = true;
+      ASSERT_TRUE(InnovationResiduals(m, c.x.data()));
+      logl[engine] = m.log_likelihood;
+      last[engine] = m.e[m.end];
+    }
+    EXPECT_NEAR(logl[0], logl[1], 1e-9);
+    EXPECT_NEAR(last[0], last[1], 1e-10);
+  }
+}
+
 TEST(ArimaEngine, PureMaFirstConditionalResidualIsTheNoise) {
   const std::vector<double> y = {1.5, -0.5, 0.25, 2.0};
   ArimaModel m = Model(y, {}, {1}, {}, 12, false);
