@@ -79,6 +79,9 @@ struct ArimaModel {
   bool final_mode = false;
   bool has_missing = false;           //!< the working series has missing values in the range
   bool engine_filter = false;         //!< always run the general Kalman pass (tests)
+  bool differencing_in_model = false; //!< y undifferenced, P(L) Delta(L) in the transition
+  std::vector<double> g_basis;        //!< stable combinations G (g_rows x r), in-model differencing
+  std::int64_t g_rows = -1;           //!< -1 until the first evaluation computes G
   bool gls = false;
   bool ml = false;
 

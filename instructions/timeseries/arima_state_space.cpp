@@ -8,6 +8,7 @@
 #include "numerics/lu.h"
 #include "numerics/packed_kernels.h"
 #include "numerics/polynomial_roots.h"
+#include "numerics/qz.h"
 #include "runtime/missing_value.h"
 
 namespace quob::timeseries {
@@ -216,7 +217,7 @@ bool CompanionFilter(ArimaModel& m, const ArimaArray& z, ArimaArray& out) {
 
 void KalmanSetup(ArimaModel& m) {
   std::int64_t ar_span = 0, ma_span = 0;
-  ar_span = m.ar.Largest() + m.sar.Largest();
+  ar_span = m.ar.Largest() + m.sar.Largest() + (m.differencing_in_model ? m.differencing_span : 0);
   ma_span = m.ma.Largest() + m.sma.Largest();
   m.r = ar_span;
   if (m.r < ma_span + 1) m.r = ma_span == 0 ? ar_span : ma_span + 1;
@@ -246,7 +247,15 @@ bool ArmaStateSpace(ArimaModel& m) {
   if (r == 0) return true;
   // a_l: the AR product's coefficients with their sign flipped, equal lags added.
   std::vector<double> a(static_cast<std::size_t>(r + 1), 0.0), mcoef(static_cast<std::size_t>(r + 1), 0.0);
-  for (const ArimaTerm& t : m.ar_product) a[static_cast<std::size_t>(t.lag)] -= t.coefficient;
+  if (m.differencing_in_model) {
+    // P(L) Delta(L): the P terms (lag 0 included) times those of Delta.
+    for (const ArimaTerm& d : m.differencing) {
+      if (d.lag > 0) a[static_cast<std::size_t>(d.lag)] -= d.coefficient;
+      for (const ArimaTerm& t : m.ar_product) a[static_cast<std::size_t>(t.lag + d.lag)] -= t.coefficient * d.coefficient;
+    }
+  } else {
+    for (const ArimaTerm& t : m.ar_product) a[static_cast<std::size_t>(t.lag)] -= t.coefficient;
+  }
   for (const ArimaTerm& t : m.ma_product)
     if (t.lag <= r) mcoef[static_cast<std::size_t>(t.lag)] += t.coefficient;
   m.ar_row = a;
@@ -263,6 +272,24 @@ bool ArmaStateSpace(ArimaModel& m) {
   for (std::int64_t i = 0; i < r; ++i)
     for (std::int64_t j = 0; j <= i; ++j)
       m.noise[static_cast<std::size_t>(PackedIndex(i, j))] = s * m.psi[static_cast<std::size_t>(i)] * m.psi[static_cast<std::size_t>(j)];
+  if (m.differencing_in_model) {
+    // The stable combinations of the states, once: the differencing roots are the
+    // diffuse directions the engine starts without a prior.
+    if (m.g_rows < 0) {
+      numerics::QZWorkspace& ws = m.kalman.qz;
+      const std::int64_t c = numerics::QZDecompose(m.transition.data(), r, &ws);
+      if (c < 0) return false;
+      m.g_basis.assign(static_cast<std::size_t>(std::max<std::int64_t>(c * r, 1)), 0.0);
+      if (c > 0 && numerics::QZReorder(m.g_basis.data(), r, &ws) != 0) return false;
+      m.g_rows = c;
+      m.kalman.g_rows = c;
+      if (c > 0) m.kalman.G = {&FixedArray, m.g_basis.data()};
+      else m.kalman.presample = kPresampleDiffuse;
+    }
+    std::fill(m.initial.begin(), m.initial.end(), 0.0);
+    m.kalman.covariance_limit = 0;
+    return true;
+  }
   if (!StationaryVariance(m, a)) return false;
   // Without gaps the filter stops propagating the variance once it has settled.
   m.kalman.covariance_limit = m.mask == nullptr && !m.has_missing ? SteadyStateLimit(m) : 0;

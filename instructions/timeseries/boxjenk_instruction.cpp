@@ -20,6 +20,7 @@
 #include "instructions/timeseries/boxjenk_run.h"
 #include "instructions/timeseries/boxjenk_equation.h"
 #include "instructions/transform/compiled_formula.h"
+#include "instructions/transform/default_range.h"
 #include "instructions/transform/handler_arguments.h"
 #include "instructions/transform/regressor_card.h"
 #include "interpreter/blocks/supplementary_cards.h"
@@ -230,19 +231,22 @@ void InstrBOX() {
     }
   }
 
-  // Estimation range.
+  // Estimation range. Under ML with a given start the differencing span is not needed
+  // before it: the differencing moves into the model when the range has gaps.
   m.presample = m.ml ? 0 : ar_span;
   const std::int64_t dspan = m.differencing_span;
+  const bool start_given = transform::EntryParameter(2) != transform::kNotGiven;
+  const std::int64_t fit_span = m.ml && start_given && !m.gls ? 0 : dspan;
   estimation::ESample& s = run.sample;
   s.start = transform::EntryParameter(2);
   s.end = transform::EntryParameter(3);
   s.pending = true;
   language::ESample::FitToSeries(s, y, 0);
-  language::ESample::FitToSeries(s, y, m.presample + dspan);
+  language::ESample::FitToSeries(s, y, m.presample + fit_span);
   const auto smpl = transform::OptionFormula(kSmp);
   language::ESample::ApplySmpl(s, smpl.OrNull());
   language::ESample::DropMissing(s, y, 0);
-  language::ESample::DropMissing(s, y, m.presample + dspan);
+  language::ESample::DropMissing(s, y, m.presample + fit_span);
   for (std::size_t i = 0; i < m.inputs.size(); ++i) {
     const ArimaInput& in = m.inputs[i];
     if (language::IsConstantSeries(input_series[i])) continue;
@@ -266,6 +270,14 @@ void InstrBOX() {
   m.mask = s.mask;
   m.mask_origin = s.mask_origin;
 
+  // Differencing in the model: a given start under ML whose range has an exclusion mask,
+  // or entries whose differences cannot be formed from the data.
+  if (m.ml && start_given && !m.gls && dspan > 0) {
+    bool gaps = s.mask != nullptr;
+    for (std::int64_t t = m.start; t <= m.end && !gaps; ++t)
+      if (m.Included(t) && !Valid(Differenced(y, t, 0, m.differencing))) gaps = true;
+    m.differencing_in_model = gaps;
+  }
   // Working data.
   const std::int64_t ma_span = m.ma.Largest() + m.sma.Largest();
   m.w.Allocate(m.start - m.presample, m.end);
@@ -274,7 +286,7 @@ void InstrBOX() {
   double sum = 0;
   std::int64_t count = 0;
   for (std::int64_t t = m.w.first; t <= m.end; ++t) {
-    m.w[t] = Differenced(y, t, 0, m.differencing);
+    m.w[t] = m.differencing_in_model ? y->Value(t) : Differenced(y, t, 0, m.differencing);
     if (t >= m.start && m.Included(t) && Valid(m.w[t])) {
       sum += m.w[t];
       ++count;
@@ -362,6 +374,7 @@ void InstrBOX() {
     m.variance = value;
   }
   if (m.ml) KalmanSetup(m);
+  m.engine_filter = m.differencing_in_model;
 
   // Optimisation.
   Optimizer& o = run.record;

@@ -25,3 +25,9 @@ fx <- arima(y, order = c(0, 1, 1), seasonal = list(order = c(0, 1, 1), period = 
 px <- predict(fx, n.ahead = 12)
 cat("forecast at the exact estimates", px$pred, "\n")
 write.csv(data.frame(RPRED = as.numeric(px$pred)), "airline_forecast.csv", row.names = FALSE, quote = FALSE)
+# With 1955:06 missing and the whole range given (airline_gap.qpf): the differencing is
+# carried in the model, the missing entry skipped by the filter.
+yg <- y
+yg[78] <- NA
+g <- arima(yg, order = c(0, 1, 1), seasonal = list(order = c(0, 1, 1), period = 12), method = "ML")
+cat("gap coef", coef(g), "\n")
