@@ -27,12 +27,12 @@ std::string OutlierName(int kind, std::int64_t entry) {
 }
 
 // The unscaled LM statistic of a pattern.
-double LMStatistic(BoxJenkRun& run, const ArimaArray& pattern, ArimaArray& z, ArimaArray& zt) {
+double LMStatistic(BoxJenkRun& run, const ArimaArray& pattern, ArimaArray& z, ArimaArray& zt, std::vector<double>& xz) {
   ArimaModel& m = run.model;
   DifferencePattern(m, pattern, z);
   if (!StandardizedInnovations(m, z, zt)) return 0.0;
   const std::int64_t k = m.card_regressors;
-  std::vector<double> xz(static_cast<std::size_t>(k), 0.0);
+  xz.assign(static_cast<std::size_t>(k), 0.0);
   double szz = 0, szu = 0;
   for (std::int64_t t = m.start; t <= m.end; ++t) {
     if (!m.Included(t) || !runtime::IsValidValue(zt[t]) || !runtime::IsValidValue(m.e[t])) continue;
@@ -52,7 +52,7 @@ double LMStatistic(BoxJenkRun& run, const ArimaArray& pattern, ArimaArray& z, Ar
 
 void OutlierPattern(const BoxJenkRun& run, ArimaArray& out, int kind, std::int64_t t0) {
   const ArimaModel& m = run.model;
-  out.Allocate(run.outlier_first, m.end);
+  if (out.first != run.outlier_first || out.last != m.end) out.Allocate(run.outlier_first, m.end);
   const double factor = 12.0 / run.periods_per_year;
   for (std::int64_t t = out.first; t <= out.last; ++t) {
     double v = 0;
@@ -116,6 +116,7 @@ bool ForwardAdditionScan(BoxJenkRun& run, int pass) {
   run.best_entry = run.outlier_first;
   run.best_kind = kItemAdditive;
   ArimaArray pattern, z, zt;
+  std::vector<double> xz;
   zt.Allocate(m.start, m.end);
   const double c = run.critical;
   for (std::int64_t i = run.outlier_first; i <= m.end; ++i) {
@@ -125,7 +126,7 @@ bool ForwardAdditionScan(BoxJenkRun& run, int pass) {
     for (int k = 0; k < 3; ++k) {
       if (!kinds[k]) continue;
       OutlierPattern(run, pattern, k + kItemAdditive, i);
-      stats[k] = sigma > 0 && runtime::IsValidValue(sigma) ? LMStatistic(run, pattern, z, zt) / sigma : 0.0;
+      stats[k] = sigma > 0 && runtime::IsValidValue(sigma) ? LMStatistic(run, pattern, z, zt, xz) / sigma : 0.0;
     }
     if (run.trace) {
       char label[64];
