@@ -455,15 +455,22 @@ void InstrBOX() {
       }
       std::vector<double> base(static_cast<std::size_t>(m.end + 1), 0.0);
       for (std::int64_t t = m.start; t <= m.end; ++t) base[static_cast<std::size_t>(t)] = m.Included(t) ? m.e[t] : 0.0;
-      // The ARMA derivatives of the final-mode residuals, with beta concentrated out.
+      // The ARMA derivatives of the final-mode residuals y~ - X~ beta at the estimated beta
+      // (held fixed while an ARMA coefficient moves).
+      const std::vector<double> beta = m.regression;
       std::vector<ArimaArray> arma_columns(static_cast<std::size_t>(n));
       for (std::int64_t i = 0; i < n; ++i) {
         std::vector<double> trial(o.x(), o.x() + n);
         trial[static_cast<std::size_t>(i)] += 1e-6;
         const bool ok = GLSResiduals(m, trial.data());
-        arma_columns[static_cast<std::size_t>(i)].Allocate(m.start, m.end);
-        for (std::int64_t t = m.start; t <= m.end; ++t)
-          arma_columns[static_cast<std::size_t>(i)][t] = ok && m.Included(t) ? (m.e[t] - base[static_cast<std::size_t>(t)]) * 1e6 : 0.0;
+        ArimaArray& column = arma_columns[static_cast<std::size_t>(i)];
+        column.Allocate(m.start, m.end);
+        for (std::int64_t t = m.start; t <= m.end; ++t) {
+          if (!ok || !m.Included(t)) continue;
+          double e = m.y_tilde[t];
+          for (std::int64_t j = 0; j < k; ++j) e -= m.standardized[static_cast<std::size_t>(j)][t] * beta[static_cast<std::size_t>(j)];
+          column[t] = (e - base[static_cast<std::size_t>(t)]) * 1e6;
+        }
       }
       m.final_mode = true;
       GLSResiduals(m, o.x());
