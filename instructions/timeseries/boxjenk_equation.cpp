@@ -33,12 +33,11 @@ std::vector<ArimaTerm> ArFactor(const ArimaModel& m) {
   return p;
 }
 
-void Finish(language::EQUATION* target, const BoxJenkEquations& e) {
-  if (target->formula != nullptr) {
-    target->formula->BuildLinear(target->size, target->terms, target->Coefficients(), nullptr, nullptr);
-    target->formula->dependent = target->dependent;
-  }
-  (void)e;
+// An equation that carries a formula has it rebuilt from the new terms.
+void RebuildFormula(language::EQUATION* target) {
+  if (target->formula == nullptr) return;
+  target->formula->BuildLinear(target->size, target->terms, target->Coefficients(), nullptr, nullptr);
+  target->formula->dependent = target->dependent;
 }
 
 }  // namespace
@@ -109,7 +108,7 @@ void DefineBoxJenkEquation(const BoxJenkEquations& e, language::EQUATION* target
   if (target != nullptr) {
     if (residuals != nullptr && m.end >= m.start) target->SetResiduals(residuals, {m.start, m.end});
     else target->SetResiduals(nullptr, {0, -1});
-    Finish(target, e);
+    RebuildFormula(target);
   }
 }
 
@@ -138,7 +137,7 @@ void DefineBoxJenkMean(const BoxJenkEquations& e, language::EQUATION* target) {
   builder.dependent = e.dependent;
   builder.Build(target, true);
   target->dependent = e.dependent;
-  Finish(target, e);
+  RebuildFormula(target);
 }
 
 }  // namespace quob::timeseries

@@ -432,8 +432,6 @@ void InstrBOX() {
   std::vector<double> coefficients(static_cast<std::size_t>(total));
   std::vector<std::string> labels;
   std::vector<double> covariance(static_cast<std::size_t>(total * (total + 1) / 2), 0.0);
-  std::vector<double*> derivatives;
-  ArimaArray item_derivative_store;
   std::vector<ArimaArray> item_derivatives;
   if (m.gls) {
     for (std::int64_t j = 0; j < k; ++j) {
@@ -444,46 +442,7 @@ void InstrBOX() {
       coefficients[static_cast<std::size_t>(k + i)] = o.x()[i];
       labels.push_back(run.labels[static_cast<std::size_t>(i)]);
     }
-    // Covariance: the inverse cross product of the derivative series, the regression
-    // items' derivatives being minus their standardized values.
-    if (final_ok) {
-      item_derivatives.resize(static_cast<std::size_t>(k));
-      for (std::int64_t j = 0; j < k; ++j) {
-        item_derivatives[static_cast<std::size_t>(j)].Allocate(m.start, m.end);
-        for (std::int64_t t = m.start; t <= m.end; ++t)
-          item_derivatives[static_cast<std::size_t>(j)][t] = m.Included(t) ? -m.standardized[static_cast<std::size_t>(j)][t] : 0.0;
-      }
-      std::vector<double> base(static_cast<std::size_t>(m.end + 1), 0.0);
-      for (std::int64_t t = m.start; t <= m.end; ++t) base[static_cast<std::size_t>(t)] = m.Included(t) ? m.e[t] : 0.0;
-      // The ARMA derivatives of the final-mode residuals y~ - X~ beta at the estimated beta
-      // (held fixed while an ARMA coefficient moves).
-      const std::vector<double> beta = m.regression;
-      std::vector<ArimaArray> arma_columns(static_cast<std::size_t>(n));
-      for (std::int64_t i = 0; i < n; ++i) {
-        std::vector<double> trial(o.x(), o.x() + n);
-        trial[static_cast<std::size_t>(i)] += 1e-6;
-        const bool ok = GLSResiduals(m, trial.data());
-        ArimaArray& column = arma_columns[static_cast<std::size_t>(i)];
-        column.Allocate(m.start, m.end);
-        for (std::int64_t t = m.start; t <= m.end; ++t) {
-          if (!ok || !m.Included(t)) continue;
-          double e = m.y_tilde[t];
-          for (std::int64_t j = 0; j < k; ++j) e -= m.standardized[static_cast<std::size_t>(j)][t] * beta[static_cast<std::size_t>(j)];
-          column[t] = (e - base[static_cast<std::size_t>(t)]) * 1e6;
-        }
-      }
-      m.final_mode = true;
-      GLSResiduals(m, o.x());
-      std::vector<double> row(static_cast<std::size_t>(total));
-      for (std::int64_t t = m.start; t <= m.end; ++t) {
-        if (!m.Included(t)) continue;
-        for (std::int64_t j = 0; j < k; ++j) row[static_cast<std::size_t>(j)] = item_derivatives[static_cast<std::size_t>(j)][t];
-        for (std::int64_t i = 0; i < n; ++i) row[static_cast<std::size_t>(k + i)] = arma_columns[static_cast<std::size_t>(i)][t];
-        numerics::AddScaledOuterProduct(covariance.data(), row.data(), total, 1.0);
-      }
-      if (total > 0) numerics::CholeskyFactor(covariance.data(), total, numerics::kCholeskyInverse);
-      for (std::int64_t i = 0; i < n; ++i) item_derivatives.push_back(arma_columns[static_cast<std::size_t>(i)]);
-    }
+    if (final_ok) GLSDerivatives(run, item_derivatives, covariance.data());
   } else {
     std::copy_n(o.x(), n, coefficients.data());
     labels = run.labels;

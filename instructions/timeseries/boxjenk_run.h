@@ -43,6 +43,10 @@ void BindBoxJenkCallbacks(BoxJenkRun& run);
 //! Runs a method (code) for limit iterations from the record's x.
 void RunBoxJenkMethod(BoxJenkRun& run, std::int32_t method, std::int64_t limit, double t0);
 
+//! GLS mode at the estimates (final mode): the derivative series of every reported
+//! coefficient (regression items first) into columns and their inverse cross product into
+//! covariance (packed, zeroed by the caller).
+void GLSDerivatives(BoxJenkRun& run, std::vector<ArimaArray>& columns, double* covariance);
 //! Pattern of an outlier kind at entry t0 over the outlier range into out.
 void OutlierPattern(const BoxJenkRun& run, ArimaArray& out, int kind, std::int64_t t0);
 //! A forward addition scan: true when the largest statistic passes the critical value.
