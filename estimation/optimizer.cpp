@@ -64,6 +64,25 @@ void Optimizer::Init(Optimizer& record, std::int64_t parameters, bool /*permanen
   record.distance_scale = record.settings.initial_distance_scale;
 }
 
+void Optimizer::Clear(Optimizer& record) {
+  record.iteration = record.gn_iteration = record.function_calls = 0;
+  record.status = 0;
+  record.final_criterion = 0;
+  record.subiteration_count = 0;
+  record.trace = record.maximize = record.half_gradient = record.small_step = 0;
+  record.trace_flags = record.near_convergence = 0;
+  record.method = 0;
+  RowSource& rows = record.derivative_rows;
+  rows.skip = rows.mapped_skip = nullptr;
+  rows.skip_data = rows.mapped_skip_data = nullptr;
+  rows.map = nullptr;
+  rows.map_data = nullptr;
+  rows.transform = nullptr;
+  rows.transform_data = nullptr;
+  record.sample = nullptr;
+  record.gn.sample = ESample{};
+}
+
 void Optimizer::AllocateHillClimbing(Optimizer& record, std::int64_t parameters, bool /*permanent*/) {
   record.n = parameters;
   const std::int64_t n = std::max<std::int64_t>(parameters, 0);

@@ -129,6 +129,9 @@ struct Optimizer {
   double* derivative_steps() { return HillVector(4); }
   double* step_scale() { return HillVector(5); }
 
+  //! Zeroes the counters and flags, the hooks of the derivative rows (skip tests, entry
+  //! mapping, transform) and the range, before Init.
+  static void Clear(Optimizer& record);
   //! Copies the settings, sets n, makes the 4n block and clears the counters.
   static void Init(Optimizer& record, std::int64_t parameters, bool permanent);
   //! Makes the two packed matrices and nine n-vectors; step scales 1, flags cleared.

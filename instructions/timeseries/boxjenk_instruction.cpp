@@ -378,6 +378,7 @@ void InstrBOX() {
 
   // Optimisation.
   Optimizer& o = run.record;
+  Optimizer::Clear(o);
   Optimizer::Init(o, n, false);
   run.trace = estimation::OptionSwitch(kTra);
   run.print = estimation::OptionSwitch(kPri);
@@ -529,24 +530,9 @@ void InstrBOX() {
   DefineBoxJenkEquation(equations, estimation::OptionObject<language::EQUATION>(kDef), residual_store.data());
   if (auto* mea = estimation::OptionObject<language::EQUATION>(kMea)) DefineBoxJenkMean(equations, mea);
   if (auto* adj = estimation::OptionObject<language::SERIES>(kAdj)) {
-    ArimaArray sum_array;
-    sum_array.Allocate(run.outlier_first, m.end);
-    ArimaArray pattern;
-    for (std::int64_t j = 0; j < k; ++j) {
-      const ArimaItem& item = m.items[static_cast<std::size_t>(j)];
-      const double b = coefficients[static_cast<std::size_t>(j)];
-      if (item.kind == kItemSeries) {
-        const language::SERIES* series = run.item_series[static_cast<std::size_t>(j)];
-        for (std::int64_t t = sum_array.first; t <= sum_array.last; ++t) {
-          const double v = language::IsConstantSeries(series) ? 1.0 : series->Value(t - run.item_lags[static_cast<std::size_t>(j)]);
-          sum_array[t] += Valid(v) ? b * v : 0.0;
-        }
-      } else {
-        OutlierPattern(run, pattern, item.kind, item.entry);
-        for (std::int64_t t = sum_array.first; t <= sum_array.last; ++t) sum_array[t] += b * pattern[t];
-      }
-    }
-    WriteSeries(adj, sum_array.first, sum_array.last, sum_array);
+    ArimaArray fitted;
+    RegressionEffects(run, coefficients.data(), fitted);
+    WriteSeries(adj, fitted.first, fitted.last, fitted);
   }
   if (auto* der = estimation::OptionObject<language::MATRIX>(kDer); der != nullptr && gauss) {
     const std::vector<void*> elements = language::DimensionForOutput(der, total, 1);

@@ -6,6 +6,7 @@
 
 #include "estimation/outlier_statistics.h"
 #include "instructions/timeseries/boxjenk_run.h"
+#include "language/equation.h"
 #include "language/working_calendar.h"
 #include "numerics/packed_kernels.h"
 #include "runtime/calendar.h"
@@ -27,7 +28,7 @@ std::string OutlierName(int kind, std::int64_t entry) {
 }
 
 // The unscaled LM statistic of a pattern.
-double LMStatistic(BoxJenkRun& run, const ArimaArray& pattern, ArimaArray& z, ArimaArray& zt, std::vector<double>& xz) {
+double OutlierLMStatistic(BoxJenkRun& run, const ArimaArray& pattern, ArimaArray& z, ArimaArray& zt, std::vector<double>& xz) {
   ArimaModel& m = run.model;
   DifferencePattern(m, pattern, z);
   if (!StandardizedInnovations(m, z, zt)) return 0.0;
@@ -60,6 +61,27 @@ void OutlierPattern(const BoxJenkRun& run, ArimaArray& out, int kind, std::int64
     else if (kind == kItemLevelShift) v = t < t0 ? -1.0 : 0.0;
     else if (kind == kItemTemporary) v = t >= t0 ? std::pow(0.7, static_cast<double>(t - t0) * factor) : 0.0;
     out[t] = v;
+  }
+}
+
+void RegressionEffects(const BoxJenkRun& run, const double* coefficients, ArimaArray& out) {
+  const ArimaModel& m = run.model;
+  out.Allocate(run.outlier_first, m.end);
+  ArimaArray pattern;
+  for (std::int64_t j = 0; j < m.RegressionCount(); ++j) {
+    const ArimaItem& item = m.items[static_cast<std::size_t>(j)];
+    const double b = coefficients[j];
+    if (item.kind != kItemSeries) {
+      OutlierPattern(run, pattern, item.kind, item.entry);
+      for (std::int64_t t = out.first; t <= out.last; ++t) out[t] += b * pattern[t];
+      continue;
+    }
+    const language::SERIES* series = run.item_series[static_cast<std::size_t>(j)];
+    const std::int64_t lag = run.item_lags[static_cast<std::size_t>(j)];
+    for (std::int64_t t = out.first; t <= out.last; ++t) {
+      const double v = language::IsConstantSeries(series) ? 1.0 : series->Value(t - lag);
+      if (runtime::IsValidValue(v)) out[t] += b * v;
+    }
   }
 }
 
@@ -126,7 +148,7 @@ bool ForwardAdditionScan(BoxJenkRun& run, int pass) {
     for (int k = 0; k < 3; ++k) {
       if (!kinds[k]) continue;
       OutlierPattern(run, pattern, k + kItemAdditive, i);
-      stats[k] = sigma > 0 && runtime::IsValidValue(sigma) ? LMStatistic(run, pattern, z, zt, xz) / sigma : 0.0;
+      stats[k] = sigma > 0 && runtime::IsValidValue(sigma) ? OutlierLMStatistic(run, pattern, z, zt, xz) / sigma : 0.0;
     }
     if (run.trace) {
       char label[64];

@@ -55,6 +55,9 @@ bool ForwardAdditionScan(BoxJenkRun& run, int pass);
 bool BackwardDeletionPass(BoxJenkRun& run, int pass);
 //! Adds the best candidate of the last scan as a regression item.
 void AddBestOutlier(BoxJenkRun& run);
+//! ADJ: the sum over the regression items of their raw values (outlier patterns as
+//! estimated) times their coefficients, from the outlier range's first entry on.
+void RegressionEffects(const BoxJenkRun& run, const double* coefficients, ArimaArray& out);
 //! Delta(L) applied to a pattern over the estimation range (missing where a lag is).
 void DifferencePattern(const ArimaModel& m, const ArimaArray& pattern, ArimaArray& out);
 
