@@ -12,11 +12,13 @@
 #include "interpreter/blocks/compiled_runner.h"
 #include "interpreter/expression/expr_code.h"
 #include "interpreter/expression/expression_compiler.h"
+#include "interpreter/machine/builtin_frame.h"
 #include "interpreter/machine/expression_machine.h"
 #include "interpreter/reader/instruction_lookup.h"
 #include "interpreter/reader/interpreter_state.h"
 #include "interpreter/reader/parameter_reader.h"
 #include "interpreter/reader/source_stack.h"
+#include "language/matrix.h"
 #include "language/predefined_types.h"
 #include "language/symbol_table.h"
 #include "language/type_text_parser.h"
@@ -68,6 +70,21 @@ char* SlotBuffer(const std::int64_t* slot, std::size_t size) {
   return buffer.data();
 }
 
+// A by-value array is copied into a permanent array of the slot's own, which every call of
+// the procedure refills.
+language::MATRIX* SlotArray(const std::int64_t* slot, language::MATRIX* value) {
+  static std::unordered_map<const std::int64_t*, language::MATRIX*> arrays;
+  language::MATRIX*& own = arrays[slot];
+  if (own == value) return own;
+  if (own == nullptr) own = language::MATRIX::Create(-1);
+  own->FreeData();
+  own->SetType(value->Shape(), value->ElementType());
+  own->SetName(value->Name());
+  OperandView view;
+  if (MatrixOperandView(&view, value)) AssignArrayFromView(own, view);
+  return own;
+}
+
 // Binds a value just evaluated (or none) to an argument slot.
 void BindSlot(std::int64_t* slot, const EvalSlot* value) {
   const std::int64_t declared = slot[kSlotDeclared];
@@ -97,6 +114,13 @@ void BindSlot(std::int64_t* slot, const EvalSlot* value) {
   if (value == nullptr) return;
   EvalSlot copy = *value;
   AssignValue(&copy, type);
+  if (t.IsObjectType(type)) {
+    // An object's slot holds the object itself: an array gets a copy of its own, which
+    // outlives the statement's temporaries; other objects are handles.
+    auto* array = language::IsArrayCategory(t.Category(type)) ? static_cast<language::MATRIX*>(copy.address) : nullptr;
+    slot[kSlotAddress] = reinterpret_cast<std::int64_t>(array != nullptr ? SlotArray(slot, array) : copy.address);
+    return;
+  }
   slot[kSlotStorage] = copy.integer;
 }
 
