@@ -10,6 +10,7 @@
 
 #include "interpreter/blocks/block_compiler.h"
 #include "interpreter/blocks/compiled_runner.h"
+#include "interpreter/blocks/section_frame.h"
 #include "interpreter/expression/expr_code.h"
 #include "interpreter/expression/expression_compiler.h"
 #include "interpreter/machine/builtin_frame.h"
@@ -390,6 +391,7 @@ void InstrEXE() {
   }
   CheckCallable(name, procedure);
   CompiledSection& section = *procedure->section;
+  const SectionFrameKeeper keeper(section);
   const std::int64_t count = section.Word(kSectionArguments);
   std::vector<WrittenOption> options = ReadCallOptions(source, section);
   ClearGiven(section);
@@ -427,6 +429,9 @@ void RunCompiledCall() {
   caller.pc += 2;
   CheckCallable("", procedure);
   CompiledSection& section = *procedure->section;
+  // A procedure that calls itself: the caller's arguments, options and locals come back
+  // when this call returns.
+  const SectionFrameKeeper keeper(section);
   ClearGiven(section);
   for (std::int64_t k = 0; k < option_count; ++k) {
     const std::int64_t entry = caller.section->Word(caller.pc);

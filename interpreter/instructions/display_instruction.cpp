@@ -366,10 +366,11 @@ void DisplayEnd() {
   DisplayReset(true);
 }
 
-// The options' text "(...)" after the instruction word, read unevaluated.
+// The options' text "(...)" right after the instruction word, read unevaluated; after a
+// blank a parenthesis begins the first item.
 std::string ReadOptionText(runtime::TextSource& source) {
   std::string text;
-  if (source.PeekNonBlank() != '(') return text;
+  if (source.PeekChar() != '(') return text;
   int depth = 0;
   int quote = 0;
   for (;;) {
