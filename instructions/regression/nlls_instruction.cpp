@@ -241,8 +241,8 @@ double* OptionValues(estimation::ESample& s, const OptionFormula& f, int mode) {
 
 // The sample: range, SMPL, SPREAD, WEIGHT, then the entries with a residual at the start.
 void SetUpSample(NllsContext& c, language::SERIES* dependent, const OptionFormula& smpl,
-                 const OptionFormula& spread, const OptionFormula& weight, double*& spread_values,
-                 double*& weights) {
+                 const OptionFormula& spread, const OptionFormula& weight, const OptionFormula& cluster,
+                 double*& spread_values, double*& weights, double*& clusters) {
   estimation::ESample& s = c.sample;
   s.start = EntryParameter(2);
   s.end = EntryParameter(3);
@@ -251,6 +251,7 @@ void SetUpSample(NllsContext& c, language::SERIES* dependent, const OptionFormul
   language::ESample::ApplySmpl(s, smpl.OrNull());
   spread_values = OptionValues(s, spread, 3);
   weights = OptionValues(s, weight, 2);
+  clusters = OptionValues(s, cluster, 1);
   if (c.instruments) {
     estimation::ESample::IncludeSeries(s, estimation::InstrumentList());
     estimation::ESample::MarkMissing(s, estimation::InstrumentList());
@@ -296,10 +297,11 @@ void InstrNLL() {
   if (dependent == nullptr) dependent = formula->dependent;
   estimation::ParmsetBind(estimation::OptionObject<language::PARMSET>(kPar), c.binding);
   const std::int64_t n = c.binding.n;
-  const OptionFormula smpl(kSmp), spread(kSpr), weight(kWei);
+  const OptionFormula smpl(kSmp), spread(kSpr), weight(kWei), cluster(kClu);
   double* spread_values = nullptr;
   double* weights = nullptr;
-  SetUpSample(c, dependent, smpl, spread, weight, spread_values, weights);
+  double* clusters = nullptr;
+  SetUpSample(c, dependent, smpl, spread, weight, cluster, spread_values, weights, clusters);
   estimation::ESample& s = c.sample;
   c.frml = language::FRML::Code(formula, "NLLS");
   c.block = std::make_unique<interp::BlockFormula>(c.frml, nullptr);
@@ -362,14 +364,7 @@ void InstrNLL() {
       request.user_window.assign(static_cast<const double*>(lwf->RawData()),
                                  static_cast<const double*>(lwf->RawData()) + lwf->ElementCount());
     }
-    c.window = ResolveLagWindow(request, s);
-    c.options.kind = c.window.kind;
-    c.options.flags = estimation::kCovLagWindow;
-    c.options.damping = std::fabs(request.damp);
-    c.options.lag_setting = std::fabs(request.lags);
-    c.options.lags = c.window.lags;
-    c.options.window = c.window.weights.empty() ? nullptr : c.window.weights.data();
-    c.options.symmetric = c.window.symmetric;
+    SetUpCovarianceOptions(c.options, c.window, request, clusters, s);
   }
   if (c.instruments) {
     estimation::InstrumentSetup(c.gmm, n, true);
@@ -377,6 +372,8 @@ void InstrNLL() {
     const auto* wmatrix = estimation::OptionObject<language::MATRIX>(kWma);
     const auto* iwmatrix = estimation::OptionObject<language::MATRIX>(kIwm);
     estimation::CovarianceContext::InstrumentWeights(c.gmm, wmatrix, iwmatrix, o.gn.sample);
+    c.gmm.use_mean_score = estimation::OptionSwitch(kCen);
+    c.gmm.offset = ZumeanOffsets(estimation::OptionObject<language::MATRIX>(kZum), c.gmm.n);
     if (estimation::OptionGiven(kUpd)) update = static_cast<int>(estimation::OptionInteger(kUpd));
     else if (wmatrix != nullptr || iwmatrix != nullptr) update = 1;
     else if (estimation::OptionSwitch(kOpt)) update = 3;
@@ -503,6 +500,16 @@ void InstrNLL() {
     r.j_stat = uzwzu;
     r.j_df = static_cast<double>(std::max<std::int64_t>(c.gmm.weight_rank - rank, 0));
     r.j_mode = r.covariance_mode == 2 ? -1 : -2;
+    // Under ROBUSTERRORS, JROBUST chooses the statistic robust to the weights or the
+    // distribution of u'ZWZ'u under a weight matrix that need not be optimal.
+    const std::int64_t jrobust = estimation::OptionGiven(kJro) ? estimation::OptionInteger(kJro) : 0;
+    if (robust && gauss && final_ok && jrobust == 1) {
+      r.j_stat = estimation::CovarianceContext::JStatistic(c.gmm);
+      r.j_mode = 1;
+    } else if (robust && gauss && final_ok && jrobust == 2) {
+      r.j_signif = r.j_df > 0 ? estimation::CovarianceContext::JSignificance(c.gmm, uzwzu) : 0.0;
+      r.j_mode = 2;
+    }
   }
   estimation::REGOUT report(estimation::OptionSwitch(kPri) && method != static_cast<std::int32_t>(OptimizerMethod::kEvaluateOnly));
   report.Header(r, estimation::OptionText(kTit), c.instruments ? kGmmTitles[std::clamp(update, 0, 3)] : "Nonlinear Least Squares",
