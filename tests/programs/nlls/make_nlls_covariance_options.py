@@ -5,7 +5,9 @@
   least-squares fixed point, H = (J'J)^-1, s_g = sum over the group of u_t j_t.
 - INSTRUMENTS 1 z z^2, UPDATE=NONE (W = (Z'Z)^-1) and ZUMEAN=v: the minimum of
   (Z'u - N v)' W (Z'u - N v).
-(CENTER does not change NLLS's figures: they are make_nls_peers.py's iterated GMM.)"""
+(CENTER does not change NLLS's figures: they are make_nls_peers.py's iterated GMM.)
+- The constraint B2 <= 0.09, active at the solution: B1 is the least-squares coefficient of
+  1 - exp(-0.09 x), its standard error s / sqrt(g'g) with s^2 = RSS / 198."""
 import os
 import numpy as np
 
@@ -64,3 +66,7 @@ if __name__ == '__main__':
     print('clustered standard errors:', repr(list(clustered(b))))
     bz, jz = gmm(np.array([0.5, 2.0, 40.0]))
     print('GMM with ZUMEAN (b1 b2 uZWZu):', repr(list(bz)), repr(jz))
+    g = 1 - np.exp(-0.09 * x)
+    b1 = (y @ g) / (g @ g)
+    rss = float((y - b1 * g) @ (y - b1 * g))
+    print('B2 <= 0.09 (b1 rss se(b1)):', repr(b1), repr(rss), repr(np.sqrt(rss / (N - 2) / (g @ g))))
