@@ -38,6 +38,8 @@ class Regression {
   const std::vector<double>& Column(std::size_t j) const { return columns_[j]; }
   const std::string& Name(std::size_t j) const { return names_[j]; }
   std::size_t ColumnCount() const { return columns_.size(); }
+  //! Coefficients of the last fit, in regressor-list order (base regressors first).
+  const double* Coefficients() const { return b_.data(); }
 
  private:
   struct Regressor {

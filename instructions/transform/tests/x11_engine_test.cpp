@@ -166,6 +166,57 @@ TEST(X11Engine, GraduationOffGivesFullWeightsAndNeutralAdjustmentFactors) {
   for (std::int64_t k = 1; k <= 240; ++k) EXPECT_NEAR(run.weights[static_cast<std::size_t>(k)], 1.0, 1e-12) << k;
 }
 
+// Trend x seasonal x a trading-day factor made from daily weights 1 + a(d) (a summing to 0).
+std::vector<double> TradingDaySeries(const x11::Run& run, const double* a, std::vector<double>* td) {
+  std::vector<double> x(static_cast<std::size_t>(run.end), 0.0);
+  td->assign(x.size(), 0.0);
+  for (std::int64_t k = 1; k <= run.end; ++k) {
+    const double days = static_cast<double>(run.calendar.DaysInEntry(k)), h = days >= 30 ? days : 28.25;
+    double weighted = 0.0;
+    for (int d = 1; d <= 7; ++d) weighted += static_cast<double>(run.calendar.CountWeekdays(k, d)) * (1.0 + a[d - 1]);
+    const auto i = static_cast<std::size_t>(k - 1);
+    (*td)[i] = weighted / h;
+    x[i] = (100.0 + 0.3 * k) * (1.0 + 0.1 * std::sin(2.0 * M_PI * (k % 12) / 12.0)) * (*td)[i];
+  }
+  return x;
+}
+
+TEST(X11Engine, TradingDayRegressionRecoversDailyWeights) {
+  const double a[7] = {0.05, 0.02, 0.0, 0.03, 0.1, -0.08, -0.12};
+  std::vector<double> td, dummy(240, 1.0);
+  const x11::Run shape = MakeRun(dummy, 12, kMultiplicative);
+  const std::vector<double> x = TradingDaySeries(shape, a, &td);
+  x11::Run run = MakeRun(x, 12, kMultiplicative);
+  run.trading_day = true;
+  Regression regression;
+  regression.Prepare(run);
+  RunIterations(run, regression);
+  for (int d = 0; d < 6; ++d) EXPECT_NEAR(regression.Coefficients()[d], a[d], 0.01) << d;
+  // The C iteration's factors follow the true ones.
+  for (std::int64_t k = 25; k <= 216; ++k) EXPECT_NEAR(run.td[static_cast<std::size_t>(k)] / td[static_cast<std::size_t>(k - 1)], 1.0, 0.004) << k;
+}
+
+TEST(X11Engine, PseudoAdditiveTradingDayRunDividesTheFactorsOutOnce) {
+  const double a[7] = {0.05, 0.02, 0.0, 0.03, 0.1, -0.08, -0.12};
+  std::vector<double> td, dummy(240, 1.0);
+  const x11::Run shape = MakeRun(dummy, 12, kPseudoAdditive);
+  const std::vector<double> x = TradingDaySeries(shape, a, &td);
+  x11::Run run = MakeRun(x, 12, kPseudoAdditive);
+  run.trading_day = true;
+  Regression regression;
+  regression.Prepare(run);
+  RunIterations(run, regression);
+  for (std::int64_t k = 1; k <= 240; ++k) {
+    const auto i = static_cast<std::size_t>(k);
+    ASSERT_TRUE(std::isfinite(run.factors[i]) && std::isfinite(run.sa[i]) && std::isfinite(run.trend[i])) << k;
+    // Combined factors: (A1 - SA) / T, the trend of the final seasonally adjusted series.
+    EXPECT_NEAR(run.factors[i], (run.a1[i] - run.sa[i]) / run.trend[i], 1e-12) << k;
+    // The trading-day adjusted series keeps the trend: no factor divides it twice.
+    EXPECT_NEAR(run.x[i] / (x[i - 1] / td[i - 1]), 1.0, 0.02) << k;
+  }
+  for (int d = 0; d < 6; ++d) EXPECT_NEAR(regression.Coefficients()[d], a[d], 0.02) << d;
+}
+
 // Reference lines of the calendar fixture by kind.
 std::multimap<std::string, std::vector<double>> CalendarReference() {
   std::ifstream in(std::string(QUOB_SOURCE_DIR) + "/instructions/transform/tests/fixtures/x11_calendar.txt");
