@@ -28,7 +28,7 @@ void WeighSpan(const Run& run, const std::vector<double>& irregular, std::vector
       if (f > run.upper) weights[i] = 0.0;
     } else if (f > run.upper) {
       if (weights[i] > 0.0) weights[i] = -1.0;
-    } else if (f >= run.lower) {
+    } else if (f >= run.lower && run.upper > run.lower) {
       weights[i] = (run.upper - f) / (run.upper - run.lower);
     }
   }

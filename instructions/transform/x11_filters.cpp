@@ -121,7 +121,11 @@ void ApplyFilter(const EndWeightFilter& filter, const double* x, double* out, st
 void CentredAverage(const double* x, double* out, std::int64_t count, int s) {
   const std::int64_t h = s / 2;
   if (count < 2 * h + 1) {
-    for (std::int64_t i = 0; i < count; ++i) out[i] = runtime::MissingValue();
+    // Too short for one full window: every position takes the mean of the values.
+    double total = 0.0, n = 0.0;
+    for (std::int64_t i = 0; i < count; ++i)
+      if (runtime::IsValidValue(x[i])) total += x[i], n += 1.0;
+    for (std::int64_t i = 0; i < count; ++i) out[i] = n > 0 ? total / n : runtime::MissingValue();
     return;
   }
   for (std::int64_t i = h; i < count - h; ++i) {

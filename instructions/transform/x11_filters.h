@@ -35,7 +35,7 @@ void ApplyFilter(const EndWeightFilter& filter, const double* x, double* out, st
                  std::int64_t stride, bool per_set_sum);
 
 //! Centred 2 x s moving average of count values into out, the s/2 end values repeating
-//! the nearest one computed (out differs from x).
+//! the nearest one computed (out differs from x); fewer than s + 1 values all take their mean.
 void CentredAverage(const double* x, double* out, std::int64_t count, int s);
 
 //! Henderson length and end-weight ratio for the scaled I/C ratio d in iteration 1 (B),

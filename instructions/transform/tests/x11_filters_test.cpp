@@ -42,9 +42,19 @@ TEST(X11Filters, HendersonWeightsMatchThePublishedValues) {
     EXPECT_NEAR(f13.symmetric[i], h13[i], 5e-6) << i;
     EXPECT_DOUBLE_EQ(f13.symmetric[i], f13.symmetric[12 - i]);
   }
-  const std::vector<double> h5 = {-0.07343, 0.29371, 0.55944, 0.29371, -0.07343};
-  const EndWeightFilter f5 = HendersonFilter(5, 0.001);
-  for (std::size_t i = 0; i < h5.size(); ++i) EXPECT_NEAR(f5.symmetric[i], h5[i], 5e-6);
+  // Published half sets of the other lengths, outermost weight first.
+  const std::vector<std::pair<int, std::vector<double>>> halves = {
+      {5, {-0.07343, 0.29371, 0.55944}},
+      {9, {-0.04072, -0.00987, 0.11847, 0.26656, 0.33114}},
+      {23, {-0.00428, -0.01092, -0.01569, -0.01453, -0.00495, 0.01343, 0.03893, 0.06830, 0.09740, 0.12195, 0.13832,
+            0.14406}}};
+  for (const auto& [length, half] : halves) {
+    const EndWeightFilter f = HendersonFilter(length, 4.5);
+    for (std::size_t i = 0; i < half.size(); ++i) {
+      EXPECT_NEAR(f.symmetric[i], half[i], 5e-6) << length << " " << i;
+      EXPECT_DOUBLE_EQ(f.symmetric[static_cast<std::size_t>(length) - 1 - i], f.symmetric[i]);
+    }
+  }
   // Every set of every length sums to 1 and has (L - 1)/2 end sets.
   for (const int length : {5, 7, 9, 13, 23}) {
     const EndWeightFilter f = HendersonFilter(length, 4.5);
@@ -124,6 +134,13 @@ TEST(X11Filters, CentredAverageEqualsStatsmodelsTrend) {
     EXPECT_EQ(out[i], out[6]);
     EXPECT_EQ(out[x.size() - 1 - i], out[x.size() - 7]);
   }
+}
+
+TEST(X11Filters, CentredAverageOfLessThanAFullWindowIsTheMean) {
+  const double x[4] = {1.0, 2.0, 4.0, 9.0};
+  double out[4];
+  CentredAverage(x, out, 4, 4);
+  for (const double v : out) EXPECT_DOUBLE_EQ(v, 4.0);
 }
 
 TEST(X11Filters, TrendLengthFollowsTheIrregularToTrendRatio) {
