@@ -104,6 +104,12 @@ void ReplaceExtremeRatios(Run& run, SeasonalChoice choice, std::int64_t a, std::
   }
 }
 
+double ModifiedValue(int mode, double x, double irregular, double weight, double seasonal, double trend) {
+  if (mode == kMultiplicative) return (x / irregular) * (1.0 - weight) + weight * x;
+  if (mode == kPseudoAdditive) return ((irregular - 1.0) * weight + seasonal) * trend;
+  return (x - irregular) * (1.0 - weight) + weight * x;
+}
+
 void RepairTrend(std::vector<double>& trend, std::int64_t a, std::int64_t b) {
   for (std::int64_t k = a; k <= b; ++k) {
     double& v = trend[static_cast<std::size_t>(k)];

@@ -18,6 +18,10 @@ void IrregularWeights(const Run& run, const std::vector<double>& irregular, std:
 //! weights; run.replacement receives the replaced values (missing elsewhere).
 void ReplaceExtremeRatios(Run& run, SeasonalChoice choice, std::int64_t a, std::int64_t b);
 
+//! The modified value of a trading-day adjusted value x with its irregular, weight,
+//! seasonal factor and trend: the irregular keeps only its weighted share.
+double ModifiedValue(int mode, double x, double irregular, double weight, double seasonal, double trend);
+
 //! Trend values of zero or below over [a, b] become the mean of the nearest positive ones.
 void RepairTrend(std::vector<double>& trend, std::int64_t a, std::int64_t b);
 

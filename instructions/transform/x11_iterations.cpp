@@ -116,10 +116,7 @@ void RunIterations(Run& run, Regression& regression) {
     // Extreme irregulars keep only their weighted share.
     for (std::int64_t k = a; k <= z; ++k) {
       const auto i = static_cast<std::size_t>(k);
-      const double x = run.x[i], irr = run.irregular[i], w = run.weights[i];
-      if (run.mode == kMultiplicative) run.x[i] = (x / irr) * (1.0 - w) + w * x;
-      else if (run.mode == kPseudoAdditive) run.x[i] = ((irr - 1.0) * w + run.seasonal[i]) * run.trend[i];
-      else run.x[i] = (x - irr) * (1.0 - w) + w * x;
+      run.x[i] = ModifiedValue(run.mode, run.x[i], run.irregular[i], run.weights[i], run.seasonal[i], run.trend[i]);
     }
     Combine(run, kOp7, run.weights, run.b1, run.x, &run.trend, a, z);
     PrintTable(run, j, 20, run.weights, a, z);

@@ -13,6 +13,7 @@
 #include <tuple>
 #include <vector>
 
+#include "instructions/transform/x11_extremes.h"
 #include "instructions/transform/x11_iterations.h"
 #include "instructions/transform/x11_regression.h"
 #include "instructions/transform/x11_run.h"
@@ -116,7 +117,9 @@ TEST(X11Engine, EveryMultiplicativeTypeModeRecoversKnownFactors) {
     for (std::int64_t k = 1; k <= 240 && mode == kMultiplicative; ++k)
       EXPECT_NEAR(run.factors[static_cast<std::size_t>(k)], run.seasonal[static_cast<std::size_t>(k)], 1e-12);
     // One year of factors beyond the end, extrapolated from the last two (in logarithms
-    // for the log-additive run).
+    // for the log-additive run, and returned from them with the others).
+    for (std::int64_t k = 241; k <= 252; ++k)
+      EXPECT_NEAR(run.seasonal[static_cast<std::size_t>(k)] / run.seasonal[static_cast<std::size_t>(k - 12)], 1.0, 0.01);
     for (std::int64_t k = 241; k <= 252 && mode != kLogAdditive; ++k)
       EXPECT_NEAR(run.seasonal[static_cast<std::size_t>(k)],
                   1.5 * run.seasonal[static_cast<std::size_t>(k - 12)] - 0.5 * run.seasonal[static_cast<std::size_t>(k - 24)], 1e-14);
@@ -215,6 +218,24 @@ TEST(X11Engine, PseudoAdditiveTradingDayRunDividesTheFactorsOutOnce) {
     EXPECT_NEAR(run.x[i] / (x[i - 1] / td[i - 1]), 1.0, 0.02) << k;
   }
   for (int d = 0; d < 6; ++d) EXPECT_NEAR(regression.Coefficients()[d], a[d], 0.02) << d;
+}
+
+TEST(X11Engine, ModifiedSeriesKeepsTheWeightedShareOfTheIrregular) {
+  struct Case {
+    int mode;
+    double x, irregular, weight, seasonal, trend, expected;
+  };
+  const Case cases[] = {
+      {kMultiplicative, 110.0, 1.1, 0.0, 1.0, 100.0, 100.0},  {kMultiplicative, 110.0, 1.1, 1.0, 1.0, 100.0, 110.0},
+      {kAdditive, 12.0, 2.0, 0.0, 0.0, 10.0, 10.0},           {kAdditive, 12.0, 2.0, 0.5, 0.0, 10.0, 11.0},
+      {kLogAdditive, 5.0, 0.25, 0.0, 0.0, 4.75, 4.75},
+      // Pseudo-additive: T (S + w (I - 1)); no weight leaves T S, full weight T (S + I - 1).
+      {kPseudoAdditive, 0.0, 1.2, 0.0, 0.9, 100.0, 90.0},     {kPseudoAdditive, 0.0, 1.2, 1.0, 0.9, 100.0, 110.0},
+      {kPseudoAdditive, 0.0, 1.2, 0.5, 0.9, 100.0, 100.0},
+  };
+  for (const Case& c : cases)
+    EXPECT_NEAR(ModifiedValue(c.mode, c.x, c.irregular, c.weight, c.seasonal, c.trend), c.expected, 1e-12)
+        << c.mode << " " << c.weight;
 }
 
 // Reference lines of the calendar fixture by kind.
