@@ -30,6 +30,7 @@
 #include "instructions/transform/sst_instruction.h"
 #include "instructions/transform/stats_instruction.h"
 #include "instructions/transform/table_instruction.h"
+#include "instructions/transform/x11_instruction.h"
 #include "interpreter/reader/dispatcher.h"
 #include "interpreter/reader/instruction_table.h"
 
@@ -57,6 +58,7 @@ constexpr HandlerRow kHandlers[] = {
     {"WIN", &InstrWIN}, {"TAP", &InstrTAP}, {"CMA", &InstrCMA},
     {"EXT", &InstrEXT}, {"MVS", &InstrMVS}, {"DUM", &InstrDUM}, {"BOO", &InstrBOO},
     {"VCV", &InstrVCV}, {"RAT", &InstrRATIO}, {"ENC", &InstrENC}, {"PRJ", &InstrPRJ},
+    {"X11", &InstrX11},
 };
 
 }  // namespace
