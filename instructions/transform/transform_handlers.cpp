@@ -16,6 +16,7 @@
 #include "instructions/transform/encode_instruction.h"
 #include "instructions/transform/extremum_instruction.h"
 #include "instructions/transform/element_instructions.h"
+#include "instructions/transform/filter_instruction.h"
 #include "instructions/transform/fourier_instructions.h"
 #include "instructions/transform/gset_instruction.h"
 #include "instructions/transform/inquire_instruction.h"
@@ -57,7 +58,7 @@ constexpr HandlerRow kHandlers[] = {
     {"CPR", &InstrCPR}, {"CXT", &InstrCXT},
     {"WIN", &InstrWIN}, {"TAP", &InstrTAP}, {"CMA", &InstrCMA},
     {"EXT", &InstrEXT}, {"MVS", &InstrMVS}, {"DUM", &InstrDUM}, {"BOO", &InstrBOO},
-    {"DIF", &InstrDIF}, {"VCV", &InstrVCV}, {"RAT", &InstrRATIO}, {"ENC", &InstrENC}, {"PRJ", &InstrPRJ},
+    {"DIF", &InstrDIF}, {"FIL", &InstrFIL}, {"VCV", &InstrVCV}, {"RAT", &InstrRATIO}, {"ENC", &InstrENC}, {"PRJ", &InstrPRJ},
 };
 
 }  // namespace
