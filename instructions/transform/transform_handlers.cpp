@@ -17,6 +17,7 @@
 #include "instructions/transform/extremum_instruction.h"
 #include "instructions/transform/element_instructions.h"
 #include "instructions/transform/filter_instruction.h"
+#include "instructions/transform/fmatrix_instruction.h"
 #include "instructions/transform/fourier_instructions.h"
 #include "instructions/transform/gset_instruction.h"
 #include "instructions/transform/inquire_instruction.h"
@@ -58,7 +59,7 @@ constexpr HandlerRow kHandlers[] = {
     {"CPR", &InstrCPR}, {"CXT", &InstrCXT},
     {"WIN", &InstrWIN}, {"TAP", &InstrTAP}, {"CMA", &InstrCMA},
     {"EXT", &InstrEXT}, {"MVS", &InstrMVS}, {"DUM", &InstrDUM}, {"BOO", &InstrBOO},
-    {"DIF", &InstrDIF}, {"FIL", &InstrFIL}, {"VCV", &InstrVCV}, {"RAT", &InstrRATIO}, {"ENC", &InstrENC}, {"PRJ", &InstrPRJ},
+    {"DIF", &InstrDIF}, {"FIL", &InstrFIL}, {"FMA", &InstrFMA}, {"VCV", &InstrVCV}, {"RAT", &InstrRATIO}, {"ENC", &InstrENC}, {"PRJ", &InstrPRJ},
 };
 
 }  // namespace
