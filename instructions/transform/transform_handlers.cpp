@@ -9,6 +9,7 @@
 #include "instructions/transform/complex_element_instructions.h"
 #include "instructions/transform/complex_printing.h"
 #include "instructions/transform/complex_series.h"
+#include "instructions/transform/correlate_instruction.h"
 #include "instructions/transform/covariance_instructions.h"
 #include "instructions/transform/difference_instruction.h"
 #include "instructions/transform/dummy_instruction.h"
@@ -59,7 +60,7 @@ constexpr HandlerRow kHandlers[] = {
     {"CPR", &InstrCPR}, {"CXT", &InstrCXT},
     {"WIN", &InstrWIN}, {"TAP", &InstrTAP}, {"CMA", &InstrCMA},
     {"EXT", &InstrEXT}, {"MVS", &InstrMVS}, {"DUM", &InstrDUM}, {"BOO", &InstrBOO},
-    {"DIF", &InstrDIF}, {"FIL", &InstrFIL}, {"FMA", &InstrFMA}, {"VCV", &InstrVCV}, {"RAT", &InstrRATIO}, {"ENC", &InstrENC}, {"PRJ", &InstrPRJ},
+    {"COR", &InstrCOR}, {"DIF", &InstrDIF}, {"FIL", &InstrFIL}, {"FMA", &InstrFMA}, {"VCV", &InstrVCV}, {"RAT", &InstrRATIO}, {"ENC", &InstrENC}, {"PRJ", &InstrPRJ},
 };
 
 }  // namespace
