@@ -11,6 +11,7 @@
 #include "instructions/transform/complex_series.h"
 #include "instructions/transform/correlate_instruction.h"
 #include "instructions/transform/covariance_instructions.h"
+#include "instructions/transform/cross_instruction.h"
 #include "instructions/transform/difference_instruction.h"
 #include "instructions/transform/dummy_instruction.h"
 #include "instructions/transform/eigen_instruction.h"
@@ -60,7 +61,7 @@ constexpr HandlerRow kHandlers[] = {
     {"CPR", &InstrCPR}, {"CXT", &InstrCXT},
     {"WIN", &InstrWIN}, {"TAP", &InstrTAP}, {"CMA", &InstrCMA},
     {"EXT", &InstrEXT}, {"MVS", &InstrMVS}, {"DUM", &InstrDUM}, {"BOO", &InstrBOO},
-    {"COR", &InstrCOR}, {"DIF", &InstrDIF}, {"FIL", &InstrFIL}, {"FMA", &InstrFMA}, {"VCV", &InstrVCV}, {"RAT", &InstrRATIO}, {"ENC", &InstrENC}, {"PRJ", &InstrPRJ},
+    {"COR", &InstrCOR}, {"CRO", &InstrCRO}, {"DIF", &InstrDIF}, {"FIL", &InstrFIL}, {"FMA", &InstrFMA}, {"VCV", &InstrVCV}, {"RAT", &InstrRATIO}, {"ENC", &InstrENC}, {"PRJ", &InstrPRJ},
 };
 
 }  // namespace
