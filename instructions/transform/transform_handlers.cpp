@@ -15,6 +15,7 @@
 #include "instructions/transform/difference_instruction.h"
 #include "instructions/transform/dummy_instruction.h"
 #include "instructions/transform/eigen_instruction.h"
+#include "instructions/transform/esmooth_instruction.h"
 #include "instructions/transform/encode_instruction.h"
 #include "instructions/transform/extremum_instruction.h"
 #include "instructions/transform/element_instructions.h"
@@ -61,7 +62,7 @@ constexpr HandlerRow kHandlers[] = {
     {"CPR", &InstrCPR}, {"CXT", &InstrCXT},
     {"WIN", &InstrWIN}, {"TAP", &InstrTAP}, {"CMA", &InstrCMA},
     {"EXT", &InstrEXT}, {"MVS", &InstrMVS}, {"DUM", &InstrDUM}, {"BOO", &InstrBOO},
-    {"COR", &InstrCOR}, {"CRO", &InstrCRO}, {"DIF", &InstrDIF}, {"FIL", &InstrFIL}, {"FMA", &InstrFMA}, {"VCV", &InstrVCV}, {"RAT", &InstrRATIO}, {"ENC", &InstrENC}, {"PRJ", &InstrPRJ},
+    {"COR", &InstrCOR}, {"ESM", &InstrESM}, {"CRO", &InstrCRO}, {"DIF", &InstrDIF}, {"FIL", &InstrFIL}, {"FMA", &InstrFMA}, {"VCV", &InstrVCV}, {"RAT", &InstrRATIO}, {"ENC", &InstrENC}, {"PRJ", &InstrPRJ},
 };
 
 }  // namespace
