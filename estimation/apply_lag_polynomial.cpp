@@ -1,6 +1,9 @@
 // Direct evaluation of a lag polynomial entry by entry.
 #include "estimation/apply_lag_polynomial.h"
 
+#include <algorithm>
+
+#include "numerics/vector_kernels.h"
 #include "runtime/missing_value.h"
 
 namespace quob::estimation {
@@ -8,6 +11,22 @@ namespace quob::estimation {
 void ApplyLagPolynomial(const double* source, double* target, const language::ESample& s,
                         const language::LagPolynomial& p, std::int64_t panel_periods) {
   const double missing = runtime::MissingValue();
+  if (s.mask == nullptr && panel_periods <= 0 && s.end >= s.start) {
+    // Term by term over the whole range: each entry still adds its terms in term order, and
+    // a missing source value (a NaN or an infinity) leaves the sum unusable, which is then
+    // written as the missing value.
+    // Blocks of entries keep the target in cache across the terms.
+    constexpr std::int64_t kBlock = 2048;
+    for (std::int64_t first = s.start; first <= s.end; first += kBlock) {
+      const std::int64_t n = std::min(kBlock, s.end - first + 1);
+      double* y = target + first;
+      std::fill(y, y + n, 0.0);
+      for (std::int64_t k = 0; k < p.count; ++k) numerics::VectorAddScaled(y, source + first - p.lags[k], n, p.coefficients[k]);
+      for (std::int64_t i = 0; i < n; ++i)
+        if (!runtime::IsValidValue(y[i])) y[i] = missing;
+    }
+    return;
+  }
   for (std::int64_t t = s.start; t <= s.end; ++t) {
     if (!s.Included(t)) {
       target[t] = missing;

@@ -48,6 +48,7 @@ struct Parameters {
 struct SearchContext {
   SmoothingModel model;
   Parameters fixed;
+  SmoothingStart start;
   SmoothingState state;
 };
 
@@ -64,7 +65,7 @@ Parameters FromPoint(const SearchContext& c, const double* x) {
 double SearchObjective(const double* x, void* context) {
   auto* c = static_cast<SearchContext*>(context);
   const Parameters p = FromPoint(*c, x);
-  if (!FitSmoothing(c->model, p.a, p.g, p.d, c->state)) return runtime::MissingValue();
+  if (!FitSmoothing(c->model, c->start, p.a, p.g, p.d, c->state)) return runtime::MissingValue();
   return c->state.sse;
 }
 
@@ -159,9 +160,10 @@ void InstrESM() {
       if (seasonal == kSelect && no_logs && se == kSeasonalMultiplicative) continue;
       c.model.trend = tr;
       c.model.seasonal = se;
+      c.start = InitialSmoothingState(c.model);
       Candidate cand{tr, se, runtime::MissingValue(), runtime::MissingValue(), c.fixed, false};
       if (estimate) cand.p = Estimate(c);
-      cand.ok = FitSmoothing(c.model, cand.p.a, cand.p.g, cand.p.d, c.state);
+      cand.ok = FitSmoothing(c.model, c.start, cand.p.a, cand.p.g, cand.p.d, c.state);
       if (!cand.ok && !estimate) runtime::ReportError(kFailedFit);
       if (cand.ok) {
         const double k = 1.0 + (tr != kTrendNone ? 1.0 : 0.0) + (se != kSeasonalNone ? 1.0 : 0.0);
@@ -177,7 +179,8 @@ void InstrESM() {
   if (best == nullptr) runtime::ReportError(kFailedFit);
   c.model.trend = best->trend;
   c.model.seasonal = best->seasonal;
-  FitSmoothing(c.model, best->p.a, best->p.g, best->p.d, c.state);
+  c.start = InitialSmoothingState(c.model);
+  FitSmoothing(c.model, c.start, best->p.a, best->p.g, best->p.d, c.state);
   const SmoothingState& st = c.state;
 
   // Outputs.

@@ -11,15 +11,10 @@ namespace {
 constexpr int kStartPasses = 50;
 constexpr double kErrorLimit = 1e100;
 
-struct InitialState {
-  double level = 0.0, trend = 0.0;
-  std::vector<double> seasonal;  //!< by position 0..span-1
-};
-
 // One or more passes of the regression and the seasonal means; false when a trend value
 // is not positive under a multiplicative seasonal (the caller then starts over from the
 // first entries only).
-bool InitialPasses(const SmoothingModel& m, bool start_only, InitialState& init) {
+bool InitialPasses(const SmoothingModel& m, bool start_only, SmoothingStart& init) {
   const language::ESample& s = m.sample;
   const bool has_trend = m.trend != kTrendNone, has_seasonal = m.seasonal != kSeasonalNone;
   const bool mult = m.seasonal == kSeasonalMultiplicative, expo = m.trend == kTrendExponential;
@@ -76,15 +71,20 @@ bool InitialPasses(const SmoothingModel& m, bool start_only, InitialState& init)
 
 }  // namespace
 
-bool FitSmoothing(const SmoothingModel& m, double a, double g, double d, SmoothingState& st) {
+SmoothingStart InitialSmoothingState(const SmoothingModel& m) {
+  SmoothingStart init;
+  if (!InitialPasses(m, m.start_only, init)) InitialPasses(m, true, init);
+  return init;
+}
+
+bool FitSmoothing(const SmoothingModel& m, const SmoothingStart& init, double a, double g, double d,
+                  SmoothingState& st) {
   const language::ESample& s = m.sample;
   if (m.constrain && !(a >= 0.0 && a <= 1.0 && g >= 0.0 && g <= a && d >= 0.0 && d <= 1.0 - a)) return false;
   const bool has_trend = m.trend != kTrendNone, has_seasonal = m.seasonal != kSeasonalNone;
   const bool mult = m.seasonal == kSeasonalMultiplicative, expo = m.trend == kTrendExponential;
   const int code = (mult ? 1 : 0) + (expo ? 2 : 0);
   const std::int64_t span = has_seasonal ? m.span : 1;
-  InitialState init;
-  if (!InitialPasses(m, m.start_only, init)) InitialPasses(m, true, init);
   const std::int64_t n = s.end - s.start + 1;
   st.level.assign(static_cast<std::size_t>(n), 0.0);
   st.trend.assign(static_cast<std::size_t>(n), 0.0);

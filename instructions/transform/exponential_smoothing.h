@@ -30,11 +30,23 @@ struct SmoothingState {
   double sse = 0.0;
 };
 
-//! Runs the recursion with internal parameters a = alpha, g = alpha gamma and
+//! The initial level, trend and seasonal terms (by position 0..span-1) of a model.
+struct SmoothingStart {
+  double level = 0.0, trend = 0.0;
+  std::vector<double> seasonal;
+};
+
+//! The initial state by regression on the position and seasonal means (one pass over the
+//! sample, or 50 passes over its first entries with start_only or when a trend value is
+//! not positive under a multiplicative seasonal).
+SmoothingStart InitialSmoothingState(const SmoothingModel& model);
+
+//! Runs the recursion from the initial state with internal parameters a = alpha, g = alpha gamma and
 //! d = (1 - alpha) delta; false when it fails (an error beyond 1e100, a level that is
 //! not positive in a multiplicative or exponential form, or a parameter outside its range
 //! under constrain).
-bool FitSmoothing(const SmoothingModel& model, double a, double g, double d, SmoothingState& state);
+bool FitSmoothing(const SmoothingModel& model, const SmoothingStart& start, double a, double g, double d,
+                  SmoothingState& state);
 
 //! Values for steps 1..steps after the end, into out.
 void SmoothingForecasts(const SmoothingModel& model, const SmoothingState& state, std::int64_t steps, double* out);
