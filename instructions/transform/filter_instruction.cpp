@@ -84,8 +84,18 @@ void InstrFIL() {
       LaggedRange(EntryParameter(2), EntryParameter(3), input, ends ? 0 : smallest, ends ? 0 : largest);
   const double* x = ends ? EntryIndexedInput(input, s.start, s.end)
                          : EntryIndexedInput(input, s.start - largest, s.end - smallest);
-  std::vector<double> work(static_cast<std::size_t>(s.end - s.start + 1));
-  double* v = work.data() - s.start;
+  language::SERIES* target = SeriesParameter(4);
+  if (target == nullptr) target = input;
+  const std::int64_t first = ParameterGiven(5) ? EntryParameter(5) : s.start;
+  // Into the target directly when it is another series; else through a work array.
+  std::vector<double> work;
+  double* v = nullptr;
+  if (target != input) {
+    v = WritableRange(target, first, first + (s.end - s.start)) - s.start;
+  } else {
+    work.resize(static_cast<std::size_t>(s.end - s.start + 1));
+    v = work.data() - s.start;
+  }
   if (type == kHp || type == kHpDetrend) {
     HpTrendFunction hp = InstalledHpTrend();
     if (hp == nullptr) runtime::ReportError(kNoSmoother);
@@ -107,11 +117,7 @@ void InstrFIL() {
   } else {
     estimation::ApplyLagPolynomial(x, v, s, filter.View(), language::PanelPeriods());
   }
-  language::SERIES* target = SeriesParameter(4);
-  if (target == nullptr) target = input;
-  const std::int64_t first = ParameterGiven(5) ? EntryParameter(5) : s.start;
-  double* out = WritableRange(target, first, first + (s.end - s.start));
-  std::copy(work.begin(), work.end(), out);
+  if (target == input) std::copy(work.begin(), work.end(), WritableRange(target, first, first + (s.end - s.start)));
 }
 
 }  // namespace quob::transform
