@@ -1,6 +1,7 @@
 // Registers the handlers of this folder, by instruction key.
 #include "instructions/timeseries/timeseries_handlers.h"
 
+#include "instructions/timeseries/dlm_instruction.h"
 #include "instructions/timeseries/dsge_instruction.h"
 #include "instructions/timeseries/forecast_instructions.h"
 #include "instructions/transform/transform_handlers.h"
@@ -11,6 +12,8 @@ namespace quob::timeseries {
 void InstallTimeSeriesHandlers() {
   if (const int number = transform::InstructionNumberOf("DSG"); number != 0)
     interp::RegisterInstructionHandler(number, &InstrDSG);
+  if (const int number = transform::InstructionNumberOf("DLM"); number != 0)
+    interp::RegisterInstructionHandler(number, &InstrDLM);
   InstallForecastHandlers();
 }
 
