@@ -256,6 +256,7 @@ void InstrDLM() {
     f.spoiled = &c.spoiled;
     f.code = OptionCodeCopy(shape.option);
   }
+  c.formulas[kFY].keep_missing = true;
   c.has_y = c.formulas[kFY].Given();
   const Dimensions z = Conform(c);
   const std::int64_t n = z.n, p = z.p, k = z.k, d = z.d;

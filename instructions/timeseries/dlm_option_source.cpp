@@ -127,7 +127,7 @@ const double* EvaluateOptionMatrix(std::int64_t entry, void* data) {
       std::copy_n(v.data.begin(), want, s.out.begin());
     }
   }
-  if (v.any_missing) {
+  if (v.any_missing && !s.keep_missing) {
     if (s.system && s.spoiled != nullptr) *s.spoiled = true;
     return nullptr;
   }

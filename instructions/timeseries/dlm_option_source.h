@@ -23,6 +23,7 @@ struct DlmMatrixSource {
   int kind = kDlmRectangular;
   std::int64_t rows = 0, cols = 0;       //!< expected form
   bool system = false;                   //!< A, F, SW or SV: a missing element spoils the pass
+  bool keep_missing = false;             //!< Y: missing elements are unobserved components
   bool* spoiled = nullptr;               //!< set when such a source was missing at an entry
   DlmValue value;                        //!< the last evaluation
   std::vector<double> out;               //!< the entry's array in the engine's layout
