@@ -147,7 +147,8 @@ Dimensions Conform(DlmContext& c) {
   if (f[kFB].Given()) {
     const DlmValue& v = probe(kFB);
     std::snprintf(form, sizeof form, "%dx* to match A", static_cast<int>(z.n));
-    if (v.rows != z.n) WrongForm(v, "DLM-B matrix", form);
+    if (z.n >= 0 && v.rows != z.n) WrongForm(v, "DLM-B matrix", form);
+    z.n = v.rows;
     z.d = v.cols;
   }
   if (f[kFDIS].Given()) {
