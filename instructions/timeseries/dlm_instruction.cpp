@@ -11,6 +11,7 @@
 #include "instructions/regression/option_formula.h"
 #include "instructions/timeseries/dlm_context.h"
 #include "instructions/timeseries/dlm_options.h"
+#include "instructions/timeseries/dlm_saved_model.h"
 #include "instructions/transform/default_range.h"
 #include "instructions/transform/handler_arguments.h"
 #include "interpreter/machine/expression_machine.h"
@@ -216,7 +217,7 @@ void InstrDLM() {
   static constexpr struct {
     int option;
     const char* text;
-  } kUnbuilt[] = {{kFpr, "FPRE"}, {kFpo, "FPOST"}, {kFsp, "FSPOST"}, {kFmi, "FMID"}, {kSav, "SAVE"}, {kGet, "GET"}};
+  } kUnbuilt[] = {{kFpr, "FPRE"}, {kFpo, "FPOST"}, {kFsp, "FSPOST"}, {kFmi, "FMID"}};
   for (const auto& u : kUnbuilt)
     if (estimation::OptionGiven(u.option)) runtime::ReportError(kErrNotAvailable, u.text);
 
@@ -258,6 +259,12 @@ void InstrDLM() {
     f.code = OptionCodeCopy(shape.option);
   }
   c.formulas[kFY].keep_missing = true;
+  // GET: the saved model's formulas in place of this instruction's matrix options.
+  if (estimation::OptionGiven(kGet)) {
+    std::array<std::vector<std::int64_t>, kFormulaCount> saved;
+    if (!ReadDlmModel(estimation::OptionObject<void>(kGet), saved)) runtime::ReportError(kErrNotSaved);
+    for (std::size_t i = 0; i < saved.size(); ++i) c.formulas[i].code = std::move(saved[i]);
+  }
   c.has_y = c.formulas[kFY].Given();
   const Dimensions z = Conform(c);
   const std::int64_t n = z.n, p = z.p, k = z.k, d = z.d;
@@ -371,6 +378,11 @@ void InstrDLM() {
   if (c.type != kDlmControl) language::SetReservedScalar("%LOGL", fv);
   if (km.variance_mode != kVarianceKnown) language::SetReservedScalar("%VARIANCE", km.variance_estimate);
   language::SetReservedScalar("%NOBS", km.nobs);
+  if (estimation::OptionGiven(kSav)) {
+    std::array<const std::vector<std::int64_t>*, kFormulaCount> used{};
+    for (std::size_t i = 0; i < used.size(); ++i) used[i] = &c.formulas[i].code;
+    SaveDlmModel(estimation::OptionObject<void>(kSav), used);
+  }
 }
 
 }  // namespace quob::timeseries

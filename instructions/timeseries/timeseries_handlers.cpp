@@ -2,6 +2,7 @@
 #include "instructions/timeseries/timeseries_handlers.h"
 
 #include "instructions/timeseries/dlm_instruction.h"
+#include "instructions/timeseries/dlm_saved_model.h"
 #include "instructions/timeseries/dsge_instruction.h"
 #include "instructions/timeseries/forecast_instructions.h"
 #include "instructions/transform/transform_handlers.h"
@@ -14,6 +15,7 @@ void InstallTimeSeriesHandlers() {
     interp::RegisterInstructionHandler(number, &InstrDSG);
   if (const int number = transform::InstructionNumberOf("DLM"); number != 0)
     interp::RegisterInstructionHandler(number, &InstrDLM);
+  InstallDlmValueHooks();
   InstallForecastHandlers();
 }
 
