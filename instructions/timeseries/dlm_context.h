@@ -53,6 +53,8 @@ struct DlmContext {
   estimation::ParmsetBinding binding;
   estimation::Optimizer record;
   bool evaluated_ok = false;  //!< some evaluation gave a value
+  std::vector<double> gauss_variances, gauss_scratch;  //!< entry-indexed, Gauss-Newton
+  double gauss_scale = 1.0;  //!< residual variance that scales Gauss-Newton's (J'J)^-1
 
   //! Attaches (or, during iterations, detaches) the output destinations.
   void AttachOutputs(bool on);

@@ -15,6 +15,7 @@
 #include "instructions/timeseries/dlm_options.h"
 #include "language/frml_parmset.h"
 #include "language/parmset.h"
+#include "language/sample.h"
 #include "language/reserved_variables.h"
 #include "numerics/packed_kernels.h"
 #include "runtime/error_report.h"
@@ -108,6 +109,82 @@ void NumericalDerivatives(DlmContext& c, std::int64_t iteration) {
 
 void GradientCallback(Optimizer&, void* context) { NumericalDerivatives(*static_cast<DlmContext*>(context), 2); }
 
+// Entry-indexed destination of one element per entry.
+double* EntryIndexed(std::int64_t entry, void* data) { return static_cast<double*>(data) + entry; }
+
+// The prediction errors of the one observable scaled by exp(mean log F / 2) / sqrt(F(t)),
+// so that their sum of squares is the concentrated criterion up to a constant; entries
+// without an error or a positive variance (and those not counted) contribute zero.
+bool DLMScaledResiduals(const double* x, double* residuals, const estimation::ESample& sample, void* context) {
+  auto& c = *static_cast<DlmContext*>(context);
+  KalmanModel& km = c.km;
+  const KalmanDestination vhat = km.VHAT, svhat = km.SVHAT;
+  const double missing = runtime::MissingValue();
+  for (std::int64_t t = sample.start; t <= sample.end; ++t) residuals[t] = missing;
+  km.VHAT = {&EntryIndexed, residuals};
+  km.SVHAT = {&EntryIndexed, c.gauss_variances.data()};
+  const double f = DLMFunctionValue(x, &c);
+  km.VHAT = vhat;
+  km.SVHAT = svhat;
+  if (!Valid(f)) return false;
+  const double scale = std::exp(0.5 * km.mean_log_det);
+  for (std::int64_t t = sample.start; t <= sample.end; ++t) {
+    double& e = residuals[t];
+    const double v = c.gauss_variances[static_cast<std::size_t>(t)];
+    if (t >= c.start + c.skip && Valid(e) && Valid(v) && v > 0) e *= scale / std::sqrt(v);
+    else e = 0.0;
+  }
+  return true;
+}
+
+bool DLMResidualDerivatives(const double* x, double* derivative, std::int64_t i, const double* residuals,
+                            const estimation::ESample& sample, void* context) {
+  auto& c = *static_cast<DlmContext*>(context);
+  std::vector<double> trial(x, x + c.record.n);
+  trial[static_cast<std::size_t>(i)] += 1e-6;
+  c.gauss_scratch.assign(static_cast<std::size_t>(sample.end + 1), 0.0);
+  const bool ok = DLMScaledResiduals(trial.data(), c.gauss_scratch.data(), sample, context);
+  estimation::ParmsetStore(c.binding, x);
+  if (!ok) return false;
+  for (std::int64_t t = sample.start; t <= sample.end; ++t)
+    derivative[t] = (c.gauss_scratch[static_cast<std::size_t>(t)] - residuals[t]) * 1000000.0;
+  return true;
+}
+
+double GaussSumOfSquares(const double* x, void* context) {
+  auto& c = *static_cast<DlmContext*>(context);
+  estimation::GaussNewtonPart& gn = c.record.gn;
+  if (!DLMScaledResiduals(x, gn.residuals, gn.sample, context)) return runtime::MissingValue();
+  return estimation::SumOfSquaresValue(gn.residuals, gn.sample, nullptr);
+}
+
+void RunGauss(DlmContext& c, std::int64_t limit) {
+  Optimizer& o = c.record;
+  estimation::ESample s;
+  s.start = c.start;
+  s.end = c.end;
+  language::ESample::AllocateMask(s);
+  for (std::int64_t t = c.start; t <= c.end; ++t)
+    if (c.mask[static_cast<std::size_t>(t)] == 0) s.Exclude(t);
+  c.gauss_variances.assign(static_cast<std::size_t>(c.end + 1), 0.0);
+  Optimizer::AllocateHillClimbing(o, o.n, false);
+  Optimizer::SetSampleRange(o, o.n, s, true);
+  o.gn.residual = &DLMScaledResiduals;
+  o.gn.derivative = &DLMResidualDerivatives;
+  o.gn.value = &estimation::SumOfSquaresValue;
+  o.gn.cross_products = &estimation::LeastSquaresCrossProducts;
+  o.gn.extra = &c;
+  o.line_function = &GaussSumOfSquares;
+  o.settings.iterations = limit;
+  int result = 0;
+  Optimizer::RunGaussNewton(result, o, &c);
+  // (J'J)^-1 times the residual variance is the inverse Hessian of minus the concentrated
+  // log likelihood, N/2 log(e'e).
+  const double ssr = GaussSumOfSquares(o.x(), &c);
+  const auto terms = static_cast<double>(c.km.counted_components);
+  c.gauss_scale = Valid(ssr) && terms > 0 ? ssr / terms : runtime::MissingValue();
+}
+
 void Estimate(DlmContext& c) {
   double scratch = 0;
   if (!c.est.empty()) EvaluateOptionScalar(c.est, c.start, &scratch);
@@ -170,6 +247,7 @@ void RunPhase(DlmContext& c, std::int32_t method, std::int64_t limit, double t0)
   c.reject_constraints = estimation::RejectsActiveConstraints(method) && c.binding.m > 0;
   switch (static_cast<OptimizerMethod>(method)) {
     case OptimizerMethod::kBfgs: RunBfgs(c, limit); break;
+    case OptimizerMethod::kGaussNewton: RunGauss(c, limit); break;
     case OptimizerMethod::kConjugateGradient:
       Optimizer::AllocateHillClimbing(o, o.n, false);
       o.line_function = &DLMFunctionValue;
@@ -185,7 +263,7 @@ void RunPhase(DlmContext& c, std::int32_t method, std::int64_t limit, double t0)
 void Report(DlmContext& c, std::int32_t method, double function_value) {
   Optimizer& o = c.record;
   const std::int64_t k = c.binding.n;
-  const bool has_cov = (method == 1) && o.iteration > 0 && k > 0;
+  const bool has_cov = (method == 1 || method == kGauss) && o.iteration > 0 && k > 0;
   estimation::RegressionResults r;
   estimation::RegressionResults::Init(r);
   r.regressor_count = k;
@@ -199,6 +277,8 @@ void Report(DlmContext& c, std::int32_t method, double function_value) {
   if (has_cov) {
     if (c.binding.m > 0) estimation::ProjectInverseHessian(r.covariance, c.binding, o);
     else std::copy_n(o.inverse_hessian(), o.PackedSize(), r.covariance);
+    if (method == kGauss)
+      for (std::int64_t i = 0; i < o.PackedSize(); ++i) r.covariance[i] *= c.gauss_scale;
   }
   r.covariance_switch = has_cov ? 1 : 0;
   r.covariance_mode = 2;
@@ -286,13 +366,15 @@ void RunDlmEstimation(DlmContext& c) {
   // Gauss-Newton serves one observable only; with more the estimation is by BFGS.
   if (method == kGauss && c.km.p > 1) method = 1;
   if (pmethod == kGauss && c.km.p > 1) pmethod = 1;
-  if ((estimating && method == kGauss) || (piters > 0 && pmethod == kGauss))
-    runtime::ReportError(kErrNotAvailable, "METHOD=GAUSS");
   Optimizer& o = c.record;
   if (estimating) {
     auto* parmset = estimation::OptionObject<language::PARMSET>(kPar);
     estimation::ParmsetBind(parmset != nullptr ? parmset : language::DefaultParmset(), c.binding);
   }
+  // Gauss-Newton here does not take a parameter set's constraints into account.
+  if (((estimating && method == kGauss) || (piters > 0 && pmethod == kGauss)) && c.binding.m > 0)
+    runtime::ReportError(kErrNotAvailable, "METHOD=GAUSS with constraints of the parameter set");
+
   Optimizer::Init(o, c.binding.n, false);
   o.trace = estimation::OptionSwitch(kTra) ? 1 : 0;
   o.settings.subiterations = static_cast<std::int32_t>(estimation::OptionInteger(kSub));
