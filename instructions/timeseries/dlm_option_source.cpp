@@ -24,6 +24,14 @@ constexpr int kErrWrongForm = 603;
 
 void SetEntry(std::int64_t t) { interp::CurrentEntry() = language::GetInterpreterCells().current_entry = t; }
 
+// Error 603 for the form found at an entry.
+void WrongForm(const DlmMatrixSource& s, std::int64_t entry) {
+  char label[64], form[40];
+  std::snprintf(label, sizeof label, "DLM-%s at time=%ld", s.name, static_cast<long>(entry));
+  std::snprintf(form, sizeof form, "%d x %d", static_cast<int>(s.rows), static_cast<int>(s.cols));
+  runtime::ReportError(kErrWrongForm, static_cast<long>(s.value.rows), static_cast<long>(s.value.cols), label, form);
+}
+
 void OptionContext(void* argument) {
   const char* name = *static_cast<const char* const*>(argument);
   if (name != nullptr) runtime::FormatOutput("Error was evaluating option %s\n", name);
@@ -93,19 +101,16 @@ const double* EvaluateOptionMatrix(std::int64_t entry, void* data) {
   if (!s.Given()) return nullptr;
   s.Evaluate(entry);
   const DlmValue& v = s.value;
-  char label[64], form[40];
-  std::snprintf(label, sizeof label, "DLM-%s at time=%ld", s.name, static_cast<long>(entry));
-  std::snprintf(form, sizeof form, "%d x %d", static_cast<int>(s.rows), static_cast<int>(s.cols));
   const std::int64_t want = s.Elements();
   s.out.resize(static_cast<std::size_t>(std::max<std::int64_t>(want, 1)));
   if (s.kind == kDlmVector) {
     // A row where a column is expected is taken as the vector; fewer elements are an error.
     if (!(v.rows == 1 || v.cols == 1) || static_cast<std::int64_t>(v.data.size()) < want)
-      runtime::ReportError(kErrWrongForm, static_cast<long>(v.rows), static_cast<long>(v.cols), label, form);
+      WrongForm(s, entry);
     std::copy_n(v.data.begin(), want, s.out.begin());
   } else if (s.kind == kDlmSymmetric) {
     if (v.rows != s.rows || v.cols != s.rows)
-      runtime::ReportError(kErrWrongForm, static_cast<long>(v.rows), static_cast<long>(v.cols), label, form);
+      WrongForm(s, entry);
     if (v.symmetric) {
       std::copy_n(v.data.begin(), want, s.out.begin());
     } else {
@@ -117,7 +122,7 @@ const double* EvaluateOptionMatrix(std::int64_t entry, void* data) {
     // RECTANGULAR; a 1 x n row where n x 1 is expected is taken as the column.
     const bool transposed_vector = v.rows == 1 && s.cols == 1 && v.cols == s.rows;
     if (!((v.rows == s.rows && v.cols == s.cols) || transposed_vector))
-      runtime::ReportError(kErrWrongForm, static_cast<long>(v.rows), static_cast<long>(v.cols), label, form);
+      WrongForm(s, entry);
     if (v.symmetric) {
       for (std::int64_t i = 0; i < s.rows; ++i)
         for (std::int64_t j = 0; j < s.rows; ++j)
