@@ -21,6 +21,9 @@ namespace quob::timeseries {
 namespace {
 
 constexpr int kErrWrongForm = 603;
+// Each evaluation has a temporary level of its own; a small first page keeps the
+// per-entry cost down (larger values get pages of their size).
+constexpr std::size_t kEvaluationPage = 1024;
 
 void SetEntry(std::int64_t t) { interp::CurrentEntry() = language::GetInterpreterCells().current_entry = t; }
 
@@ -52,7 +55,7 @@ void PushOptionContext(const char* const* name) { runtime::PushCleanupHandler(&O
 
 void DlmMatrixSource::Evaluate(std::int64_t t) {
   SetEntry(t);
-  runtime::PushTemp(0);
+  runtime::PushTemp(kEvaluationPage);
   std::int64_t type = 0;
   interp::EvalExpr(&type, code.data());
   const interp::EvalSlot* slot = interp::ResultSlot();
@@ -142,7 +145,7 @@ const double* EvaluateOptionMatrix(std::int64_t entry, void* data) {
 bool EvaluateOptionScalar(std::vector<std::int64_t>& code, std::int64_t t, double* value) {
   if (code.empty()) return false;
   SetEntry(t);
-  runtime::PushTemp(0);
+  runtime::PushTemp(kEvaluationPage);
   std::int64_t type = 0;
   interp::EvalExpr(&type, code.data());
   const interp::EvalSlot* slot = interp::ResultSlot();

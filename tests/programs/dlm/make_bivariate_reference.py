@@ -34,9 +34,12 @@ class Biv(MLEModel):
 res = Biv(ys).smooth([])
 # The three diffuse components count no likelihood constant here.
 print("llf %.10f" % (res.llf + 3 * 0.5 * np.log(2 * np.pi)))
+# statsmodels' gain includes the transition: A K(t), n x p, column by column.
+gain = res.filter_results.kalman_gain
 cols = [ys[:, 0], ys[:, 1]] + [res.filtered_state[i] for i in range(3)] + \
-       [res.smoothed_state[i] for i in range(3)] + [res.smoothed_state_cov[i, i] for i in range(3)]
+       [res.smoothed_state[i] for i in range(3)] + [res.smoothed_state_cov[i, i] for i in range(3)] + \
+       [gain[i, j] for j in range(2) for i in range(3)]
 with open("bivariate_reference.csv", "w") as f:
-    f.write("Y1,Y2,F1,F2,F3,S1,S2,S3,V1,V2,V3\n")
+    f.write("Y1,Y2,F1,F2,F3,S1,S2,S3,V1,V2,V3,G11,G21,G31,G12,G22,G32\n")
     for row in zip(*cols):
         f.write(",".join("NA" if np.isnan(v) else "%.17g" % v for v in row) + "\n")
