@@ -1,6 +1,8 @@
 // Registers the handlers of this folder, by instruction key.
 #include "instructions/timeseries/timeseries_handlers.h"
 
+#include "instructions/timeseries/dlm_instruction.h"
+#include "instructions/timeseries/dlm_saved_model.h"
 #include "instructions/timeseries/dsge_instruction.h"
 #include "instructions/timeseries/forecast_instructions.h"
 #include "instructions/timeseries/hp_trend.h"
@@ -12,6 +14,9 @@ namespace quob::timeseries {
 void InstallTimeSeriesHandlers() {
   if (const int number = transform::InstructionNumberOf("DSG"); number != 0)
     interp::RegisterInstructionHandler(number, &InstrDSG);
+  if (const int number = transform::InstructionNumberOf("DLM"); number != 0)
+    interp::RegisterInstructionHandler(number, &InstrDLM);
+  InstallDlmValueHooks();
   InstallForecastHandlers();
   InstallHodrickPrescottTrend();
 }
