@@ -10,6 +10,7 @@
 #include "instructions/transform/complex_printing.h"
 #include "instructions/transform/complex_series.h"
 #include "instructions/transform/covariance_instructions.h"
+#include "instructions/transform/density_instruction.h"
 #include "instructions/transform/dummy_instruction.h"
 #include "instructions/transform/eigen_instruction.h"
 #include "instructions/transform/encode_instruction.h"
@@ -56,7 +57,7 @@ constexpr HandlerRow kHandlers[] = {
     {"CPR", &InstrCPR}, {"CXT", &InstrCXT},
     {"WIN", &InstrWIN}, {"TAP", &InstrTAP}, {"CMA", &InstrCMA},
     {"EXT", &InstrEXT}, {"MVS", &InstrMVS}, {"DUM", &InstrDUM}, {"BOO", &InstrBOO},
-    {"VCV", &InstrVCV}, {"RAT", &InstrRATIO}, {"ENC", &InstrENC}, {"PRJ", &InstrPRJ},
+    {"VCV", &InstrVCV}, {"RAT", &InstrRATIO}, {"ENC", &InstrENC}, {"PRJ", &InstrPRJ}, {"DEN", &InstrDEN},
 };
 
 }  // namespace
