@@ -52,3 +52,15 @@ show("HD", dens)
 c = np.full(50, 2.0)
 c[-1] = 10.0
 print("OUTLIER", repr(0.2 * (np.quantile(c, 0.99) - np.quantile(c, 0.01)) * 50 ** -0.2))
+# A fine automatic grid (spacing below the bandwidth): entries 1, 57, 123 and 200 and the
+# sums over all 200 points of the density and of the derivative, plain and weighted.
+grid = x.min() + np.arange(200) * (x.max() - x.min()) / 199
+kde = KDEUnivariate(x)
+kde.fit(kernel="gau", bw=0.4, fft=False, gridsize=200)
+sm = kde.evaluate(grid)
+u = (x[None, :] - grid[:, None]) / 0.4
+dg = (kernel("GAU", u) * u).sum(1) / (n * 0.4 ** 2)
+pick = [0, 56, 122, 199]
+show("FINE", [*sm[pick], sm.sum(), dg.sum(), np.abs(dg).sum()])
+fw = density("GAU", 0.5, np.where(keep, w, 0.0))
+show("FINEW", [*fw[pick], fw.sum()])
