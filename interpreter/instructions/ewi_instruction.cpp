@@ -119,7 +119,10 @@ void InstrEWI() {
   SplitLeftSide(text, name, subscripts);
 
   std::vector<std::int64_t> array_code = CompileText(name, language::kTypeAny, 0);
-  auto* array = static_cast<language::MATRIX*>(Run(array_code)->address);
+  const EvalSlot* value = Run(array_code);
+  const std::int64_t category = language::GetTypeTable().Category(value->type);
+  if (category < language::kCatVector || category > language::kCatPacked) runtime::ReportError(kNotPlainInteger);
+  auto* array = static_cast<language::MATRIX*>(value->address);
   if (array == nullptr) runtime::ReportError(kNullArray, 0L, 0L);
   const std::int64_t shape = array->Shape();
   const bool two = shape != language::kShapeVector;
