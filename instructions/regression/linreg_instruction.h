@@ -139,9 +139,10 @@ struct LinregResult {
 };
 
 //! The sample stored with the cross-moment state (error 1402 unless it holds plain cross
-//! products with their sample); the arrays are entry-indexed and owned by the caller.
+//! products with their sample; with centred_allowed centred or correlation moments pass
+//! too); the arrays are entry-indexed and owned by the caller.
 void MomentSample(estimation::ESample& s, std::vector<double>& spread, std::vector<double>& weight,
-                  std::vector<std::int64_t>& map);
+                  std::vector<std::int64_t>& map, bool centred_allowed = false);
 //! b = (X'X)^-1 X'y from the stored cross-moment matrix (error 1405 for a pair not in it), in
 //! extended precision from the sums CMOM kept; b and the inverse also in extended precision,
 //! the inverse rounded into the record's covariance. Answers the rank.

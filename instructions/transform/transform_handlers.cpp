@@ -13,6 +13,7 @@
 #include "instructions/transform/covariance_instructions.h"
 #include "instructions/transform/cross_instruction.h"
 #include "instructions/transform/difference_instruction.h"
+#include "instructions/transform/density_instruction.h"
 #include "instructions/transform/dummy_instruction.h"
 #include "instructions/transform/eigen_instruction.h"
 #include "instructions/transform/esmooth_instruction.h"
@@ -63,9 +64,9 @@ constexpr HandlerRow kHandlers[] = {
     {"CPR", &InstrCPR}, {"CXT", &InstrCXT},
     {"WIN", &InstrWIN}, {"TAP", &InstrTAP}, {"CMA", &InstrCMA},
     {"EXT", &InstrEXT}, {"MVS", &InstrMVS}, {"DUM", &InstrDUM}, {"BOO", &InstrBOO},
-    {"VCV", &InstrVCV}, {"RAT", &InstrRATIO}, {"ENC", &InstrENC}, {"PRJ", &InstrPRJ},
     {"X11", &InstrX11},
     {"COR", &InstrCOR}, {"ESM", &InstrESM}, {"CRO", &InstrCRO}, {"DIF", &InstrDIF}, {"FIL", &InstrFIL}, {"FMA", &InstrFMA},
+    {"VCV", &InstrVCV}, {"RAT", &InstrRATIO}, {"ENC", &InstrENC}, {"PRJ", &InstrPRJ}, {"DEN", &InstrDEN},
 };
 
 }  // namespace
