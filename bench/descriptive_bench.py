@@ -1,5 +1,7 @@
-# Times MVSTATS(MED, WIDTH=51), MVSTATS(MEAN, VAR) and VCV of 20 series on 1,000,000 values
-# through "quob -run" beside pandas rolling and numpy cov, and prints the time ratios.
+# Times MVSTATS(MED, WIDTH=51), MVSTATS(MEAN, VAR), DENSITY (Gaussian, 512 grid points) and
+# VCV of 20 series on 1,000,000 values through "quob -run" beside pandas rolling, statsmodels
+# KDEUnivariate (fft=False, the same bandwidth and grid size) and numpy cov, and prints the
+# time ratios.
 # Each quob figure is the run with the instruction less the run that only makes the data.
 # Usage: /usr/bin/python3 bench/descriptive_bench.py BUILD_FOLDER
 import os
@@ -10,12 +12,14 @@ import time
 
 import numpy as np
 import pandas as pd
+from statsmodels.nonparametric.kde import KDEUnivariate
 
 N = 1000000
 SETUP = "ALL %d\nSEED 7\n" % N + "".join("SET(FIRST=0.0) S%d = %%RAN(1.0)\n" % k for k in range(1, 21))
 WORK = {
     "MVSTATS(MED, WIDTH=51)": "MVSTATS(WIDTH=51, MED=MD) S1 1 %d\n" % N,
     "MVSTATS(MEAN, VAR)": "MVSTATS(WIDTH=51, MEAN=MN, VAR=VR) S1 1 %d\n" % N,
+    "DENSITY(GAUSSIAN), 512 points": "DENSITY(TYPE=GAUSSIAN, BANDWIDTH=0.07, MAXGRID=512) S1 1 %d GRID DENS\n" % N,
     "VCV of 20 series": "VCV(NOPRINT)\n# " + " ".join("S%d" % k for k in range(1, 21)) + "\n",
 }
 
@@ -44,13 +48,15 @@ def main():
     python = {
         "MVSTATS(MED, WIDTH=51)": best(lambda: s.rolling(51, min_periods=1).median()),
         "MVSTATS(MEAN, VAR)": best(lambda: (s.rolling(51, min_periods=1).mean(), s.rolling(51, min_periods=1).var())),
+        "DENSITY(GAUSSIAN), 512 points": best(
+            lambda: KDEUnivariate(x[:, 0]).fit(kernel="gau", bw=0.07, fft=False, gridsize=512), repeat=1),
         "VCV of 20 series": best(lambda: np.cov(x.T, bias=True)),
     }
     with tempfile.TemporaryDirectory() as folder:
         base = quob_time(quob, SETUP, folder)
         for name, work in WORK.items():
             q = quob_time(quob, SETUP + work, folder) - base
-            print("%-24s quob %8.1f ms   python %8.1f ms   ratio %.2f" % (name, q, python[name], q / python[name]))
+            print("%-30s quob %8.1f ms   python %8.1f ms   ratio %.2f" % (name, q, python[name], q / python[name]))
 
 
 if __name__ == "__main__":

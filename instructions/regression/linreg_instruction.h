@@ -48,6 +48,16 @@ struct LagWindow {
 //! lags as the shared lag-window set-up gives them).
 LagWindow ResolveLagWindow(const CovarianceRequest& request, const estimation::ESample& sample);
 
+//! ZUMEAN's values, one per instrument (errors 601 and 605); null without the option.
+const double* ZumeanOffsets(const language::MATRIX* zumean, std::int64_t instruments);
+
+//! The covariance options record: with entry-indexed cluster values the groups of equal
+//! values (clustered); otherwise the request's lag window, kept in `window` (the record
+//! points into it).
+void SetUpCovarianceOptions(estimation::CovarianceOptions& options, LagWindow& window,
+                            const CovarianceRequest& request, const double* clusters,
+                            const estimation::ESample& sample);
+
 //! GMM weight updates (UPDATE choices; 0 when not given).
 enum UpdateMode : int { kUpdateDefault = 0, kUpdateNone = 1, kUpdateOnce = 2, kUpdateConverge = 3 };
 
@@ -129,9 +139,10 @@ struct LinregResult {
 };
 
 //! The sample stored with the cross-moment state (error 1402 unless it holds plain cross
-//! products with their sample); the arrays are entry-indexed and owned by the caller.
+//! products with their sample; with centred_allowed centred or correlation moments pass
+//! too); the arrays are entry-indexed and owned by the caller.
 void MomentSample(estimation::ESample& s, std::vector<double>& spread, std::vector<double>& weight,
-                  std::vector<std::int64_t>& map);
+                  std::vector<std::int64_t>& map, bool centred_allowed = false);
 //! b = (X'X)^-1 X'y from the stored cross-moment matrix (error 1405 for a pair not in it), in
 //! extended precision from the sums CMOM kept; b and the inverse also in extended precision,
 //! the inverse rounded into the record's covariance. Answers the rank.

@@ -61,9 +61,11 @@ void PackedCovariance(const language::MATRIX* m, std::int64_t n, double* out) {
 }  // namespace
 
 void MomentSample(estimation::ESample& s, std::vector<double>& spread, std::vector<double>& weight,
-                  std::vector<std::int64_t>& map) {
+                  std::vector<std::int64_t>& map, bool centred_allowed) {
   const estimation::CrossMomentState& state = estimation::GetCrossMomentState();
-  if ((state.flags & kNotPlainSums) != 0 || state.matrix.empty()) runtime::ReportError(kUnusableMoments);
+  const std::int32_t refused =
+      centred_allowed ? estimation::kMomentCovariogram | estimation::kMomentSampleNotSaved : kNotPlainSums;
+  if ((state.flags & refused) != 0 || state.matrix.empty()) runtime::ReportError(kUnusableMoments);
   const estimation::CrossMomentSample& k = state.sample;
   s.start = k.start;
   s.end = k.end;

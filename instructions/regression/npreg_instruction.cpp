@@ -13,6 +13,7 @@
 #include "instructions/transform/handler_arguments.h"
 #include "interpreter/instructions/equation_handler_support.h"
 #include "language/reserved_variables.h"
+#include "language/sample.h"
 #include "language/series.h"
 #include "runtime/error_report.h"
 #include "runtime/missing_value.h"
@@ -26,6 +27,7 @@ constexpr int kMissingParameter = 403;
 constexpr int kNotAllowed = 1502;
 constexpr int kBadValue = 1505;
 constexpr std::int64_t kGridInput = 2, kLocalLinear = 2, kNearest = 3;
+constexpr std::int64_t kNoDefault = -32766;
 
 // Entry-indexed values of a series over 0..last.
 std::vector<double> ByEntry(const language::SERIES* series, std::int64_t last) {
@@ -49,11 +51,20 @@ void InstrNPR() {
   language::ESample::ApplySmpl(s, smpl.OrNull());
   language::ESample::DropMissing(s, y, 0);
   language::ESample::DropMissing(s, x, 0);
+  const bool no_default_length = language::GetSampleState().default_length == kNoDefault;
   language::ESample::Normalize(s);
   std::vector<double> weights = EntryValues(s, weight.OrNull(), 1);
   language::ESample::Check(s);
   std::vector<std::int64_t> map;
   if (auto* shuffle = transform::OptionSeries(kShu)) {
+    // A first range fixes the defaults: SMPL becomes 1 .. end, without a list.
+    if (no_default_length) {
+      language::SampleState& g = language::GetSampleState();
+      g.smpl_start = 1;
+      g.smpl_end = s.end;
+      g.exclusion_list.clear();
+      g.smpl_set = false;
+    }
     const auto* data = static_cast<const std::int64_t*>(language::SERIES::Reserve(shuffle, {s.start, s.end}, "Using"));
     map.assign(static_cast<std::size_t>(s.end + 1), 0);
     for (std::int64_t t = s.start; t <= s.end; ++t) map[static_cast<std::size_t>(t)] = data[t - shuffle->StorageFirst()];

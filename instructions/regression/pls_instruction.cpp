@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "estimation/coordinate_descent.h"
+#include "estimation/cross_moment_state.h"
 #include "estimation/estimation_report.h"
 #include "estimation/optimizer.h"
 #include "estimation/regression_results.h"
@@ -11,15 +12,18 @@
 #include "estimation/regressor_list.h"
 #include "instructions/regression/entry_parameter.h"
 #include "instructions/regression/entry_values.h"
+#include "instructions/regression/linreg_instruction.h"
 #include "instructions/regression/option_formula.h"
 #include "instructions/regression/programming_instructions.h"
 #include "instructions/transform/handler_arguments.h"
 #include "interpreter/instructions/equation_handler_support.h"
 #include "language/equation.h"
+#include "language/frml.h"
 #include "language/matrix.h"
 #include "language/reserved_variables.h"
 #include "language/series.h"
 #include "language/series_tables.h"
+#include "numerics/packed_kernels.h"
 #include "runtime/error_report.h"
 #include "runtime/formatter.h"
 #include "runtime/missing_value.h"
@@ -36,7 +40,7 @@ enum PlsOption : int {
 constexpr int kNoLastRegression = 1401;
 constexpr int kMissingParameter = 403;
 constexpr int kNoSeries = 506;
-constexpr int kMomentsNotHere = 4400;
+constexpr int kNotInMoments = 1405;
 constexpr std::int32_t kKindReusable = 0x10;
 constexpr std::int32_t kKindPenalized = 63;
 constexpr int kPublishPls = 239;
@@ -53,7 +57,7 @@ std::vector<double> VectorOption(int option, std::int64_t k) {
 }  // namespace
 
 void InstrPLS() {
-  if (interp::OptionOn(kCmo)) runtime::ReportError(kMomentsNotHere);
+  const bool moments = interp::OptionOn(kCmo);
   if (!interp::OptionWritten(kLam)) runtime::ReportError(kMissingParameter, "PLS", "LAMBDA");
   const double lambda = interp::OptionRealValue(kLam);
   auto* equation = static_cast<language::EQUATION*>(interp::OptionPointer(kEqu));
@@ -81,45 +85,87 @@ void InstrPLS() {
   std::copy(pairs.begin(), pairs.end(), r.Pairs());
   r.dependent = dependent;
 
-  // The sample, its SPREAD and WEIGHT, and the entry map.
+  // The sample, its SPREAD and WEIGHT, and the entry map: from the data, or the ones
+  // stored with the cross-moment matrix.
   estimation::ESample& s = r.sample;
-  s.start = EntryParameter(2);
-  s.end = EntryParameter(3);
-  s.pending = true;
-  const OptionFormula smpl(kSmp), spread(kSpr), weight(kWei);
-  language::ESample::FitToSeries(s, dependent, 0);
-  estimation::ESample::IncludeSeries(s, pairs);
-  language::ESample::ApplySmpl(s, smpl.OrNull());
-  language::ESample::DropMissing(s, dependent, 0);
-  estimation::ESample::MarkMissing(s, pairs);
-  language::ESample::Normalize(s);
-  std::vector<double> spreads = EntryValues(s, spread.OrNull(), 3), weights = EntryValues(s, weight.OrNull(), 1);
-  language::ESample::Check(s);
-  if (!spreads.empty()) s.spread = spreads.data();
-  if (!weights.empty()) s.weight = weights.data();
+  std::vector<double> spreads, weights;
   std::vector<std::int64_t> map;
-  if (language::SERIES* shuffle = transform::OptionSeries(kShu)) {
-    const auto* data = static_cast<const std::int64_t*>(language::SERIES::Reserve(shuffle, {s.start, s.end}, "Using"));
-    map.assign(static_cast<std::size_t>(s.end + 1), 0);
-    for (std::int64_t t = s.start; t <= s.end; ++t) map[static_cast<std::size_t>(t)] = data[t - shuffle->StorageFirst()];
-    s.entry_map = map.data();
-    estimation::ESample::CheckEntryMap(s, s.start, s.end);
+  const OptionFormula smpl(kSmp), spread(kSpr), weight(kWei);
+  if (moments) {
+    MomentSample(s, spreads, weights, map, true);
+  } else {
+    s.start = EntryParameter(2);
+    s.end = EntryParameter(3);
+    s.pending = true;
+    language::ESample::FitToSeries(s, dependent, 0);
+    estimation::ESample::IncludeSeries(s, pairs);
+    language::ESample::ApplySmpl(s, smpl.OrNull());
+    language::ESample::DropMissing(s, dependent, 0);
+    estimation::ESample::MarkMissing(s, pairs);
+    language::ESample::Normalize(s);
+    spreads = EntryValues(s, spread.OrNull(), 3);
+    weights = EntryValues(s, weight.OrNull(), 1);
+    language::ESample::Check(s);
+    if (!spreads.empty()) s.spread = spreads.data();
+    if (!weights.empty()) s.weight = weights.data();
+    if (language::SERIES* shuffle = transform::OptionSeries(kShu)) {
+      const auto* data = static_cast<const std::int64_t*>(language::SERIES::Reserve(shuffle, {s.start, s.end}, "Using"));
+      map.assign(static_cast<std::size_t>(s.end + 1), 0);
+      for (std::int64_t t = s.start; t <= s.end; ++t) map[static_cast<std::size_t>(t)] = data[t - shuffle->StorageFirst()];
+      s.entry_map = map.data();
+      estimation::ESample::CheckEntryMap(s, s.start, s.end);
+    }
   }
 
-  // Cross products over the sample, each row weighted by WEIGHT/SPREAD, in entry order.
+  // Cross products: looked up in the stored matrix (centred, or centred and scaled, as it
+  // was built), or summed over the sample with each row weighted by WEIGHT/SPREAD.
   std::vector<double> xx(static_cast<std::size_t>(k * (k + 1) / 2), 0.0), xy(static_cast<std::size_t>(k), 0.0),
       row(static_cast<std::size_t>(k));
   std::vector<double> yv(static_cast<std::size_t>(s.end + 1), runtime::MissingValue());
   for (std::int64_t t = 0; t <= s.end; ++t) yv[static_cast<std::size_t>(t)] = dependent->Value(t);
-  for (std::int64_t t = s.start; t <= s.end; ++t) {
-    if (!s.Included(t)) continue;
-    const std::int64_t e = s.Mapped(t);
-    const double f = s.Factor(e);
-    for (std::int64_t i = 0; i < k; ++i) row[static_cast<std::size_t>(i)] = estimation::PairValue(pairs[static_cast<std::size_t>(i)], e);
+  std::vector<double> means, scales;  // of the regressors, then the dependent variable (stored moments)
+  bool centred = false, correlations = false;
+  if (moments) {
+    const estimation::CrossMomentState& state = estimation::GetCrossMomentState();
+    std::vector<std::int64_t> at;
+    std::vector<double> out(static_cast<std::size_t>(k + 1));
     for (std::int64_t i = 0; i < k; ++i) {
-      xy[static_cast<std::size_t>(i)] += f * row[static_cast<std::size_t>(i)] * yv[static_cast<std::size_t>(e)];
+      const Pair& p = pairs[static_cast<std::size_t>(i)];
+      if (estimation::FindPairInMoments(state.matrix, state.variables, out.data(), at, true, p.series, p.lag) < 0) {
+        char label[estimation::kLabelSize];
+        estimation::RegressorLabel(p, label);
+        runtime::ReportError(kNotInMoments, label);
+      }
+    }
+    const std::int64_t y = estimation::FindPairInMoments(state.matrix, state.variables, out.data(), at, false, dependent, 0);
+    if (y < 0) runtime::ReportError(kNotInMoments, dependent->Name());
+    at.push_back(y);
+    auto moment = [&](std::int64_t a, std::int64_t b) {
+      return state.matrix[static_cast<std::size_t>(a >= b ? numerics::PackedIndex(a, b) : numerics::PackedIndex(b, a))];
+    };
+    for (std::int64_t i = 0; i < k; ++i) {
+      xy[static_cast<std::size_t>(i)] = moment(at[static_cast<std::size_t>(i)], y);
       for (std::int64_t j = 0; j <= i; ++j)
-        xx[static_cast<std::size_t>(i * (i + 1) / 2 + j)] += f * row[static_cast<std::size_t>(i)] * row[static_cast<std::size_t>(j)];
+        xx[static_cast<std::size_t>(i * (i + 1) / 2 + j)] = moment(at[static_cast<std::size_t>(i)], at[static_cast<std::size_t>(j)]);
+    }
+    correlations = (state.flags & estimation::kMomentCorrelation) != 0;
+    centred = correlations || (state.flags & estimation::kMomentCentred) != 0;
+    for (std::int64_t a : at) {
+      const auto ua = static_cast<std::size_t>(a);
+      means.push_back(ua < state.means.size() ? state.means[ua] : 0.0);
+      scales.push_back(correlations && ua < state.scale.size() ? state.scale[ua] : 1.0);
+    }
+  } else {
+    for (std::int64_t t = s.start; t <= s.end; ++t) {
+      if (!s.Included(t)) continue;
+      const std::int64_t e = s.Mapped(t);
+      const double f = s.Factor(e);
+      for (std::int64_t i = 0; i < k; ++i) row[static_cast<std::size_t>(i)] = estimation::PairValue(pairs[static_cast<std::size_t>(i)], e);
+      for (std::int64_t i = 0; i < k; ++i) {
+        xy[static_cast<std::size_t>(i)] += f * row[static_cast<std::size_t>(i)] * yv[static_cast<std::size_t>(e)];
+        for (std::int64_t j = 0; j <= i; ++j)
+          xx[static_cast<std::size_t>(i * (i + 1) / 2 + j)] += f * row[static_cast<std::size_t>(i)] * row[static_cast<std::size_t>(j)];
+      }
     }
   }
   const std::vector<double> scale = VectorOption(kSca, k);
@@ -156,11 +202,19 @@ void InstrPLS() {
   opt.iteration = cd.sweeps;
   opt.status = cd.sweeps < cd.sweep_limit ? 1 : 0;
 
-  // Back to the regressors' own scale; a scaled fit gets a zero intercept after them.
+  // Back to the regressors' own scale and centre: a scaled or centred fit gets an
+  // intercept after them (0 when only scaled).
   std::int64_t count = k;
-  if (!scale.empty()) {
-    for (std::int64_t i = 0; i < k; ++i) beta[static_cast<std::size_t>(i)] /= scale[static_cast<std::size_t>(i)];
-    beta.push_back(0.0);
+  if (!scale.empty() || centred) {
+    const double scale_y = correlations ? scales[static_cast<std::size_t>(k)] : 1.0;
+    double intercept = centred ? means[static_cast<std::size_t>(k)] : 0.0;
+    for (std::int64_t i = 0; i < k; ++i) {
+      double& b = beta[static_cast<std::size_t>(i)];
+      if (!scale.empty()) b /= scale[static_cast<std::size_t>(i)];
+      if (correlations) b *= scales[static_cast<std::size_t>(i)] != 0.0 ? scale_y / scales[static_cast<std::size_t>(i)] : 0.0;
+      if (centred) intercept -= means[static_cast<std::size_t>(i)] * b;
+    }
+    beta.push_back(intercept);
     r.Pairs()[k] = Pair{language::GetConstantSeries(), 0};
     count = k + 1;
   }
@@ -228,6 +282,11 @@ void InstrPLS() {
     RegressionResults::StoreInEquation(r, target, r.residuals);
   else if (equation != nullptr)
     RegressionResults::StoreInEquation(r, equation, r.residuals);
+  if (auto* formula = static_cast<language::FRML*>(interp::OptionPointer(kFrm))) {
+    formula->BuildLinear(r.regressor_count, r.Pairs(), r.coefficients, nullptr, nullptr);
+    formula->dependent = dependent;
+    formula->variance = r.seesq;
+  }
   if (language::SERIES* out = transform::SeriesParameter(4))
     language::StoreResiduals(residuals.data(), out, {s.start, s.end}, dependent->Name());
 }

@@ -1,4 +1,4 @@
-// Registration of the LQPROG, NPREG, PLS and RREG handlers.
+// Registration of the LQPROG, NPREG, PLS, RREG, NNLEARN and NNTEST handlers.
 #include <string_view>
 
 #include "instructions/regression/programming_instructions.h"
@@ -14,6 +14,8 @@ void InstallProgrammingHandlers() {
     else if (key == "NPR") interp::RegisterInstructionHandler(n, &InstrNPR);
     else if (key == "PLS") interp::RegisterInstructionHandler(n, &InstrPLS);
     else if (key == "RRE") interp::RegisterInstructionHandler(n, &InstrRRE);
+    else if (key == "NNL") interp::RegisterInstructionHandler(n, &InstrNNL);
+    else if (key == "NNT") interp::RegisterInstructionHandler(n, &InstrNNT);
 }
 
 }  // namespace quob::regression

@@ -1,4 +1,5 @@
-// Linear and quadratic programming over matrices, nonparametric, penalized and quantile regression.
+// Linear and quadratic programming over matrices, nonparametric, penalized and quantile
+// regression, and the network instructions.
 #pragma once
 
 namespace quob::regression {
@@ -15,7 +16,13 @@ void InstrPLS();
 //! The RREG instruction.
 void InstrRRE();
 
-//! Registers the handlers of LQPROG, NPREG, PLS and RREG.
+//! The NNLEARN instruction (key NNL).
+void InstrNNL();
+
+//! The NNTEST instruction (key NNT).
+void InstrNNT();
+
+//! Registers the handlers of LQPROG, NPREG, PLS, RREG, NNLEARN and NNTEST.
 void InstallProgrammingHandlers();
 
 }  // namespace quob::regression

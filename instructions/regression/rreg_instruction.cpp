@@ -17,6 +17,7 @@
 #include "instructions/transform/handler_arguments.h"
 #include "interpreter/instructions/equation_handler_support.h"
 #include "language/equation.h"
+#include "language/frml.h"
 #include "language/reserved_variables.h"
 #include "language/series.h"
 #include "language/series_tables.h"
@@ -194,6 +195,11 @@ void InstrRRE() {
     RegressionResults::StoreInEquation(r, target, r.residuals);
   else if (equation != nullptr)
     RegressionResults::StoreInEquation(r, equation, r.residuals);
+  if (auto* formula = static_cast<language::FRML*>(interp::OptionPointer(kFrm))) {
+    formula->BuildLinear(r.regressor_count, r.Pairs(), r.coefficients, nullptr, nullptr);
+    formula->dependent = dependent;
+    formula->variance = r.seesq;
+  }
   if (language::SERIES* out = transform::SeriesParameter(4))
     language::StoreResiduals(residuals.data(), out, {s.start, s.end}, dependent->Name());
 }

@@ -82,6 +82,21 @@ void WritePackedExpanded(const KalmanModel& km, const double* compressed_full, d
     }
 }
 
+// The gain of the observed components (n x m) as n x p, zero columns for the others.
+void WriteGainExpanded(const KalmanModel& km, double* full) {
+  const std::int64_t n = km.n;
+  std::int64_t a = 0;
+  for (std::int64_t i = 0; i < km.p; ++i) {
+    double* column = full + i * n;
+    if (km.observed[static_cast<std::size_t>(i)] != 0) {
+      std::copy_n(km.gain.begin() + a * n, n, column);
+      ++a;
+    } else {
+      std::fill_n(column, n, 0.0);
+    }
+  }
+}
+
 void AddLikelihood(KalmanModel& km, std::int64_t t, double o, double d) {
   const std::int64_t m = km.m;
   const double md = static_cast<double>(m);
@@ -225,7 +240,7 @@ void KalmanFilterPass(KalmanModel& km, const KalmanRange& range) {
     double* svhat = km.SVHAT.At(t);
     if (diffuse_done) {
       updated = true;
-      if (double* g = km.GAIN.At(t)) std::copy(km.gain.begin(), km.gain.begin() + n * m, g);
+      if (double* g = km.GAIN.At(t)) WriteGainExpanded(km, g);
       if (svhat != nullptr) std::fill(svhat, svhat + km.p * (km.p + 1) / 2, 0.0);
     } else {
       if (km.diffuse_rank > 0) km.Sinf = km.Sinfp;
@@ -276,7 +291,7 @@ void KalmanFilterPass(KalmanModel& km, const KalmanRange& range) {
             Symmetrize(km.S.data(), n);
           }
           MultiplyFull(km.kt.data(), km.finv.data(), km.gain.data(), n, m, m);
-          if (double* g = km.GAIN.At(t)) std::copy(km.gain.begin(), km.gain.begin() + n * m, g);
+          if (double* g = km.GAIN.At(t)) WriteGainExpanded(km, g);
           if (km.pass_kind == kPassFilter || km.pass_kind == kPassControl) {
             double* wh = km.WHAT.At(t);
             double* swh = km.SWHAT.At(t);

@@ -19,8 +19,11 @@ void KalmanModel::AllocateSmootherStore(const KalmanRange& range) {
   const std::int64_t entries = range.last - range.first + 1, nn = n * n;
   store.first = range.first;
   for (auto* v : {&store.xp, &store.u, &store.u0, &store.u1}) v->assign(Sz(entries * n), 0.0);
-  for (auto* v : {&store.Sp, &store.ikc, &store.W, &store.Sinfp, &store.W0, &store.W1, &store.W2, &store.P0, &store.P1})
-    v->assign(Sz(entries * nn), 0.0);
+  for (auto* v : {&store.Sp, &store.ikc, &store.W}) v->assign(Sz(entries * nn), 0.0);
+  // The diffuse-period stores only when the presample has a diffuse part.
+  const std::int64_t diffuse_entries = diffuse_rank > 0 ? entries : 0;
+  for (auto* v : {&store.Sinfp, &store.W0, &store.W1, &store.W2, &store.P0, &store.P1})
+    v->assign(Sz(diffuse_entries * nn), 0.0);
   store.sve.assign(Sz(entries * p), 0.0);
   store.ksv.assign(Sz(entries * n * p), 0.0);
   store.svfsv.assign(Sz(entries * p * p), 0.0);

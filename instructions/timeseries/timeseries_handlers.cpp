@@ -1,9 +1,12 @@
 // Registers the handlers of this folder, by instruction key.
 #include "instructions/timeseries/timeseries_handlers.h"
 
+#include "instructions/timeseries/dlm_instruction.h"
+#include "instructions/timeseries/dlm_saved_model.h"
 #include "instructions/timeseries/dsge_instruction.h"
 #include "instructions/timeseries/equation_modification.h"
 #include "instructions/timeseries/forecast_instructions.h"
+#include "instructions/timeseries/hp_trend.h"
 #include "instructions/transform/transform_handlers.h"
 #include "interpreter/reader/dispatcher.h"
 
@@ -12,8 +15,12 @@ namespace quob::timeseries {
 void InstallTimeSeriesHandlers() {
   if (const int number = transform::InstructionNumberOf("DSG"); number != 0)
     interp::RegisterInstructionHandler(number, &InstrDSG);
+  if (const int number = transform::InstructionNumberOf("DLM"); number != 0)
+    interp::RegisterInstructionHandler(number, &InstrDLM);
+  InstallDlmValueHooks();
   InstallForecastHandlers();
   InstallEquationModificationHandlers();
+  InstallHodrickPrescottTrend();
 }
 
 }  // namespace quob::timeseries

@@ -47,8 +47,8 @@ enum CompileError : int {
 constexpr int kUnreachableDepth = 1000;
 
 // Instructions that read their own text but act only when they run: inside a block their
-// text is kept in an instruction record (ENV).
-constexpr int kTextKeptInBlock[] = {57};
+// text is kept in an instruction record (EWI, ENV).
+constexpr int kTextKeptInBlock[] = {31, 57};
 bool KeepsTextInBlock(int number) {
   for (int n : kTextKeptInBlock)
     if (n == number) return true;

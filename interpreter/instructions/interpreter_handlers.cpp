@@ -5,6 +5,7 @@
 #include "interpreter/reader/dispatcher.h"
 #include "interpreter/instructions/dispatcher_instructions.h"
 #include "interpreter/instructions/display_instruction.h"
+#include "interpreter/instructions/ewi_instruction.h"
 #include "interpreter/instructions/list_instruction.h"
 #include "interpreter/instructions/user_dialogs.h"
 #include "interpreter/instructions/system_setup_instructions.h"
@@ -12,7 +13,7 @@
 namespace quob::interp {
 namespace {
 
-// NEW, COMPUTE, DISPLAY, LIST and DEFAULT read the rest of their statement themselves
+// NEW, COMPUTE, DISPLAY, EWI, LIST and DEFAULT read the rest of their statement themselves
 // (ReadsOwnText in the instruction lookup).
 struct HandlerRow {
   int number;
@@ -20,7 +21,7 @@ struct HandlerRow {
 };
 
 constexpr HandlerRow kHandlers[] = {
-    {23, &InstrNEW}, {29, &InstrCOM}, {30, &InstrDIS}, {39, &InstrLIS}, {42, &InstrHAL},
+    {23, &InstrNEW}, {29, &InstrCOM}, {30, &InstrDIS}, {31, &InstrEWI}, {39, &InstrLIS}, {42, &InstrHAL},
     {55, &InstrDEF}, {64, &InstrOS}, {67, &InstrCLO}, {68, &InstrCHA}, {70, &InstrCAP},
     {72, &InstrRET}, {73, &InstrHTT}, {80, &InstrDED}, {82, &InstrQUI}, {87, &InstrDEL},
     {124, &InstrSEE}, {221, &InstrGSA}, {62, &InstrUSE}, {63, &InstrINF}, {78, &InstrQUE},

@@ -95,7 +95,7 @@ void CheckBlockEnd(runtime::TextSource& source, int interpreter_mode) {
 }
 
 bool ReadsOwnText(int number) {
-  constexpr int kOwnText[] = {23, 29, 30, 39, 55};
+  constexpr int kOwnText[] = {23, 29, 30, 31, 39, 55};
   for (int n : kOwnText)
     if (n == number) return true;
   return false;

@@ -34,7 +34,7 @@ InstructionRow LookupInstruction(runtime::TextSource& source, int interpreter_mo
 void CheckBlockEnd(runtime::TextSource& source, int interpreter_mode);
 
 //! True for the interpreter's own instructions that read the rest of their statement
-//! themselves (NEW, COMPUTE, DISPLAY, LIST, DEFAULT): their parameters are not read for them.
+//! themselves (NEW, COMPUTE, DISPLAY, EWI, LIST, DEFAULT): their parameters are not read for them.
 bool ReadsOwnText(int number);
 
 }  // namespace quob::interp

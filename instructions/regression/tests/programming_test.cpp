@@ -90,7 +90,7 @@ TEST_F(ProgrammingTest, PlsErrors) {
       {"no LAMBDA", "PLS Y\n# CONSTANT X\n", 403},
       {"an entry map past the data", "GSET M 1 10 = T+3\nPLS(LAMBDA=1,SHUFFLE=M) Y\n# CONSTANT X\n", 515},
       {"penalty weights of the wrong length", "PLS(LAMBDA=1,PW=||1.0||) Y\n# CONSTANT X\n", 605},
-      {"cross products from the moment matrix", "PLS(LAMBDA=1,CMOM) Y\n# CONSTANT X\n", 4400},
+      {"no stored moment matrix", "PLS(LAMBDA=1,CMOM) Y\n# CONSTANT X\n", 1402},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

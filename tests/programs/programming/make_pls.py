@@ -16,3 +16,13 @@ yq = np.array([3.0, -1.0, 2.0, 0.5])
 xy = q.T @ yq
 lam = 1.5
 print("LASSO", ",".join(repr(np.sign(v) * max(abs(v) - lam / 2, 0.0)) for v in xy))
+# From the stored moment matrix: plain sums (the same ridge fit), centred sums (ridge on
+# the centred data, intercept from the means) and correlations (ridge on the standardised
+# data, coefficients scaled back).
+xc, yc = np.column_stack([x1, x2]) - [x1.mean(), x2.mean()], y - y.mean()
+b = np.linalg.solve(xc.T @ xc + 4.0 * np.eye(2), xc.T @ yc)
+print("CENTRED", ",".join(repr(v) for v in [*b, y.mean() - b @ [x1.mean(), x2.mean()]]))
+sx, sy = np.sqrt((xc**2).sum(0)), np.sqrt((yc**2).sum())
+r = (xc / sx).T @ (xc / sx)
+b = np.linalg.solve(r + 0.5 * np.eye(2), (xc / sx).T @ (yc / sy)) * sy / sx
+print("CORRELATION", ",".join(repr(v) for v in [*b, y.mean() - b @ [x1.mean(), x2.mean()]]))
