@@ -9,6 +9,7 @@
 
 #include "estimation/regressor_list.h"
 #include "instructions/timeseries/system_instructions.h"
+#include "instructions/timeseries/var_prior.h"
 #include "interpreter/reader/system_definition.h"
 #include "language/equation.h"
 #include "language/equation_tables.h"
@@ -135,6 +136,7 @@ void InstrENDSYS() {
   }
   s.state = 3;
   if (s.model != nullptr) NameModelMembers(s);
+  PrintPriorSummary(s);
 }
 
 }  // namespace quob::timeseries

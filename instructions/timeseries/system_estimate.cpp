@@ -14,6 +14,7 @@
 #include "instructions/timeseries/forecast_services.h"
 #include "instructions/timeseries/system_equation_output.h"
 #include "instructions/timeseries/system_instructions.h"
+#include "instructions/timeseries/var_prior.h"
 #include "instructions/transform/handler_arguments.h"
 #include "interpreter/instructions/equation_handler_support.h"
 #include "interpreter/reader/system_definition.h"
@@ -117,6 +118,14 @@ std::vector<language::SERIES*> ResidsTargets(std::int64_t n) {
   return out;
 }
 
+// The dependent variable's values over the sample, entry-indexed.
+std::vector<double> DependentValues(const language::EQUATION* eq, const estimation::ESample& e) {
+  std::vector<double> y(static_cast<std::size_t>(std::max<std::int64_t>(e.end + 1, 1)), runtime::MissingValue());
+  for (std::int64_t t = std::max<std::int64_t>(e.start, 0); t <= e.end; ++t)
+    y[static_cast<std::size_t>(t)] = estimation::PairValue({eq->dependent, 0}, t);
+  return y;
+}
+
 std::int64_t SeriesNumberParameter(int k) {
   language::SERIES* s = transform::SeriesParameter(k);
   return s != nullptr && s->Number() >= 1 ? s->Number() : 0;
@@ -166,12 +175,14 @@ void InstrEST() {
   r.covariance_mode = 1;
   r.FreeParameters() = total_coefficients + n * (n + 1) / 2;
 
+  const bool mixed = s.varForm != 0 && s.priorType != 0 && !interp::OptionOn(kOls);
+  const char* method = mixed ? "Mixed Estimation" : "Least Squares";
   const bool print = interp::OptionOn(kPri);
   // FTESTS is on unless switched off; without PRINT it must be asked for.
   const bool fte_written = interp::OptionWritten(kFte);
   const bool tests = s.varForm != 0 && (fte_written ? interp::OptionOn(kFte) : print);
   estimation::REGOUT report(print || tests);
-  report.Header(r, interp::OptionString(kTit), "VAR/System", "Least Squares");
+  report.Header(r, interp::OptionString(kTit), "VAR/System", method);
   r.regressor_count = 0;
   RegressionResults::CountObservations(r);
   report.Statistics(r, nullptr, nullptr, estimation::kStatObservations | estimation::kStatNoDegrees);
@@ -182,17 +193,35 @@ void InstrEST() {
   std::vector<char> labels;
   std::int64_t rank = 0;
   estimation::ColumnRows rows;
+  MixedPrior prior;
+  if (mixed) {
+    // The prior's dummy observations and the common X'X, from the first equation's rows.
+    std::vector<std::vector<double>> ys;
+    for (const language::EQUATION* eq : s.equations) ys.push_back(DependentValues(eq, e));
+    estimation::ColumnRows::Build(rows, TermsOf(s.equations[0]), &e);
+    prior = MixedPriorSetup(s, rows.source, e, ys, interp::OptionArray(kCmo), interp::OptionArray(kDum));
+  }
   for (std::int64_t i = 0; i < n; ++i) {
     language::EQUATION* eq = s.equations[static_cast<std::size_t>(i)];
     const std::vector<Pair> pairs = TermsOf(eq);
     const std::int64_t v = static_cast<std::int64_t>(pairs.size());
     estimation::ColumnRows::Build(rows, pairs, &e);
     std::vector<double> row(static_cast<std::size_t>(v + 1));
-    const bool shared = s.varForm != 0 && i != 0 && i >= s.numKfset;
-    if (!shared) {
+    const bool shared = s.varForm != 0 && i != 0 && i >= s.numKfset && !mixed;
+    if (!shared && !mixed) {
       xx.assign(static_cast<std::size_t>(v * (v + 1) / 2), 0.0);
       estimation::AccumulateCrossProducts(xx.data(), nullptr, rows.source, v, row.data(), e, 0);
       rank = v > 0 ? numerics::CholeskyFactor(xx.data(), v, numerics::kCholeskyInverse) : 0;
+    }
+    const std::vector<double> y = DependentValues(eq, e);
+    xy.assign(static_cast<std::size_t>(v), 0.0);
+    b.assign(static_cast<std::size_t>(v), 0.0);
+    estimation::AccumulateXTv(xy.data(), rows.source, v, row.data(), e, y.data());
+    if (mixed) {
+      // Only the deterministic regressors count against the degrees of freedom.
+      rank = std::min<std::int64_t>(s.numDeterministic, MixedEquation(prior, s, i, xy.data(), b.data(), xx));
+    } else {
+      numerics::MultiplySymVector(xx.data(), xy.data(), b.data(), v);
     }
     std::vector<double> covariance = xx;
     if (s.variancesFitted == 0) {
@@ -204,14 +233,6 @@ void InstrEST() {
       auto* data = static_cast<double*>(language::MATRIX::Dimension(s.kfsetArrays[static_cast<std::size_t>(i)], v, v));
       std::copy(covariance.begin(), covariance.end(), data);
     }
-    const auto size = static_cast<std::size_t>(std::max<std::int64_t>(e.end + 1, 1));
-    std::vector<double> y(size, runtime::MissingValue());
-    for (std::int64_t t = std::max<std::int64_t>(e.start, 0); t <= e.end; ++t)
-      y[static_cast<std::size_t>(t)] = estimation::PairValue({eq->dependent, 0}, t);
-    xy.assign(static_cast<std::size_t>(v), 0.0);
-    b.assign(static_cast<std::size_t>(v), 0.0);
-    estimation::AccumulateXTv(xy.data(), rows.source, v, row.data(), e, y.data());
-    numerics::MultiplySymVector(xx.data(), xy.data(), b.data(), v);
     labels.assign(static_cast<std::size_t>(std::max<std::int64_t>(v, 1)) * estimation::kLabelSize + 1, '\0');
     if (v > 0) estimation::FormatRegressorLabels(pairs.data(), v, labels.data());
 
@@ -227,7 +248,7 @@ void InstrEST() {
     in.first_residual_series = first_residual;
     in.first_coefficient_series = first_coefficient;
     in.resids = resids.empty() ? nullptr : &resids;
-    in.method = "Least Squares";
+    in.method = method;
     in.print = print;
     in.tests = tests;
     residuals.push_back(ShowSystemEquation(s, report, r, in));
