@@ -19,7 +19,7 @@ void InstallForecastHandlers() {
     interp::InstructionHandler handler;
   };
   static constexpr Entry kHandlers[] = {
-      {"FOR", &InstrFOR}, {"STE", &InstrSTE}, {"SIM", &InstrSIM}, {"UFO", &InstrUFO}, {"THE", &InstrTHE}, {"EST", &InstrEST}, {"IMP", &InstrIMP}, {"ERR", &InstrERR}, {"HIS", &InstrHIS}, {"CVM", &InstrCVM}, {"SPE", &InstrSPE}};
+      {"FOR", &InstrFOR}, {"STE", &InstrSTE}, {"SIM", &InstrSIM}, {"UFO", &InstrUFO}, {"THE", &InstrTHE}, {"EST", &InstrEST}, {"IMP", &InstrIMP}, {"ERR", &InstrERR}, {"HIS", &InstrHIS}, {"CVM", &InstrCVM}, {"SPE", &InstrSPE}, {"KFS", &InstrKFS}, {"KAL", &InstrKAL}};
   const auto table = interp::InstructionTable();
   for (int n = interp::kFirstDispatchedRow; n <= interp::kInstructionCount; ++n)
     for (const Entry& e : kHandlers)
