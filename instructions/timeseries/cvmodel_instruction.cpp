@@ -203,11 +203,10 @@ void ReadHessian(CvRun& run, std::int64_t k) {
 }
 
 // FACTOR and DVE at the final parameters.
-void StoreFactor(CovarianceModel& m, const estimation::ParmsetBinding& binding, const double* x) {
+void StoreFactor(CovarianceModel& m, const double* x) {
   auto* factor_target = estimation::OptionObject<language::MATRIX>(kFac);
   auto* dve_target = estimation::OptionObject<language::MATRIX>(kDve);
   if (factor_target == nullptr && dve_target == nullptr) return;
-  (void)binding;
   const std::int64_t n = m.n;
   std::vector<double> factor(static_cast<std::size_t>(n * n), runtime::MissingValue()),
       dve(static_cast<std::size_t>(n), 1.0);
@@ -380,7 +379,7 @@ void InstrCVM() {
   language::SetReservedScalar("%FUNCVAL", logl);
   language::SetReservedScalar("%LOGL", logl);
   language::SetReservedScalar("%NVAR", n);
-  StoreFactor(m, m.binding, theta.data());
+  StoreFactor(m, theta.data());
 }
 
 }  // namespace quob::timeseries

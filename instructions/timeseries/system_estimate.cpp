@@ -63,6 +63,12 @@ interp::SystemDefinition WorkingCopy(language::MODEL* model) {
   s.numEquations = s.numVariables = static_cast<std::int64_t>(s.equations.size());
   s.state = 3;
   s.model = model;
+  if (model->error_correction && model->ect_count > 0) {
+    s.numLags = model->MaxLag();
+    s.ectFlag = 1;
+    s.numEct = model->ect_count;
+    s.ectEquations.assign(model->ect, model->ect + model->ect_count);
+  }
   return s;
 }
 
@@ -159,7 +165,7 @@ void InstrEST() {
   RegressionResults r;
   RegressionResults::Init(r);
   const regression::OptionFormula smpl(kSmp), spread(kSpr), weight(kWei);
-  const bool ect = s.ectFlag != 0 && s.varForm != 0;
+  const bool ect = s.ectFlag != 0;
   const std::vector<language::EQUATION*> rewritten = ect ? SubstitutedErrorCorrection(s) : std::vector<language::EQUATION*>{};
   BuildSample(r, s, start, end, smpl.OrNull(), rewritten);
   estimation::ESample& e = r.sample;
@@ -238,8 +244,11 @@ void InstrEST() {
     }
     std::vector<double> covariance = xx;
     if (s.variancesFitted == 0) {
-      const double scale = s.variancesConstant != 0 && i < static_cast<std::int64_t>(s.varianceValues.size())
-                               ? s.varianceValues[static_cast<std::size_t>(i)] : 1.0;
+      double scale = 1.0;
+      if (s.variancesConstant != 0 && i < static_cast<std::int64_t>(s.varianceValues.size()))
+        scale = s.varianceValues[static_cast<std::size_t>(i)];
+      else if (s.variancesConstant == 0 && i < static_cast<std::int64_t>(s.varianceSeries.size()))
+        scale = estimation::PairValue({s.varianceSeries[static_cast<std::size_t>(i)], 0}, e.end);  // at the range's end
       for (double& c : covariance) c *= scale;
     }
     if (i < s.numKfset && i < static_cast<std::int64_t>(s.kfsetArrays.size()) && !shared) {
