@@ -185,8 +185,8 @@ double ObservationCount() {
   if (estimation::OptionGiven(kObs) && estimation::OptionInteger(kObs) >= 1)
     return static_cast<double>(estimation::OptionInteger(kObs));
   if (estimation::LastRegressionExists()) {
-    auto& last = const_cast<estimation::RegressionResults&>(estimation::LastRegressionRecord());
-    if (last.Observations() > 1) return static_cast<double>(last.Observations());
+    const std::int64_t observations = estimation::LastRegressionRecord().further_counts[2];
+    if (observations > 1) return static_cast<double>(observations);
   }
   return 1.0;
 }

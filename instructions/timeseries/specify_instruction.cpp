@@ -147,7 +147,8 @@ void PrintPriorSummary(interp::SystemDefinition& s) {
   r->AutoFormatRange(6, 6 + n, 1, n, 10);
   r->FitColumnWidth(language::kReportAllColumns);
   transform::OutputReport(r, nullptr);
-  language::SetReservedMatrix("%PRIOR", n + 1, n, s.priorWeights.data());
+  // A copy: a later SPECIFY may move the weights.
+  language::SetReservedArray("%PRIOR", n + 1, n, s.priorWeights.data());
 }
 
 }  // namespace quob::timeseries

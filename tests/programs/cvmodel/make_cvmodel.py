@@ -63,3 +63,8 @@ def a_marginal(p):  # A as in "A over", D integrated out with nu = 2 prior degre
 
 r = optimize.minimize(a_marginal, [0.0, 0.0], method="BFGS", options={"gtol": 1e-10})
 print("marginal", repr(-r.fun))
+
+# "A over" with the inequality A(3,2) >= -0.2 (L-BFGS-B with a bound).
+r = optimize.minimize(a_over, [0.0, 0.0], method="L-BFGS-B", bounds=[(None, None), (-0.2, None)],
+                      options={"ftol": 1e-15, "gtol": 1e-12})
+print("constrained", repr(-r.fun), r.x)
