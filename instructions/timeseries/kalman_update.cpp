@@ -177,12 +177,14 @@ void InstrKAL() {
   r.sample.weight = nullptr;
   r.sample.spread = nullptr;
   r.sample.entry_map = nullptr;
-  if (last != nullptr && last->sample.mask != nullptr && end >= start) {
+  const bool dropped_inside = has_drop && a >= start && a <= end;
+  if (last != nullptr && (last->sample.mask != nullptr || dropped_inside) && end >= start) {
     for (std::int64_t t = start; t <= end; ++t) {
       const bool inside = t >= old_start && t <= old_end;
       mask.push_back(inside && !last->sample.Included(t) ? 0 : 1);
     }
-    if (has_drop) mask[static_cast<std::size_t>(a - start)] = 0;
+    // A dropped entry inside the range is no longer part of it.
+    if (dropped_inside) mask[static_cast<std::size_t>(a - start)] = 0;
     r.sample.mask = mask.data();
     r.sample.mask_origin = start;
   } else {
