@@ -43,6 +43,7 @@ constexpr int kCohManyEquations = 1111;
 constexpr int kErrNoData = 601;
 constexpr int kErrDimensions = 605;
 constexpr int kErrNoSeries = 615;
+constexpr int kNotAbove = 1505;
 
 bool Valid(double v) { return runtime::IsValidValue(v); }
 
@@ -118,6 +119,7 @@ void InstrKAL() {
   const bool temporary = interp::OptionOn(kTem);
   const std::int64_t rtype = interp::OptionWritten(kRty) ? interp::OptionCount(kRty) : kAll;
   const double discount = interp::OptionWritten(kDis) ? interp::OptionRealValue(kDis) : 1.0;
+  if (!(discount > 0)) runtime::ReportError(kNotAbove, "DISCOUNT option", discount, ">0");
 
   // The entry and the range.
   estimation::RegressionResults* last = estimation::LastRegressionExists() ? &estimation::MutableLastRegressionRecord() : nullptr;
