@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "estimation/autocorrelations.h"
+#include "estimation/ljung_box_q.h"
 #include "estimation/optimizer.h"
 #include "language/reserved_variables.h"
 #include "language/series.h"
@@ -418,33 +420,13 @@ void REGOUT::QStatistic(const double* residuals, const ESample& sample, std::int
   if (x < 4) return;
   std::int64_t k = static_cast<std::int64_t>(3.0 * std::sqrt(static_cast<double>(x)));
   k = std::clamp<std::int64_t>(std::min(k, x / 4), 1, 36);
-  // Autocorrelations of the usable residuals about their mean; lag products use the pairs
-  // whose entries are both usable.
+  std::vector<double> r(static_cast<std::size_t>(k + 1));
   std::int64_t usable = 0;
-  double mean = 0;
-  const auto ok = [&](std::int64_t t) { return sample.Included(t) && runtime::IsValidValue(residuals[t]); };
-  for (std::int64_t t = sample.start; t <= sample.end; ++t)
-    if (ok(t)) {
-      ++usable;
-      mean += residuals[t];
-    }
+  ComputeAutocorrelations(residuals, sample, k, true, r.data(), nullptr, nullptr, false, &usable);
   if (2 * usable < x || usable == 0) return;
-  mean /= static_cast<double>(usable);
-  double c0 = 0;
-  for (std::int64_t t = sample.start; t <= sample.end; ++t)
-    if (ok(t)) c0 += (residuals[t] - mean) * (residuals[t] - mean);
-  const double n = static_cast<double>(usable);
-  double q = 0;
-  for (std::int64_t lag = 1; lag <= k; ++lag) {
-    double c = 0;
-    for (std::int64_t t = sample.start + lag; t <= sample.end; ++t)
-      if (ok(t) && ok(t - lag)) c += (residuals[t] - mean) * (residuals[t - lag] - mean);
-    const double rho = c0 > 0 ? c / c0 : 0.0;
-    q += rho * rho / (n - static_cast<double>(lag));
-  }
-  q *= n * (n + 2.0);
   const std::int64_t ndf = k - arma;
-  const double signif = ndf > 0 ? numerics::ChiSquareSignif(q, static_cast<double>(ndf)) : runtime::MissingValue();
+  double signif = 0.0;
+  const double q = LjungBoxQ(r.data(), 1, k, usable, arma, &signif);
   char label[kTextSize];
   runtime::FormatString(label, sizeof label, "Q(%ld-%ld)", static_cast<long>(k), static_cast<long>(arma));
   AddStatistic(label, q, kPictureTest);

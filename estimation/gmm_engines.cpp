@@ -1,5 +1,6 @@
 // Instrument contexts and the GMM engines: the instrument setup and weights, the GMM
 // gradient and Gauss-Newton step, and the significance of J under any weight matrix.
+#include <algorithm>
 #include <vector>
 
 #include "estimation/covariance_engines.h"
@@ -116,7 +117,8 @@ double CovarianceContext::JSignificance(const CovarianceContext& c, double j) {
       mpacked[static_cast<std::size_t>(PackedIndex(r, col))] = sum;
     }
   const double cdf = numerics::QuadFormCDF(mpacked.data(), n, j);
-  return runtime::IsValidValue(cdf) ? 1.0 - cdf : runtime::MissingValue();
+  // The distribution function is a numerical sum: a probability outside [0, 1] is its error.
+  return runtime::IsValidValue(cdf) ? std::clamp(1.0 - cdf, 0.0, 1.0) : runtime::MissingValue();
 }
 
 bool GMMGradient(double* gradient, const RowSource& derivatives, const double* residuals, std::int64_t k,

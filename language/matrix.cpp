@@ -58,8 +58,6 @@ void WrongDimensions(std::int64_t rows, std::int64_t cols, std::int64_t have_row
                        static_cast<long>(have_rows), static_cast<long>(have_cols));
 }
 
-bool IsArrayCategory(std::int64_t category) { return category >= kCatVector && category <= kCatMatrix; }
-
 }  // namespace
 
 std::int64_t ElementCountOf(std::int64_t rows, std::int64_t cols, std::int64_t shape) {

@@ -22,6 +22,9 @@ enum TypeCategory : std::int64_t {
   kCatArgumentList = 14, kCatDescriptor = 16, kCatOverloadSet = 17, kCatBuiltinAlternative = 18,
 };
 
+//! True for the categories whose values are arrays (MATRIX objects).
+inline bool IsArrayCategory(std::int64_t category) { return category >= kCatVector && category <= kCatMatrix; }
+
 //! Well-known type ids (basic ids equal their basic codes).
 enum TypeId : std::int64_t {
   kTypeVoid = 0, kTypeInteger = 1, kTypeReal = 2, kTypeComplex = 3, kTypeLabel = 4,

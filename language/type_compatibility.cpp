@@ -11,10 +11,6 @@ bool IsAnyBasic(const TypeTriple& t) {
   return t.category == kCatBasic && (t.element == kBasicAny || t.element == kBasicPol);
 }
 
-bool IsArrayCategory(std::int64_t category) {
-  return category >= kCatVector && category <= kCatMatrix;
-}
-
 // a is the type given, b the type wanted. An ANY element and an alternative are accepted on
 // either side (a value of unknown element type is checked when it runs); FUNCTION results
 // alone keep the direction: a function that may give anything does not stand where one

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "instructions/regression/arma_initial_estimates.h"
+#include "estimation/arma_initial_estimates.h"
 #include "instructions/regression/entry_parameter.h"
 #include "instructions/regression/moment_instructions.h"
 #include "interpreter/reader/interpreter_state.h"
@@ -105,8 +105,10 @@ void Estimate(language::EQUATION& e) {
     g = SampleAutocorrelations(e, k, &mean);
     iterations = kDataIterations;
   }
-  std::vector<double> ar, ma;
-  ArmaInitialEstimates(ar_lags, ar, ma_lags, ma, g, iterations);
+  estimation::FilterWeights ar_poly{ar_lags, {}}, ma_poly{ma_lags, {}};
+  estimation::ArmaInitialEstimates(ar_poly, ma_poly, g.data(), static_cast<std::int64_t>(g.size()), iterations);
+  const std::vector<double>& ar = ar_poly.coefficients;
+  const std::vector<double>& ma = ma_poly.coefficients;
   double ar_sum = 0.0;
   for (double a : ar) ar_sum += a;
   for (std::int64_t i = 0; i < e.size; ++i) {

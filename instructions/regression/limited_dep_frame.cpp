@@ -93,29 +93,15 @@ void RobustCovariance(LimitedDepModel& m, const LimitedDepOptions& o, const doub
   estimation::ESample& s = m.Sample();
   estimation::CovarianceOptions& co = r.options;
   LagWindow& window = m.window;
-  if (!m.clusters.empty()) {
-    co.kind = estimation::kWindowClustered;
-    co.flags = estimation::kCovClustered;
-    co.cluster_values = m.clusters.data();
-    co.groups = estimation::GroupByValue(m.clusters.data(), s);
-  } else {
-    CovarianceRequest q;
-    q.robust = true;
-    q.lags = o.lags;
-    q.lags_given = o.lags_given;
-    q.window = o.window;
-    q.damp = o.damp;
-    q.user_window = o.user_window;
-    q.user_window_given = o.user_window_given;
-    window = ResolveLagWindow(q, s);
-    co.kind = window.kind;
-    co.flags = estimation::kCovLagWindow;
-    co.damping = std::fabs(o.damp);
-    co.lag_setting = std::fabs(o.lags);
-    co.lags = window.lags;
-    co.window = window.weights.empty() ? nullptr : window.weights.data();
-    co.symmetric = window.symmetric;
-  }
+  CovarianceRequest q;
+  q.robust = true;
+  q.lags = o.lags;
+  q.lags_given = o.lags_given;
+  q.window = o.window;
+  q.damp = o.damp;
+  q.user_window = o.user_window;
+  q.user_window_given = o.user_window_given;
+  SetUpCovarianceOptions(co, window, q, m.clusters.empty() ? nullptr : m.clusters.data(), s);
   estimation::RowSource source;
   source.n = m.P;
   source.element_data = &m;

@@ -2,7 +2,9 @@
 #include <cmath>
 
 #include "instructions/regression/linreg_instruction.h"
+#include "estimation/panel_grouping.h"
 #include "language/lag_window.h"
+#include "language/matrix.h"
 #include "runtime/error_report.h"
 
 namespace quob::regression {
@@ -10,6 +12,7 @@ namespace {
 
 constexpr int kNoData = 601;
 constexpr int kConflictingOptions = 1420;
+constexpr int kWrongSize = 605;
 
 }  // namespace
 
@@ -40,6 +43,34 @@ LagWindow ResolveLagWindow(const CovarianceRequest& c, const estimation::ESample
     if (up != down) up = down = 0.5 * (up + down);
   }
   return w;
+}
+
+const double* ZumeanOffsets(const language::MATRIX* v, std::int64_t n) {
+  if (v == nullptr) return nullptr;
+  if (v->RawData() == nullptr) runtime::ReportError(kNoData, v->Name());
+  if (v->ElementCount() != n)
+    runtime::ReportError(kWrongSize, static_cast<long>(n), 1L, static_cast<long>(v->Rows()), static_cast<long>(v->Cols()));
+  return static_cast<const double*>(v->RawData());
+}
+
+void SetUpCovarianceOptions(estimation::CovarianceOptions& o, LagWindow& window, const CovarianceRequest& c,
+                            const double* clusters, const estimation::ESample& sample) {
+  if (clusters != nullptr) {
+    o.kind = estimation::kWindowClustered;
+    o.flags = estimation::kCovClustered;
+    o.cluster_values = clusters;
+    o.groups = estimation::GroupByValue(clusters, sample);
+    window.kind = estimation::kWindowClustered;
+    return;
+  }
+  window = ResolveLagWindow(c, sample);
+  o.kind = window.kind;
+  o.flags = estimation::kCovLagWindow;
+  o.damping = std::fabs(c.damp);
+  o.lag_setting = std::fabs(c.lags);
+  o.lags = window.lags;
+  o.window = window.weights.empty() ? nullptr : window.weights.data();
+  o.symmetric = window.symmetric;
 }
 
 }  // namespace quob::regression

@@ -24,14 +24,6 @@ constexpr int kWrongSize = 605;
 
 std::size_t Packed(std::int64_t n) { return static_cast<std::size_t>(n * (n + 1) / 2); }
 
-// ZUMEAN: a VECTOR of one value per instrument.
-const double* OffsetVector(const language::MATRIX* v, std::int64_t n) {
-  if (v == nullptr) return nullptr;
-  if (v->RawData() == nullptr) runtime::ReportError(kNoData, v->Name());
-  if (v->ElementCount() != n)
-    runtime::ReportError(kWrongSize, static_cast<long>(n), 1L, static_cast<long>(v->Rows()), static_cast<long>(v->Cols()));
-  return static_cast<const double*>(v->RawData());
-}
 
 int ChooseUpdate(const InstrumentRequest& iv) {
   if (iv.update != kUpdateDefault) return iv.update;
@@ -139,7 +131,7 @@ void EstimateInstrumental(LinregResult& out, const LinregRequest& q, const estim
   std::vector<double> xrow(static_cast<std::size_t>(k + 1));
   estimation::AccumulateCrossProducts2(c.zx.data(), c.rows, nz, c.row.data(), regressors, k, xrow.data(), r.sample);
   c.use_mean_score = q.iv.centre;
-  c.offset = OffsetVector(q.iv.zumean, nz);
+  c.offset = ZumeanOffsets(q.iv.zumean, nz);
   out.update = ChooseUpdate(q.iv);
 
   const bool repeated = out.update == kUpdateConverge && q.iv.iterations > 1;

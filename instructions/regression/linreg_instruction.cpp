@@ -203,23 +203,8 @@ void PublishFit(RegressionResults& r, const FitStatistics& f) {
 // The covariance options record from the request (clusters or a lag window).
 void SetCovarianceOptions(RegressionResults& r, LinregResult& out, const CovarianceRequest& c,
                           const SampleStore& store) {
-  estimation::CovarianceOptions& o = r.options;
-  if (c.cluster != nullptr && !store.clusters.empty()) {
-    o.kind = estimation::kWindowClustered;
-    o.flags = estimation::kCovClustered;
-    o.cluster_values = store.clusters.data();
-    o.groups = estimation::GroupByValue(store.clusters.data(), r.sample);
-    out.window.kind = estimation::kWindowClustered;
-    return;
-  }
-  out.window = ResolveLagWindow(c, r.sample);
-  o.kind = out.window.kind;
-  o.flags = estimation::kCovLagWindow;
-  o.damping = std::fabs(c.damp);
-  o.lag_setting = std::fabs(c.lags);
-  o.lags = out.window.lags;
-  o.window = out.window.weights.empty() ? nullptr : out.window.weights.data();
-  o.symmetric = out.window.symmetric;
+  const bool clustered = c.cluster != nullptr && !store.clusters.empty();
+  SetUpCovarianceOptions(r.options, out.window, c, clustered ? store.clusters.data() : nullptr, r.sample);
 }
 
 // HC1: the switch makes the kind 9; either way the factor is n/(n - B - DFC - nreg).

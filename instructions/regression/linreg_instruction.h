@@ -48,6 +48,16 @@ struct LagWindow {
 //! lags as the shared lag-window set-up gives them).
 LagWindow ResolveLagWindow(const CovarianceRequest& request, const estimation::ESample& sample);
 
+//! ZUMEAN's values, one per instrument (errors 601 and 605); null without the option.
+const double* ZumeanOffsets(const language::MATRIX* zumean, std::int64_t instruments);
+
+//! The covariance options record: with entry-indexed cluster values the groups of equal
+//! values (clustered); otherwise the request's lag window, kept in `window` (the record
+//! points into it).
+void SetUpCovarianceOptions(estimation::CovarianceOptions& options, LagWindow& window,
+                            const CovarianceRequest& request, const double* clusters,
+                            const estimation::ESample& sample);
+
 //! GMM weight updates (UPDATE choices; 0 when not given).
 enum UpdateMode : int { kUpdateDefault = 0, kUpdateNone = 1, kUpdateOnce = 2, kUpdateConverge = 3 };
 

@@ -333,20 +333,8 @@ void RobustCovariance(MaximizeRun& run, std::vector<double>& covariance, estimat
       double v = 0;
       if (cluster.Evaluate(&v)) clusters[static_cast<std::size_t>(t)] = v;
     }
-    options.kind = estimation::kWindowClustered;
-    options.flags = estimation::kCovClustered;
-    options.cluster_values = clusters.data();
-    options.groups = estimation::GroupByValue(clusters.data(), s);
-  } else {
-    window = ResolveLagWindow(request, s);
-    options.kind = window.kind;
-    options.flags = estimation::kCovLagWindow;
-    options.damping = std::fabs(request.damp);
-    options.lag_setting = std::fabs(request.lags);
-    options.lags = window.lags;
-    options.window = window.weights.empty() ? nullptr : window.weights.data();
-    options.symmetric = window.symmetric;
   }
+  SetUpCovarianceOptions(options, window, request, clusters.empty() ? nullptr : clusters.data(), s);
   // The scores of a weighted sum are the weighted derivative rows.
   std::vector<double> weighted;
   const double* rows_data = run.derivatives.data();

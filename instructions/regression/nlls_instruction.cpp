@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "estimation/constrained_step.h"
 #include "estimation/covariance_engines.h"
 #include "estimation/cross_products.h"
 #include "estimation/instrument_list.h"
@@ -60,7 +61,6 @@ enum Option : int {
 constexpr int kErrRequires = 210;
 constexpr int kErrNoInstruments = 1408;
 constexpr int kErrNoEntries = 510;
-constexpr int kErrNotAvailable = 4362;
 constexpr double kHuge = 1e100;
 constexpr double kLogTwoPiPlusOne = 2.8378770664093453;
 constexpr int kNllsStatistics = 0x15F;
@@ -241,8 +241,8 @@ double* OptionValues(estimation::ESample& s, const OptionFormula& f, int mode) {
 
 // The sample: range, SMPL, SPREAD, WEIGHT, then the entries with a residual at the start.
 void SetUpSample(NllsContext& c, language::SERIES* dependent, const OptionFormula& smpl,
-                 const OptionFormula& spread, const OptionFormula& weight, double*& spread_values,
-                 double*& weights) {
+                 const OptionFormula& spread, const OptionFormula& weight, const OptionFormula& cluster,
+                 double*& spread_values, double*& weights, double*& clusters) {
   estimation::ESample& s = c.sample;
   s.start = EntryParameter(2);
   s.end = EntryParameter(3);
@@ -251,6 +251,7 @@ void SetUpSample(NllsContext& c, language::SERIES* dependent, const OptionFormul
   language::ESample::ApplySmpl(s, smpl.OrNull());
   spread_values = OptionValues(s, spread, 3);
   weights = OptionValues(s, weight, 2);
+  clusters = OptionValues(s, cluster, 1);
   if (c.instruments) {
     estimation::ESample::IncludeSeries(s, estimation::InstrumentList());
     estimation::ESample::MarkMissing(s, estimation::InstrumentList());
@@ -283,6 +284,45 @@ void WriteDerivatives(language::MATRIX* der, const Optimizer& o, const estimatio
   }
 }
 
+// Gauss-Newton under the parameter set's constraints: BFGS with inequalities started from
+// the Gauss-Newton cross products. Gauss-Newton's (J'J)^-1 and J'u are twice the inverse
+// Hessian and half the gradient of the sum of squares (or of u'ZWZ'u): both are rescaled so
+// that the BFGS updates compare gradients of one scale.
+void ConstrainedGaussNewton(NllsContext& c, Optimizer& o, std::int64_t first, std::int64_t limit, int update,
+                            bool trace) {
+  const std::int64_t n = o.n;
+  o.method = static_cast<std::int32_t>(OptimizerMethod::kBfgsInequalities);
+  double value = 0;
+  bool ok = true;
+  for (std::int64_t i = first; i <= limit; ++i) {
+    if (!c.estimate.empty()) Evaluate(c.estimate.data(), c.sample.start, &ok);
+    if (i == first) {
+      Optimizer::EvaluateWithDerivatives(value, o, &c);
+      for (std::int64_t k = 0; k < o.PackedSize(); ++k) o.inverse_hessian()[k] *= 0.5;
+    } else {
+      const bool evaluated = o.gn.residual(o.x(), o.gn.residuals, o.gn.sample, &c);
+      value = evaluated ? o.gn.value(o.gn.residuals, o.gn.sample, o.gn.extra) : runtime::MissingValue();
+      for (std::int64_t k = 0; k < n; ++k)
+        o.gn.derivative(o.x(), o.gn.derivatives[static_cast<std::size_t>(k)], k, o.gn.residuals, o.gn.sample, &c);
+      std::fill_n(o.g(), n, 0.0);
+      if (c.instruments)
+        estimation::GMMGradient(o.g(), o.gn.rows, o.gn.residuals, n, o.gn.work.data(), o.gn.sample, c.gmm);
+      else
+        estimation::AccumulateXTv(o.g(), o.gn.rows, n, o.gn.work.data(), o.gn.sample, o.gn.residuals);
+    }
+    for (std::int64_t k = 0; k < n; ++k) o.g()[k] *= 2.0;
+    estimation::ParmsetStore(c.binding, o.x());
+    if (i > first) estimation::ConstrainedBFGSUpdate(o, c.binding);
+    estimation::HillClimbIteration(value, o.line_function, o, c.binding, &c, i, true, trace);
+    estimation::ParmsetStore(c.binding, o.x());
+    if ((o.status == 1 && i >= 1) || o.status == 2) break;
+    if (c.instruments && (update == 3 || (update == 2 && i == 1))) {
+      NllsResiduals(o.x(), o.gn.residuals, o.gn.sample, &c);
+      UpdateWeights(c);
+    }
+  }
+}
+
 }  // namespace
 
 void InstrNLL() {
@@ -296,10 +336,11 @@ void InstrNLL() {
   if (dependent == nullptr) dependent = formula->dependent;
   estimation::ParmsetBind(estimation::OptionObject<language::PARMSET>(kPar), c.binding);
   const std::int64_t n = c.binding.n;
-  const OptionFormula smpl(kSmp), spread(kSpr), weight(kWei);
+  const OptionFormula smpl(kSmp), spread(kSpr), weight(kWei), cluster(kClu);
   double* spread_values = nullptr;
   double* weights = nullptr;
-  SetUpSample(c, dependent, smpl, spread, weight, spread_values, weights);
+  double* clusters = nullptr;
+  SetUpSample(c, dependent, smpl, spread, weight, cluster, spread_values, weights, clusters);
   estimation::ESample& s = c.sample;
   c.frml = language::FRML::Code(formula, "NLLS");
   c.block = std::make_unique<interp::BlockFormula>(c.frml, nullptr);
@@ -362,14 +403,7 @@ void InstrNLL() {
       request.user_window.assign(static_cast<const double*>(lwf->RawData()),
                                  static_cast<const double*>(lwf->RawData()) + lwf->ElementCount());
     }
-    c.window = ResolveLagWindow(request, s);
-    c.options.kind = c.window.kind;
-    c.options.flags = estimation::kCovLagWindow;
-    c.options.damping = std::fabs(request.damp);
-    c.options.lag_setting = std::fabs(request.lags);
-    c.options.lags = c.window.lags;
-    c.options.window = c.window.weights.empty() ? nullptr : c.window.weights.data();
-    c.options.symmetric = c.window.symmetric;
+    SetUpCovarianceOptions(c.options, c.window, request, clusters, s);
   }
   if (c.instruments) {
     estimation::InstrumentSetup(c.gmm, n, true);
@@ -377,6 +411,8 @@ void InstrNLL() {
     const auto* wmatrix = estimation::OptionObject<language::MATRIX>(kWma);
     const auto* iwmatrix = estimation::OptionObject<language::MATRIX>(kIwm);
     estimation::CovarianceContext::InstrumentWeights(c.gmm, wmatrix, iwmatrix, o.gn.sample);
+    c.gmm.use_mean_score = estimation::OptionSwitch(kCen);
+    c.gmm.offset = ZumeanOffsets(estimation::OptionObject<language::MATRIX>(kZum), c.gmm.n);
     if (estimation::OptionGiven(kUpd)) update = static_cast<int>(estimation::OptionInteger(kUpd));
     else if (wmatrix != nullptr || iwmatrix != nullptr) update = 1;
     else if (estimation::OptionSwitch(kOpt)) update = 3;
@@ -403,6 +439,10 @@ void InstrNLL() {
     o.method = method;
     o.settings.iterations = limit;
     if (method == static_cast<std::int32_t>(OptimizerMethod::kEvaluateOnly) || n == 0) return;
+    if (method == static_cast<std::int32_t>(OptimizerMethod::kGaussNewton) && c.binding.m > 0) {
+      ConstrainedGaussNewton(c, o, update == 2 ? 0 : 1, limit, update, o.trace != 0);
+      return;
+    }
     if (method == static_cast<std::int32_t>(OptimizerMethod::kGaussNewton)) {
       for (std::int64_t i = update == 2 ? 0 : 1; i <= limit; ++i) {
         o.iteration = i;
@@ -425,16 +465,21 @@ void InstrNLL() {
     c.constraint_check = false;
   };
   const std::int32_t method = kMethodCodes[choice - 1];
-  // Gauss-Newton here does not take a parameter set's constraints into account: refused
-  // rather than estimates that break them.
-  if (c.binding.m > 0 && (method == 6 || (piters > 0 && kMethodCodes[pchoice - 1] == 6)))
-    runtime::ReportError(kErrNotAvailable, "constraints of the parameter set with METHOD=GAUSS");
   if (piters > 0) pass(kMethodCodes[pchoice - 1], piters);
   pass(method, estimation::OptionInteger(kIte));
   const bool gauss = method == static_cast<std::int32_t>(OptimizerMethod::kGaussNewton);
   const std::int64_t rank = gauss && n > 0 ? o.gn.rank : n;
   std::vector<double> covariance;
-  if (gauss) covariance.assign(o.inverse_hessian(), o.inverse_hessian() + o.PackedSize());
+  if (gauss && c.binding.m > 0 && n > 0) {
+    // Under constraints: the Gauss-Newton (J'J)^-1 at the estimates, projected onto the
+    // constraints active there.
+    double value = 0;
+    Optimizer::EvaluateWithDerivatives(value, o, &c);
+    covariance.assign(static_cast<std::size_t>(o.PackedSize()), 0.0);
+    estimation::ProjectInverseHessian(covariance.data(), c.binding, o);
+  } else if (gauss) {
+    covariance.assign(o.inverse_hessian(), o.inverse_hessian() + o.PackedSize());
+  }
 
   // The final residuals, unscaled.
   c.raw = true;
@@ -503,6 +548,16 @@ void InstrNLL() {
     r.j_stat = uzwzu;
     r.j_df = static_cast<double>(std::max<std::int64_t>(c.gmm.weight_rank - rank, 0));
     r.j_mode = r.covariance_mode == 2 ? -1 : -2;
+    // Under ROBUSTERRORS, JROBUST chooses the statistic robust to the weights or the
+    // distribution of u'ZWZ'u under a weight matrix that need not be optimal.
+    const std::int64_t jrobust = estimation::OptionGiven(kJro) ? estimation::OptionInteger(kJro) : 0;
+    if (robust && gauss && final_ok && jrobust == 1) {
+      r.j_stat = estimation::CovarianceContext::JStatistic(c.gmm);
+      r.j_mode = 1;
+    } else if (robust && gauss && final_ok && jrobust == 2) {
+      r.j_signif = r.j_df > 0 ? estimation::CovarianceContext::JSignificance(c.gmm, uzwzu) : 0.0;
+      r.j_mode = 2;
+    }
   }
   estimation::REGOUT report(estimation::OptionSwitch(kPri) && method != static_cast<std::int32_t>(OptimizerMethod::kEvaluateOnly));
   report.Header(r, estimation::OptionText(kTit), c.instruments ? kGmmTitles[std::clamp(update, 0, 3)] : "Nonlinear Least Squares",
@@ -532,6 +587,7 @@ void InstrNLL() {
   language::SetReservedScalar("%ITERS", static_cast<std::int64_t>(o.iteration));
   language::SetReservedScalar("%CONVERGED", static_cast<std::int64_t>(o.status == 1 ? 1 : 0));
   language::SetReservedScalar("%FUNCVAL", c.instruments ? uzwzu : r.rss);
+  if (c.binding.m > 0) language::SetReservedArray("%LAGRANGE", c.binding.m, 1, c.binding.lagrange.data());
   if (c.instruments) {
     language::SetReservedScalar("%UZWZU", uzwzu);
     std::vector<double> full(static_cast<std::size_t>(c.gmm.n * c.gmm.n));

@@ -3,6 +3,7 @@
 
 #include "instructions/timeseries/dsge_instruction.h"
 #include "instructions/timeseries/forecast_instructions.h"
+#include "instructions/timeseries/hp_trend.h"
 #include "instructions/transform/transform_handlers.h"
 #include "interpreter/reader/dispatcher.h"
 
@@ -12,6 +13,7 @@ void InstallTimeSeriesHandlers() {
   if (const int number = transform::InstructionNumberOf("DSG"); number != 0)
     interp::RegisterInstructionHandler(number, &InstrDSG);
   InstallForecastHandlers();
+  InstallHodrickPrescottTrend();
 }
 
 }  // namespace quob::timeseries

@@ -9,12 +9,18 @@
 #include "instructions/transform/complex_element_instructions.h"
 #include "instructions/transform/complex_printing.h"
 #include "instructions/transform/complex_series.h"
+#include "instructions/transform/correlate_instruction.h"
 #include "instructions/transform/covariance_instructions.h"
+#include "instructions/transform/cross_instruction.h"
+#include "instructions/transform/difference_instruction.h"
 #include "instructions/transform/dummy_instruction.h"
 #include "instructions/transform/eigen_instruction.h"
+#include "instructions/transform/esmooth_instruction.h"
 #include "instructions/transform/encode_instruction.h"
 #include "instructions/transform/extremum_instruction.h"
 #include "instructions/transform/element_instructions.h"
+#include "instructions/transform/filter_instruction.h"
+#include "instructions/transform/fmatrix_instruction.h"
 #include "instructions/transform/fourier_instructions.h"
 #include "instructions/transform/gset_instruction.h"
 #include "instructions/transform/inquire_instruction.h"
@@ -30,6 +36,7 @@
 #include "instructions/transform/sst_instruction.h"
 #include "instructions/transform/stats_instruction.h"
 #include "instructions/transform/table_instruction.h"
+#include "instructions/transform/x11_instruction.h"
 #include "interpreter/reader/dispatcher.h"
 #include "interpreter/reader/instruction_table.h"
 
@@ -57,6 +64,8 @@ constexpr HandlerRow kHandlers[] = {
     {"WIN", &InstrWIN}, {"TAP", &InstrTAP}, {"CMA", &InstrCMA},
     {"EXT", &InstrEXT}, {"MVS", &InstrMVS}, {"DUM", &InstrDUM}, {"BOO", &InstrBOO},
     {"VCV", &InstrVCV}, {"RAT", &InstrRATIO}, {"ENC", &InstrENC}, {"PRJ", &InstrPRJ},
+    {"X11", &InstrX11},
+    {"COR", &InstrCOR}, {"ESM", &InstrESM}, {"CRO", &InstrCRO}, {"DIF", &InstrDIF}, {"FIL", &InstrFIL}, {"FMA", &InstrFMA},
 };
 
 }  // namespace

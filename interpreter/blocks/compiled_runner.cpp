@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "interpreter/blocks/block_compiler.h"
+#include "interpreter/blocks/section_frame.h"
 #include "interpreter/machine/builtin_frame.h"
 #include "interpreter/reader/debug_switches.h"
 #include "interpreter/blocks/declarations.h"
@@ -477,7 +478,13 @@ void Step(CompiledSource& s, int* result) {
 int nesting = 0;  // runner calls in progress
 
 void RunFunction(UserFunctionCode* code) {
-  PushCompiled(static_cast<CompiledSection*>(code->section));
+  // A function that calls itself: the caller's LOCAL values and arrays come back when
+  // this call returns (its value and formals are kept by the call itself).
+  std::vector<std::int64_t> spared{code->return_entry};
+  for (std::int64_t k = 0; k < code->formal_count; ++k) spared.push_back(code->formal_entries[k]);
+  auto* section = static_cast<CompiledSection*>(code->section);
+  const SectionFrameKeeper keeper(*section, spared);
+  PushCompiled(section);
   RunCompiledCode(true);
 }
 
@@ -520,6 +527,10 @@ void PopCompiled() {
 CompiledSource* TopCompiled() { return sources.empty() ? nullptr : sources.back().get(); }
 
 int CompiledDepth() { return static_cast<int>(sources.size()); }
+
+CompiledSource* CompiledAt(int depth) {
+  return depth >= 0 && depth < CompiledDepth() ? sources[static_cast<std::size_t>(depth)].get() : nullptr;
+}
 
 void ResetCompiledSources() {
   while (!sources.empty()) PopCompiled();

@@ -40,6 +40,8 @@ void PopCompiled();
 CompiledSource* TopCompiled();
 //! Compiled sources on the stack.
 int CompiledDepth();
+//! The compiled source at a depth (0 the bottom), null outside the stack.
+CompiledSource* CompiledAt(int depth);
 //! Pops every compiled source (the execution reset, an error that ends the run).
 void ResetCompiledSources();
 

@@ -284,6 +284,8 @@ void DimensionItem(runtime::TextSource& source) {
   item[0] = static_cast<std::int64_t>(item.size());
   item[1] = in_frame ? -(entry.value.code + 1) : reinterpret_cast<std::int64_t>(entry.value.object);
   if (compiling) {
+    // Declarations do not start the code that runs; their dimensions do.
+    if (c->entry < 0) c->entry = c->Size();
     c->Emit(kRecDimension);
     c->code.insert(c->code.end(), item.begin(), item.end());
     return;

@@ -10,13 +10,16 @@
 
 #include "interpreter/blocks/block_compiler.h"
 #include "interpreter/blocks/compiled_runner.h"
+#include "interpreter/blocks/section_frame.h"
 #include "interpreter/expression/expr_code.h"
 #include "interpreter/expression/expression_compiler.h"
+#include "interpreter/machine/builtin_frame.h"
 #include "interpreter/machine/expression_machine.h"
 #include "interpreter/reader/instruction_lookup.h"
 #include "interpreter/reader/interpreter_state.h"
 #include "interpreter/reader/parameter_reader.h"
 #include "interpreter/reader/source_stack.h"
+#include "language/matrix.h"
 #include "language/predefined_types.h"
 #include "language/symbol_table.h"
 #include "language/type_text_parser.h"
@@ -68,6 +71,21 @@ char* SlotBuffer(const std::int64_t* slot, std::size_t size) {
   return buffer.data();
 }
 
+// A by-value array is copied into a permanent array of the slot's own, which every call of
+// the procedure refills.
+language::MATRIX* SlotArray(const std::int64_t* slot, language::MATRIX* value) {
+  static std::unordered_map<const std::int64_t*, language::MATRIX*> arrays;
+  language::MATRIX*& own = arrays[slot];
+  if (own == value) return own;
+  if (own == nullptr) own = language::MATRIX::Create(-1);
+  own->FreeData();
+  own->SetType(value->Shape(), value->ElementType());
+  own->SetName(value->Name());
+  OperandView view;
+  if (MatrixOperandView(&view, value)) AssignArrayFromView(own, view);
+  return own;
+}
+
 // Binds a value just evaluated (or none) to an argument slot.
 void BindSlot(std::int64_t* slot, const EvalSlot* value) {
   const std::int64_t declared = slot[kSlotDeclared];
@@ -97,6 +115,13 @@ void BindSlot(std::int64_t* slot, const EvalSlot* value) {
   if (value == nullptr) return;
   EvalSlot copy = *value;
   AssignValue(&copy, type);
+  if (t.IsObjectType(type)) {
+    // An object's slot holds the object itself: an array gets a copy of its own, which
+    // outlives the statement's temporaries; other objects are handles.
+    auto* array = language::IsArrayCategory(t.Category(type)) ? static_cast<language::MATRIX*>(copy.address) : nullptr;
+    slot[kSlotAddress] = reinterpret_cast<std::int64_t>(array != nullptr ? SlotArray(slot, array) : copy.address);
+    return;
+  }
   slot[kSlotStorage] = copy.integer;
 }
 
@@ -366,6 +391,7 @@ void InstrEXE() {
   }
   CheckCallable(name, procedure);
   CompiledSection& section = *procedure->section;
+  const SectionFrameKeeper keeper(section);
   const std::int64_t count = section.Word(kSectionArguments);
   std::vector<WrittenOption> options = ReadCallOptions(source, section);
   ClearGiven(section);
@@ -403,6 +429,9 @@ void RunCompiledCall() {
   caller.pc += 2;
   CheckCallable("", procedure);
   CompiledSection& section = *procedure->section;
+  // A procedure that calls itself: the caller's arguments, options and locals come back
+  // when this call returns.
+  const SectionFrameKeeper keeper(section);
   ClearGiven(section);
   for (std::int64_t k = 0; k < option_count; ++k) {
     const std::int64_t entry = caller.section->Word(caller.pc);

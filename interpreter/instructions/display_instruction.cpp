@@ -366,10 +366,11 @@ void DisplayEnd() {
   DisplayReset(true);
 }
 
-// The options' text "(...)" after the instruction word, read unevaluated.
+// The options' text "(...)" right after the instruction word, read unevaluated; after a
+// blank a parenthesis begins the first item.
 std::string ReadOptionText(runtime::TextSource& source) {
   std::string text;
-  if (source.PeekNonBlank() != '(') return text;
+  if (source.PeekChar() != '(') return text;
   int depth = 0;
   int quote = 0;
   for (;;) {
@@ -470,8 +471,9 @@ void DisplayPlace(const char* text, int length) {
     start = 1;
   }
   // Text that would run past the buffer is cut at its end.
+  // Columns 1 to 255 hold text; the terminator follows.
   if (start > kDisplayLineSize - 1) start = kDisplayLineSize - 1;
-  if (length + start > kDisplayLineSize - 1) length = kDisplayLineSize - 1 - start;
+  if (length + start > kDisplayLineSize) length = kDisplayLineSize - start;
   std::memcpy(line.buffer + start, text, static_cast<std::size_t>(length));
   line.length = length + start;
   line.buffer[line.length] = line.delimiter;

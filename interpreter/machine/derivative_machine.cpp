@@ -353,7 +353,7 @@ void DuplicateUnder(const Evaluation& ev) {
 
 std::int64_t Fix(double x) {
   if (!runtime::IsValidValue(x)) return 0;
-  if (!(x > -9.2233720368547758e18 && x < 9.2233720368547758e18)) runtime::ReportError(4102, x);
+  if (!(x >= -9.2233720368547758e18 && x < 9.2233720368547758e18)) runtime::ReportError(4102, x);
   return static_cast<std::int64_t>(x);
 }
 

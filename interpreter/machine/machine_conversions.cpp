@@ -25,9 +25,7 @@ using language::TypeTriple;
 
 constexpr int kTypeMismatch = 122;
 
-bool IsArrayCategory(std::int64_t category) {
-  return category >= language::kCatVector && category <= language::kCatMatrix;
-}
+using language::IsArrayCategory;
 
 std::int64_t SeriesNumber(const void* series) {
   return series ? static_cast<const SERIES*>(series)->Number() : language::kSeriesNone;

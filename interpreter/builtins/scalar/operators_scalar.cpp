@@ -69,7 +69,7 @@ void IntegerPower(int) {
     return;
   }
   // A power that no INTEGER holds is an error, not a wrapped number.
-  if (!(p > -9.2233720368547758e18 && p < 9.2233720368547758e18)) runtime::ReportError(kErrOutsideInteger, p);
+  if (!(p >= -9.2233720368547758e18 && p < 9.2233720368547758e18)) runtime::ReportError(kErrOutsideInteger, p);
   if (s[1].integer >= 0) {
     // Exact in 64 bits (the double power loses the last digits of large results).
     std::int64_t result = 1, base = s[0].integer;

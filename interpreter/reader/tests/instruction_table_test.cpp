@@ -201,6 +201,12 @@ TEST(InstructionTableTest, OptionTypesFollowTheInstructions) {
       {164, "UPP", 46}, {164, "LOW", 46}, {164, "INT", 0}, {164, "SIG", 2}, {164, "GRE", 49},
       {165, "GRE", 49}, {165, "CUT", 419}, {165, "MOD", 49}, {165, "COE", 428},
       {215, "SAV", 442}, {69, "STA", 48},
+      // graphs: scale ends, log bases, picture masks and sizes are REAL or STRING values
+      {223, "VMI", 2}, {223, "HMI", 2}, {223, "VLO", 2}, {223, "VPI", 5}, {223, "SUB", 5},
+      {223, "VLA", 5}, {223, "WID", 2}, {223, "Y", 16}, {223, "FUN", 83},
+      {225, "HMA", 2}, {225, "VMI", 2}, {225, "VLO", 2}, {225, "WID", 2},
+      {219, "SUB", 5}, {219, "WID", 2}, {220, "SML", 21}, {220, "LML", 21}, {220, "WID", 2},
+      {61, "BUT", 20}, {61, "STA", 48}, {61, "DEF", 1},
   };
   for (const auto& c : cases) {
     const InstructionRow& row = InstructionRowOf(c.number);
