@@ -317,7 +317,7 @@ void InstrCVM() {
   estimation::RegressionResults::Init(r);
   r.regressor_count = k;
   estimation::RegressionResults::Allocate(r, 0);
-  std::memset(r.labels, 0, static_cast<std::size_t>(std::max<std::int64_t>(k, 1)) * estimation::kLabelSize);
+  if (k > 0) std::memset(r.labels, 0, static_cast<std::size_t>(k) * estimation::kLabelSize);
   for (std::int64_t i = 0; i < k; ++i)
     std::snprintf(r.labels + i * static_cast<std::int64_t>(estimation::kLabelSize), estimation::kLabelSize, "%s",
                   m.binding.parameters[static_cast<std::size_t>(i)].label);
