@@ -65,12 +65,14 @@ void GradientCallback(Optimizer& o, void* context) {
   o.function_calls += run.model.Gradient(o.x(), o.g());
 }
 
-// The expression code of a formula parameter or option (copied, own temporary level).
+// The expression code of a matrix formula parameter or option (copied). It runs in the
+// ordinary mode: its array result must outlive the evaluation until it is copied out,
+// within the temporary level the caller opens for it.
 std::vector<std::int64_t> FormulaCode(std::int64_t raw) {
   if (raw == 0) return {};
   const auto* code = reinterpret_cast<const std::int64_t*>(raw);
   std::vector<std::int64_t> copy(code, code + code[0]);
-  copy[interp::kCodeWordMode] = interp::kModeOwnTempLevel;
+  copy[interp::kCodeWordMode] = interp::kModeOrdinary;
   return copy;
 }
 
