@@ -9,6 +9,7 @@
 
 #include "estimation/regressor_list.h"
 #include "instructions/timeseries/system_instructions.h"
+#include "instructions/timeseries/var_prior.h"
 #include "interpreter/reader/system_definition.h"
 #include "language/equation.h"
 #include "language/equation_tables.h"
@@ -85,6 +86,15 @@ void NameModelMembers(interp::SystemDefinition& s) {
     e->SetName(label);
     model->SetMember(i, e, nullptr);
   }
+  // The model carries the error-correction equations (a permanent copy of the list).
+  model->error_correction = s.ectFlag != 0;
+  model->ect_count = s.ectFlag != 0 ? s.numEct : 0;
+  model->ReleaseStorage(model->ect);
+  model->ect = nullptr;
+  if (model->ect_count > 0) {
+    model->ect = static_cast<language::EQUATION**>(model->Allocate(static_cast<std::size_t>(s.numEct) * sizeof(language::EQUATION*)));
+    std::copy(s.ectEquations.begin(), s.ectEquations.end(), model->ect);
+  }
 }
 
 }  // namespace
@@ -135,6 +145,7 @@ void InstrENDSYS() {
   }
   s.state = 3;
   if (s.model != nullptr) NameModelMembers(s);
+  PrintPriorSummary(s);
 }
 
 }  // namespace quob::timeseries

@@ -1,6 +1,7 @@
 // Registration of the forecasting instructions' handlers.
 #include <string_view>
 
+#include "instructions/timeseries/cvmodel_instruction.h"
 #include "instructions/timeseries/forecast_instructions.h"
 #include "instructions/timeseries/system_instructions.h"
 #include "interpreter/reader/dispatcher.h"
@@ -18,7 +19,7 @@ void InstallForecastHandlers() {
     interp::InstructionHandler handler;
   };
   static constexpr Entry kHandlers[] = {
-      {"FOR", &InstrFOR}, {"STE", &InstrSTE}, {"SIM", &InstrSIM}, {"UFO", &InstrUFO}, {"THE", &InstrTHE}, {"EST", &InstrEST}, {"IMP", &InstrIMP}, {"ERR", &InstrERR}, {"HIS", &InstrHIS}};
+      {"FOR", &InstrFOR}, {"STE", &InstrSTE}, {"SIM", &InstrSIM}, {"UFO", &InstrUFO}, {"THE", &InstrTHE}, {"EST", &InstrEST}, {"IMP", &InstrIMP}, {"ERR", &InstrERR}, {"HIS", &InstrHIS}, {"CVM", &InstrCVM}, {"SPE", &InstrSPE}, {"KFS", &InstrKFS}, {"KAL", &InstrKAL}};
   const auto table = interp::InstructionTable();
   for (int n = interp::kFirstDispatchedRow; n <= interp::kInstructionCount; ++n)
     for (const Entry& e : kHandlers)

@@ -73,7 +73,8 @@ std::vector<double> ShowSystemEquation(const interp::SystemDefinition& s, estima
   const auto size = static_cast<std::size_t>(std::max<std::int64_t>(e.end + 1, 1));
   std::vector<double> y(size, runtime::MissingValue()), u(size, runtime::MissingValue());
   for (std::int64_t t = std::max<std::int64_t>(e.start, 0); t <= e.end; ++t)
-    y[static_cast<std::size_t>(t)] = estimation::PairValue({eq->dependent, 0}, t);
+    y[static_cast<std::size_t>(t)] = in.dependent_values != nullptr ? in.dependent_values[t]
+                                                                    : estimation::PairValue({eq->dependent, 0}, t);
   std::vector<double> row(static_cast<std::size_t>(in.ncoef + 1));
   estimation::ComputeResiduals(u.data(), y.data(), *in.rows, in.coefficients, in.ncoef, row.data(), e);
   const double rss = estimation::SampleWeightedSums(u.data(), e);

@@ -32,6 +32,7 @@ struct SystemEquationInput {
   std::int64_t first_residual_series = 0;     //!< 0: none
   std::int64_t first_coefficient_series = 0;  //!< 0: none
   const std::vector<language::SERIES*>* resids = nullptr;  //!< RESIDS elements, or none
+  const double* dependent_values = nullptr;  //!< entry-indexed; null: the dependent variable
   const char* method = "";
   bool print = false, tests = false;
 };

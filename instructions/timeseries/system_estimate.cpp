@@ -11,9 +11,11 @@
 #include "estimation/row_source.h"
 #include "instructions/regression/entry_values.h"
 #include "instructions/regression/option_formula.h"
+#include "instructions/timeseries/error_correction.h"
 #include "instructions/timeseries/forecast_services.h"
 #include "instructions/timeseries/system_equation_output.h"
 #include "instructions/timeseries/system_instructions.h"
+#include "instructions/timeseries/var_prior.h"
 #include "instructions/transform/handler_arguments.h"
 #include "interpreter/instructions/equation_handler_support.h"
 #include "interpreter/reader/system_definition.h"
@@ -61,6 +63,12 @@ interp::SystemDefinition WorkingCopy(language::MODEL* model) {
   s.numEquations = s.numVariables = static_cast<std::int64_t>(s.equations.size());
   s.state = 3;
   s.model = model;
+  if (model->error_correction && model->ect_count > 0) {
+    s.numLags = model->MaxLag();
+    s.ectFlag = 1;
+    s.numEct = model->ect_count;
+    s.ectEquations.assign(model->ect, model->ect + model->ect_count);
+  }
   return s;
 }
 
@@ -70,7 +78,7 @@ std::vector<Pair> TermsOf(const language::EQUATION* e) {
 
 // The common sample of every equation over [start, end].
 void BuildSample(RegressionResults& r, const interp::SystemDefinition& s, std::int64_t start, std::int64_t end,
-                 const language::EntryFormula* smpl) {
+                 const language::EntryFormula* smpl, const std::vector<language::EQUATION*>& rewritten) {
   estimation::ESample& e = r.sample;
   e.start = start;
   e.end = end;
@@ -84,6 +92,12 @@ void BuildSample(RegressionResults& r, const interp::SystemDefinition& s, std::i
     language::ESample::DropMissing(e, eq->dependent, 0);
     estimation::ESample::MarkMissing(e, pairs);
   }
+  // Each error-correction term is needed at the previous entry.
+  for (const language::EQUATION* w : rewritten)
+    for (std::int64_t k = 0; k < w->size; ++k) {
+      language::ESample::FitToSeries(e, w->terms[k].series, w->terms[k].lag + 1);
+      language::ESample::DropMissing(e, w->terms[k].series, w->terms[k].lag + 1);
+    }
   language::ESample::Normalize(e);
 }
 
@@ -117,6 +131,14 @@ std::vector<language::SERIES*> ResidsTargets(std::int64_t n) {
   return out;
 }
 
+// The dependent variable's values over the sample, entry-indexed.
+std::vector<double> DependentValues(const language::EQUATION* eq, const estimation::ESample& e) {
+  std::vector<double> y(static_cast<std::size_t>(std::max<std::int64_t>(e.end + 1, 1)), runtime::MissingValue());
+  for (std::int64_t t = std::max<std::int64_t>(e.start, 0); t <= e.end; ++t)
+    y[static_cast<std::size_t>(t)] = estimation::PairValue({eq->dependent, 0}, t);
+  return y;
+}
+
 std::int64_t SeriesNumberParameter(int k) {
   language::SERIES* s = transform::SeriesParameter(k);
   return s != nullptr && s->Number() >= 1 ? s->Number() : 0;
@@ -143,7 +165,9 @@ void InstrEST() {
   RegressionResults r;
   RegressionResults::Init(r);
   const regression::OptionFormula smpl(kSmp), spread(kSpr), weight(kWei);
-  BuildSample(r, s, start, end, smpl.OrNull());
+  const bool ect = s.ectFlag != 0;
+  const std::vector<language::EQUATION*> rewritten = ect ? SubstitutedErrorCorrection(s) : std::vector<language::EQUATION*>{};
+  BuildSample(r, s, start, end, smpl.OrNull(), rewritten);
   estimation::ESample& e = r.sample;
   std::vector<double> spread_values = regression::EntryValues(e, spread.OrNull(), 3),
                       weight_values = regression::EntryValues(e, weight.OrNull(), 1);
@@ -151,10 +175,13 @@ void InstrEST() {
   if (!spread_values.empty()) e.spread = spread_values.data();
   if (!weight_values.empty()) e.weight = weight_values.data();
 
+  ErrorCorrectionDesign ecm;
+  if (ect) BuildErrorCorrectionDesign(ecm, s, rewritten, e);
   std::int64_t total_coefficients = 0, largest = 0;
   for (const language::EQUATION* eq : s.equations) {
-    total_coefficients += eq->size;
-    largest = std::max(largest, eq->size);
+    const std::int64_t count = ect ? ecm.b : eq->size;
+    total_coefficients += count;
+    largest = std::max(largest, count);
   }
   r.regressor_count = largest;
   RegressionResults::Allocate(r, 0);
@@ -166,12 +193,14 @@ void InstrEST() {
   r.covariance_mode = 1;
   r.FreeParameters() = total_coefficients + n * (n + 1) / 2;
 
+  const bool mixed = !ect && s.varForm != 0 && s.priorType != 0 && !interp::OptionOn(kOls);
+  const char* method = ect ? "Cointegrated Least Squares" : mixed ? "Mixed Estimation" : "Least Squares";
   const bool print = interp::OptionOn(kPri);
   // FTESTS is on unless switched off; without PRINT it must be asked for.
   const bool fte_written = interp::OptionWritten(kFte);
   const bool tests = s.varForm != 0 && (fte_written ? interp::OptionOn(kFte) : print);
   estimation::REGOUT report(print || tests);
-  report.Header(r, interp::OptionString(kTit), "VAR/System", "Least Squares");
+  report.Header(r, interp::OptionString(kTit), "VAR/System", method);
   r.regressor_count = 0;
   RegressionResults::CountObservations(r);
   report.Statistics(r, nullptr, nullptr, estimation::kStatObservations | estimation::kStatNoDegrees);
@@ -182,38 +211,53 @@ void InstrEST() {
   std::vector<char> labels;
   std::int64_t rank = 0;
   estimation::ColumnRows rows;
+  MixedPrior prior;
+  if (mixed) {
+    // The prior's dummy observations and the common X'X, from the first equation's rows.
+    std::vector<std::vector<double>> ys;
+    for (const language::EQUATION* eq : s.equations) ys.push_back(DependentValues(eq, e));
+    estimation::ColumnRows::Build(rows, TermsOf(s.equations[0]), &e);
+    prior = MixedPriorSetup(s, rows.source, e, ys, interp::OptionArray(kCmo), interp::OptionArray(kDum));
+  }
   for (std::int64_t i = 0; i < n; ++i) {
     language::EQUATION* eq = s.equations[static_cast<std::size_t>(i)];
     const std::vector<Pair> pairs = TermsOf(eq);
-    const std::int64_t v = static_cast<std::int64_t>(pairs.size());
-    estimation::ColumnRows::Build(rows, pairs, &e);
+    const std::int64_t v = ect ? ecm.b : static_cast<std::int64_t>(pairs.size());
+    if (!ect) estimation::ColumnRows::Build(rows, pairs, &e);
+    const estimation::RowSource& source = ect ? ecm.rows.source : rows.source;
     std::vector<double> row(static_cast<std::size_t>(v + 1));
-    const bool shared = s.varForm != 0 && i != 0 && i >= s.numKfset;
-    if (!shared) {
+    const bool shared = s.varForm != 0 && i != 0 && (i >= s.numKfset || ect) && !mixed;
+    if (!shared && !mixed) {
       xx.assign(static_cast<std::size_t>(v * (v + 1) / 2), 0.0);
-      estimation::AccumulateCrossProducts(xx.data(), nullptr, rows.source, v, row.data(), e, 0);
+      estimation::AccumulateCrossProducts(xx.data(), nullptr, source, v, row.data(), e, 0);
       rank = v > 0 ? numerics::CholeskyFactor(xx.data(), v, numerics::kCholeskyInverse) : 0;
+    }
+    const std::vector<double> y = ect ? DifferencedValues(eq->dependent, e) : DependentValues(eq, e);
+    xy.assign(static_cast<std::size_t>(v), 0.0);
+    b.assign(static_cast<std::size_t>(v), 0.0);
+    estimation::AccumulateXTv(xy.data(), source, v, row.data(), e, y.data());
+    if (mixed) {
+      // Only the deterministic regressors count against the degrees of freedom.
+      rank = std::min<std::int64_t>(s.numDeterministic, MixedEquation(prior, s, i, xy.data(), b.data(), xx));
+    } else {
+      numerics::MultiplySymVector(xx.data(), xy.data(), b.data(), v);
     }
     std::vector<double> covariance = xx;
     if (s.variancesFitted == 0) {
-      const double scale = s.variancesConstant != 0 && i < static_cast<std::int64_t>(s.varianceValues.size())
-                               ? s.varianceValues[static_cast<std::size_t>(i)] : 1.0;
+      double scale = 1.0;
+      if (s.variancesConstant != 0 && i < static_cast<std::int64_t>(s.varianceValues.size()))
+        scale = s.varianceValues[static_cast<std::size_t>(i)];
+      else if (s.variancesConstant == 0 && i < static_cast<std::int64_t>(s.varianceSeries.size()))
+        scale = estimation::PairValue({s.varianceSeries[static_cast<std::size_t>(i)], 0}, e.end);  // at the range's end
       for (double& c : covariance) c *= scale;
     }
     if (i < s.numKfset && i < static_cast<std::int64_t>(s.kfsetArrays.size()) && !shared) {
       auto* data = static_cast<double*>(language::MATRIX::Dimension(s.kfsetArrays[static_cast<std::size_t>(i)], v, v));
       std::copy(covariance.begin(), covariance.end(), data);
     }
-    const auto size = static_cast<std::size_t>(std::max<std::int64_t>(e.end + 1, 1));
-    std::vector<double> y(size, runtime::MissingValue());
-    for (std::int64_t t = std::max<std::int64_t>(e.start, 0); t <= e.end; ++t)
-      y[static_cast<std::size_t>(t)] = estimation::PairValue({eq->dependent, 0}, t);
-    xy.assign(static_cast<std::size_t>(v), 0.0);
-    b.assign(static_cast<std::size_t>(v), 0.0);
-    estimation::AccumulateXTv(xy.data(), rows.source, v, row.data(), e, y.data());
-    numerics::MultiplySymVector(xx.data(), xy.data(), b.data(), v);
     labels.assign(static_cast<std::size_t>(std::max<std::int64_t>(v, 1)) * estimation::kLabelSize + 1, '\0');
-    if (v > 0) estimation::FormatRegressorLabels(pairs.data(), v, labels.data());
+    if (ect) labels = ecm.labels;
+    else if (v > 0) estimation::FormatRegressorLabels(pairs.data(), v, labels.data());
 
     SystemEquationInput in;
     in.index = i;
@@ -221,16 +265,22 @@ void InstrEST() {
     in.covariance = covariance.data();
     in.coefficients = b.data();
     in.labels = labels.data();
-    in.rows = &rows.source;
+    in.rows = &source;
+    in.dependent_values = ect ? y.data() : nullptr;
     in.rank = rank;
     in.ncoef = v;
     in.first_residual_series = first_residual;
     in.first_coefficient_series = first_coefficient;
     in.resids = resids.empty() ? nullptr : &resids;
-    in.method = "Least Squares";
+    in.method = method;
     in.print = print;
-    in.tests = tests;
+    in.tests = tests && !ect;  // no lag-exclusion tests in error-correction form
     residuals.push_back(ShowSystemEquation(s, report, r, in));
+    if (ect) {
+      // The equation keeps its levels form and holds the error-correction coefficients.
+      eq->separate_count = true;
+      eq->coefficient_count = v;
+    }
     betasys.insert(betasys.end(), b.begin(), b.end());
     if (coh != nullptr) {
       language::MATRIX::Dimension(coh, v, 1);
@@ -243,7 +293,7 @@ void InstrEST() {
     if (i == n - 1) {
       r.regressor_count = v;
       std::copy(b.begin(), b.end(), r.coefficients);
-      std::copy(pairs.begin(), pairs.end(), r.Pairs());
+      if (!ect) std::copy(pairs.begin(), pairs.end(), r.Pairs());
       std::copy(covariance.begin(), covariance.end(), r.covariance);
       std::memcpy(r.labels, labels.data(), static_cast<std::size_t>(v) * estimation::kLabelSize);
       r.Rank() = rank;
@@ -255,6 +305,7 @@ void InstrEST() {
   language::SetReservedScalar("%NVAR", n);
   language::SetReservedScalar("%NREGSYSTEM", total_coefficients);
   ComputeVarLagSums(s);
+  if (ect) PublishErrorCorrectionResults(ecm, betasys);
   StoreSystemCoefficients(s, interp::OptionArray(kCoe));
   RegressionResults::CountObservations(r);
   RegressionResults::TakeSampleArrays(r, e.end);
