@@ -1,0 +1,67 @@
+# Writes pregress_grunfeld.qpf: PREGRESS on Grunfeld's data (grunfeld_panel.csv) checked
+# against plm (within, between, pooling, random with the swar and walhus components,
+# phtest), least squares on first differences taken within each firm, and the two-way
+# within estimator on the panel with the KEEP=0 entries left out.
+#   Rscript make_pregress_grunfeld.R
+suppressMessages(library(plm))
+g <- read.csv("grunfeld_panel.csv")
+p <- pdata.frame(g, index = c("FIRM", "YEAR"))
+f <- INVEST ~ FVALUE + CAPITAL
+lines <- c(
+  "* PREGRESS on Grunfeld's data against R's plm (make_pregress_grunfeld.R writes this file):",
+  "* each line shows 1 when every figure agrees within its relative tolerance.",
+  "calendar(panel=20)", "allocate 10//20", "open data grunfeld_panel.csv",
+  "data(format=csv,org=col) / firm year invest fvalue capital keep")
+num <- function(x) trimws(formatC(x, digits = 17, format = "g"))
+check <- function(label, what, values, tol) {
+  out <- "compute ok = 1"
+  for (i in seq_along(values)) {
+    w <- what[i]
+    v <- num(values[i])
+    out <- c(out, sprintf("compute ok = ok * %%if(abs(%s - %s) <= %g * abs(%s), 1, 0)", w, v, tol, v))
+  }
+  c(out, sprintf("display \"%s\" ok", label))
+}
+est <- function(options, label, coefs, ses, tol, slopes_only = FALSE, extra = character()) {
+  # Coefficients 2 and 3 are the slopes; the constant is 1.
+  idx <- if (slopes_only) 2:3 else 1:3
+  c(sprintf("pregress(%s) invest", options), "# constant fvalue capital",
+    check(paste(label, "coefficients"), sprintf("%%beta(%d)", idx), coefs, tol),
+    check(paste(label, "standard errors"), sprintf("%%stderrs(%d)", idx), ses, tol), extra)
+}
+w <- plm(f, p, model = "within")
+lines <- c(lines, est("method=fixed,noprint", "FIXED", coef(w), sqrt(diag(vcov(w))), 1e-8, TRUE,
+                      check("FIXED degrees of freedom", "%ndf", df.residual(w), 1e-12)))
+b <- plm(f, p, model = "between")
+lines <- c(lines, est("method=between,noprint", "BETWEEN", coef(b), sqrt(diag(vcov(b))), 1e-8))
+o <- plm(f, p, model = "pooling")
+lines <- c(lines, est("method=pooled,noprint", "POOLED", coef(o), sqrt(diag(vcov(o))), 1e-8))
+# The random-effects covariance is (X' Omega^-1 X)^-1 at the estimated components, which is
+# the idiosyncratic variance times the inverse cross products of plm's transformed data
+# (plm's vcov scales them by the transformed regression's residual variance instead); the
+# Hausman statistic is phtest's quadratic form with that covariance.
+gls_vcov <- function(fit) ercomp(fit)$sigma2[["idios"]] * solve(crossprod(model.matrix(fit)))
+rs <- plm(f, p, model = "random", random.method = "swar")
+vr <- gls_vcov(rs)
+dd <- coef(w) - coef(rs)[2:3]
+h <- drop(t(dd) %*% solve(vcov(w) - vr[2:3, 2:3]) %*% dd)
+vc <- ercomp(rs)$sigma2
+lines <- c(lines, est("met=random,vcomp=sa,correct=full,noprint", "RANDOM SA", coef(rs), sqrt(diag(vr)), 1e-7, FALSE,
+                      c(check("RANDOM SA components", c("%vrandom", "%vindiv"), c(vc[["idios"]], vc[["id"]]), 1e-7),
+                        check("RANDOM SA Hausman", c("%cdstat", "%ndftest"), c(h, 2), 1e-6))))
+rw <- plm(f, p, model = "random", random.method = "walhus")
+vc <- ercomp(rw)$sigma2
+lines <- c(lines, est("met=random,vcomp=wh,correct=non,noprint", "RANDOM WH", coef(rw), sqrt(diag(gls_vcov(rw))), 1e-7, FALSE,
+                      check("RANDOM WH components", c("%vrandom", "%vindiv"), c(vc[["idios"]], vc[["id"]]), 1e-7)))
+# First differences within each firm, by plain least squares.
+d <- do.call(rbind, lapply(split(g, g$FIRM), function(x)
+  data.frame(dy = diff(x$INVEST), df = diff(x$FVALUE), dc = diff(x$CAPITAL))))
+fd <- lm(dy ~ df + dc - 1, data = d)
+lines <- c(lines, est("method=fd,noprint", "FD", coef(fd), sqrt(diag(vcov(fd))), 1e-8, TRUE,
+                      check("FD observations", "%nobs", nrow(d), 1e-12)))
+# Two-way within on the unbalanced panel.
+u <- pdata.frame(g[g$KEEP == 1, ], index = c("FIRM", "YEAR"))
+tw <- plm(f, u, model = "within", effect = "twoways")
+lines <- c(lines, est("method=fixed,effects=both,smpl=keep,noprint", "FIXED two-way unbalanced", coef(tw),
+                      sqrt(diag(vcov(tw))), 1e-8, TRUE, check("FIXED two-way degrees of freedom", "%ndf", df.residual(tw), 1e-12)))
+writeLines(lines, "pregress_grunfeld.qpf")
