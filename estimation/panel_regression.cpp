@@ -60,7 +60,16 @@ PanelFit PanelLeastSquares(const double* cross, std::int64_t m, std::int64_t k, 
   for (std::int64_t a = 0; a < q; ++a)
     for (std::int64_t c = 0; c <= a; ++c)
       l[static_cast<std::size_t>(PanelStats::Packed(a, c))] = At(cross, z[static_cast<std::size_t>(a)], z[static_cast<std::size_t>(c)]);
-  const std::int64_t z_rank = numerics::CholeskyFactor(l.data(), q, numerics::kCholeskyInverseFactor);
+  std::vector<double> zref;
+  if (reference != nullptr) {
+    zref.resize(l.size());
+    for (std::int64_t a = 0; a < q; ++a)
+      for (std::int64_t c = 0; c <= a; ++c)
+        zref[static_cast<std::size_t>(PanelStats::Packed(a, c))] =
+            At(reference, z[static_cast<std::size_t>(a)], z[static_cast<std::size_t>(c)]);
+  }
+  const std::int64_t z_rank = numerics::CholeskyFactor(l.data(), q, numerics::kCholeskyInverseFactor, nullptr,
+                                                       reference != nullptr ? zref.data() : nullptr);
   // Columns 0..k-1 of X*, column k of y*.
   std::vector<double> star(static_cast<std::size_t>(q * (k + 1)), 0.0);
   for (std::int64_t a = 0; a < q; ++a)

@@ -191,11 +191,21 @@ void InstrPRE() {
   }
   // First differences never reach back into the previous individual: such entries leave.
   if (method == kFirstDifference) {
+    std::vector<double> previous;  // GROUP values from the entry before the start on
+    if (setup.by_group) {
+      language::ESample wide;
+      wide.start = std::max<std::int64_t>(1, s.start - 1);
+      wide.end = s.end;
+      EvaluateInto(wide, group, previous);
+    }
+    auto same_individual = [&](std::int64_t e) {
+      if (!setup.by_group) return stats.IndividualOf(e - 1) == stats.IndividualOf(e);
+      const double a = previous[static_cast<std::size_t>(e - 1)], b = previous[static_cast<std::size_t>(e)];
+      return runtime::IsValidValue(a) && a == b;
+    };
     if (s.mask == nullptr) language::ESample::AllocateMask(s);
     for (std::int64_t e = s.start; e <= s.end; ++e)
-      if (s.Included(e) && (e - 1 < 1 || (setup.by_group && e - 1 < s.start) ||
-                            stats.IndividualOf(e - 1) != stats.IndividualOf(e)))
-        s.Exclude(e);
+      if (s.Included(e) && (e - 1 < 1 || !same_individual(e))) s.Exclude(e);
   }
   language::ESample::Check(s);
 
@@ -374,7 +384,7 @@ void InstrPRE() {
   r.AdjustmentB() = method == kBetween ? observations - groups_with_data + fit.rank - k : fit.rank + diffuse - k;
   r.FreeParameters() = fit.rank + diffuse + (method == kRandom && vmethod[0] == 'U' ? 0 : 1);
   if (method != kRandom) r.log_likelihood = na;
-  r.least_squares = method != kRandom;
+  r.least_squares = method != kRandom && !iv;
   if (iv) {
     r.j_mode = fit.j_df != 0 ? -1 : 0;
     r.j_stat = fit.j;

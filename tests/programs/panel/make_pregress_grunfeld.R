@@ -64,4 +64,11 @@ u <- pdata.frame(g[g$KEEP == 1, ], index = c("FIRM", "YEAR"))
 tw <- plm(f, u, model = "within", effect = "twoways")
 lines <- c(lines, est("method=fixed,effects=both,smpl=keep,noprint", "FIXED two-way unbalanced", coef(tw),
                       sqrt(diag(vcov(tw))), 1e-8, TRUE, check("FIXED two-way degrees of freedom", "%ndf", df.residual(tw), 1e-12)))
+# Instrumental variables: the instruments go through the same transformation.
+fi <- INVEST ~ FVALUE + CAPITAL | CAPITAL + log(FVALUE)
+lines <- c(lines, "set lf = log(fvalue)", "instruments constant capital lf")
+wi <- plm(fi, p, model = "within")
+lines <- c(lines, est("method=fixed,instruments,noprint", "FIXED-IV", coef(wi), sqrt(diag(vcov(wi))), 1e-8, TRUE))
+oi <- plm(fi, p, model = "pooling")
+lines <- c(lines, est("method=pooled,inst,noprint", "POOLED-IV", coef(oi), sqrt(diag(vcov(oi))), 1e-8))
 writeLines(lines, "pregress_grunfeld.qpf")
