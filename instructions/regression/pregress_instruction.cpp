@@ -6,8 +6,10 @@
 #include <optional>
 #include <vector>
 
+#include "estimation/cross_individual_sur.h"
 #include "estimation/estimation_report.h"
 #include "estimation/instrument_list.h"
+#include "estimation/optimizer.h"
 #include "estimation/panel_regression.h"
 #include "estimation/random_effects_variances.h"
 #include "estimation/regression_results.h"
@@ -28,6 +30,7 @@
 #include "language/series_tables.h"
 #include "numerics/cholesky.h"
 #include "numerics/distributions.h"
+#include "numerics/multivariate_densities.h"
 #include "runtime/error_report.h"
 #include "runtime/formatter.h"
 #include "runtime/missing_value.h"
@@ -116,7 +119,6 @@ void InstrPRE() {
   const int effects = transform::OptionInteger(kEff) == 0 ? kIndividual : static_cast<int>(transform::OptionInteger(kEff));
   const bool iv = interp::OptionOn(kIns);
   if (iv && estimation::InstrumentList().empty()) runtime::ReportError(kNoInstruments);
-  if (method == kSur) runtime::ReportError(kNotAvailable, "Cross-individual SUR estimates (PREGRESS METHOD=SUR)");
   if (interp::OptionOn(kRob) || interp::OptionWritten(kLag) || interp::OptionWritten(kLwi) || interp::OptionWritten(kLwf) ||
       interp::OptionWritten(kClu))
     runtime::ReportError(kNotAvailable, "Robust covariances of PREGRESS (ROBUST, LAGS, LWINDOW, LWFORM, CLUSTER)");
@@ -235,6 +237,7 @@ void InstrPRE() {
   };
 
   PanelFit fit, fixed;
+  estimation::CrossSurResult sur;
   std::int64_t diffuse = 0;
   const char* description = "";
   const char* vmethod = "";
@@ -298,6 +301,18 @@ void InstrPRE() {
       r.j_df = static_cast<double>(df);
       r.j_stat = static_cast<double>(h);
     }
+  } else if (method == kSur) {
+    description = "Cross Individual SUR";
+    const double criterion = interp::OptionWritten(kCvc) ? interp::OptionRealValue(kCvc)
+                                                          : estimation::GlobalOptimizerSettings().criterion;
+    const std::vector<const double*> model(columns.begin(), columns.begin() + k + 1);
+    sur = estimation::CrossIndividualSUR(model, k, stats.block_size, s, interp::OptionCount(kIte), criterion);
+    fit.b = sur.b;
+    fit.inverse = sur.inverse;
+    fit.rank = sur.rank;
+    residuals = sur.residuals;
+    std::vector<double> sigma = sur.sigma;
+    r.log_likelihood = numerics::LogConcDensity(sigma.data(), sur.equations, static_cast<double>(sur.rows));
   } else if (method == kFirstDifference) {
     description = iv ? "First Difference-IV" : "First Difference";
     std::vector<std::vector<double>> diff(static_cast<std::size_t>(m));
@@ -351,7 +366,7 @@ void InstrPRE() {
       residuals[static_cast<std::size_t>(e)] = static_cast<double>(u);
     }
   }
-  std::int64_t groups_with_data = stats.individuals_with_data;
+  std::int64_t groups_with_data = method == kSur ? sur.equations : stats.individuals_with_data;
   if (method == kBetween) {
     // Each entry's residual becomes its group's mean residual.
     const bool by_period = effects == kTime;
@@ -377,14 +392,16 @@ void InstrPRE() {
   r.Rank() = fit.rank;
   r.state = kKindPanel;
   r.covariance_switch = 1;
-  r.covariance_mode = method == kRandom ? 2 : 1;
-  r.variance_mode = method == kRandom ? 2 : 0;
+  const bool unscaled = method == kRandom || method == kSur;
+  r.covariance_mode = unscaled ? 2 : 1;
+  r.variance_mode = unscaled ? 2 : 0;
   const std::int64_t dfc = interp::OptionCount(kDfc);
   r.AdjustmentA() = dfc;
   r.AdjustmentB() = method == kBetween ? observations - groups_with_data + fit.rank - k : fit.rank + diffuse - k;
-  r.FreeParameters() = fit.rank + diffuse + (method == kRandom && vmethod[0] == 'U' ? 0 : 1);
-  if (method != kRandom) r.log_likelihood = na;
-  r.least_squares = method != kRandom && !iv;
+  r.FreeParameters() = method == kSur ? fit.rank + sur.equations * (sur.equations + 1) / 2
+                                      : fit.rank + diffuse + (method == kRandom && vmethod[0] == 'U' ? 0 : 1);
+  if (method != kRandom && method != kSur) r.log_likelihood = na;
+  r.least_squares = !unscaled && !iv;
   if (iv) {
     r.j_mode = fit.j_df != 0 ? -1 : 0;
     r.j_stat = fit.j;
@@ -408,10 +425,17 @@ void InstrPRE() {
 
   estimation::REGOUT report(interp::OptionOn(kPri));
   report.Header(r, interp::OptionString(kTit), description, vmethod);
-  int bits = method == kBetween ? 0x103 : 0x10F;
-  if (iv) bits = (bits & ~0x100) | 0x40;
+  int bits = method == kBetween || method == kSur ? 0x103 : 0x10F;
+  if (iv && method != kSur) bits = (bits & ~0x100) | 0x40;
   report.Statistics(r, r.residuals, r.dependent_values, bits);
   language::SetReservedScalar("%NGROUP", static_cast<std::int64_t>(groups_with_data));
+  if (method == kSur) {
+    language::SetReservedArray("%SIGMA", sur.equations, sur.equations, sur.sigma.data());
+    std::vector<double> factor = sur.sigma;
+    double log_det = 0;
+    const bool full = numerics::CholeskyFactor(factor.data(), sur.equations, numerics::kCholeskyFactorOnly, &log_det) == sur.equations;
+    language::SetReservedScalar("%LOGDET", full ? log_det : na);
+  }
   if (method == kRandom) {
     const estimation::VarianceComponents& v = *components;
     report.AddStatisticFormat("S.D. (eta_it)", std::sqrt(v.sigma2), nullptr);

@@ -64,6 +64,32 @@ u <- pdata.frame(g[g$KEEP == 1, ], index = c("FIRM", "YEAR"))
 tw <- plm(f, u, model = "within", effect = "twoways")
 lines <- c(lines, est("method=fixed,effects=both,smpl=keep,noprint", "FIXED two-way unbalanced", coef(tw),
                       sqrt(diag(vcov(tw))), 1e-8, TRUE, check("FIXED two-way degrees of freedom", "%ndf", df.residual(tw), 1e-12)))
+# Cross-individual SUR: firms are equations sharing the coefficients; pooled least squares,
+# then GLS with the covariance of its residuals across firms (two steps), and iterated.
+X <- cbind(1, g$FVALUE, g$CAPITAL); y <- g$INVEST
+sur_step <- function(S) {
+  O <- kronecker(solve(S), diag(20)); A <- t(X) %*% O %*% X
+  b <- solve(A, t(X) %*% O %*% y); E <- matrix(y - X %*% b, 20, 10)
+  list(b = drop(b), se = sqrt(diag(solve(A))), S = crossprod(E) / 20)
+}
+s1 <- sur_step(sur_step(diag(10))$S)
+logl <- -10 * 20 / 2 * (1 + log(2 * pi)) - 20 / 2 * log(det(s1$S))
+lines <- c(lines, est("method=sur,noprint", "SUR", s1$b, s1$se, 1e-8, FALSE,
+                      check("SUR log determinant and likelihood", c("%logdet", "%logl"), c(log(det(s1$S)), logl), 1e-9)))
+s <- sur_step(diag(10)); prev <- s$b
+for (i in 1:200) { s <- sur_step(s$S); if (max(abs(s$b - prev) / pmax(1, abs(prev))) < 1e-12) break; prev <- s$b }
+lines <- c(lines, est("method=sur,iterations=200,cvcrit=1e-12,noprint", "SUR iterated", s$b, s$se, 1e-7))
+# A period left out of one firm leaves it out of every firm's equation.
+X <- cbind(1, g$FVALUE, g$CAPITAL)[g$YEAR != 1940, ]; y <- g$INVEST[g$YEAR != 1940]
+sur_step19 <- function(S) {
+  O <- kronecker(solve(S), diag(19)); A <- t(X) %*% O %*% X
+  b <- solve(A, t(X) %*% O %*% y); E <- matrix(y - X %*% b, 19, 10)
+  list(b = drop(b), se = sqrt(diag(solve(A))), S = crossprod(E) / 19)
+}
+s1 <- sur_step19(sur_step19(diag(10))$S)
+lines <- c(lines, "set one = %if(year == 1940 .and. firm == 3, 0, 1)",
+           est("method=sur,smpl=one,noprint", "SUR without 1940", s1$b, s1$se, 1e-8, FALSE,
+               check("SUR without 1940 observations", "%nobs", 190, 1e-12)))
 # Instrumental variables: the instruments go through the same transformation.
 fi <- INVEST ~ FVALUE + CAPITAL | CAPITAL + log(FVALUE)
 lines <- c(lines, "set lf = log(fvalue)", "instruments constant capital lf")
