@@ -16,6 +16,7 @@
 #include "estimation/regressor_labels.h"
 #include "estimation/regressor_list.h"
 #include "instructions/regression/entry_parameter.h"
+#include "instructions/regression/linreg_instruction.h"
 #include "instructions/regression/option_formula.h"
 #include "instructions/regression/panel_instructions.h"
 #include "instructions/regression/panel_setup.h"
@@ -25,6 +26,7 @@
 #include "interpreter/instructions/equation_handler_support.h"
 #include "language/equation.h"
 #include "language/frml.h"
+#include "language/matrix.h"
 #include "language/reserved_variables.h"
 #include "language/series.h"
 #include "language/series_tables.h"
@@ -51,7 +53,7 @@ enum PregressOption : int {
 enum Method : int { kFixed = 1, kRandom, kFirstDifference, kSur, kBetween, kPooled };
 enum Effects : int { kIndividual = 1, kTime = 2, kBoth = 3 };
 constexpr int kNoSeries = 506, kNoInstruments = 1408, kFewInstruments = 1409, kNoGrouping = 210,
-              kBadComponent = 1505, kNotAvailable = 4461;
+              kBadComponent = 1505, kNoData = 601;
 constexpr double kHalfLog2Pi = 0.9189385332046728;
 constexpr std::int32_t kKindPanel = 127;
 constexpr int kPublishPanel = 0x6F;
@@ -102,6 +104,56 @@ void EvaluateInto(language::ESample& s, const transform::CompiledFormula& f, std
   for (std::int64_t e = s.start; v != nullptr && e <= s.end; ++e) out[static_cast<std::size_t>(e)] = v[e - s.start];
 }
 
+// The sandwich covariance of the regressors actually used (entry-indexed columns) and the
+// residuals, with the record's covariance as the bread; scaled by the given factor.
+void SandwichCovariance(RegressionResults& r, const std::vector<std::vector<double>>& used, double scale) {
+  const std::int64_t k = r.regressor_count;
+  estimation::ColumnRows rows;
+  std::vector<estimation::ColumnReader> readers;
+  for (const std::vector<double>& column : used)
+    readers.push_back(estimation::ColumnReader::OfArray(column.data(), 0, static_cast<std::int64_t>(column.size()) - 1, 0));
+  estimation::ColumnRows::BuildFromColumns(rows, readers, &r.sample);
+  estimation::CovarianceContext context;
+  estimation::CovarianceContext::Init(context, k, k, rows.source);
+  context.options = &r.options;
+  estimation::CovarianceContext::SetWeightMatrix(context, r.covariance);
+  estimation::CovarianceContext::LeastSquaresCovariance(r.covariance, r.residuals, r.sample, context);
+  for (std::int64_t i = 0; i < k * (k + 1) / 2; ++i) r.covariance[i] *= scale;
+}
+
+// The covariance options: clusters of the CLUSTER values, else the lag window of LWINDOW,
+// LAGS and LWFORM (a damped window, and lags without a window, use flat weights).
+struct RobustRequest {
+  bool on = false;
+  std::vector<double> clusters;
+  LagWindow window;
+};
+
+RobustRequest ReadRobust(estimation::ESample& s, const transform::CompiledFormula& cluster) {
+  RobustRequest q;
+  q.on = interp::OptionOn(kRob) || interp::OptionWritten(kLwi) || interp::OptionWritten(kLag) || cluster.Given();
+  if (!q.on) return q;
+  if (cluster.Given()) {
+    EvaluateInto(s, cluster, q.clusters);
+    return q;
+  }
+  CovarianceRequest c;
+  c.robust = true;
+  c.lags = interp::OptionWritten(kLag) ? std::fabs(interp::OptionRealValue(kLag)) : 0.0;
+  c.lags_given = interp::OptionWritten(kLag);
+  c.window = interp::OptionWritten(kLwi) ? static_cast<int>(transform::OptionInteger(kLwi)) : kWindowNone;
+  if (c.window == kWindowDamped || (c.window == kWindowNone && c.lags_given)) c.window = kWindowFlat;
+  c.user_window_given = interp::OptionWritten(kLwf);
+  if (c.user_window_given) {
+    const language::MATRIX* m = interp::OptionArray(kLwf);
+    if (m == nullptr || m->RawData() == nullptr) runtime::ReportError(kNoData, m != nullptr ? m->Name() : "LWF");
+    const auto* d = static_cast<const double*>(m->RawData());
+    c.user_window.assign(d, d + m->ElementCount());
+  }
+  q.window = ResolveLagWindow(c, s);
+  return q;
+}
+
 }  // namespace
 
 void InstrPRE() {
@@ -119,9 +171,6 @@ void InstrPRE() {
   const int effects = transform::OptionInteger(kEff) == 0 ? kIndividual : static_cast<int>(transform::OptionInteger(kEff));
   const bool iv = interp::OptionOn(kIns);
   if (iv && estimation::InstrumentList().empty()) runtime::ReportError(kNoInstruments);
-  if (interp::OptionOn(kRob) || interp::OptionWritten(kLag) || interp::OptionWritten(kLwi) || interp::OptionWritten(kLwf) ||
-      interp::OptionWritten(kClu))
-    runtime::ReportError(kNotAvailable, "Robust covariances of PREGRESS (ROBUST, LAGS, LWINDOW, LWFORM, CLUSTER)");
   const auto k = static_cast<std::int64_t>(pairs.size());
 
   // Columns: the regressors, the dependent variable, the instruments not among them.
@@ -178,6 +227,13 @@ void InstrPRE() {
     if (s.mask == nullptr) language::ESample::AllocateMask(s);
     for (std::int64_t e = s.start; e <= s.end; ++e)
       if (!runtime::IsValidValue(periods.values[static_cast<std::size_t>(e)])) s.Exclude(e);
+  }
+  const transform::CompiledFormula cluster = transform::OptionFormula(kClu);
+  RobustRequest robust = method == kSur ? RobustRequest{} : ReadRobust(s, cluster);
+  if (!robust.clusters.empty()) {
+    if (s.mask == nullptr) language::ESample::AllocateMask(s);
+    for (std::int64_t e = s.start; e <= s.end; ++e)
+      if (!runtime::IsValidValue(robust.clusters[static_cast<std::size_t>(e)])) s.Exclude(e);
   }
   PanelSetup setup;
   SetUpPanelGrouping("PREGRESS", s, group, {kBlo, kOrg}, setup);
@@ -236,6 +292,8 @@ void InstrPRE() {
     return PanelLeastSquares(stats.accumulator.data(), m, k, z, raw.data());
   };
 
+  std::vector<std::vector<double>> used;  // the regressors the robust covariance reads
+  if (robust.on) used.assign(static_cast<std::size_t>(k), std::vector<double>(static_cast<std::size_t>(s.end + 1), na));
   PanelFit fit, fixed;
   estimation::CrossSurResult sur;
   std::int64_t diffuse = 0;
@@ -330,6 +388,8 @@ void InstrPRE() {
         if (s.Included(e)) dv[static_cast<std::size_t>(e)] = estimation::PairValue(p, e) - estimation::PairValue(p, e - 1);
       dcols[static_cast<std::size_t>(j)] = dv.data();
     }
+    for (std::int64_t j = 0; j < k && robust.on; ++j)
+      used[static_cast<std::size_t>(j)].assign(dcols[static_cast<std::size_t>(j)], dcols[static_cast<std::size_t>(j)] + s.end + 1);
     const std::vector<double> cross = estimation::RawCrossProducts(dcols, s);
     fit = PanelLeastSquares(cross.data(), m, k, z);
     for (std::int64_t e = s.start; e <= s.end; ++e) {
@@ -361,7 +421,9 @@ void InstrPRE() {
       long double u = y[static_cast<std::size_t>(e)] - effect(k);
       for (std::int64_t j = 0; j < k; ++j) {
         const double* col = columns[static_cast<std::size_t>(j)];
-        u -= static_cast<long double>(fit.b[static_cast<std::size_t>(j)]) * ((col == nullptr ? 1.0 : col[e]) - effect(j));
+        const double xj = (col == nullptr ? 1.0 : col[e]) - effect(j);
+        u -= static_cast<long double>(fit.b[static_cast<std::size_t>(j)]) * xj;
+        if (robust.on) used[static_cast<std::size_t>(j)][static_cast<std::size_t>(e)] = xj;
       }
       residuals[static_cast<std::size_t>(e)] = static_cast<double>(u);
     }
@@ -423,8 +485,30 @@ void InstrPRE() {
     r.seesq = r.DegreesOfFreedom() != 0 ? r.rss / static_cast<double>(r.DegreesOfFreedom()) : 0.0;
   }
 
+  if (robust.on) {
+    estimation::CovarianceOptions& o = r.options;
+    if (!robust.clusters.empty()) {
+      o.kind = estimation::kWindowClustered;
+      o.flags = estimation::kCovClustered;
+      o.cluster_values = robust.clusters.data();
+      o.groups = estimation::GroupByValue(robust.clusters.data(), r.sample);
+    } else {
+      o.kind = robust.window.kind;
+      o.flags = estimation::kCovLagWindow;
+      o.lag_setting = interp::OptionWritten(kLag) ? std::fabs(interp::OptionRealValue(kLag)) : 0.0;
+      o.lags = robust.window.lags;
+      o.window = robust.window.weights.empty() ? nullptr : robust.window.weights.data();
+      o.symmetric = robust.window.symmetric;
+    }
+    o.hc1_degrees_of_freedom = r.DegreesOfFreedom();
+    const double s2 = method == kRandom ? components->sigma2 : 1.0;
+    SandwichCovariance(r, used, 1.0 / (s2 * s2));
+    r.covariance_mode = 2;
+    r.robust_note = true;
+  }
   estimation::REGOUT report(interp::OptionOn(kPri));
   report.Header(r, interp::OptionString(kTit), description, vmethod);
+  report.StdErrorNote(r);
   int bits = method == kBetween || method == kSur ? 0x103 : 0x10F;
   if (iv && method != kSur) bits = (bits & ~0x100) | 0x40;
   report.Statistics(r, r.residuals, r.dependent_values, bits);

@@ -3,7 +3,7 @@
 # phtest), least squares on first differences taken within each firm, and the two-way
 # within estimator on the panel with the KEEP=0 entries left out.
 #   Rscript make_pregress_grunfeld.R
-suppressMessages(library(plm))
+suppressMessages({library(plm); library(sandwich)})
 g <- read.csv("grunfeld_panel.csv")
 p <- pdata.frame(g, index = c("FIRM", "YEAR"))
 f <- INVEST ~ FVALUE + CAPITAL
@@ -64,6 +64,11 @@ u <- pdata.frame(g[g$KEEP == 1, ], index = c("FIRM", "YEAR"))
 tw <- plm(f, u, model = "within", effect = "twoways")
 lines <- c(lines, est("method=fixed,effects=both,smpl=keep,noprint", "FIXED two-way unbalanced", coef(tw),
                       sqrt(diag(vcov(tw))), 1e-8, TRUE, check("FIXED two-way degrees of freedom", "%ndf", df.residual(tw), 1e-12)))
+# Robust covariances: clustered by firm on the within data (HC0), and White's on the pooled.
+lines <- c(lines, est("method=fixed,cluster=firm,noprint", "FIXED clustered", coef(w),
+                      sqrt(diag(vcovHC(w, method = "arellano", type = "HC0"))), 1e-8, TRUE))
+lines <- c(lines, est("method=pooled,robust,noprint", "POOLED robust", coef(o), sqrt(diag(vcovHC(lm(f, g), type = "HC0"))),
+                      1e-8))
 # Cross-individual SUR: firms are equations sharing the coefficients; pooled least squares,
 # then GLS with the covariance of its residuals across firms (two steps), and iterated.
 X <- cbind(1, g$FVALUE, g$CAPITAL); y <- g$INVEST
