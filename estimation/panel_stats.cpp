@@ -177,6 +177,8 @@ void PanelStats::RunFilter(const language::ESample& sample) {
   std::fill(accumulator.begin(), accumulator.end(), 0.0);
   const bool backward = direction == kBackwardFilter;
   const std::int64_t k = variables, m = effect_count;
+  // Individuals in consecutive blocks, processed forwards, are finished one after another.
+  const bool narrow = effects_type == 3 && by_blocks && !backward;
   for (std::int64_t step = 0, count = sample.end - sample.start + 1; step < count; ++step) {
     const std::int64_t e = backward ? sample.end - step : sample.start + step;
     if (!sample.Included(e)) continue;
@@ -213,15 +215,28 @@ void PanelStats::RunFilter(const language::ESample& sample) {
     } else {
       times_z(s, work_v);
       if (diffuse_step) times_z(p, work_w);
-      for (std::int64_t r = 0; r < m; ++r)
-        for (std::int64_t c = 0; c <= r; ++c) {
-          const double vr = work_v[static_cast<std::size_t>(r)], vc = work_v[static_cast<std::size_t>(c)];
-          s[static_cast<std::size_t>(Packed(r, c))] -= vr * vc / f;
-          if (diffuse_step)
-            p[static_cast<std::size_t>(Packed(r, c))] +=
-                -(vr * work_w[static_cast<std::size_t>(c)] + work_w[static_cast<std::size_t>(r)] * vc) / f_inf +
-                f_star / (f_inf * f_inf) * vr * vc;
+      auto update = [&](std::int64_t r, std::int64_t c) {
+        const double vr = work_v[static_cast<std::size_t>(r)], vc = work_v[static_cast<std::size_t>(c)];
+        const auto at = static_cast<std::size_t>(r >= c ? Packed(r, c) : Packed(c, r));
+        s[at] -= vr * vc / f;
+        if (diffuse_step)
+          p[at] += -(vr * work_w[static_cast<std::size_t>(c)] + work_w[static_cast<std::size_t>(r)] * vc) / f_inf +
+                   f_star / (f_inf * f_inf) * vr * vc;
+      };
+      if (narrow) {
+        // Only the columns of the current individual and of the periods change: a finished
+        // individual is never loaded again, so the covariances among finished ones are never
+        // read, and one not yet reached is uncorrelated with everything (its rows stay 0).
+        for (std::int64_t r = 0; r <= a; ++r) update(r, a);
+        for (std::int64_t r = n; r < m; ++r) update(r, a);
+        for (std::int64_t c = n; c < m; ++c) {
+          for (std::int64_t r = 0; r < a; ++r) update(r, c);
+          for (std::int64_t r = c; r < m; ++r) update(r, c);
         }
+      } else {
+        for (std::int64_t r = 0; r < m; ++r)
+          for (std::int64_t c = 0; c <= r; ++c) update(r, c);
+      }
     }
     if (diffuse_step) ++diffuse_steps;
     const double root = std::sqrt(f);

@@ -32,6 +32,12 @@ est <- function(options, label, coefs, ses, tol, slopes_only = FALSE, extra = ch
 w <- plm(f, p, model = "within")
 lines <- c(lines, est("method=fixed,noprint", "FIXED", coef(w), sqrt(diag(vcov(w))), 1e-8, TRUE,
                       check("FIXED degrees of freedom", "%ndf", df.residual(w), 1e-12)))
+# The firm effects into INDIV, the residuals and coefficients into parameters 4 and 5.
+fe <- fixef(w)
+lines <- c(lines, "pregress(method=fixed,indiv=effects,noprint) invest / resids coefs", "# constant fvalue capital",
+           check("FIXED firm effects", sprintf("effects(%d)", c(1, 20, 21, 200)), fe[c(1, 1, 2, 10)], 1e-8),
+           check("FIXED residuals", sprintf("resids(%d)", c(1, 200)), resid(w)[c(1, 200)], 1e-8),
+           check("FIXED coefficients series", c("coefs(2)", "coefs(3)"), coef(w), 1e-8))
 b <- plm(f, p, model = "between")
 lines <- c(lines, est("method=between,noprint", "BETWEEN", coef(b), sqrt(diag(vcov(b))), 1e-8))
 o <- plm(f, p, model = "pooling")
