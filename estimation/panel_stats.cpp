@@ -161,6 +161,7 @@ void PanelStats::ResetFilter(double s2, double s2_indiv, double s2_time) {
   std::fill(p.begin(), p.end(), 0.0);
   std::fill(p_diffuse.begin(), p_diffuse.end(), 0.0);
   sigma2 = s2;
+  filter_indiv = s2_indiv;
   diffuse = !runtime::IsValidValue(s2_indiv) || !runtime::IsValidValue(s2_time);
   for (std::int64_t j = 0; j < effect_count; ++j) {
     const bool is_period = effects_type == 2 || j >= n;
@@ -224,15 +225,13 @@ void PanelStats::RunFilter(const language::ESample& sample) {
                    f_star / (f_inf * f_inf) * vr * vc;
       };
       if (narrow) {
-        // Only the columns of the current individual and of the periods change: a finished
-        // individual is never loaded again, so the covariances among finished ones are never
-        // read, and one not yet reached is uncorrelated with everything (its rows stay 0).
-        for (std::int64_t r = 0; r <= a; ++r) update(r, a);
+        // Only the current individual and the periods are updated: a finished individual is
+        // never loaded again and one not yet reached is uncorrelated with everything, so no
+        // other covariance is read; the individuals' estimates are completed after the pass.
+        update(a, a);
         for (std::int64_t r = n; r < m; ++r) update(r, a);
-        for (std::int64_t c = n; c < m; ++c) {
-          for (std::int64_t r = 0; r < a; ++r) update(r, c);
+        for (std::int64_t c = n; c < m; ++c)
           for (std::int64_t r = c; r < m; ++r) update(r, c);
-        }
       } else {
         for (std::int64_t r = 0; r < m; ++r)
           for (std::int64_t c = 0; c <= r; ++c) update(r, c);
@@ -249,9 +248,14 @@ void PanelStats::RunFilter(const language::ESample& sample) {
       if (b >= 0) err -= est[b];
       errors[static_cast<std::size_t>(j)] = err / root;
       const double step_size = err / f;
-      if (effects_type != 3) est[a] += step_size * work_v[static_cast<std::size_t>(a)];
-      else
+      if (effects_type != 3) {
+        est[a] += step_size * work_v[static_cast<std::size_t>(a)];
+      } else if (narrow) {
+        est[a] += step_size * work_v[static_cast<std::size_t>(a)];
+        for (std::int64_t r = n; r < m; ++r) est[r] += step_size * work_v[static_cast<std::size_t>(r)];
+      } else {
         for (std::int64_t r = 0; r < m; ++r) est[r] += step_size * work_v[static_cast<std::size_t>(r)];
+      }
     }
     if (!diffuse_step && !accumulator.empty())
       for (std::int64_t r = 0; r < k; ++r)
@@ -259,6 +263,41 @@ void PanelStats::RunFilter(const language::ESample& sample) {
           accumulator[static_cast<std::size_t>(Packed(r, c))] +=
               errors[static_cast<std::size_t>(r)] * errors[static_cast<std::size_t>(c)];
     if (output != nullptr) output[e] = diffuse_step ? 0.0 : errors[0];
+  }
+  if (narrow) CompleteIndividualEstimates(sample);
+}
+
+// Given the periods' final estimates an individual's effect depends on its own entries only:
+// its estimate is the sum of (x - period estimate) over them divided by the count plus
+// sigma2 / individual variance (nothing added when that variance is diffuse; 0 when it is 0).
+void PanelStats::CompleteIndividualEstimates(const language::ESample& sample) {
+  const std::int64_t k = variables, m = effect_count;
+  const bool given = runtime::IsValidValue(filter_indiv);
+  if (given && !(filter_indiv > 0.0)) {
+    for (std::int64_t j = 0; j < k; ++j) std::fill_n(estimates.data() + j * m, n, 0.0);
+    return;
+  }
+  const double ratio = given ? sigma2 / filter_indiv : 0.0;
+  std::vector<long double> sums(static_cast<std::size_t>(n * k), 0.0L);
+  std::vector<double> count(static_cast<std::size_t>(n), 0.0);
+  for (std::int64_t e = sample.start; e <= sample.end; ++e) {
+    if (!sample.Included(e)) continue;
+    const std::int64_t i = IndividualOf(e), tp = PeriodOf(e);
+    if (i < 0) continue;
+    count[static_cast<std::size_t>(i)] += 1.0;
+    for (std::int64_t j = 0; j < k; ++j) {
+      double x;
+      if (columns.empty()) x = values[e];
+      else x = columns[static_cast<std::size_t>(j)] == nullptr ? 1.0 : columns[static_cast<std::size_t>(j)][e];
+      const double effect = tp >= 0 ? estimates[static_cast<std::size_t>(j * m + n + tp)] : 0.0;
+      sums[static_cast<std::size_t>(i * k + j)] += x - effect;
+    }
+  }
+  for (std::int64_t i = 0; i < n; ++i) {
+    const double c = count[static_cast<std::size_t>(i)];
+    if (c == 0) continue;
+    for (std::int64_t j = 0; j < k; ++j)
+      estimates[static_cast<std::size_t>(j * m + i)] = static_cast<double>(sums[static_cast<std::size_t>(i * k + j)] / (c + ratio));
   }
 }
 
