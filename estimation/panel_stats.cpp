@@ -194,10 +194,16 @@ void PanelStats::RunFilter(const language::ESample& sample) {
       return q;
     };
     auto times_z = [&](const std::vector<double>& s, std::vector<double>& out) {
-      for (std::int64_t r = 0; r < m; ++r) {
+      auto one_row = [&](std::int64_t r) {
         double v = s[static_cast<std::size_t>(r >= a ? Packed(r, a) : Packed(a, r))];
         if (b >= 0) v += s[static_cast<std::size_t>(r >= b ? Packed(r, b) : Packed(b, r))];
         out[static_cast<std::size_t>(r)] = v;
+      };
+      if (narrow) {  // only the current individual's and the periods' rows are read
+        one_row(a);
+        for (std::int64_t r = n; r < m; ++r) one_row(r);
+      } else {
+        for (std::int64_t r = 0; r < m; ++r) one_row(r);
       }
     };
     const double f_star = quad(p) + sigma2;
