@@ -556,6 +556,7 @@ void InstrPRE() {
     frml->dependent = r.dependent;
     frml->variance = r.seesq;
   }
+  language::StoreGlobalResiduals(residuals.data(), {s.start, s.end});
   if (language::SERIES* out = transform::SeriesParameter(4))
     language::StoreResiduals(residuals.data(), out, {s.start, s.end}, dependent->Name());
   if (language::SERIES* out = transform::SeriesParameter(5)) out->SetFromArray(r.coefficients, r.regressor_count);
