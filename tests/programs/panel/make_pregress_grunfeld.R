@@ -59,6 +59,21 @@ rw <- plm(f, p, model = "random", random.method = "walhus")
 vc <- ercomp(rw)$sigma2
 lines <- c(lines, est("met=random,vcomp=wh,correct=non,noprint", "RANDOM WH", coef(rw), sqrt(diag(gls_vcov(rw))), 1e-7, FALSE,
                       check("RANDOM WH components", c("%vrandom", "%vindiv"), c(vc[["idios"]], vc[["id"]]), 1e-7)))
+# Time effects: within, between and Swamy-Arora components by years.
+wt <- plm(f, p, model = "within", effect = "time")
+lines <- c(lines, est("effects=time,noprint", "FIXED time", coef(wt), sqrt(diag(vcov(wt))), 1e-8, TRUE))
+bt <- plm(f, p, model = "between", effect = "time")
+lines <- c(lines, est("effects=time,method=between,noprint", "BETWEEN time", coef(bt), sqrt(diag(vcov(bt))), 1e-8))
+rt <- plm(f, p, model = "random", effect = "time", random.method = "swar")
+lines <- c(lines, est("effects=time,method=random,vcomp=sa,noprint", "RANDOM SA time", coef(rt), sqrt(diag(gls_vcov(rt))),
+                      1e-7, FALSE, check("RANDOM SA time variance", "%vrandom", ercomp(rt)$sigma2[["idios"]], 1e-7)))
+# Swamy-Arora components on the unbalanced panel.
+uu <- pdata.frame(g[g$KEEP == 1, ], index = c("FIRM", "YEAR"))
+ru <- plm(f, uu, model = "random", random.method = "swar")
+vc <- ercomp(ru)$sigma2
+lines <- c(lines, est("method=random,vcomp=sa,smpl=keep,noprint", "RANDOM SA unbalanced", coef(ru), sqrt(diag(gls_vcov(ru))),
+                      1e-7, FALSE, check("RANDOM SA unbalanced components", c("%vrandom", "%vindiv"),
+                                         c(vc[["idios"]], vc[["id"]]), 1e-7)))
 # First differences within each firm, by plain least squares.
 d <- do.call(rbind, lapply(split(g, g$FIRM), function(x)
   data.frame(dy = diff(x$INVEST), df = diff(x$FVALUE), dc = diff(x$CAPITAL))))
