@@ -294,6 +294,7 @@ void InstrPRE() {
 
   std::vector<std::vector<double>> used;  // the regressors the robust covariance reads
   if (robust.on) used.assign(static_cast<std::size_t>(k), std::vector<double>(static_cast<std::size_t>(s.end + 1), na));
+  double hausman_stat = 0, hausman_df = 0;
   PanelFit fit, fixed;
   estimation::CrossSurResult sur;
   std::int64_t diffuse = 0;
@@ -356,8 +357,8 @@ void InstrPRE() {
       for (std::int64_t a = 0; a < k; ++a)
         for (std::int64_t c = 0; c < k; ++c)
           h += static_cast<long double>(d[static_cast<std::size_t>(a)]) * At(vd, a, c) * d[static_cast<std::size_t>(c)];
-      r.j_df = static_cast<double>(df);
-      r.j_stat = static_cast<double>(h);
+      hausman_df = static_cast<double>(df);
+      hausman_stat = static_cast<double>(h);
     }
   } else if (method == kSur) {
     description = "Cross Individual SUR";
@@ -464,13 +465,13 @@ void InstrPRE() {
                                       : fit.rank + diffuse + (method == kRandom && vmethod[0] == 'U' ? 0 : 1);
   if (method != kRandom && method != kSur) r.log_likelihood = na;
   r.least_squares = !unscaled && !iv;
-  if (iv) {
-    r.j_mode = fit.j_df != 0 ? -1 : 0;
+  if (iv && method != kSur) {
+    // The GLS data of random effects are standardized already; the other methods' J is
+    // divided by the residual variance.
+    r.j_mode = fit.j_df == 0 ? 0 : method == kRandom ? -1 : -2;
     r.j_stat = fit.j;
     r.j_df = static_cast<double>(fit.j_df);
   }
-  const double hausman_stat = r.j_stat, hausman_df = method == kRandom ? r.j_df : 0.0;
-  if (method == kRandom && !iv) r.j_stat = r.j_df = 0;
   std::vector<double> yv = y;
   r.residuals = residuals.data();
   r.dependent_values = yv.data();

@@ -123,4 +123,14 @@ wi <- plm(fi, p, model = "within")
 lines <- c(lines, est("method=fixed,instruments,noprint", "FIXED-IV", coef(wi), sqrt(diag(vcov(wi))), 1e-8, TRUE))
 oi <- plm(fi, p, model = "pooling")
 lines <- c(lines, est("method=pooled,inst,noprint", "POOLED-IV", coef(oi), sqrt(diag(vcov(oi))), 1e-8))
+# Over-identified fixed effects: Sargan's J of the demeaned data, divided by the residual variance.
+dm <- function(v) v - ave(v, g$FIRM)
+yd <- dm(g$INVEST); Xd <- cbind(dm(g$FVALUE), dm(g$CAPITAL))
+Zd <- cbind(dm(g$CAPITAL), dm(log(g$FVALUE)), dm(log(g$CAPITAL)))
+P <- Zd %*% solve(crossprod(Zd), t(Zd))
+bd <- solve(t(Xd) %*% P %*% Xd, t(Xd) %*% P %*% yd); ud <- yd - Xd %*% bd
+lines <- c(lines, "set lc = log(capital)", "instruments constant capital lf lc",
+           "pregress(method=fixed,instruments,noprint) invest", "# constant fvalue capital",
+           check("FIXED-IV over-identified", c("%beta(2)", "%beta(3)", "%jstat", "%ndfj"),
+                 c(bd, drop(t(ud) %*% P %*% ud) / (sum(ud^2) / (200 - 10 - 2)), 1), 1e-8))
 writeLines(lines, "pregress_grunfeld.qpf")
