@@ -108,6 +108,25 @@ PanelFit PanelLeastSquares(const double* cross, std::int64_t m, std::int64_t k, 
   return fit;
 }
 
+HausmanResult HausmanTest(const PanelFit& fixed, const PanelFit& random, double sigma2) {
+  const auto k = static_cast<std::int64_t>(fixed.b.size());
+  std::vector<double> d(static_cast<std::size_t>(k)), v(static_cast<std::size_t>(k * (k + 1) / 2));
+  for (std::int64_t a = 0; a < k; ++a) {
+    d[static_cast<std::size_t>(a)] = fixed.b[static_cast<std::size_t>(a)] - random.b[static_cast<std::size_t>(a)];
+    for (std::int64_t c = 0; c <= a; ++c)
+      v[static_cast<std::size_t>(PanelStats::Packed(a, c))] =
+          sigma2 * At(fixed.inverse.data(), a, c) - At(random.inverse.data(), a, c);
+  }
+  HausmanResult h;
+  h.degrees_of_freedom = k > 0 ? numerics::CholeskyFactor(v.data(), k, numerics::kCholeskyInverse) : 0;
+  long double s = 0;
+  for (std::int64_t a = 0; a < k; ++a)
+    for (std::int64_t c = 0; c < k; ++c)
+      s += static_cast<long double>(d[static_cast<std::size_t>(a)]) * At(v.data(), a, c) * d[static_cast<std::size_t>(c)];
+  h.statistic = static_cast<double>(s);
+  return h;
+}
+
 std::vector<double> GroupSumCrossProducts(PanelStats& stats, const std::vector<const double*>& columns,
                                           const language::ESample& sample, int flags) {
   const auto m = static_cast<std::int64_t>(columns.size());

@@ -26,6 +26,16 @@ struct PanelFit {
 PanelFit PanelLeastSquares(const double* cross, std::int64_t m, std::int64_t k, const std::vector<std::int64_t>& instruments,
                            const double* reference = nullptr);
 
+//! The Hausman statistic of random against fixed effects and its degrees of freedom.
+struct HausmanResult {
+  double statistic = 0;
+  std::int64_t degrees_of_freedom = 0;
+};
+
+//! d = b_FE - b_RE, V = sigma2 (FE inverse cross products) - Cov(b_RE), H = d'V^-1 d; the
+//! degrees of freedom are the rank of V (coefficients failing the pivot test drop out).
+HausmanResult HausmanTest(const PanelFit& fixed, const PanelFit& random, double sigma2);
+
 //! GroupSumCrossProducts flags.
 inline constexpr int kGroupIndividuals = 1, kGroupPeriods = 2, kGroupAll = 4, kGroupByCount = 16;
 

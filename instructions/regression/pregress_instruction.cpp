@@ -16,8 +16,8 @@
 #include "estimation/regressor_labels.h"
 #include "estimation/regressor_list.h"
 #include "instructions/regression/entry_parameter.h"
-#include "instructions/regression/linreg_instruction.h"
 #include "instructions/regression/option_formula.h"
+#include "instructions/regression/panel_covariance.h"
 #include "instructions/regression/panel_instructions.h"
 #include "instructions/regression/panel_setup.h"
 #include "instructions/transform/entry_scope.h"
@@ -26,7 +26,6 @@
 #include "interpreter/instructions/equation_handler_support.h"
 #include "language/equation.h"
 #include "language/frml.h"
-#include "language/matrix.h"
 #include "language/reserved_variables.h"
 #include "language/series.h"
 #include "language/series_tables.h"
@@ -53,14 +52,10 @@ enum PregressOption : int {
 enum Method : int { kFixed = 1, kRandom, kFirstDifference, kSur, kBetween, kPooled };
 enum Effects : int { kIndividual = 1, kTime = 2, kBoth = 3 };
 constexpr int kNoSeries = 506, kNoInstruments = 1408, kFewInstruments = 1409, kNoGrouping = 210,
-              kBadComponent = 1505, kNoData = 601;
+              kBadComponent = 1505;
 constexpr double kHalfLog2Pi = 0.9189385332046728;
 constexpr std::int32_t kKindPanel = 127;
 constexpr int kPublishPanel = 0x6F;
-
-double At(const std::vector<double>& packed, std::int64_t r, std::int64_t c) {
-  return packed[static_cast<std::size_t>(r >= c ? PanelStats::Packed(r, c) : PanelStats::Packed(c, r))];
-}
 
 // The variance components given by the user, or nothing after a warning (or none given).
 std::optional<estimation::VarianceComponents> UserComponents(int effects) {
@@ -97,62 +92,6 @@ struct ValueGrouping {
   std::optional<estimation::GROUPSEARCH> search;
 };
 
-void EvaluateInto(language::ESample& s, const transform::CompiledFormula& f, std::vector<double>& out) {
-  transform::EntryScope scope;
-  const double* v = language::ESample::EvaluateSeries(s, &f, 1);
-  out.assign(static_cast<std::size_t>(s.end + 1), runtime::MissingValue());
-  for (std::int64_t e = s.start; v != nullptr && e <= s.end; ++e) out[static_cast<std::size_t>(e)] = v[e - s.start];
-}
-
-// The sandwich covariance of the regressors actually used (entry-indexed columns) and the
-// residuals, with the record's covariance as the bread; scaled by the given factor.
-void SandwichCovariance(RegressionResults& r, const std::vector<std::vector<double>>& used, double scale) {
-  const std::int64_t k = r.regressor_count;
-  estimation::ColumnRows rows;
-  std::vector<estimation::ColumnReader> readers;
-  for (const std::vector<double>& column : used)
-    readers.push_back(estimation::ColumnReader::OfArray(column.data(), 0, static_cast<std::int64_t>(column.size()) - 1, 0));
-  estimation::ColumnRows::BuildFromColumns(rows, readers, &r.sample);
-  estimation::CovarianceContext context;
-  estimation::CovarianceContext::Init(context, k, k, rows.source);
-  context.options = &r.options;
-  estimation::CovarianceContext::SetWeightMatrix(context, r.covariance);
-  estimation::CovarianceContext::LeastSquaresCovariance(r.covariance, r.residuals, r.sample, context);
-  for (std::int64_t i = 0; i < k * (k + 1) / 2; ++i) r.covariance[i] *= scale;
-}
-
-// The covariance options: clusters of the CLUSTER values, else the lag window of LWINDOW,
-// LAGS and LWFORM (a damped window, and lags without a window, use flat weights).
-struct RobustRequest {
-  bool on = false;
-  std::vector<double> clusters;
-  LagWindow window;
-};
-
-RobustRequest ReadRobust(estimation::ESample& s, const transform::CompiledFormula& cluster) {
-  RobustRequest q;
-  q.on = interp::OptionOn(kRob) || interp::OptionWritten(kLwi) || interp::OptionWritten(kLag) || cluster.Given();
-  if (!q.on) return q;
-  if (cluster.Given()) {
-    EvaluateInto(s, cluster, q.clusters);
-    return q;
-  }
-  CovarianceRequest c;
-  c.robust = true;
-  c.lags = interp::OptionWritten(kLag) ? std::fabs(interp::OptionRealValue(kLag)) : 0.0;
-  c.lags_given = interp::OptionWritten(kLag);
-  c.window = interp::OptionWritten(kLwi) ? static_cast<int>(transform::OptionInteger(kLwi)) : kWindowNone;
-  if (c.window == kWindowDamped || (c.window == kWindowNone && c.lags_given)) c.window = kWindowFlat;
-  c.user_window_given = interp::OptionWritten(kLwf);
-  if (c.user_window_given) {
-    const language::MATRIX* m = interp::OptionArray(kLwf);
-    if (m == nullptr || m->RawData() == nullptr) runtime::ReportError(kNoData, m != nullptr ? m->Name() : "LWF");
-    const auto* d = static_cast<const double*>(m->RawData());
-    c.user_window.assign(d, d + m->ElementCount());
-  }
-  q.window = ResolveLagWindow(c, s);
-  return q;
-}
 
 }  // namespace
 
@@ -223,13 +162,14 @@ void InstrPRE() {
     runtime::ReportError(kNoGrouping, "PREGRESS(EFFECTS)", "a period grouping: BY, BLOCK or panel CALENDAR");
   ValueGrouping periods;
   if (group.Given() && by.Given()) {
-    EvaluateInto(s, by, periods.values);
+    FormulaEntryValues(s, by, periods.values);
     if (s.mask == nullptr) language::ESample::AllocateMask(s);
     for (std::int64_t e = s.start; e <= s.end; ++e)
       if (!runtime::IsValidValue(periods.values[static_cast<std::size_t>(e)])) s.Exclude(e);
   }
   const transform::CompiledFormula cluster = transform::OptionFormula(kClu);
-  RobustRequest robust = method == kSur ? RobustRequest{} : ReadRobust(s, cluster);
+  PanelRobustRequest robust;
+  if (method != kSur) robust = ReadPanelRobust(s, cluster, {kRob, kLag, kLwi, kLwf});
   if (!robust.clusters.empty()) {
     if (s.mask == nullptr) language::ESample::AllocateMask(s);
     for (std::int64_t e = s.start; e <= s.end; ++e)
@@ -254,7 +194,7 @@ void InstrPRE() {
       language::ESample wide;
       wide.start = std::max<std::int64_t>(1, s.start - 1);
       wide.end = s.end;
-      EvaluateInto(wide, group, previous);
+      FormulaEntryValues(wide, group, previous);
     }
     auto same_individual = [&](std::int64_t e) {
       if (!setup.by_group) return stats.IndividualOf(e - 1) == stats.IndividualOf(e);
@@ -346,19 +286,9 @@ void InstrPRE() {
     // The Hausman test.
     const bool hausman = user || vcomp == estimation::kVcompWH || vcomp == estimation::kVcompWOO ? interp::OptionOn(kHau) : true;
     if (hausman) {
-      std::vector<double> d(static_cast<std::size_t>(k)), vd(static_cast<std::size_t>(k * (k + 1) / 2));
-      for (std::int64_t a = 0; a < k; ++a) {
-        d[static_cast<std::size_t>(a)] = fixed.b[static_cast<std::size_t>(a)] - fit.b[static_cast<std::size_t>(a)];
-        for (std::int64_t c = 0; c <= a; ++c)
-          vd[static_cast<std::size_t>(PanelStats::Packed(a, c))] = v.sigma2 * At(fixed.inverse, a, c) - At(fit.inverse, a, c);
-      }
-      const std::int64_t df = k > 0 ? numerics::CholeskyFactor(vd.data(), k, numerics::kCholeskyInverse) : 0;
-      long double h = 0;
-      for (std::int64_t a = 0; a < k; ++a)
-        for (std::int64_t c = 0; c < k; ++c)
-          h += static_cast<long double>(d[static_cast<std::size_t>(a)]) * At(vd, a, c) * d[static_cast<std::size_t>(c)];
-      hausman_df = static_cast<double>(df);
-      hausman_stat = static_cast<double>(h);
+      const estimation::HausmanResult h = estimation::HausmanTest(fixed, fit, v.sigma2);
+      hausman_stat = h.statistic;
+      hausman_df = static_cast<double>(h.degrees_of_freedom);
     }
   } else if (method == kSur) {
     description = "Cross Individual SUR";
@@ -487,25 +417,8 @@ void InstrPRE() {
   }
 
   if (robust.on) {
-    estimation::CovarianceOptions& o = r.options;
-    if (!robust.clusters.empty()) {
-      o.kind = estimation::kWindowClustered;
-      o.flags = estimation::kCovClustered;
-      o.cluster_values = robust.clusters.data();
-      o.groups = estimation::GroupByValue(robust.clusters.data(), r.sample);
-    } else {
-      o.kind = robust.window.kind;
-      o.flags = estimation::kCovLagWindow;
-      o.lag_setting = interp::OptionWritten(kLag) ? std::fabs(interp::OptionRealValue(kLag)) : 0.0;
-      o.lags = robust.window.lags;
-      o.window = robust.window.weights.empty() ? nullptr : robust.window.weights.data();
-      o.symmetric = robust.window.symmetric;
-    }
-    o.hc1_degrees_of_freedom = r.DegreesOfFreedom();
     const double s2 = method == kRandom ? components->sigma2 : 1.0;
-    SandwichCovariance(r, used, 1.0 / (s2 * s2));
-    r.covariance_mode = 2;
-    r.robust_note = true;
+    ApplyPanelRobust(r, robust, used, 1.0 / (s2 * s2));
   }
   estimation::REGOUT report(interp::OptionOn(kPri));
   report.Header(r, interp::OptionString(kTit), description, vmethod);
