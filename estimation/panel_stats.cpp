@@ -161,6 +161,7 @@ void PanelStats::ResetFilter(double s2, double s2_indiv, double s2_time) {
   std::fill(p.begin(), p.end(), 0.0);
   std::fill(p_diffuse.begin(), p_diffuse.end(), 0.0);
   sigma2 = s2;
+  filter_indiv = s2_indiv;
   diffuse = !runtime::IsValidValue(s2_indiv) || !runtime::IsValidValue(s2_time);
   for (std::int64_t j = 0; j < effect_count; ++j) {
     const bool is_period = effects_type == 2 || j >= n;
@@ -177,6 +178,8 @@ void PanelStats::RunFilter(const language::ESample& sample) {
   std::fill(accumulator.begin(), accumulator.end(), 0.0);
   const bool backward = direction == kBackwardFilter;
   const std::int64_t k = variables, m = effect_count;
+  // Individuals in consecutive blocks, processed forwards, are finished one after another.
+  const bool narrow = effects_type == 3 && by_blocks && !backward;
   for (std::int64_t step = 0, count = sample.end - sample.start + 1; step < count; ++step) {
     const std::int64_t e = backward ? sample.end - step : sample.start + step;
     if (!sample.Included(e)) continue;
@@ -191,10 +194,16 @@ void PanelStats::RunFilter(const language::ESample& sample) {
       return q;
     };
     auto times_z = [&](const std::vector<double>& s, std::vector<double>& out) {
-      for (std::int64_t r = 0; r < m; ++r) {
+      auto one_row = [&](std::int64_t r) {
         double v = s[static_cast<std::size_t>(r >= a ? Packed(r, a) : Packed(a, r))];
         if (b >= 0) v += s[static_cast<std::size_t>(r >= b ? Packed(r, b) : Packed(b, r))];
         out[static_cast<std::size_t>(r)] = v;
+      };
+      if (narrow) {  // only the current individual's and the periods' rows are read
+        one_row(a);
+        for (std::int64_t r = n; r < m; ++r) one_row(r);
+      } else {
+        for (std::int64_t r = 0; r < m; ++r) one_row(r);
       }
     };
     const double f_star = quad(p) + sigma2;
@@ -213,15 +222,26 @@ void PanelStats::RunFilter(const language::ESample& sample) {
     } else {
       times_z(s, work_v);
       if (diffuse_step) times_z(p, work_w);
-      for (std::int64_t r = 0; r < m; ++r)
-        for (std::int64_t c = 0; c <= r; ++c) {
-          const double vr = work_v[static_cast<std::size_t>(r)], vc = work_v[static_cast<std::size_t>(c)];
-          s[static_cast<std::size_t>(Packed(r, c))] -= vr * vc / f;
-          if (diffuse_step)
-            p[static_cast<std::size_t>(Packed(r, c))] +=
-                -(vr * work_w[static_cast<std::size_t>(c)] + work_w[static_cast<std::size_t>(r)] * vc) / f_inf +
-                f_star / (f_inf * f_inf) * vr * vc;
-        }
+      auto update = [&](std::int64_t r, std::int64_t c) {
+        const double vr = work_v[static_cast<std::size_t>(r)], vc = work_v[static_cast<std::size_t>(c)];
+        const auto at = static_cast<std::size_t>(r >= c ? Packed(r, c) : Packed(c, r));
+        s[at] -= vr * vc / f;
+        if (diffuse_step)
+          p[at] += -(vr * work_w[static_cast<std::size_t>(c)] + work_w[static_cast<std::size_t>(r)] * vc) / f_inf +
+                   f_star / (f_inf * f_inf) * vr * vc;
+      };
+      if (narrow) {
+        // Only the current individual and the periods are updated: a finished individual is
+        // never loaded again and one not yet reached is uncorrelated with everything, so no
+        // other covariance is read; the individuals' estimates are completed after the pass.
+        update(a, a);
+        for (std::int64_t r = n; r < m; ++r) update(r, a);
+        for (std::int64_t c = n; c < m; ++c)
+          for (std::int64_t r = c; r < m; ++r) update(r, c);
+      } else {
+        for (std::int64_t r = 0; r < m; ++r)
+          for (std::int64_t c = 0; c <= r; ++c) update(r, c);
+      }
     }
     if (diffuse_step) ++diffuse_steps;
     const double root = std::sqrt(f);
@@ -234,9 +254,14 @@ void PanelStats::RunFilter(const language::ESample& sample) {
       if (b >= 0) err -= est[b];
       errors[static_cast<std::size_t>(j)] = err / root;
       const double step_size = err / f;
-      if (effects_type != 3) est[a] += step_size * work_v[static_cast<std::size_t>(a)];
-      else
+      if (effects_type != 3) {
+        est[a] += step_size * work_v[static_cast<std::size_t>(a)];
+      } else if (narrow) {
+        est[a] += step_size * work_v[static_cast<std::size_t>(a)];
+        for (std::int64_t r = n; r < m; ++r) est[r] += step_size * work_v[static_cast<std::size_t>(r)];
+      } else {
         for (std::int64_t r = 0; r < m; ++r) est[r] += step_size * work_v[static_cast<std::size_t>(r)];
+      }
     }
     if (!diffuse_step && !accumulator.empty())
       for (std::int64_t r = 0; r < k; ++r)
@@ -244,6 +269,41 @@ void PanelStats::RunFilter(const language::ESample& sample) {
           accumulator[static_cast<std::size_t>(Packed(r, c))] +=
               errors[static_cast<std::size_t>(r)] * errors[static_cast<std::size_t>(c)];
     if (output != nullptr) output[e] = diffuse_step ? 0.0 : errors[0];
+  }
+  if (narrow) CompleteIndividualEstimates(sample);
+}
+
+// Given the periods' final estimates an individual's effect depends on its own entries only:
+// its estimate is the sum of (x - period estimate) over them divided by the count plus
+// sigma2 / individual variance (nothing added when that variance is diffuse; 0 when it is 0).
+void PanelStats::CompleteIndividualEstimates(const language::ESample& sample) {
+  const std::int64_t k = variables, m = effect_count;
+  const bool given = runtime::IsValidValue(filter_indiv);
+  if (given && !(filter_indiv > 0.0)) {
+    for (std::int64_t j = 0; j < k; ++j) std::fill_n(estimates.data() + j * m, n, 0.0);
+    return;
+  }
+  const double ratio = given ? sigma2 / filter_indiv : 0.0;
+  std::vector<long double> sums(static_cast<std::size_t>(n * k), 0.0L);
+  std::vector<double> count(static_cast<std::size_t>(n), 0.0);
+  for (std::int64_t e = sample.start; e <= sample.end; ++e) {
+    if (!sample.Included(e)) continue;
+    const std::int64_t i = IndividualOf(e), tp = PeriodOf(e);
+    if (i < 0) continue;
+    count[static_cast<std::size_t>(i)] += 1.0;
+    for (std::int64_t j = 0; j < k; ++j) {
+      double x;
+      if (columns.empty()) x = values[e];
+      else x = columns[static_cast<std::size_t>(j)] == nullptr ? 1.0 : columns[static_cast<std::size_t>(j)][e];
+      const double effect = tp >= 0 ? estimates[static_cast<std::size_t>(j * m + n + tp)] : 0.0;
+      sums[static_cast<std::size_t>(i * k + j)] += x - effect;
+    }
+  }
+  for (std::int64_t i = 0; i < n; ++i) {
+    const double c = count[static_cast<std::size_t>(i)];
+    if (c == 0) continue;
+    for (std::int64_t j = 0; j < k; ++j)
+      estimates[static_cast<std::size_t>(j * m + i)] = static_cast<double>(sums[static_cast<std::size_t>(i * k + j)] / (c + ratio));
   }
 }
 

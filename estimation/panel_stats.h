@@ -41,6 +41,7 @@ struct PanelStats {
   int effects_type = 1;
   std::int64_t variables = 0, effect_count = 0, diffuse_steps = 0, matrix_size = 0;
   bool diffuse = false;
+  double filter_indiv = 0;  //!< the individual variance of the last ResetFilter (missing: diffuse)
 
   std::int64_t IndividualOf(std::int64_t e) { return individual.group_of(e, record); }
   std::int64_t PeriodOf(std::int64_t e) { return period.group_of(e, record); }
@@ -53,6 +54,8 @@ struct PanelStats {
   //! One pass of the filter over the sample. Error 4460 when a regular step has a
   //! prediction variance that is not positive.
   void RunFilter(const language::ESample& sample);
+  //! The individuals' final estimates from the periods' ones (after a block-layout pass).
+  void CompleteIndividualEstimates(const language::ESample& sample);
   //! Packed lower-triangle element (r >= c).
   static std::int64_t Packed(std::int64_t r, std::int64_t c) { return r * (r + 1) / 2 + c; }
 };

@@ -92,5 +92,33 @@ TEST(EffectsFilter, TwoWayErrorSumAndZeroPredictionVariance) {
   EXPECT_THROW(s.RunFilter(Range(1, 9)), int);
 }
 
+// On consecutive blocks the two-way filter updates only the current individual's and the
+// periods' columns; it must give what the full update gives: the accumulated cross products,
+// the log-variance sum, the diffuse steps and the final estimate of every effect, with
+// diffuse and with given variances, over a sample with entries left out.
+TEST(EffectsFilter, BlockLayoutTwoWayMatchesTheFullUpdate) {
+  const std::int64_t n = 4, t = 5;
+  std::vector<double> a(21), b(21);
+  for (int e = 1; e <= 20; ++e) a[e] = std::sin(1.3 * e) + 0.1 * e, b[e] = std::cos(0.7 * e * e);
+  std::vector<std::int16_t> mask(20, 1);
+  mask[2] = mask[8] = mask[9] = mask[17] = 0;
+  const double na = runtime::MissingValue();
+  const double variances[][3] = {{1.0, na, na}, {2.0, 0.5, 1.5}, {1.0, na, 0.7}};
+  for (const auto& v : variances) {
+    PanelStats narrow = Blocks(n, t), full = Blocks(n, t);
+    narrow.by_blocks = true;
+    for (PanelStats* s : {&narrow, &full}) {
+      s->columns = {a.data(), nullptr, b.data()};
+      s->InitFilter(3, 3, nullptr, 0);
+      s->ResetFilter(v[0], v[1], v[2]);
+      s->RunFilter(Range(1, 20, &mask));
+    }
+    EXPECT_EQ(narrow.diffuse_steps, full.diffuse_steps);
+    EXPECT_NEAR(narrow.log_variance_sum, full.log_variance_sum, 1e-12);
+    for (std::size_t i = 0; i < full.accumulator.size(); ++i) EXPECT_NEAR(narrow.accumulator[i], full.accumulator[i], 1e-10) << i;
+    for (std::size_t i = 0; i < full.estimates.size(); ++i) EXPECT_NEAR(narrow.estimates[i], full.estimates[i], 1e-10) << i;
+  }
+}
+
 }  // namespace
 }  // namespace quob::estimation

@@ -13,7 +13,7 @@ struct HandlerRow {
   interp::InstructionHandler handler;
 };
 
-constexpr HandlerRow kHandlers[] = {{"PST", &InstrPST}, {"PFO", &InstrPFO}, {"PAN", &InstrPAN}};
+constexpr HandlerRow kHandlers[] = {{"PST", &InstrPST}, {"PFO", &InstrPFO}, {"PAN", &InstrPAN}, {"PRE", &InstrPRE}};
 
 }  // namespace
 

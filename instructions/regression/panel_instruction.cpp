@@ -18,6 +18,7 @@
 #include "language/predefined_types.h"
 #include "language/reserved_variables.h"
 #include "language/series.h"
+#include "numerics/cholesky.h"
 #include "runtime/error_report.h"
 #include "runtime/missing_value.h"
 
@@ -32,7 +33,7 @@ enum PanelOption {
 enum Weight { kEntry, kIndiv, kTime, kIsum, kTsum, kIcount, kTcount, kMean, kWeights };
 constexpr const char* kKeywords[kWeights] = {"ENT", "IND", "TIM", "ISU", "TSU", "ICO", "TCO", "MEA"};
 constexpr int kWeightOption[kWeights] = {kEnt, kInd, kTim, kIsu, kTsu, kIco, kTco, kMea};
-constexpr int kMissingParameter = 403, kBadKeyword = 404, kNoGrouping = 210, kNothingToCompress = 1212, kNotBuilt = 4461;
+constexpr int kMissingParameter = 403, kBadKeyword = 404, kNoGrouping = 210, kNothingToCompress = 1212, kBadDimensions = 605;
 constexpr int kFirstPair = 6, kLastPair = 15;
 
 // The text of a keyword parameter (a LABEL holds its text in place, a STRING points to it).
@@ -156,6 +157,52 @@ void WriteGroupLists(PanelSetup& setup, const language::ESample& s, bool by_peri
   }
 }
 
+// KR = U U' with U upper triangular: the Cholesky factor of KR taken in reversed order,
+// reversed back. Each individual's vector by period becomes U^-1 x, solved from the last
+// period back; a period the individual lacks contributes nothing to the earlier ones.
+void Whiten(language::MATRIX& kr, estimation::PanelStats& st, const language::ESample& s, const std::vector<double>& x,
+            language::SERIES* out, std::int64_t out_start) {
+  const std::int64_t t = st.t;
+  if (kr.Rows() != t || kr.Cols() != t)
+    runtime::ReportError(kBadDimensions, static_cast<long>(t), static_cast<long>(t), static_cast<long>(kr.Rows()),
+                         static_cast<long>(kr.Cols()));
+  // Reversed packed lower triangle, factored: element (a, b) of the reversed matrix is KR(t-1-a, t-1-b).
+  std::vector<double> l(static_cast<std::size_t>(t * (t + 1) / 2));
+  for (std::int64_t a = 0; a < t; ++a)
+    for (std::int64_t b = 0; b <= a; ++b)
+      l[static_cast<std::size_t>(estimation::PanelStats::Packed(a, b))] =
+          *static_cast<const double*>(language::MATRIX::SymmetricElementAddress(&kr, t - a, t - b));
+  numerics::CholeskyFactor(l.data(), t, numerics::kCholeskyStrictFactor);
+  // U(r, c) = L(t-1-r, t-1-c) for r <= c.
+  auto u = [&](std::int64_t r, std::int64_t c) {
+    return l[static_cast<std::size_t>(estimation::PanelStats::Packed(t - 1 - r, t - 1 - c))];
+  };
+  std::vector<std::int64_t> slot(static_cast<std::size_t>(st.n * t), -1);
+  for (std::int64_t e = s.start; e <= s.end; ++e) {
+    if (!s.Included(e)) continue;
+    const std::int64_t i = st.IndividualOf(e), p = st.PeriodOf(e);
+    if (i >= 0 && p >= 0 && p < t) slot[static_cast<std::size_t>(i * t + p)] = e;
+  }
+  const std::int64_t shift = out_start - s.start;
+  language::SERIES::BeginWrite(out, {out_start, s.end + shift});
+  auto* y = static_cast<double*>(language::SERIES::EntryAddress(out, out_start));
+  for (std::int64_t e = s.start; e <= s.end; ++e)
+    if (!s.Included(e)) y[e - s.start] = runtime::MissingValue();
+  std::vector<double> solved(static_cast<std::size_t>(t));
+  for (std::int64_t i = 0; i < st.n; ++i) {
+    const std::int64_t* row = slot.data() + i * t;
+    for (std::int64_t p = t - 1; p >= 0; --p) {
+      solved[static_cast<std::size_t>(p)] = 0.0;
+      if (row[p] < 0) continue;
+      double v = x[static_cast<std::size_t>(row[p])];
+      for (std::int64_t q = p + 1; q < t; ++q) v -= u(p, q) * solved[static_cast<std::size_t>(q)];
+      const double d = u(p, p);
+      solved[static_cast<std::size_t>(p)] = d != 0.0 ? v / d : runtime::MissingValue();
+      y[row[p] - s.start] = solved[static_cast<std::size_t>(p)];
+    }
+  }
+}
+
 }  // namespace
 
 void InstrPAN() {
@@ -164,15 +211,14 @@ void InstrPAN() {
   auto* ids = static_cast<language::MATRIX*>(transform::OptionObject(kId));
   auto* identries = static_cast<language::MATRIX*>(transform::OptionObject(kIde));
   const bool listing = dummies != nullptr || ids != nullptr || identries != nullptr;
-  // IDENTRIES needs a vector of integer vectors, which the option's declared type does not allow yet.
-  if (transform::OptionGiven(kKr) || identries != nullptr) runtime::ReportError(kNotBuilt, "PANEL's KR and IDENTRIES options");
   if (series == nullptr && !listing) runtime::ReportError(kMissingParameter, "PANEL", "series");
   const transform::CompiledFormula group = transform::OptionFormula(kGro);
   const int effects = transform::OptionInteger(kEff) == 0 ? 1 : static_cast<int>(transform::OptionInteger(kEff));
   double w[kWeights];
   ReadWeights(w);
   const bool spread = transform::OptionGiven(kSpr);
-  if (group.Given() && (effects != 1 || spread || w[kTime] != 0 || w[kTsum] != 0 || w[kTcount] != 0))
+  auto* kr = static_cast<language::MATRIX*>(transform::OptionObject(kKr));
+  if (group.Given() && (effects != 1 || spread || kr != nullptr || w[kTime] != 0 || w[kTsum] != 0 || w[kTcount] != 0))
     runtime::ReportError(kNoGrouping, "PANEL with GROUP", "a period grouping: BLOCK or panel CALENDAR");
   language::ESample s = series != nullptr
                             ? transform::FitRangeToSeries(transform::EntryParameter(2), transform::EntryParameter(3), series)
@@ -206,6 +252,10 @@ void InstrPAN() {
   bool spread_by_individual = st.by_blocks;
   if (spread) variances = estimation::GroupVariances(x.data(), spread_by_individual, st, s, nullptr, nullptr);
 
+  if (kr != nullptr) {
+    Whiten(*kr, st, s, x, out, out_start);
+    return;
+  }
   if (transform::OptionGiven(kVra) || transform::OptionGiven(kVin) || transform::OptionGiven(kVti)) {
     const GlsForm g{effects, transform::OptionGiven(kVra) ? transform::OptionReal(kVra) : 1.0, Given(kVin), Given(kVti)};
     const std::int64_t gls = transform::OptionInteger(kGls);

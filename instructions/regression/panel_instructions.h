@@ -9,6 +9,8 @@ void InstrPST();
 void InstrPFO();
 //! PANEL: combinations of group means, sums and counts, group variances and GLS transforms.
 void InstrPAN();
+//! PREGRESS: panel regressions by fixed and random effects, first differences, between and pooled.
+void InstrPRE();
 //! Registers the handlers of the panel instructions with the dispatcher.
 void InstallPanelHandlers();
 

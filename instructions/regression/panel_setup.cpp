@@ -15,6 +15,13 @@ constexpr int kBadValue = 1502, kNoGrouping = 210;
 
 }  // namespace
 
+void FormulaEntryValues(language::ESample& s, const transform::CompiledFormula& f, std::vector<double>& out) {
+  transform::EntryScope scope;
+  const double* v = language::ESample::EvaluateSeries(s, &f, 1);
+  out.assign(static_cast<std::size_t>(s.end + 1), runtime::MissingValue());
+  for (std::int64_t e = s.start; v != nullptr && e <= s.end; ++e) out[static_cast<std::size_t>(e)] = v[e - s.start];
+}
+
 std::vector<double> EntryIndexedValues(const language::SERIES* series, std::int64_t last) {
   std::vector<double> values(static_cast<std::size_t>(last + 1), runtime::MissingValue());
   for (std::int64_t e = 1; e <= last; ++e) values[static_cast<std::size_t>(e)] = series->Value(e);

@@ -28,6 +28,10 @@ struct PanelLayoutOptions {
 void SetUpPanelGrouping(const char* instruction, language::ESample& sample, const transform::CompiledFormula& group,
                         const PanelLayoutOptions& options, PanelSetup& setup);
 
+//! The formula's values over the sample's range as an entry-indexed array covering 0 .. end
+//! (missing outside the range and where the formula has no value).
+void FormulaEntryValues(language::ESample& sample, const transform::CompiledFormula& formula, std::vector<double>& out);
+
 //! The series' values as an entry-indexed array covering 0 .. last (missing outside its data).
 std::vector<double> EntryIndexedValues(const language::SERIES* series, std::int64_t last);
 
