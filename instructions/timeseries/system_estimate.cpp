@@ -139,6 +139,43 @@ std::vector<double> DependentValues(const language::EQUATION* eq, const estimati
   return y;
 }
 
+// SYSTEM(CMO): the distinct (series, lag) regressors of all equations in first-seen order
+// and one packed cross-product matrix of them over the sample.
+struct JointCrossProducts {
+  std::vector<Pair> union_terms;
+  std::vector<double> products;
+
+  std::int64_t IndexOf(const Pair& p) const {
+    for (std::size_t k = 0; k < union_terms.size(); ++k)
+      if (union_terms[k].series == p.series && union_terms[k].lag == p.lag) return static_cast<std::int64_t>(k);
+    return -1;
+  }
+  // X'X of one equation's regressors, read from the joint matrix.
+  void Extract(const std::vector<Pair>& pairs, std::vector<double>& xx) const {
+    const auto v = static_cast<std::int64_t>(pairs.size());
+    xx.assign(static_cast<std::size_t>(v * (v + 1) / 2), 0.0);
+    for (std::int64_t a = 0; a < v; ++a)
+      for (std::int64_t c = 0; c <= a; ++c)
+        xx[static_cast<std::size_t>(numerics::PackedIndex(a, c))] =
+            numerics::SymmetricAt(products.data(), IndexOf(pairs[static_cast<std::size_t>(a)]),
+                                  IndexOf(pairs[static_cast<std::size_t>(c)]));
+  }
+};
+
+JointCrossProducts BuildJointCrossProducts(const interp::SystemDefinition& s, const estimation::ESample& e) {
+  JointCrossProducts j;
+  for (const language::EQUATION* eq : s.equations)
+    for (const Pair& p : TermsOf(eq))
+      if (j.IndexOf(p) < 0) j.union_terms.push_back(p);
+  const auto u = static_cast<std::int64_t>(j.union_terms.size());
+  j.products.assign(static_cast<std::size_t>(u * (u + 1) / 2), 0.0);
+  estimation::ColumnRows rows;
+  estimation::ColumnRows::Build(rows, j.union_terms, &e);
+  std::vector<double> row(static_cast<std::size_t>(u + 1));
+  estimation::AccumulateCrossProducts(j.products.data(), nullptr, rows.source, u, row.data(), e, 0);
+  return j;
+}
+
 std::int64_t SeriesNumberParameter(int k) {
   language::SERIES* s = transform::SeriesParameter(k);
   return s != nullptr && s->Number() >= 1 ? s->Number() : 0;
@@ -219,6 +256,8 @@ void InstrEST() {
     estimation::ColumnRows::Build(rows, TermsOf(s.equations[0]), &e);
     prior = MixedPriorSetup(s, rows.source, e, ys, interp::OptionArray(kCmo), interp::OptionArray(kDum));
   }
+  const bool joint = s.varForm == 0 && s.jointCrossProducts != 0 && !ect && !mixed;
+  const JointCrossProducts joint_products = joint ? BuildJointCrossProducts(s, e) : JointCrossProducts{};
   for (std::int64_t i = 0; i < n; ++i) {
     language::EQUATION* eq = s.equations[static_cast<std::size_t>(i)];
     const std::vector<Pair> pairs = TermsOf(eq);
@@ -228,8 +267,12 @@ void InstrEST() {
     std::vector<double> row(static_cast<std::size_t>(v + 1));
     const bool shared = s.varForm != 0 && i != 0 && (i >= s.numKfset || ect) && !mixed;
     if (!shared && !mixed) {
-      xx.assign(static_cast<std::size_t>(v * (v + 1) / 2), 0.0);
-      estimation::AccumulateCrossProducts(xx.data(), nullptr, source, v, row.data(), e, 0);
+      if (joint) {
+        joint_products.Extract(pairs, xx);
+      } else {
+        xx.assign(static_cast<std::size_t>(v * (v + 1) / 2), 0.0);
+        estimation::AccumulateCrossProducts(xx.data(), nullptr, source, v, row.data(), e, 0);
+      }
       rank = v > 0 ? numerics::CholeskyFactor(xx.data(), v, numerics::kCholeskyInverse) : 0;
     }
     const std::vector<double> y = ect ? DifferencedValues(eq->dependent, e) : DependentValues(eq, e);
