@@ -73,7 +73,6 @@ void NoiseSeries(ArimaModel& m, std::int64_t from, bool included_only) {
     }
     double u = m.w[t] - mu;
     for (const ArimaInput& in : m.inputs) {
-      if (in.kind != 1) continue;
       const double* omega = x + in.numerator_offset;
       for (std::size_t k = 0; k < in.numerator.size(); ++k) u -= omega[k] * in.filtered[t - in.shift - in.numerator[k]];
     }
