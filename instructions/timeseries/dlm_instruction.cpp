@@ -133,6 +133,11 @@ Dimensions Conform(DlmContext& c) {
   if (f[kFC].Given()) {
     const DlmValue& v = probe(kFC);
     const std::int64_t rc = v.rows, cc = v.cols;
+    // Neither the states nor the observables fixed yet: C is n x p as it stands.
+    if (z.n < 0 && z.p < 0) {
+      z.n = rc;
+      z.p = cc;
+    }
     if (z.n < 0) {
       if (rc == z.p && cc != 0) z.n = cc;
       else if (cc == z.p) z.n = rc;
