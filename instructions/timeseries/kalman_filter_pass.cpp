@@ -71,7 +71,8 @@ void WriteExpanded(const KalmanModel& km, const double* compressed, double* full
 }
 
 void WritePackedExpanded(const KalmanModel& km, const double* compressed_full, double* packed) {
-  std::vector<std::int64_t> pos(static_cast<std::size_t>(km.p), -1);
+  thread_local std::vector<std::int64_t> pos;
+  pos.assign(static_cast<std::size_t>(km.p), -1);
   std::int64_t a = 0;
   for (std::int64_t i = 0; i < km.p; ++i)
     if (km.observed[static_cast<std::size_t>(i)] != 0) pos[static_cast<std::size_t>(i)] = a++;
@@ -303,7 +304,11 @@ void KalmanFilterPass(KalmanModel& km, const KalmanRange& range) {
                 if (wh != nullptr) std::fill(wh, wh + kk, 0.0);
                 if (swh != nullptr) std::fill(swh, swh + kk * (kk + 1) / 2, 0.0);
               } else {
-                std::vector<double> ftc(static_cast<std::size_t>(kk * m)), swf(ftc.size()), h(ftc.size()), swf2(static_cast<std::size_t>(kk * kk));
+                thread_local std::vector<double> ftc, swf, h, swf2;
+                ftc.assign(static_cast<std::size_t>(kk * m), 0.0);
+                swf.assign(ftc.size(), 0.0);
+                h.assign(ftc.size(), 0.0);
+                swf2.assign(static_cast<std::size_t>(kk * kk), 0.0);
                 if (f != nullptr) CrossFull(f, km.cc.data(), ftc.data(), n, kk, m);
                 else std::copy(km.cc.begin(), km.cc.begin() + n * m, ftc.begin());
                 Unpack(sw, swf2.data(), kk);
