@@ -47,19 +47,12 @@ struct EntryKeeper {
   ~EntryKeeper() { interp::CurrentEntry() = language::GetInterpreterCells().current_entry = saved; }
 };
 
-// Pops the option-context handler when the checks end normally.
+// The option-context handler of the checks: popped when they end normally (an error
+// unwinding through them runs or drops it with the rest of the list).
 struct OptionContextScope {
   const char* name = nullptr;
   OptionContextScope() { PushOptionContext(&name); }
-  ~OptionContextScope() {
-    if (popped) return;
-    runtime::PopCleanupHandler();
-  }
-  void Pop() {
-    runtime::PopCleanupHandler();
-    popped = true;
-  }
-  bool popped = false;
+  void Pop() { runtime::PopCleanupHandler(); }
 };
 
 void WrongForm(const DlmValue& v, const char* label, const char* form) {
