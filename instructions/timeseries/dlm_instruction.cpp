@@ -211,14 +211,6 @@ void DlmContext::AttachOutputs(bool on) {
 }
 
 void InstrDLM() {
-  // Options of what is not built stop the instruction rather than being ignored.
-  static constexpr struct {
-    int option;
-    const char* text;
-  } kUnbuilt[] = {{kFpr, "FPRE"}, {kFpo, "FPOST"}, {kFsp, "FSPOST"}, {kFmi, "FMID"}};
-  for (const auto& u : kUnbuilt)
-    if (estimation::OptionGiven(u.option)) runtime::ReportError(kErrNotAvailable, u.text);
-
   auto context = std::make_unique<DlmContext>();
   DlmContext& c = *context;
   EntryKeeper keeper;
@@ -338,6 +330,11 @@ void InstrDLM() {
     km.G = {&FixedArray, g_values.data()};
   }
   km.free_states = estimation::OptionSwitch(kFre) ? 1 : 0;
+  ReadDlmHooks(c.hooks, n);
+  if (c.hooks.Any()) {
+    km.hook = &DLMHook;
+    km.hook_data = &c.hooks;
+  }
 
   // Destinations.
   const std::int64_t entries = c.end - c.start + 1;

@@ -162,6 +162,7 @@ void KalmanFilterPass(KalmanModel& km, const KalmanRange& range) {
   std::vector<double> e(static_cast<std::size_t>(std::max<std::int64_t>(km.p, 1)));
 
   for (std::int64_t t = t0; t <= range.last; ++t) {
+    km.Hook(kHookPre, km.x.data(), km.S.data());
     const double* a = km.A.At(t);
     if (km.pass_kind == kPassControl) {
       // Closed loop under u(t) = G(t)'x(t-1): transition A + B G' (I + B G' without A).
@@ -202,6 +203,8 @@ void KalmanFilterPass(KalmanModel& km, const KalmanRange& range) {
         km.last_diffuse = t;
       }
     }
+
+    km.Hook(kHookMid, km.xp.data(), nullptr);
 
     // Observation.
     km.m = 0;
@@ -338,6 +341,7 @@ void KalmanFilterPass(KalmanModel& km, const KalmanRange& range) {
       if (updated) WriteExpanded(km, diffuse_done ? km.u.data() : e.data(), vh, missing);
       else std::fill(vh, vh + km.p, missing);
     }
+    km.Hook(kHookPost, km.x.data(), km.S.data());
     if (km.pass_kind == kPassSmoother) km.StoreEntry(t, updated, diffuse_done, diffuse_done ? km.u.data() : e.data());
     if (double* xs = km.states.At(t)) std::copy(km.x.begin(), km.x.end(), xs);
     if (double* vs = km.state_variances.At(t)) Pack(km.S.data(), vs, n);

@@ -239,6 +239,7 @@ void KalmanSmootherPass(KalmanModel& km, const KalmanRange& range) {
           V[Sz(r + c2 * n)] = sp[r + c2 * n] - t2[Sz(r + c2 * n)] - t3[Sz(r + c2 * n)] - s1[Sz(r + c2 * n)] - s1[Sz(c2 + r * n)];
     }
     Symmetrize(V.data(), n);
+    km.Hook(kHookSmoothed, xs.data(), V.data());
     if (double* xo = km.states.At(t)) std::copy(xs.begin(), xs.end(), xo);
     if (double* vo = km.state_variances.At(t)) Pack(V.data(), vo, n);
     // Smoothed shocks from r0 and N0 after this entry's update.
