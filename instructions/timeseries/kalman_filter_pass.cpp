@@ -335,6 +335,8 @@ void KalmanFilterPass(KalmanModel& km, const KalmanRange& range) {
       if (!updated) {
         km.x = km.xp;
         if (propagate) km.S = km.Sp;
+        // No update: no gain.
+        if (double* g = km.GAIN.At(t)) std::fill(g, g + n * km.p, 0.0);
       }
     }
     if (double* vh = km.VHAT.At(t)) {
