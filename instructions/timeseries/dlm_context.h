@@ -7,6 +7,7 @@
 
 #include "estimation/optimizer.h"
 #include "estimation/parmset_binding.h"
+#include "instructions/timeseries/dlm_hooks.h"
 #include "instructions/timeseries/dlm_option_source.h"
 #include "instructions/timeseries/kalman_model.h"
 
@@ -53,6 +54,7 @@ struct DlmContext {
   estimation::ParmsetBinding binding;
   estimation::Optimizer record;
   bool evaluated_ok = false;  //!< some evaluation gave a value
+  DlmHooks hooks;
   std::vector<double> gauss_variances, gauss_scratch;  //!< entry-indexed, Gauss-Newton
   double gauss_scale = 1.0;  //!< residual variance that scales Gauss-Newton's (J'J)^-1
 

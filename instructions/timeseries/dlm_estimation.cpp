@@ -377,6 +377,7 @@ void RunDlmEstimation(DlmContext& c) {
 
   Optimizer::Init(o, c.binding.n, false);
   o.trace = estimation::OptionSwitch(kTra) ? 1 : 0;
+  o.maximize = c.type == kDlmControl ? 0 : 1;  // traces show the log likelihood, not its negative
   o.settings.subiterations = static_cast<std::int32_t>(estimation::OptionInteger(kSub));
   if (estimation::OptionGiven(kCvc) && Valid(estimation::OptionReal(kCvc))) o.settings.criterion = estimation::OptionReal(kCvc);
   if (c.binding.n > 0) std::copy(c.binding.start.begin(), c.binding.start.end(), o.x());

@@ -47,19 +47,12 @@ struct EntryKeeper {
   ~EntryKeeper() { interp::CurrentEntry() = language::GetInterpreterCells().current_entry = saved; }
 };
 
-// Pops the option-context handler when the checks end normally.
+// The option-context handler of the checks: popped when they end normally (an error
+// unwinding through them runs or drops it with the rest of the list).
 struct OptionContextScope {
   const char* name = nullptr;
   OptionContextScope() { PushOptionContext(&name); }
-  ~OptionContextScope() {
-    if (popped) return;
-    runtime::PopCleanupHandler();
-  }
-  void Pop() {
-    runtime::PopCleanupHandler();
-    popped = true;
-  }
-  bool popped = false;
+  void Pop() { runtime::PopCleanupHandler(); }
 };
 
 void WrongForm(const DlmValue& v, const char* label, const char* form) {
@@ -133,6 +126,11 @@ Dimensions Conform(DlmContext& c) {
   if (f[kFC].Given()) {
     const DlmValue& v = probe(kFC);
     const std::int64_t rc = v.rows, cc = v.cols;
+    // Neither the states nor the observables fixed yet: C is n x p as it stands.
+    if (z.n < 0 && z.p < 0) {
+      z.n = rc;
+      z.p = cc;
+    }
     if (z.n < 0) {
       if (rc == z.p && cc != 0) z.n = cc;
       else if (cc == z.p) z.n = rc;
@@ -213,14 +211,6 @@ void DlmContext::AttachOutputs(bool on) {
 }
 
 void InstrDLM() {
-  // Options of what is not built stop the instruction rather than being ignored.
-  static constexpr struct {
-    int option;
-    const char* text;
-  } kUnbuilt[] = {{kFpr, "FPRE"}, {kFpo, "FPOST"}, {kFsp, "FSPOST"}, {kFmi, "FMID"}};
-  for (const auto& u : kUnbuilt)
-    if (estimation::OptionGiven(u.option)) runtime::ReportError(kErrNotAvailable, u.text);
-
   auto context = std::make_unique<DlmContext>();
   DlmContext& c = *context;
   EntryKeeper keeper;
@@ -340,6 +330,11 @@ void InstrDLM() {
     km.G = {&FixedArray, g_values.data()};
   }
   km.free_states = estimation::OptionSwitch(kFre) ? 1 : 0;
+  ReadDlmHooks(c.hooks, n);
+  if (c.hooks.Any()) {
+    km.hook = &DLMHook;
+    km.hook_data = &c.hooks;
+  }
 
   // Destinations.
   const std::int64_t entries = c.end - c.start + 1;

@@ -24,6 +24,8 @@ constexpr int kErrWrongForm = 603;
 // Each evaluation has a temporary level of its own; a small first page keeps the
 // per-entry cost down (larger values get pages of their size).
 constexpr std::size_t kEvaluationPage = 1024;
+// Opcodes of the expression machine that the code copy looks at.
+constexpr std::int64_t kRealToArray = 598, kPushInteger = 4, kPushVariable = 6, kPushLocal = 7;
 
 void SetEntry(std::int64_t t) { interp::CurrentEntry() = language::GetInterpreterCells().current_entry = t; }
 
@@ -48,6 +50,16 @@ std::vector<std::int64_t> OptionCodeCopy(int k) {
   const auto* code = reinterpret_cast<const std::int64_t*>(o.value);
   std::vector<std::int64_t> copy(code, code + code[0]);
   copy[interp::kCodeWordMode] = interp::kModeOrdinary;
+  // A real result is taken as a 1 x 1 array as it is: the closing conversion of a REAL
+  // into an array object (opcode 598) is dropped, so that such formulas make no array at
+  // every entry. Only a final word that cannot be an operand is taken as that opcode.
+  const std::int64_t end = copy[interp::kCodeWordEnd];
+  if (end - 3 >= interp::kCodeWordFirst && copy[static_cast<std::size_t>(end - 1)] == kRealToArray &&
+      copy[static_cast<std::size_t>(end - 2)] != kPushInteger && copy[static_cast<std::size_t>(end - 2)] != kPushLocal &&
+      copy[static_cast<std::size_t>(end - 3)] != kPushVariable) {
+    copy[static_cast<std::size_t>(end - 1)] = copy[static_cast<std::size_t>(end)];
+    copy[interp::kCodeWordEnd] = end - 1;
+  }
   return copy;
 }
 

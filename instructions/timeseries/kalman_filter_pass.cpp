@@ -71,7 +71,8 @@ void WriteExpanded(const KalmanModel& km, const double* compressed, double* full
 }
 
 void WritePackedExpanded(const KalmanModel& km, const double* compressed_full, double* packed) {
-  std::vector<std::int64_t> pos(static_cast<std::size_t>(km.p), -1);
+  thread_local std::vector<std::int64_t> pos;
+  pos.assign(static_cast<std::size_t>(km.p), -1);
   std::int64_t a = 0;
   for (std::int64_t i = 0; i < km.p; ++i)
     if (km.observed[static_cast<std::size_t>(i)] != 0) pos[static_cast<std::size_t>(i)] = a++;
@@ -161,6 +162,7 @@ void KalmanFilterPass(KalmanModel& km, const KalmanRange& range) {
   std::vector<double> e(static_cast<std::size_t>(std::max<std::int64_t>(km.p, 1)));
 
   for (std::int64_t t = t0; t <= range.last; ++t) {
+    km.Hook(kHookPre, km.x.data(), km.S.data());
     const double* a = km.A.At(t);
     if (km.pass_kind == kPassControl) {
       // Closed loop under u(t) = G(t)'x(t-1): transition A + B G' (I + B G' without A).
@@ -201,6 +203,8 @@ void KalmanFilterPass(KalmanModel& km, const KalmanRange& range) {
         km.last_diffuse = t;
       }
     }
+
+    km.Hook(kHookMid, km.xp.data(), nullptr);
 
     // Observation.
     km.m = 0;
@@ -303,7 +307,11 @@ void KalmanFilterPass(KalmanModel& km, const KalmanRange& range) {
                 if (wh != nullptr) std::fill(wh, wh + kk, 0.0);
                 if (swh != nullptr) std::fill(swh, swh + kk * (kk + 1) / 2, 0.0);
               } else {
-                std::vector<double> ftc(static_cast<std::size_t>(kk * m)), swf(ftc.size()), h(ftc.size()), swf2(static_cast<std::size_t>(kk * kk));
+                thread_local std::vector<double> ftc, swf, h, swf2;
+                ftc.assign(static_cast<std::size_t>(kk * m), 0.0);
+                swf.assign(ftc.size(), 0.0);
+                h.assign(ftc.size(), 0.0);
+                swf2.assign(static_cast<std::size_t>(kk * kk), 0.0);
                 if (f != nullptr) CrossFull(f, km.cc.data(), ftc.data(), n, kk, m);
                 else std::copy(km.cc.begin(), km.cc.begin() + n * m, ftc.begin());
                 Unpack(sw, swf2.data(), kk);
@@ -327,12 +335,15 @@ void KalmanFilterPass(KalmanModel& km, const KalmanRange& range) {
       if (!updated) {
         km.x = km.xp;
         if (propagate) km.S = km.Sp;
+        // No update: no gain.
+        if (double* g = km.GAIN.At(t)) std::fill(g, g + n * km.p, 0.0);
       }
     }
     if (double* vh = km.VHAT.At(t)) {
       if (updated) WriteExpanded(km, diffuse_done ? km.u.data() : e.data(), vh, missing);
       else std::fill(vh, vh + km.p, missing);
     }
+    km.Hook(kHookPost, km.x.data(), km.S.data());
     if (km.pass_kind == kPassSmoother) km.StoreEntry(t, updated, diffuse_done, diffuse_done ? km.u.data() : e.data());
     if (double* xs = km.states.At(t)) std::copy(km.x.begin(), km.x.end(), xs);
     if (double* vs = km.state_variances.At(t)) Pack(km.S.data(), vs, n);

@@ -2,6 +2,7 @@
 // that results do not depend on a BLAS kernel.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 namespace quob::timeseries::kalman_la {
 
@@ -39,6 +40,16 @@ inline void MultiplyFull(const double* a, const double* b, double* c, std::int64
 //! C (r x c) = A' B, A inner x r, B inner x c.
 inline void CrossFull(const double* a, const double* b, double* c, std::int64_t inner, std::int64_t r,
                       std::int64_t cols) {
+  if (cols >= 4 && r >= 4) {
+    // With several columns A is transposed once and the product taken column by column:
+    // each element still sums its terms in the order of l, so the result is the same.
+    thread_local std::vector<double> transposed;
+    transposed.resize(static_cast<std::size_t>(r * inner));
+    for (std::int64_t l = 0; l < inner; ++l)
+      for (std::int64_t i = 0; i < r; ++i) transposed[static_cast<std::size_t>(i + l * r)] = a[l + i * inner];
+    MultiplyFull(transposed.data(), b, c, r, inner, cols);
+    return;
+  }
   for (std::int64_t j = 0; j < cols; ++j)
     for (std::int64_t i = 0; i < r; ++i) {
       double s = 0.0;

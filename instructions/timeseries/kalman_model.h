@@ -35,6 +35,13 @@ struct KalmanRange {
 
 enum KalmanPresample : int { kPresampleErgodic = 1, kPresampleX0 = 2, kPresampleX1 = 3, kPresampleDiffuse = 4, kPresampleG = 5 };
 enum KalmanVarianceMode : int { kVarianceKnown = 1, kVarianceConcentrated = 2, kVarianceChiSquared = 3 };
+//! Where a pass calls its hook: before the prediction with x(t-1|t-1) and its variance,
+//! after the state prediction with x(t|t-1), at the end of each entry with x(t|t) and
+//! its variance, and in the smoother's backward pass with the smoothed state and variance.
+enum KalmanHookPoint : int { kHookPre = 0, kHookMid = 1, kHookPost = 2, kHookSmoothed = 3 };
+//! The hook sees (and may change) the state vector and, but at kHookMid, the full n x n variance.
+using KalmanHook = void (*)(int point, double* state, double* variance, void* data);
+
 enum KalmanPassKind : int { kPassFilter = 0, kPassSmoother = 1, kPassControl = 2, kPassSimulate = 3, kPassConditional = 4 };
 
 //! User data of EntryBlockAddress: entry first's block at base, elements per entry.
@@ -73,6 +80,12 @@ class KalmanModel {
   double* lik = nullptr;  //!< per entry, indexed by entry number
   double* sig = nullptr;
   double* dfh = nullptr;
+
+  KalmanHook hook = nullptr;
+  void* hook_data = nullptr;
+  void Hook(int point, double* state, double* variance) {
+    if (hook != nullptr) hook(point, state, variance, hook_data);
+  }
 
   // Settings.
   int pass_kind = kPassFilter;

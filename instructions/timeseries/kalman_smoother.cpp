@@ -44,7 +44,12 @@ void KalmanModel::StoreEntry(std::int64_t t, bool updated, bool diffuse_done, co
     return;
   }
   store.observed_any[Sz(i)] = 1;
-  Vec finvfull(Sz(m * m)), cf(Sz(n * m)), fe(Sz(m));
+  // Work arrays kept across entries (zero-filled to the size of this entry).
+  thread_local Vec finvfull, cf, fe, svf, ksvc, sfs;
+  thread_local std::vector<std::int64_t> pos;
+  finvfull.assign(Sz(m * m), 0.0);
+  cf.assign(Sz(n * m), 0.0);
+  fe.assign(Sz(m), 0.0);
   if (diffuse_done) {
     // Regular-form quantities with M*, diffuse ones with M-infinity.
     Vec cm(Sz(n * m)), cmi(Sz(n * m)), tmpn(Sz(nn)), cmf(Sz(n * m)), w2(Sz(nn));
@@ -96,12 +101,14 @@ void KalmanModel::StoreEntry(std::int64_t t, bool updated, bool diffuse_done, co
   }
   }
   // Measurement disturbances in the observed components.
-  Vec svf(Sz(m * m)), ksvc(Sz(n * m)), sfs(Sz(m * m));
+  svf.assign(Sz(m * m), 0.0);
+  ksvc.assign(Sz(n * m), 0.0);
+  sfs.assign(Sz(m * m), 0.0);
   MultiplyFull(svc.data(), finvfull.data(), svf.data(), m, m, m);
   MultiplyFull(svf.data(), e, fe.data(), m, m, 1);
   MultiplyFull(gain.data(), svc.data(), ksvc.data(), n, m, m);
   MultiplyFull(svf.data(), svc.data(), sfs.data(), m, m, m);
-  std::vector<std::int64_t> pos;
+  pos.clear();
   for (std::int64_t q = 0; q < p; ++q)
     if (observed[Sz(q)] != 0) pos.push_back(q);
   for (std::int64_t a = 0; a < m; ++a) {
@@ -120,6 +127,7 @@ void KalmanSmootherPass(KalmanModel& km, const KalmanRange& range) {
   Vec r0(Sz(n), 0.0), r1(Sz(n), 0.0), N0(Sz(nn), 0.0), N1(Sz(nn), 0.0), N2(Sz(nn), 0.0);
   Vec L(Sz(nn)), L1(Sz(nn)), t1(Sz(nn)), t2(Sz(nn)), t3(Sz(nn)), rn(Sz(n)), xs(Sz(n)), V(Sz(nn)), kbar(Sz(n * std::max<std::int64_t>(p, 1)));
   Vec a0(Sz(n)), a1(Sz(n)), a2(Sz(n)), n0(Sz(nn)), n1(Sz(nn)), n2(Sz(nn)), s1(Sz(nn)), s2(Sz(nn));
+  Vec kn, knk, swf, g, gn, gng;  // sized at each entry that needs them
   // out = L' M L, work t1.
   auto sandwich = [&](const double* l, const double* mm, double* out) {
     MultiplyFull(mm, l, t1.data(), n, n, n);
@@ -146,7 +154,8 @@ void KalmanSmootherPass(KalmanModel& km, const KalmanRange& range) {
         }
       if (svh != nullptr) {
         const double* sv = km.SV.At(t);
-        Vec kn(Sz(n * p)), knk(Sz(p * p));
+        kn.assign(Sz(n * p), 0.0);
+        knk.assign(Sz(p * p), 0.0);
         MultiplyFull(N0.data(), kbar.data(), kn.data(), n, n, p);
         CrossFull(kbar.data(), kn.data(), knk.data(), n, p, p);
         for (std::int64_t a = 0; a < p; ++a)
@@ -230,6 +239,7 @@ void KalmanSmootherPass(KalmanModel& km, const KalmanRange& range) {
           V[Sz(r + c2 * n)] = sp[r + c2 * n] - t2[Sz(r + c2 * n)] - t3[Sz(r + c2 * n)] - s1[Sz(r + c2 * n)] - s1[Sz(c2 + r * n)];
     }
     Symmetrize(V.data(), n);
+    km.Hook(kHookSmoothed, xs.data(), V.data());
     if (double* xo = km.states.At(t)) std::copy(xs.begin(), xs.end(), xo);
     if (double* vo = km.state_variances.At(t)) Pack(V.data(), vo, n);
     // Smoothed shocks from r0 and N0 after this entry's update.
@@ -239,14 +249,16 @@ void KalmanSmootherPass(KalmanModel& km, const KalmanRange& range) {
     if ((wh != nullptr || swh != nullptr) && sw != nullptr) {
       const double* f = km.F.IsSet() ? km.F.At(t) : nullptr;
       const std::int64_t kk = f != nullptr ? km.k : n;
-      Vec swf(Sz(kk * kk)), g(Sz(kk * n)), fr(Sz(kk));
+      swf.assign(Sz(kk * kk), 0.0);
+      g.assign(Sz(kk * n), 0.0);
       Unpack(sw, swf.data(), kk);
       // g = SW F' (kk x n).
       if (f != nullptr) MultiplyABt(swf.data(), f, g.data(), kk, kk, n);
       else g = swf;
       if (wh != nullptr) MultiplyFull(g.data(), r0.data(), wh, kk, n, 1);
       if (swh != nullptr) {
-        Vec gn(Sz(kk * n)), gng(Sz(kk * kk));
+        gn.assign(Sz(kk * n), 0.0);
+        gng.assign(Sz(kk * kk), 0.0);
         MultiplyFull(g.data(), N0.data(), gn.data(), kk, n, n);
         MultiplyABt(gn.data(), g.data(), gng.data(), kk, n, kk);
         for (std::int64_t a = 0; a < kk; ++a)
