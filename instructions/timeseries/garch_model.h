@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "instructions/timeseries/garch_driver.h"
+
 namespace quob::timeseries {
 
 //! DIST choices.
@@ -14,7 +16,7 @@ enum GarchIntegrated : int { kGarchNotIntegrated = 0, kGarchNoDrift = 1, kGarchD
 
 //! One series' model: the data over the sample, the layout of the parameter vector and the
 //! per-entry stores (entry t of the sample at index t - start).
-struct GarchModel {
+struct GarchModel final : GarchLikelihood {
   std::int64_t start = 0, end = -1;
   std::int64_t p = 1, q = 1;            //!< GARCH and ARCH lags
   std::int64_t mean_count = 0;          //!< mean coefficients
@@ -38,7 +40,8 @@ struct GarchModel {
   std::vector<double> dh, du2;          //!< analytic stores: dh/dtheta per parameter, du^2/dmu
   double presample = 0;                 //!< S
 
-  std::int64_t Length() const { return end - start + 1; }
+  std::int64_t Length() const override { return end - start + 1; }
+  std::int64_t Skipped() const override { return conditional ? q : 0; }
   //! Lays the blocks out after the mean coefficients; the count of variance-model values.
   void Layout();
   //! The model title of the report.
@@ -61,7 +64,7 @@ struct GarchModel {
   void ApplyIntegratedConstraint(double* theta) const;
   //! Minus the summed log likelihood (the missing value when an entry gives none);
   //! per-entry log likelihoods into out when given (out[t - start]).
-  double MinusLogLikelihood(const double* theta, double* out);
+  double MinusLogLikelihood(const double* theta, double* out) override;
   //! True when AnalyticScores is exact for the model: the normal density, a constant (or
   //! no) mean, no asymmetry, no E-GARCH or integrated form and no estimated shape.
   bool AnalyticExact() const { return AnalyticConflict() == nullptr; }
@@ -70,7 +73,7 @@ struct GarchModel {
   //! Per-entry +dl(t)/dtheta of the normal GARCH(P,Q) likelihood by the differentiated
   //! recursion (count columns of Length() values into scores); the per-entry log
   //! likelihoods into out. False when an entry gives no value.
-  bool AnalyticScores(const double* theta, double* scores, double* out);
+  bool AnalyticScores(const double* theta, double* scores, double* out) override;
   //! The log density of u given h with the shape.
   double LogDensity(double h, double residual, double shape) const;
 };

@@ -1,0 +1,266 @@
+#!/usr/bin/python3
+# Seeded bivariate (and one trivariate) returns for the multivariate GARCH programs, and
+# the log likelihood of each multivariate form at a fixed point, written with full
+# matrices: presample H, uu' = S = (1/T) sum (y - ybar)(y - ybar)', asymmetry products
+# at their normal expectation, Q-bar = S (COV) or the correlations of S (COR, CDC).
+# Writes mv_garch_data.csv and prints one COMPUTE line per case for mv_garch_fixed.qpf.
+# Run: /usr/bin/python3 make_mv_garch.py
+import numpy as np
+from scipy.stats import norm
+
+rng = np.random.default_rng(38)
+T = 400
+# A BEKK(1,1) process with a little correlation, and a third weakly related series.
+C = np.array([[0.3, 0.0], [0.1, 0.25]])
+A = np.array([[0.3, 0.05], [0.02, 0.25]])
+B = np.array([[0.9, 0.0], [0.03, 0.92]])
+H = np.eye(2)
+y = np.zeros((T, 3))
+e = np.zeros(2)
+for t in range(T):
+    H = C @ C.T + A.T @ np.outer(e, e) @ A + B.T @ H @ B
+    e = np.linalg.cholesky(H) @ rng.standard_normal(2)
+    y[t, :2] = e + np.array([0.05, -0.02])
+y[:, 2] = 0.4 * y[:, 0] + 0.8 * rng.standard_normal(T)
+np.savetxt("mv_garch_data.csv", y, fmt="%.10f", delimiter=",", header="Y1,Y2,Y3", comments="")
+y = np.loadtxt("mv_garch_data.csv", delimiter=",", skiprows=1)
+
+
+def presample(Y):
+    u = Y - Y.mean(axis=0)
+    return u.T @ u / len(Y)
+
+
+def enp(S, n):
+    # E[u_i u_k 1(u_i<0, u_k<0)] for u ~ N(0, S)
+    out = np.zeros((n, n))
+    for i in range(n):
+        for k in range(n):
+            if i == k:
+                out[i, i] = S[i, i] / 2
+                continue
+            e_ = np.sqrt(S[i, i] * S[k, k])
+            r = S[i, k] / e_
+            phi2 = 0.25 + np.arcsin(r) / (2 * np.pi)
+            out[i, k] = S[i, k] * phi2 + np.sqrt(1 - r * r) * e_ / (2 * np.pi)
+    return out
+
+
+def lognormal(u, H):
+    n = len(u)
+    s, ld = np.linalg.slogdet(H)
+    assert s > 0
+    return -0.5 * n * np.log(2 * np.pi) - 0.5 * (ld + u @ np.linalg.solve(H, u))
+
+
+def sym(v, n):
+    M = np.zeros((n, n))
+    k = 0
+    for i in range(n):
+        for j in range(i + 1):
+            M[i, j] = M[j, i] = v[k]
+            k += 1
+    return M
+
+
+def lower(v, n):
+    M = np.zeros((n, n))
+    k = 0
+    for i in range(n):
+        for j in range(i + 1):
+            M[i, j] = v[k]
+            k += 1
+    return M
+
+
+def vech(M):
+    n = len(M)
+    return np.array([M[i, j] for i in range(n) for j in range(i + 1)])
+
+
+def neg(u):
+    s = (u < 0).astype(float)
+    return np.outer(u * s, u * s)
+
+
+def multivariate(Y, mu, step, asym=False):
+    S = presample(Y)
+    n = Y.shape[1]
+    Hl, Ul, Vl = S.copy(), S.copy(), enp(S, n)
+    total = 0.0
+    state = {}
+    for t in range(len(Y)):
+        u = Y[t] - mu
+        Hd, Hx = step(Hl, Ul, Vl, S, state, t)
+        total += lognormal(u, Hd)
+        ue = np.linalg.solve(state["L"], u) if "L" in state else u
+        Hl, Ul, Vl = Hx, np.outer(ue, ue), neg(ue)
+    return total
+
+
+Y2 = y[:, :2]
+cases = []
+
+# DVE, with and without the asymmetry block.
+def dve(c, a, b, d=None):
+    C_, A_, B_ = sym(c, 2), sym(a, 2), sym(b, 2)
+    D_ = sym(d, 2) if d is not None else np.zeros((2, 2))
+    def step(Hl, Ul, Vl, S, st, t):
+        H = C_ + A_ * Ul + B_ * Hl + D_ * Vl
+        return H, H
+    return step
+
+mu = np.array([0.05, -0.02])
+th = [0.02, 0.005, 0.015, 0.08, 0.04, 0.07, 0.85, 0.8, 0.88]
+cases.append(("DVE", "MV=DVE", list(mu) + th, multivariate(Y2, mu, dve(th[0:3], th[3:6], th[6:9]))))
+thd = th + [0.03, 0.01, 0.02]
+cases.append(("DVE ASYM", "MV=DVE,ASYM", list(mu) + thd, multivariate(Y2, mu, dve(th[0:3], th[3:6], th[6:9], thd[9:12]))))
+
+# VECH: vech(H) = c + A vech(uu') + B vech(H).
+cv = [0.02, 0.005, 0.015]
+Av = np.diag([0.08, 0.04, 0.07]) + 0.005
+Bv = np.diag([0.85, 0.8, 0.88]) - 0.002
+def vech_step(Hl, Ul, Vl, S, st, t):
+    h = np.array(cv) + Av @ vech(Ul) + Bv @ vech(Hl)
+    H = sym(h, 2)
+    return H, H
+cases.append(("VECH", "MV=VECH", list(mu) + cv + list(Av.ravel()) + list(Bv.ravel()), multivariate(Y2, mu, vech_step)))
+
+# BEKK: H = CC' + A'uu'A + B'HB with A, B as labelled (row j, column k).
+Lc = [0.15, 0.04, 0.12]
+Ab = np.array([[0.3, 0.04], [0.03, 0.26]])
+Bb = np.array([[0.93, 0.01], [0.02, 0.94]])
+Db = np.array([[0.12, 0.02], [-0.01, 0.1]])
+def bekk_step(asym):
+    def step(Hl, Ul, Vl, S, st, t):
+        L = lower(Lc, 2)
+        H = L @ L.T + Ab.T @ Ul @ Ab + Bb.T @ Hl @ Bb
+        if asym:
+            H = H + Db.T @ Vl @ Db
+        return H, H
+    return step
+cases.append(("BEKK", "MV=BEKK", list(mu) + Lc + list(Ab.ravel()) + list(Bb.ravel()), multivariate(Y2, mu, bekk_step(False))))
+cases.append(("BEKK ASYM", "MV=BEKK,ASYM", list(mu) + Lc + list(Ab.ravel()) + list(Bb.ravel()) + list(Db.ravel()),
+              multivariate(Y2, mu, bekk_step(True))))
+# TBEKK: H = CC' + A uu' A' + B H B', A and B lower triangular as labelled.
+At = lower([0.3, 0.04, 0.26], 2)
+Bt = lower([0.93, 0.02, 0.94], 2)
+def tbekk(Hl, Ul, Vl, S, st, t):
+    L = lower(Lc, 2)
+    H = L @ L.T + At @ Ul @ At.T + Bt @ Hl @ Bt.T
+    return H, H
+cases.append(("TBEKK", "MV=TBEKK", list(mu) + Lc + [0.3, 0.04, 0.26] + [0.93, 0.02, 0.94], multivariate(Y2, mu, tbekk)))
+def dbekk(Hl, Ul, Vl, S, st, t):
+    L = lower(Lc, 2)
+    a, b = np.diag([0.3, 0.26]), np.diag([0.93, 0.94])
+    H = L @ L.T + a @ Ul @ a + b @ Hl @ b
+    return H, H
+cases.append(("DBEKK", "MV=DBEKK", list(mu) + Lc + [0.3, 0.26, 0.93, 0.94], multivariate(Y2, mu, dbekk)))
+def ewma(Hl, Ul, Vl, S, st, t):
+    H = 0.94 * Hl + 0.06 * Ul
+    return H, H
+cases.append(("EWMA", "MV=EWMA", list(mu) + [0.06], multivariate(Y2, mu, ewma)))
+
+
+# Univariate variances of the correlation forms.
+def variances(kind, c, a, b, d, Hl, Ul, Vl):
+    n = len(c)
+    hl, ul = np.diag(Hl), np.diag(Ul)
+    if kind == "SIM":
+        h = c + a * ul + b * hl + (d * np.diag(Vl) if d is not None else 0)
+    elif kind == "VARMA":
+        h = c + a @ ul + b @ hl
+    elif kind == "SPILLOVER":
+        h = c + a @ ul + b * hl
+    else:
+        z = np.sqrt(ul / hl)
+        sel = np.diag(Vl) != 0
+        if kind == "EXPONENTIAL":
+            g = a * z + (np.where(sel, -d * z, d * z) if d is not None else 0)
+        else:  # KOUTMOS
+            g = a @ (z * np.where(sel, 1 - d, 1 + d))
+        h = np.exp(c + b * np.log(hl) + g)
+    return h
+
+
+def correlation(kind, form, c, a, b, d=None, extra=(), dcc="COV"):
+    c = np.array(c)
+    def step(Hl, Ul, Vl, S, st, t):
+        h = variances(kind, c, a, b, d, Hl, Ul, Vl)
+        n = len(h)
+        sd = np.sqrt(h)
+        if form == "DIAGONAL":
+            H = np.diag(h)
+            return H, H
+        if form == "CC":
+            R = np.eye(n)
+            k = 0
+            for i in range(1, n):
+                for j in range(i):
+                    R[i, j] = R[j, i] = extra[k]
+                    k += 1
+            H = np.outer(sd, sd) * R
+            return H, H
+        if form == "CHO":
+            L = np.eye(n)
+            L[1, 0] = extra[0]
+            st["L"] = L
+            return L @ np.diag(h) @ L.T, np.diag(h)
+        # DCC / ADCC
+        if t == 0:
+            st["Qbar"] = S.copy() if dcc == "COV" else S / np.sqrt(np.outer(np.diag(S), np.diag(S)))
+            st["Q"] = st["Qbar"].copy()
+            st["Nbar"] = enp(st["Qbar"], n)
+            st["Hprev"] = S.copy()
+        al, be = extra[0], extra[1]
+        g = extra[2] if len(extra) > 2 else 0.0
+        Qp, Hp = st["Q"], st["Hprev"]
+        if dcc == "COV":
+            w = np.ones(n)
+        elif dcc == "COR":
+            w = np.diag(Hp)
+        else:
+            w = np.diag(Hp) / np.diag(Qp)
+        sc = 1 / np.sqrt(np.outer(w, w))
+        Q = (1 - al - be) * st["Qbar"] + be * Qp + al * Ul * sc + g * (Vl * sc - st["Nbar"])
+        st["Q"] = Q
+        qd = np.sqrt(np.diag(Q))
+        H = np.outer(sd, sd) * Q / np.outer(qd, qd)
+        st["Hprev"] = H
+        return H, H
+    return step
+
+
+cs, as_, bs = [0.01, 0.012], np.array([0.08, 0.07]), np.array([0.88, 0.86])
+base = list(mu) + cs + list(as_) + list(bs)
+cases.append(("DIAGONAL", "MV=DIAGONAL", base, multivariate(Y2, mu, correlation("SIM", "DIAGONAL", cs, as_, bs))))
+cases.append(("CC", "MV=CC", base + [0.3], multivariate(Y2, mu, correlation("SIM", "CC", cs, as_, bs, extra=[0.3]))))
+cases.append(("DCC", "MV=DCC", base + [0.05, 0.9], multivariate(Y2, mu, correlation("SIM", "DCC", cs, as_, bs, extra=[0.05, 0.9]))))
+cases.append(("DCC COR", "MV=DCC,DCC=COR", base + [0.05, 0.9],
+              multivariate(Y2, mu, correlation("SIM", "DCC", cs, as_, bs, extra=[0.05, 0.9], dcc="COR"))))
+cases.append(("DCC CDC", "MV=DCC,DCC=CDC", base + [0.05, 0.9],
+              multivariate(Y2, mu, correlation("SIM", "DCC", cs, as_, bs, extra=[0.05, 0.9], dcc="CDC"))))
+cases.append(("ADCC", "MV=ADCC", base + [0.04, 0.9, 0.03],
+              multivariate(Y2, mu, correlation("SIM", "DCC", cs, as_, bs, extra=[0.04, 0.9, 0.03]))))
+cases.append(("CHO", "MV=CHO", base + [0.2], multivariate(Y2, mu, correlation("SIM", "CHO", cs, as_, bs, extra=[0.2]))))
+av = np.array([[0.08, 0.01], [0.02, 0.07]])
+bv = np.array([[0.88, 0.01], [0.005, 0.86]])
+cases.append(("VARMA", "MV=DCC,VARIANCES=VARMA", list(mu) + cs + list(av.ravel()) + list(bv.ravel()) + [0.05, 0.9],
+              multivariate(Y2, mu, correlation("VARMA", "DCC", cs, av, bv, extra=[0.05, 0.9]))))
+cases.append(("SPILLOVER", "MV=CC,VARIANCES=SPILLOVER", list(mu) + cs + list(av.ravel()) + list(bs) + [0.3],
+              multivariate(Y2, mu, correlation("SPILLOVER", "CC", cs, av, bs, extra=[0.3]))))
+ce, ae, be_, de = [-0.1, -0.12], np.array([0.15, 0.12]), np.array([0.95, 0.94]), np.array([0.05, 0.04])
+cases.append(("EXPONENTIAL", "MV=DCC,VARIANCES=EXPONENTIAL,ASYM", list(mu) + ce + list(ae) + list(be_) + list(de) + [0.05, 0.9],
+              multivariate(Y2, mu, correlation("EXPONENTIAL", "DCC", ce, ae, be_, de, extra=[0.05, 0.9]))))
+ak = np.array([[0.15, 0.02], [0.03, 0.12]])
+cases.append(("KOUTMOS", "MV=CC,VARIANCES=KOUTMOS", list(mu) + ce + list(ak.ravel()) + list(be_) + [0.2, 0.15] + [0.3],
+              multivariate(Y2, mu, correlation("KOUTMOS", "CC", ce, ak, be_, np.array([0.2, 0.15]), extra=[0.3]))))
+# Three series with constant correlations R(2,1), R(3,1), R(3,2).
+mu3 = np.array([0.05, -0.02, 0.02])
+c3, a3, b3 = [0.01, 0.012, 0.2], np.array([0.08, 0.07, 0.05]), np.array([0.88, 0.86, 0.6])
+r3 = [0.3, 0.4, 0.1]
+cases.append(("CC3", "MV=CC", list(mu3) + c3 + list(a3) + list(b3) + r3,
+              multivariate(y, mu3, correlation("SIM", "CC", c3, a3, b3, extra=r3))))
+
+for name, options, theta, value in cases:
+    print('%-12s|%s|%s|%.10f' % (name, options, ",".join("%.6g" % v for v in theta), value))
