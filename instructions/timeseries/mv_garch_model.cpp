@@ -189,7 +189,7 @@ void MvGarchModel::Layout() {
   shape_base = extra_base + extra_count;
   count = shape_base + (shape_estimated ? 1 : 0);
   if (!shape_estimated) shape_base = -1;
-  hp = std::max<std::int64_t>(p, 1);
+  hp = std::max<std::int64_t>({p, q, 1});  // the exponential forms read H at the ARCH lags too
   uq = std::max<std::int64_t>(q, 1);
   const auto m = Z(Length()), NN = Z(N);
   h.assign((Z(hp) + m) * NN, 0.0);

@@ -48,7 +48,7 @@ struct MvGarchModel final : GarchLikelihood {
   std::int64_t c_base = 0, a_base = 0, b_base = 0, d_base = 0, v_base = 0, extra_base = 0, extra_count = 0;
   std::int64_t shape_base = -1, count = 0;
   double start_a = 0.05, start_b = 0.45, start_d = 0.02;
-  // Stores: H from max(P,1) entries before the start, U and V from max(Q,1), N per entry.
+  // Stores: H from max(P,Q,1) entries before the start, U and V from max(Q,1), N per entry.
   std::int64_t hp = 1, uq = 1;
   std::vector<double> h, hout, uu, vv, u;  //!< u: n residuals per entry
   std::vector<double> S, qbar, nbar, qcur, qnext, hwork, work, ework, mat, tes;
