@@ -159,10 +159,9 @@ void GarchRunPass(GarchRun& run, std::int32_t method, std::int64_t limit, double
   if (run.binding.n > 0) estimation::ParmsetStore(run.binding, o.x());
 }
 
-std::vector<double> GarchCovariance(GarchRun& run, bool robust) {
+std::vector<double> GarchCovariance(GarchRun& run, bool robust, const std::vector<double>& windowed) {
   Optimizer& o = run.record;
   const std::int64_t K = run.k;
-  GarchDerivatives(run, false, false, true);
   std::vector<double> covariance;
   if (o.method == static_cast<std::int32_t>(OptimizerMethod::kBhhh)) {
     covariance = OuterProducts(run);
@@ -174,7 +173,7 @@ std::vector<double> GarchCovariance(GarchRun& run, bool robust) {
   }
   if (robust) {
     // Sandwich W (sum of d d') W with the scores of the entries in the likelihood.
-    const std::vector<double> middle = OuterProducts(run), bread = covariance;
+    const std::vector<double> middle = windowed.empty() ? OuterProducts(run) : windowed, bread = covariance;
     numerics::MultiplySymSandwich(middle.data(), bread.data(), covariance.data(), K);
   }
   if (run.integrated_groups.empty()) return covariance;

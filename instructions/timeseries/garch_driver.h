@@ -45,7 +45,8 @@ void GarchDerivatives(GarchRun& run, bool first, bool bhhh, bool initial_steps);
 //! One optimiser pass of the METHOD code with its iteration limit.
 void GarchRunPass(GarchRun& run, std::int32_t method, std::int64_t limit, double t0, bool trace);
 //! After a derivative-based pass: the packed covariance (BHHH outer product inverse or the
-//! projected inverse Hessian; sandwiched with ROBUST; mapped under integrated variances).
-std::vector<double> GarchCovariance(GarchRun& run, bool robust);
+//! projected inverse Hessian; sandwiched with ROBUST around middle, or the summed outer
+//! products when middle is empty; mapped under integrated variances).
+std::vector<double> GarchCovariance(GarchRun& run, bool robust, const std::vector<double>& middle);
 
 }  // namespace quob::timeseries

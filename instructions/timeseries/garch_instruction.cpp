@@ -22,6 +22,7 @@
 #include "instructions/timeseries/garch_driver.h"
 #include "instructions/timeseries/garch_model.h"
 #include "instructions/timeseries/garch_options.h"
+#include "instructions/timeseries/garch_robust.h"
 #include "instructions/timeseries/garch_series_io.h"
 #include "instructions/timeseries/mv_garch_instruction.h"
 #include "instructions/transform/handler_arguments.h"
@@ -81,9 +82,7 @@ void InstrGAR() {
 
       {kDen, false, "GARCH with DEN"},           {kHma, false, "GARCH with HMATRICES"},
       {kRve, false, "GARCH with RVECTORS"},      {kMvh, false, "GARCH with MVH"},
-      {kClu, false, "GARCH with CLUSTER"},       {kLag, false, "GARCH with LAGS"},
-      {kLwi, false, "GARCH with LWINDOW"},       {kLwf, false, "GARCH with LWFORM"},
-      {kDam, false, "GARCH with DAMP"},          {kSta, false, "GARCH with STARTUP"},
+      {kSta, false, "GARCH with STARTUP"},
       {kHad, false, "GARCH with HADJUST"},       {kUad, false, "GARCH with UADJUST"},
   };
   for (const Unbuilt& u : kUnbuilt)
@@ -228,7 +227,13 @@ void InstrGAR() {
       if (j != group.front()) group.push_back(j);
     run->integrated_groups.push_back(group);
   }
-  if (derivative_based) covariance = GarchCovariance(*run, estimation::OptionSwitch(kRob));
+  if (derivative_based) {
+    GarchDerivatives(*run, false, false, true);
+    std::vector<double> middle;
+    const bool robust = estimation::OptionSwitch(kRob);
+    if (robust) GarchWindowedMiddle(*run, sample, middle);
+    covariance = GarchCovariance(*run, robust, middle);
+  }
   if (m.integrated != kGarchNotIntegrated) m.ApplyIntegratedConstraint(theta.data());
 
   // The final value with the per-entry log likelihoods, variances and residuals.

@@ -19,6 +19,7 @@
 #include "estimation/regressor_list.h"
 #include "instructions/timeseries/garch_driver.h"
 #include "instructions/timeseries/garch_options.h"
+#include "instructions/timeseries/garch_robust.h"
 #include "instructions/timeseries/garch_series_io.h"
 #include "instructions/timeseries/mv_garch_model.h"
 #include "instructions/transform/regressor_card.h"
@@ -232,7 +233,13 @@ void RunMultivariateGarch(const std::vector<language::SERIES*>& series, language
   const bool derivative_based = (o.method == 1 || o.method == 2 || o.method == 3) && o.iteration > 0;
   std::copy_n(o.x(), K, theta.data());
   std::vector<double> covariance;
-  if (derivative_based) covariance = GarchCovariance(*run, estimation::OptionSwitch(kRob));
+  if (derivative_based) {
+    GarchDerivatives(*run, false, false, true);
+    std::vector<double> middle;
+    const bool robust = estimation::OptionSwitch(kRob);
+    if (robust) GarchWindowedMiddle(*run, sample, middle);
+    covariance = GarchCovariance(*run, robust, middle);
+  }
 
   // The final value with the per-entry log likelihoods; the reported coefficients carry
   // the integrated-variance constraint.
