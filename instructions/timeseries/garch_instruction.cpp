@@ -123,10 +123,18 @@ void InstrGAR() {
     else
       for (const transform::LaggedSeries& v : transform::ReadRegressorCard(0))
         pairs.push_back({const_cast<language::SERIES*>(v.series), v.lag});
-    for (const estimation::Pair& v : pairs)
-      if (v.series == language::SpecialSeries(language::kSeriesMovingAverage) ||
-          v.series == language::SpecialSeries(language::kSeriesGarchVariance))
-        runtime::ReportError(kErrNotAvailable, "GARCH with %MVGAVGE or %GARCHV");
+    // %MVGAVGE and %GARCHV read the model's own residuals and variances.
+    for (const estimation::Pair& v : pairs) {
+      const int kind = v.series == language::SpecialSeries(language::kSeriesMovingAverage)  ? 1
+                       : v.series == language::SpecialSeries(language::kSeriesGarchVariance) ? 2
+                                                                                              : 0;
+      m.column_kind.push_back(kind);
+      m.column_lag.push_back(v.lag);
+    }
+    if (std::all_of(m.column_kind.begin(), m.column_kind.end(), [](int k) { return k == 0; })) {
+      m.column_kind.clear();
+      m.column_lag.clear();
+    }
     m.constants_only = false;
     m.mean_count = static_cast<std::int64_t>(pairs.size());
   } else {
@@ -138,7 +146,9 @@ void InstrGAR() {
     for (const transform::LaggedSeries& v : transform::ReadRegressorCard(0))
       shifts.push_back({const_cast<language::SERIES*>(v.series), v.lag});
   m.shift_count = static_cast<std::int64_t>(shifts.size());
-  std::vector<estimation::Pair> narrowing(pairs);
+  std::vector<estimation::Pair> narrowing;
+  for (std::size_t i = 0; i < pairs.size(); ++i)
+    if (m.column_kind.empty() || m.column_kind[i] == 0) narrowing.push_back(pairs[i]);
   narrowing.insert(narrowing.end(), shifts.begin(), shifts.end());
   const estimation::ESample sample = GarchSample(y, narrowing);
   m.start = sample.start;
@@ -151,7 +161,7 @@ void InstrGAR() {
     for (std::int64_t t = m.start; t <= m.end; ++t)
       m.shifts[i * static_cast<std::size_t>(m.Length()) + static_cast<std::size_t>(t - m.start)] = estimation::PairValue(shifts[i], t);
   for (std::size_t i = 0; i < pairs.size(); ++i)
-    for (std::int64_t t = m.start; t <= m.end; ++t)
+    for (std::int64_t t = m.start; t <= m.end && (m.column_kind.empty() || m.column_kind[i] == 0); ++t)
       m.columns[i * static_cast<std::size_t>(m.Length()) + static_cast<std::size_t>(t - m.start)] = estimation::PairValue(pairs[i], t);
   m.Layout();
   estimation::ParmsetBinding& binding = run->binding;

@@ -76,8 +76,41 @@ void GarchModel::StartValues(double* theta) const {
   if (shape_estimated) theta[shape_base] = 5;
 }
 
+double GarchModel::ColumnValue(std::int64_t i, std::int64_t t) const {
+  const int kind = column_kind.empty() ? 0 : column_kind[static_cast<std::size_t>(i)];
+  if (kind == 0) return columns[static_cast<std::size_t>(i * Length() + t)];
+  const std::int64_t back = t - column_lag[static_cast<std::size_t>(i)];
+  if (kind == 1) return back >= 0 ? u[static_cast<std::size_t>(back)] : 0.0;
+  // The variance store holds P presample values (log variances under E-GARCH).
+  const std::int64_t at = std::max<std::int64_t>(back + p, 0);
+  if (at >= static_cast<std::int64_t>(h.size())) return 0.0;
+  const double x = h[static_cast<std::size_t>(at)];
+  return exponential ? std::exp(x) : x;
+}
+
 void GarchModel::FitMean(double* theta) {
   const std::int64_t m = Length(), k = mean_count;
+  if (k > 0 && !column_kind.empty()) {
+    // %MVGAVGE and %GARCHV terms: the variances are 0 and the residuals start at 0; three
+    // least-squares passes, each with the moving-average columns of the previous one.
+    std::fill(h.begin(), h.end(), 0.0);
+    std::fill(u.begin(), u.end(), 0.0);
+    std::vector<double> fresh(static_cast<std::size_t>(m));
+    for (int pass = 0; pass < 3; ++pass) {
+      for (std::int64_t i = 0; i < k; ++i)
+        for (std::int64_t t = 0; t < m; ++t) columns[static_cast<std::size_t>(i * m + t)] = ColumnValue(i, t);
+      const std::vector<int> kinds = std::move(column_kind);
+      column_kind.clear();
+      LeastSquaresFit(columns.data(), k, m, y.data(), theta);
+      for (std::int64_t t = 0; t < m; ++t) fresh[static_cast<std::size_t>(t)] = Residual(theta, t);
+      column_kind = kinds;
+      u = fresh;
+    }
+    double ss = 0;
+    for (double e : u) ss += e * e;
+    presample = ss / static_cast<double>(m);
+    return;
+  }
   if (k > 0 && constants_only) {
     // Least squares on the constant alone: the mean, summed in entry order.
     double sum = 0;

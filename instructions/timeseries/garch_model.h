@@ -25,6 +25,10 @@ struct GarchModel final : GarchLikelihood {
   std::vector<double> shifts;           //!< their columns (shift_count of Length())
   std::int64_t v_base = 0;              //!< base of their coefficients
   std::vector<double> columns;          //!< regressor columns (mean_count of Length()) otherwise
+  //! Per regressor: 0 a data column, 1 %MVGAVGE (the residual lag entries back), 2 %GARCHV
+  //! (the variance lag entries back); empty when every column is data.
+  std::vector<int> column_kind;
+  std::vector<std::int64_t> column_lag;
   bool asymmetric = false, exponential = false, conditional = false;
   int integrated = kGarchNotIntegrated;
   int distribution = kGarchNormal;
@@ -54,9 +58,11 @@ struct GarchModel final : GarchLikelihood {
   double Residual(const double* theta, std::int64_t t) const {
     double e = y[static_cast<std::size_t>(t)];
     if (constants_only) return mean_count > 0 ? e - theta[0] : e;
-    for (std::int64_t i = 0; i < mean_count; ++i) e -= theta[i] * columns[static_cast<std::size_t>(i * Length() + t)];
+    for (std::int64_t i = 0; i < mean_count; ++i) e -= theta[i] * ColumnValue(i, t);
     return e;
   }
+  //! Regressor i at sample position t.
+  double ColumnValue(std::int64_t i, std::int64_t t) const;
   //! Least-squares mean coefficients into theta, residuals u and S = their mean square.
   void FitMean(double* theta);
   //! Makes the A and B values of theta sum to one under I (the last ARCH value, or the last
@@ -77,5 +83,8 @@ struct GarchModel final : GarchLikelihood {
   //! The log density of u given h with the shape.
   double LogDensity(double h, double residual, double shape) const;
 };
+
+//! Least squares (X'X)^-1 X'y of k columns of m entries; singular columns are left at 0.
+void LeastSquaresFit(const double* columns, std::int64_t k, std::int64_t m, const double* y, double* beta);
 
 }  // namespace quob::timeseries

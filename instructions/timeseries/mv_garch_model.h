@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "instructions/timeseries/garch_driver.h"
+#include "instructions/timeseries/garch_model.h"
 
 namespace quob::timeseries {
 
@@ -98,7 +99,5 @@ struct MvGarchModel final : GarchLikelihood {
 //! The expected asymmetry products under a normal distribution with packed covariance s
 //! (signs: SIG per variable, empty when not given).
 void ExpectedNegativeProducts(const double* s, std::int64_t n, const std::vector<double>& sign, double* out);
-//! Least squares (X'X)^-1 X'y of k columns of m entries; singular columns are left at 0.
-void LeastSquaresFit(const double* columns, std::int64_t k, std::int64_t m, const double* y, double* beta);
 
 }  // namespace quob::timeseries
