@@ -20,6 +20,7 @@
 #include "estimation/regression_results.h"
 #include "estimation/regressor_list.h"
 #include "instructions/timeseries/garch_driver.h"
+#include "instructions/timeseries/garch_entry_hooks.h"
 #include "instructions/timeseries/garch_model.h"
 #include "instructions/timeseries/garch_options.h"
 #include "instructions/timeseries/garch_robust.h"
@@ -82,8 +83,6 @@ void InstrGAR() {
 
       {kDen, false, "GARCH with DEN"},           {kHma, false, "GARCH with HMATRICES"},
       {kRve, false, "GARCH with RVECTORS"},      {kMvh, false, "GARCH with MVH"},
-      {kSta, false, "GARCH with STARTUP"},
-      {kHad, false, "GARCH with HADJUST"},       {kUad, false, "GARCH with UADJUST"},
   };
   for (const Unbuilt& u : kUnbuilt)
     if (estimation::OptionGiven(u.option) && (!u.is_switch || estimation::OptionSwitch(u.option)))
@@ -164,6 +163,16 @@ void InstrGAR() {
     for (std::int64_t t = m.start; t <= m.end && (m.column_kind.empty() || m.column_kind[i] == 0); ++t)
       m.columns[i * static_cast<std::size_t>(m.Length()) + static_cast<std::size_t>(t - m.start)] = estimation::PairValue(pairs[i], t);
   m.Layout();
+  // With formulas running inside the likelihood the regressors are read as it runs.
+  GarchEntryHooks hook_storage;
+  m.hooks = GarchEntryHooks::FromOptions(hook_storage, sample, 1);
+  if (m.hooks != nullptr && !m.constants_only) {
+    m.column_kind.resize(pairs.size(), 0);
+    m.column_lag.resize(pairs.size(), 0);
+    m.live = pairs;
+    for (int& kind : m.column_kind)
+      if (kind == 0) kind = 3;
+  }
   estimation::ParmsetBinding& binding = run->binding;
   auto* parmset = estimation::OptionObject<language::PARMSET>(kPar);
   if (parmset != nullptr) {

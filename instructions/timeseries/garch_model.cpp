@@ -79,6 +79,7 @@ void GarchModel::StartValues(double* theta) const {
 double GarchModel::ColumnValue(std::int64_t i, std::int64_t t) const {
   const int kind = column_kind.empty() ? 0 : column_kind[static_cast<std::size_t>(i)];
   if (kind == 0) return columns[static_cast<std::size_t>(i * Length() + t)];
+  if (kind == 3) return estimation::PairValue(live[static_cast<std::size_t>(i)], start + t);
   const std::int64_t back = t - column_lag[static_cast<std::size_t>(i)];
   if (kind == 1) return back >= 0 ? u[static_cast<std::size_t>(back)] : 0.0;
   // The variance store holds P presample values (log variances under E-GARCH).
@@ -172,6 +173,7 @@ double GarchModel::LogDensity(double variance, double e, double shape) const {
 double GarchModel::MinusLogLikelihood(const double* theta_in, double* out) {
   work.assign(theta_in, theta_in + count);
   double* theta = work.data();
+  if (hooks != nullptr) hooks->Startup();
   if (!exponential) ApplyIntegratedConstraint(theta);
   const double shape = shape_estimated ? theta[shape_base] : fixed_shape;
   const auto P = static_cast<std::size_t>(p), Q = static_cast<std::size_t>(q);
@@ -200,8 +202,10 @@ double GarchModel::MinusLogLikelihood(const double* theta_in, double* out) {
       variance = std::exp(x);
     }
     h[hk] = x;
+    if (hooks != nullptr) hooks->AfterVariance(k, variance);
     const double e = Residual(theta, k);
     u[static_cast<std::size_t>(k)] = e;
+    if (hooks != nullptr) hooks->AfterResiduals(k, &e, 1);
     const double l = LogDensity(variance, e, shape);
     if (out != nullptr) out[k] = l;
     if (!std::isfinite(l) || !runtime::IsValidValue(l)) return runtime::MissingValue();

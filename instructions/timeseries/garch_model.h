@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "estimation/estimation_sample.h"
 #include "instructions/timeseries/garch_driver.h"
+#include "instructions/timeseries/garch_entry_hooks.h"
 
 namespace quob::timeseries {
 
@@ -26,9 +28,12 @@ struct GarchModel final : GarchLikelihood {
   std::int64_t v_base = 0;              //!< base of their coefficients
   std::vector<double> columns;          //!< regressor columns (mean_count of Length()) otherwise
   //! Per regressor: 0 a data column, 1 %MVGAVGE (the residual lag entries back), 2 %GARCHV
-  //! (the variance lag entries back); empty when every column is data.
+  //! (the variance lag entries back), 3 a term read as the likelihood runs (the formulas may
+  //! change it); empty when every column is data.
   std::vector<int> column_kind;
   std::vector<std::int64_t> column_lag;
+  std::vector<estimation::Pair> live;   //!< the terms of kind 3
+  GarchEntryHooks* hooks = nullptr;     //!< STARTUP, HADJUST and UADJUST; null: none
   bool asymmetric = false, exponential = false, conditional = false;
   int integrated = kGarchNotIntegrated;
   int distribution = kGarchNormal;

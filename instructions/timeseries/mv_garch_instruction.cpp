@@ -174,6 +174,9 @@ void RunMultivariateGarch(const std::vector<language::SERIES*>& series, language
   for (std::size_t i = 0; i < shifts.size(); ++i)
     for (std::int64_t t = m.start; t <= m.end; ++t) m.shifts[i * Z(len) + Z(t - m.start)] = estimation::PairValue(shifts[i], t);
   m.Layout();
+  GarchEntryHooks hook_storage;
+  m.hooks = GarchEntryHooks::FromOptions(hook_storage, sample, n);
+  if (m.hooks != nullptr && !m.constants_only) m.live = pairs;
   if (m.form == kMvDcc || m.form == kMvAdcc) {
     const std::vector<double> qbar = PackedOption(kQba, n);
     if (!qbar.empty()) {

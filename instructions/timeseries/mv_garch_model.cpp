@@ -248,6 +248,10 @@ double MvGarchModel::Residual(const double* theta, std::int64_t i, std::int64_t 
   if (mean_per == 0) return e;
   const double* b = theta + i * mean_per;
   if (constants_only) return e - b[0];
+  if (!live.empty()) {
+    for (std::int64_t j = 0; j < mean_per; ++j) e -= b[j] * estimation::PairValue(live[Z(j)], start + t);
+    return e;
+  }
   for (std::int64_t j = 0; j < mean_per; ++j) e -= b[j] * columns[Z(j * m + t)];
   return e;
 }
@@ -412,6 +416,7 @@ void MvGarchModel::UpdateProducts(std::int64_t t, const double* e) {
 double MvGarchModel::MinusLogLikelihood(const double* theta_in, double* out) {
   work.assign(theta_in, theta_in + count);
   double* theta = work.data();
+  if (hooks != nullptr) hooks->Startup();
   PresampleFill();
   const bool bekk_family = form == kMvBekk || form == kMvTbekk || form == kMvDbekk || form == kMvVech;
   if (!bekk_family) ApplyIntegratedConstraint(theta);
@@ -430,12 +435,14 @@ double MvGarchModel::MinusLogLikelihood(const double* theta_in, double* out) {
       default: ok = FormCorrelation(theta, t, ht); break;
     }
     if (!ok) return runtime::MissingValue();
-    double* et = u.data() + t * n;
-    for (std::int64_t i = 0; i < n; ++i) et[i] = Residual(theta, i, t);
     // The Cholesky form's H store keeps the variances of the orthogonalised residuals;
     // the density and the outputs take L D L'.
     const double* hv = form == kMvCholesky ? qnext.data() : ht;
     std::copy(hv, hv + N, hout.begin() + t * N);
+    if (hooks != nullptr) hooks->AfterVariance(t, hv[0]);
+    double* et = u.data() + t * n;
+    for (std::int64_t i = 0; i < n; ++i) et[i] = Residual(theta, i, t);
+    if (hooks != nullptr) hooks->AfterResiduals(t, et, n);
     const double l = LogDensity(hv, et, shape);
     if (out != nullptr) out[t] = l;
     if (!runtime::IsValidValue(l) || !std::isfinite(l)) {

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "estimation/estimation_sample.h"
 #include "instructions/timeseries/garch_driver.h"
+#include "instructions/timeseries/garch_entry_hooks.h"
 #include "instructions/timeseries/garch_model.h"
 
 namespace quob::timeseries {
@@ -41,6 +43,8 @@ struct MvGarchModel final : GarchLikelihood {
   bool constants_only = true;
   std::vector<double> y;                 //!< n rows of Length() dependent values
   std::vector<double> columns;           //!< mean_per columns of Length() (regressors)
+  std::vector<estimation::Pair> live;    //!< with formulas: the regressors, read as the likelihood runs
+  GarchEntryHooks* hooks = nullptr;      //!< STARTUP, HADJUST and UADJUST; null: none
   std::int64_t shift_count = 0;
   std::vector<double> shifts;            //!< variance regressor columns
   // Layout.

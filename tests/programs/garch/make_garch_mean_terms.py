@@ -29,3 +29,17 @@ def loglik(c0, m, g, c, a, b, S):
 
 
 print("LOGL %.10f" % loglik(0.01, 0.05, -0.05, 0.011, 0.15, 0.8, 0.2))
+
+
+# GARCH-M through HADJUST: the mean c0 + g sqrt(h(t)), the same presample.
+def loglik_m(c0, g, c, a, b, S):
+    h_prev, u2_prev, total = S, S, 0.0
+    for t in range(T):
+        h = c + a * u2_prev + b * h_prev
+        e = y[t] - c0 - g * np.sqrt(h)
+        total += -0.5 * np.log(2 * np.pi) - 0.5 * (np.log(h) + e * e / h)
+        h_prev, u2_prev = h, e * e
+    return total
+
+
+print("HADJUST %.10f" % loglik_m(0.01, 0.02, 0.011, 0.15, 0.8, 0.2))
