@@ -174,6 +174,10 @@ void RunMultivariateGarch(const std::vector<language::SERIES*>& series, language
   for (std::size_t i = 0; i < shifts.size(); ++i)
     for (std::int64_t t = m.start; t <= m.end; ++t) m.shifts[i * Z(len) + Z(t - m.start)] = estimation::PairValue(shifts[i], t);
   m.Layout();
+  // The VECH restatement has no target to go to yet.
+  if (estimation::OptionGiven(kVec) && (m.form == kMvDve || m.form == kMvVech || m.form == kMvBekk ||
+                                        m.form == kMvTbekk || m.form == kMvDbekk))
+    runtime::ReportError(kErrNotAvailable, "GARCH with VECHMAT");
   GarchEntryHooks hook_storage;
   m.hooks = GarchEntryHooks::FromOptions(hook_storage, sample, n);
   if (m.hooks != nullptr && !m.constants_only) m.live = pairs;
@@ -347,14 +351,8 @@ void RunMultivariateGarch(const std::vector<language::SERIES*>& series, language
       equation->formula->dependent = equation->dependent;
     }
   }
-  // VECHMAT: the first lag of the fitted model in VECH form.
-  if (estimation::OptionGiven(kVec)) {
-    std::vector<double> c(Z(m.N)), a(Z(m.N * m.N)), b(a.size()), d(a.size());
-    if (!m.VechForm(theta.data(), c.data(), a.data(), b.data(), d.data()))
-      runtime::ReportWarning(kWarnIgnored, "VECHMAT", "your choice for MV");
-    else
-      runtime::ReportError(kErrNotAvailable, "GARCH with VECHMAT");
-  }
+  // VECHMAT: only the forms without a VECH restatement get here.
+  if (estimation::OptionGiven(kVec)) runtime::ReportWarning(kWarnIgnored, "VECHMAT", "your choice for MV");
   // Stored series: the output copy of H, the residuals, the likelihoods.
   WriteGarchSeries(estimation::OptionObject<language::SERIES>(kHse), sample, m.hout.data(), m.N);
   WriteGarchSeries(estimation::OptionObject<language::SERIES>(kRes), sample, m.u.data(), n);
