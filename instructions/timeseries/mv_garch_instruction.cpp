@@ -196,8 +196,12 @@ void RunMultivariateGarch(const std::vector<language::SERIES*>& series, language
   const std::int64_t K = m.count + binding.n;
   run->k = K;
   const bool fixed_row = !m.shape_estimated && m.fixed_shape != 0;
-  // The multivariate models use numerical derivatives.
-  if (estimation::OptionSwitch(kAna)) runtime::ReportWarning(kWarnIgnored, "ANA", "several series");
+  // Analytic scores only where they are exact; elsewhere numerical derivatives.
+  if (estimation::OptionSwitch(kAna)) {
+    const char* conflict = binding.n > 0 ? "PARMSET" : m.AnalyticConflict();
+    run->analytic = conflict == nullptr;
+    if (!run->analytic) runtime::ReportWarning(kWarnIgnored, "ANA", conflict);
+  }
 
   std::vector<double> theta(Z(K), 0.0);
   m.FitMean(theta.data());

@@ -56,6 +56,7 @@ struct MvGarchModel final : GarchLikelihood {
   // Stores: H from max(P,Q,1) entries before the start, U and V from max(Q,1), N per entry.
   std::int64_t hp = 1, uq = 1;
   std::vector<double> h, hout, uu, vv, u;  //!< u: n residuals per entry
+  std::vector<double> dh, du;             //!< analytic stores: dH/dtheta and d(uu')/dmu per entry
   std::vector<double> S, qbar, nbar, qcur, qnext, hwork, work, ework, mat, tes;
   bool qbar_given = false;
 
@@ -74,6 +75,11 @@ struct MvGarchModel final : GarchLikelihood {
   //! Groups of parameters tied by integrated variances (the constrained one first).
   std::vector<std::vector<std::int64_t>> IntegratedGroups() const;
   double MinusLogLikelihood(const double* theta, double* out) override;
+  //! The first option that keeps the analytic scores from being exact (null: none).
+  const char* AnalyticConflict() const;
+  //! Per-entry +dl(t)/dtheta of the normal DVE model with constant means (count columns of
+  //! Length() values); false when an entry gives no value.
+  bool AnalyticScores(const double* theta, double* scores, double* out) override;
   //! VECH form of the first lag: C (N), A, B, D (N x N, row-major); false without one.
   bool VechForm(const double* theta, double* c, double* a, double* b, double* d) const;
 
