@@ -77,9 +77,11 @@ struct MvGarchModel final : GarchLikelihood {
   double MinusLogLikelihood(const double* theta, double* out) override;
   //! The first option that keeps the analytic scores from being exact (null: none).
   const char* AnalyticConflict() const;
-  //! Per-entry +dl(t)/dtheta of the normal DVE model with constant means (count columns of
+  //! Per-entry +dl(t)/dtheta of the normal DVE or BEKK model with constant means (count columns of
   //! Length() values); false when an entry gives no value.
   bool AnalyticScores(const double* theta, double* scores, double* out) override;
+  //! The same for the BEKK family.
+  bool BekkScores(const double* theta, double* scores, double* out);
   //! VECH form of the first lag: C (N), A, B, D (N x N, row-major); false without one.
   bool VechForm(const double* theta, double* c, double* a, double* b, double* d) const;
 
