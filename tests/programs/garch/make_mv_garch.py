@@ -3,7 +3,7 @@
 # the log likelihood of each multivariate form at a fixed point, written with full
 # matrices: presample H, uu' = S = (1/T) sum (y - ybar)(y - ybar)', asymmetry products
 # at their normal expectation, Q-bar = S (COV) or the correlations of S (COR, CDC).
-# Writes mv_garch_data.csv and prints one COMPUTE line per case for mv_garch_fixed.qpf.
+# Writes mv_garch_data.csv and mv_garch_fixed.qpf (one EVA run per case) and prints the cases.
 # Run: /usr/bin/python3 make_mv_garch.py
 import numpy as np
 from scipy.stats import norm
@@ -264,3 +264,53 @@ cases.append(("CC3", "MV=CC", list(mu3) + c3 + list(a3) + list(b3) + r3,
 
 for name, options, theta, value in cases:
     print('%-12s|%s|%s|%.10f' % (name, options, ",".join("%.6g" % v for v in theta), value))
+
+
+# Two lags: the stores reach back two entries, every presample entry S (and E[V]).
+def multivariate2(Y, mu, step):
+    S = presample(Y)
+    n = Y.shape[1]
+    Hs, Us, Vs = [S.copy(), S.copy()], [S.copy(), S.copy()], [enp(S, n), enp(S, n)]
+    total = 0.0
+    for t in range(len(Y)):
+        u = Y[t] - mu
+        H = step(Hs, Us, Vs)
+        total += lognormal(u, H)
+        Hs, Us, Vs = [H, Hs[0]], [np.outer(u, u), Us[0]], [neg(u), Vs[0]]
+    return total
+
+
+c2, a2, b2 = [0.02, 0.005, 0.015], [[0.05, 0.02, 0.04], [0.03, 0.01, 0.03]], [[0.5, 0.4, 0.5], [0.3, 0.3, 0.35]]
+def dve2(Hs, Us, Vs):
+    return sym(c2, 2) + sum(sym(a2[j], 2) * Us[j] + sym(b2[j], 2) * Hs[j] for j in range(2))
+lag_cases = [("DVE P2 Q2", "MV=DVE,P=2,Q=2", list(mu) + c2 + a2[0] + a2[1] + b2[0] + b2[1], multivariate2(Y2, mu, dve2))]
+A2 = [np.array([[0.25, 0.03], [0.02, 0.2]]), np.array([[0.1, 0.0], [0.01, 0.12]])]
+def bekk2(Hs, Us, Vs):
+    L = lower(Lc, 2)
+    return L @ L.T + sum(A2[j].T @ Us[j] @ A2[j] for j in range(2)) + Bb.T @ Hs[0] @ Bb
+lag_cases.append(("BEKK Q2", "MV=BEKK,Q=2,P=1", list(mu) + Lc + list(A2[0].ravel()) + list(A2[1].ravel()) + list(Bb.ravel()),
+                  multivariate2(Y2, mu, bekk2)))
+ae2 = [np.array([0.1, 0.08]), np.array([0.05, 0.06])]
+def cc_exp2(Hs, Us, Vs):
+    # Exponential variances with two ARCH lags read |z| = sqrt(U_ii / H_ii) at each lag.
+    h = np.exp(np.array(ce) + be_ * np.log(np.diag(Hs[0]))
+               + sum(ae2[j] * np.sqrt(np.diag(Us[j]) / np.diag(Hs[j])) for j in range(2)))
+    sd = np.sqrt(h)
+    return np.outer(sd, sd) * np.array([[1, 0.3], [0.3, 1]])
+lag_cases.append(("CC EXP Q2", "MV=CC,VARIANCES=EXPONENTIAL,P=1,Q=2", list(mu) + ce + list(ae2[0]) + list(ae2[1]) + list(be_) + [0.3],
+                  multivariate2(Y2, mu, cc_exp2)))
+for name, options, theta, value in lag_cases:
+    print('%-12s|%s|%s|%.10f' % (name, options, ",".join("%.6g" % v for v in theta), value))
+
+# The program that checks them.
+lines = ["* Each multivariate form at a fixed point (METHOD=EVA from INITIAL) on seeded returns:",
+         "* %LOGL against make_mv_garch.py, a full-matrix numpy version of each recursion with the",
+         "* presample S = (1/T) sum uu' about the sample means, to 1e-10 (relative).",
+         "OPEN DATA mv_garch_data.csv",
+         "DATA(FORMAT=CSV,ORG=COL) / Y1 Y2 Y3"]
+for name, options, theta, value in cases + lag_cases:
+    lines.append("COMPUTE TH = ||%s||" % ", ".join("%.6g" % v for v in theta))
+    lines.append("GARCH(%s, METHOD=EVA, INITIAL=TH) / %s" % (options, "Y1 Y2 Y3" if name == "CC3" else "Y1 Y2"))
+    lines.append("COMPUTE CLOSE = ABS(%%LOGL - (%.10f)) < 1E-10*ABS(%.10f)" % (value, value))
+    lines.append('DISPLAY "%s" CLOSE %%NREG' % name)
+open("mv_garch_fixed.qpf", "w").write("\n".join(lines) + "\n")
