@@ -35,6 +35,7 @@
 #include "language/equation.h"
 #include "language/frml.h"
 #include "language/matrix.h"
+#include "language/model.h"
 #include "language/parmset.h"
 #include "language/reserved_variables.h"
 #include "language/series.h"
@@ -52,6 +53,7 @@ using estimation::OptimizerMethod;
 
 
 constexpr int kErrMissingParameter = 403;
+constexpr int kErrModelMember = 1311;
 constexpr int kWarnIgnored = 209;
 constexpr int kErrNotAvailable = 4420;
 // METHOD choices BHH BFG SIM GEN ANN GA CG EVA; PMETHOD the same without EVA.
@@ -68,6 +70,21 @@ void InstrGAR() {
   std::vector<language::SERIES*> series;
   if (!records.empty()) series = language::ExpandSeriesList(records.data(), static_cast<std::int64_t>(records.size()));
   auto* equation = estimation::OptionObject<language::EQUATION>(kEqu);
+  // A MODEL gives the dependent variables and each one's mean equation.
+  auto* mean_model = estimation::OptionObject<language::MODEL>(kMod);
+  if (mean_model != nullptr) {
+    if (mean_model->error_correction) runtime::ReportError(kErrNotAvailable, "GARCH with an error-correction MODEL");
+    series.clear();
+    for (std::int64_t i = 0; i < mean_model->count; ++i) {
+      language::EQUATION* member = mean_model->members[i].Equation();
+      if (member == nullptr || member->dependent == nullptr) runtime::ReportError(kErrModelMember, "GARCH");
+      series.push_back(member->dependent);
+    }
+    if (mean_model->count == 1) {
+      equation = mean_model->members[0].Equation();
+      mean_model = nullptr;
+    }
+  }
   // Without series the equation's dependent variable is the one series.
   if (series.empty() && equation != nullptr && equation->dependent != nullptr) series.push_back(equation->dependent);
   if (series.empty()) runtime::ReportError(kErrMissingParameter, "GARCH", "series (list of)");
@@ -79,8 +96,6 @@ void InstrGAR() {
     const char* text;
   };
   static constexpr Unbuilt kUnbuilt[] = {
-      {kMod, false, "GARCH with MODEL"},
-
       {kDen, false, "GARCH with DEN"},           {kHma, false, "GARCH with HMATRICES"},
       {kRve, false, "GARCH with RVECTORS"},      {kMvh, false, "GARCH with MVH"},
   };
@@ -88,7 +103,7 @@ void InstrGAR() {
     if (estimation::OptionGiven(u.option) && (!u.is_switch || estimation::OptionSwitch(u.option)))
       runtime::ReportError(kErrNotAvailable, u.text);
   if (series.size() > 1) {
-    RunMultivariateGarch(series, equation);
+    RunMultivariateGarch(series, mean_model != nullptr ? nullptr : equation, mean_model);
     return;
   }
   language::SERIES* y = series.front();

@@ -49,18 +49,20 @@ std::size_t Z(std::int64_t i) { return static_cast<std::size_t>(i); }
 // The report's section rows: a blank row after the mean block, "Mean Model(name)" before
 // each variable's regressors.
 struct MvGarchTable final : estimation::REGTABLEOUTPUT {
-  std::int64_t mean_count = 0, per = 0;
+  std::int64_t mean_count = 0;
   bool constants = true;
   std::vector<std::string> names;
+  std::vector<std::int64_t> bases;  // of each variable with mean coefficients
   bool SectionLabel(std::int64_t k, char* text) const override {
     if (mean_count > 1 && k == mean_count) {
       text[0] = 0;
       return true;
     }
-    if (!constants && per > 0 && k < mean_count && k % per == 0) {
-      std::snprintf(text, 256, "Mean Model(%s)", names[Z(k / per)].c_str());
-      return true;
-    }
+    for (std::size_t i = 0; i < bases.size() && !constants; ++i)
+      if (k == bases[i]) {
+        std::snprintf(text, 256, "Mean Model(%s)", names[i].c_str());
+        return true;
+      }
     return false;
   }
 };
@@ -83,7 +85,8 @@ std::vector<double> PackedOption(int option, std::int64_t n) {
 
 }  // namespace
 
-void RunMultivariateGarch(const std::vector<language::SERIES*>& series, language::EQUATION* equation) {
+void RunMultivariateGarch(const std::vector<language::SERIES*>& series, language::EQUATION* equation,
+                          language::MODEL* mean_model) {
   auto run = std::make_unique<GarchRun>();
   auto model = std::make_unique<MvGarchModel>();
   MvGarchModel& m = *model;
@@ -138,7 +141,22 @@ void RunMultivariateGarch(const std::vector<language::SERIES*>& series, language
 
   // Mean: one constant per series, none, or one regressor list shared by every series.
   std::vector<estimation::Pair> pairs;
-  if (equation != nullptr || estimation::OptionSwitch(kReg)) {
+  if (mean_model != nullptr) {
+    // Each member's regressors, one block of coefficients and columns after another.
+    for (std::int64_t i = 0; i < n; ++i) {
+      const language::EQUATION* member = mean_model->members[i].Equation();
+      m.mean_bases.push_back(static_cast<std::int64_t>(pairs.size()));
+      m.column_bases.push_back(static_cast<std::int64_t>(pairs.size()));
+      m.mean_counts.push_back(member->size);
+      pairs.insert(pairs.end(), member->terms, member->terms + member->size);
+    }
+    m.constants_only = false;
+    m.mean_per = 0;
+    for (const estimation::Pair& v : pairs)
+      if (v.series == language::SpecialSeries(language::kSeriesMovingAverage) ||
+          v.series == language::SpecialSeries(language::kSeriesGarchVariance))
+        runtime::ReportError(kErrNotAvailable, "GARCH with %MVGAVGE or %GARCHV");
+  } else if (equation != nullptr || estimation::OptionSwitch(kReg)) {
     if (equation != nullptr) pairs.assign(equation->terms, equation->terms + equation->size);
     else
       for (const transform::LaggedSeries& v : transform::ReadRegressorCard(0))
@@ -278,9 +296,10 @@ void RunMultivariateGarch(const std::vector<language::SERIES*>& series, language
   }
   const auto label_at = [&](std::int64_t k) { return r.labels + k * static_cast<std::int64_t>(estimation::kLabelSize); };
   for (std::int64_t i = 0; i < n; ++i) {
-    if (m.mean_per == 1 && m.constants_only) std::snprintf(label_at(i), estimation::kLabelSize, "Mean(%s)", names[Z(i)].c_str());
+    if (m.constants_only && m.CountOf(i) == 1) std::snprintf(label_at(i), estimation::kLabelSize, "Mean(%s)", names[Z(i)].c_str());
     else
-      for (std::size_t j = 0; j < pairs.size(); ++j) estimation::RegressorLabel(pairs[j], label_at(i * m.mean_per + static_cast<std::int64_t>(j)));
+      for (std::int64_t j = 0; j < m.CountOf(i) && !m.constants_only; ++j)
+        estimation::RegressorLabel(pairs[Z(m.ColumnOf(i) + j)], label_at(m.BaseOf(i) + j));
   }
   std::vector<std::string> shift_names(shifts.size());
   std::vector<const char*> shift_labels;
@@ -325,9 +344,10 @@ void RunMultivariateGarch(const std::vector<language::SERIES*>& series, language
   table.mode = 2;
   table.trailing = fixed_row ? 1 : 0;
   table.show_errors = has_cov;
-  table.mean_count = n * m.mean_per;
-  table.per = m.mean_per;
+  table.mean_count = m.TotalMean();
   table.constants = m.constants_only;
+  for (std::int64_t i = 0; i < n; ++i)
+    if (m.CountOf(i) > 0) table.bases.push_back(m.BaseOf(i));
   table.names = names;
   report.CoefficientTable(table);
   report.Output();
@@ -340,10 +360,23 @@ void RunMultivariateGarch(const std::vector<language::SERIES*>& series, language
   if (binding.m > 0) language::SetReservedArray("%LAGRANGE", binding.m, 1, binding.lagrange.data());
   language::SetReservedScalar("%FUNCVAL", logl);
   language::SetReservedScalar("%LOGL", logl);
-  language::SetReservedScalar("%NREGMEAN", n * m.mean_per);
+  language::SetReservedScalar("%NREGMEAN", m.TotalMean());
   if (m.distribution != 1)
     language::SetReservedScalar("%SHAPE", m.shape_estimated ? theta[Z(m.shape_base)] : m.fixed_shape);
 
+  // Each member equation of the MODEL takes its coefficients and residuals.
+  for (std::int64_t i = 0; mean_model != nullptr && i < n; ++i) {
+    language::EQUATION* member = mean_model->members[i].Equation();
+    if (member->CoefficientCount() < m.CountOf(i)) continue;
+    std::copy_n(theta.data() + m.BaseOf(i), m.CountOf(i), member->Coefficients());
+    std::vector<double> entry_residuals(Z(m.end + 1), runtime::MissingValue());
+    for (std::int64_t t = 0; t < len; ++t) entry_residuals[Z(m.start + t)] = m.u[Z(t * n + i)];
+    member->SetResiduals(entry_residuals.data(), {m.start, m.end});
+    if (member->formula != nullptr) {
+      member->formula->BuildLinear(m.CountOf(i), member->terms, member->Coefficients(), nullptr, nullptr);
+      member->formula->dependent = member->dependent;
+    }
+  }
   // The equation takes the first variable's mean coefficients and residuals.
   if (equation != nullptr && equation->CoefficientCount() >= m.mean_per) {
     std::copy_n(theta.data(), m.mean_per, equation->Coefficients());

@@ -180,7 +180,7 @@ void MvGarchModel::Layout() {
     case kMvAdcc: extra_count = 3; break;
     default: extra_count = 0; break;
   }
-  c_base = n * mean_per;
+  c_base = TotalMean();
   a_base = c_base + c_count;
   b_base = a_base + q * a_stride;
   d_base = b_base + p * b_stride;
@@ -245,27 +245,29 @@ void MvGarchModel::Labels(char* labels, const char* const* shift_labels) const {
 double MvGarchModel::Residual(const double* theta, std::int64_t i, std::int64_t t) const {
   const std::int64_t m = Length();
   double e = y[Z(i * m + t)];
-  if (mean_per == 0) return e;
-  const double* b = theta + i * mean_per;
+  const std::int64_t k = CountOf(i), first = ColumnOf(i);
+  if (k == 0) return e;
+  const double* b = theta + BaseOf(i);
   if (constants_only) return e - b[0];
   if (!live.empty()) {
-    for (std::int64_t j = 0; j < mean_per; ++j) e -= b[j] * estimation::PairValue(live[Z(j)], start + t);
+    for (std::int64_t j = 0; j < k; ++j) e -= b[j] * estimation::PairValue(live[Z(first + j)], start + t);
     return e;
   }
-  for (std::int64_t j = 0; j < mean_per; ++j) e -= b[j] * columns[Z(j * m + t)];
+  for (std::int64_t j = 0; j < k; ++j) e -= b[j] * columns[Z((first + j) * m + t)];
   return e;
 }
 
 void MvGarchModel::FitMean(double* theta) {
   const std::int64_t m = Length();
-  for (std::int64_t i = 0; i < n && mean_per > 0; ++i) {
+  for (std::int64_t i = 0; i < n; ++i) {
+    if (CountOf(i) == 0) continue;
     const double* yi = y.data() + i * m;
     if (constants_only) {
       double sum = 0;
       for (std::int64_t t = 0; t < m; ++t) sum += yi[t];
-      theta[i] = sum / static_cast<double>(m);
+      theta[BaseOf(i)] = sum / static_cast<double>(m);
     } else {
-      LeastSquaresFit(columns.data(), mean_per, m, yi, theta + i * mean_per);
+      LeastSquaresFit(columns.data() + ColumnOf(i) * m, CountOf(i), m, yi, theta + BaseOf(i));
     }
   }
   S.assign(Z(n * (n + 1) / 2), 0.0);

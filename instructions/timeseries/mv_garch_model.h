@@ -42,7 +42,18 @@ struct MvGarchModel final : GarchLikelihood {
   std::int64_t mean_per = 1;
   bool constants_only = true;
   std::vector<double> y;                 //!< n rows of Length() dependent values
-  std::vector<double> columns;           //!< mean_per columns of Length() (regressors)
+  std::vector<double> columns;           //!< regressor columns of Length() (shared, or each variable's in turn)
+  //! A MODEL's mean: per variable its coefficient count, base in theta and first column
+  //! (empty: mean_per each, shared columns).
+  std::vector<std::int64_t> mean_counts, mean_bases, column_bases;
+  std::int64_t CountOf(std::int64_t i) const { return mean_counts.empty() ? mean_per : mean_counts[static_cast<std::size_t>(i)]; }
+  std::int64_t BaseOf(std::int64_t i) const { return mean_bases.empty() ? i * mean_per : mean_bases[static_cast<std::size_t>(i)]; }
+  std::int64_t ColumnOf(std::int64_t i) const { return column_bases.empty() ? 0 : column_bases[static_cast<std::size_t>(i)]; }
+  std::int64_t TotalMean() const {
+    std::int64_t total = 0;
+    for (std::int64_t i = 0; i < n; ++i) total += CountOf(i);
+    return total;
+  }
   std::vector<estimation::Pair> live;    //!< with formulas: the regressors, read as the likelihood runs
   GarchEntryHooks* hooks = nullptr;      //!< STARTUP, HADJUST and UADJUST; null: none
   std::int64_t shift_count = 0;

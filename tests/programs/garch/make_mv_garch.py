@@ -314,3 +314,22 @@ for name, options, theta, value in cases + lag_cases:
     lines.append("COMPUTE CLOSE = ABS(%%LOGL - (%.10f)) < 1E-10*ABS(%.10f)" % (value, value))
     lines.append('DISPLAY "%s" CLOSE %%NREG' % name)
 open("mv_garch_fixed.qpf", "w").write("\n".join(lines) + "\n")
+
+# A MODEL mean: Y1 on a constant, Y3{1} and Y2{1}, Y2 on a constant and Y1{1}, over entries
+# 2..400; S from the least-squares residuals of each equation; DCC variances at a fixed point.
+Ym = y[1:, :2]
+X1 = np.column_stack([np.ones(T - 1), y[:-1, 2], y[:-1, 1]])
+X2 = np.column_stack([np.ones(T - 1), y[:-1, 0]])
+e1 = Ym[:, 0] - X1 @ np.linalg.lstsq(X1, Ym[:, 0], rcond=None)[0]
+e2 = Ym[:, 1] - X2 @ np.linalg.lstsq(X2, Ym[:, 1], rcond=None)[0]
+E = np.column_stack([e1, e2])
+Sm = E.T @ E / (T - 1)
+b1, b2 = np.array([0.04, 0.1, -0.05]), np.array([-0.02, 0.03])
+U = np.column_stack([Ym[:, 0] - X1 @ b1, Ym[:, 1] - X2 @ b2])
+step = correlation("SIM", "DCC", cs, as_, bs, extra=[0.05, 0.9])
+Hl, Ul, Vl, st, total = Sm.copy(), Sm.copy(), enp(Sm, 2), {}, 0.0
+for t in range(T - 1):
+    Hd, Hx = step(Hl, Ul, Vl, Sm, st, t)
+    total += lognormal(U[t], Hd)
+    Hl, Ul, Vl = Hx, np.outer(U[t], U[t]), neg(U[t])
+print("MODEL %.10f" % total)
