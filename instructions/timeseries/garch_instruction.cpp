@@ -37,6 +37,7 @@
 #include "language/matrix.h"
 #include "language/model.h"
 #include "language/parmset.h"
+#include "language/predefined_types.h"
 #include "language/reserved_variables.h"
 #include "language/series.h"
 #include "language/series_tables.h"
@@ -96,8 +97,7 @@ void InstrGAR() {
     const char* text;
   };
   static constexpr Unbuilt kUnbuilt[] = {
-      {kDen, false, "GARCH with DEN"},           {kHma, false, "GARCH with HMATRICES"},
-      {kRve, false, "GARCH with RVECTORS"},      {kMvh, false, "GARCH with MVH"},
+      {kDen, false, "GARCH with DEN"},
   };
   for (const Unbuilt& u : kUnbuilt)
     if (estimation::OptionGiven(u.option) && (!u.is_switch || estimation::OptionSwitch(u.option)))
@@ -179,6 +179,11 @@ void InstrGAR() {
       m.columns[i * static_cast<std::size_t>(m.Length()) + static_cast<std::size_t>(t - m.start)] = estimation::PairValue(pairs[i], t);
   m.Layout();
   // With formulas running inside the likelihood the regressors are read as it runs.
+  auto* hmatrices = static_cast<language::SERIES*>(
+      GarchTypedTarget(kHma, language::kCatSeries, language::kTypeSymReal, "HMATRICES", "SERIES[SYMMETRIC]"));
+  auto* rvectors = static_cast<language::SERIES*>(
+      GarchTypedTarget(kRve, language::kCatSeries, language::kTypeVectorReal, "RVECTORS", "SERIES[VECTOR]"));
+  void* mvh = GarchTypedTarget(kMvh, language::kCatSymmetric, language::kTypeSeriesReal, "MVH", "SYMMETRIC[SERIES]");
   GarchEntryHooks hook_storage;
   m.hooks = GarchEntryHooks::FromOptions(hook_storage, sample, 1);
   if (m.hooks != nullptr && !m.constants_only) {
@@ -362,6 +367,9 @@ void InstrGAR() {
   if (estimation::OptionGiven(kVec)) runtime::ReportWarning(kWarnIgnored, "VECHMAT", "your choice for MV");
   WriteGarchSeries(estimation::OptionObject<language::SERIES>(kHse), sample, variances.data());
   WriteGarchSeries(estimation::OptionObject<language::SERIES>(kRes), sample, m.u.data());
+  WriteGarchMatrixSeries(hmatrices, sample, variances.data(), 1, true);
+  WriteGarchMatrixSeries(rvectors, sample, m.u.data(), 1, false);
+  WriteGarchElementSeries(mvh, sample, variances.data(), 1);
   WriteGarchSeries(estimation::OptionObject<language::SERIES>(kLik), sample, lik.data());
   if (auto* resids = language::SpecialSeries(language::kSeriesResiduals)) {
     resids->Clear();

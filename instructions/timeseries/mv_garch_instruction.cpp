@@ -26,6 +26,7 @@
 #include "language/frml.h"
 #include "language/matrix.h"
 #include "language/parmset.h"
+#include "language/predefined_types.h"
 #include "language/reserved_variables.h"
 #include "language/series_tables.h"
 #include "numerics/cholesky.h"
@@ -196,6 +197,12 @@ void RunMultivariateGarch(const std::vector<language::SERIES*>& series, language
   if (estimation::OptionGiven(kVec) && (m.form == kMvDve || m.form == kMvVech || m.form == kMvBekk ||
                                         m.form == kMvTbekk || m.form == kMvDbekk))
     runtime::ReportError(kErrNotAvailable, "GARCH with VECHMAT");
+  // Matrix targets: their types are checked before anything is estimated.
+  auto* hmatrices = static_cast<language::SERIES*>(
+      GarchTypedTarget(kHma, language::kCatSeries, language::kTypeSymReal, "HMATRICES", "SERIES[SYMMETRIC]"));
+  auto* rvectors = static_cast<language::SERIES*>(
+      GarchTypedTarget(kRve, language::kCatSeries, language::kTypeVectorReal, "RVECTORS", "SERIES[VECTOR]"));
+  void* mvh = GarchTypedTarget(kMvh, language::kCatSymmetric, language::kTypeSeriesReal, "MVH", "SYMMETRIC[SERIES]");
   GarchEntryHooks hook_storage;
   m.hooks = GarchEntryHooks::FromOptions(hook_storage, sample, n);
   if (m.hooks != nullptr && !m.constants_only) m.live = pairs;
@@ -394,6 +401,9 @@ void RunMultivariateGarch(const std::vector<language::SERIES*>& series, language
   WriteGarchSeries(estimation::OptionObject<language::SERIES>(kHse), sample, m.hout.data(), m.N);
   WriteGarchSeries(estimation::OptionObject<language::SERIES>(kRes), sample, m.u.data(), n);
   WriteGarchSeries(estimation::OptionObject<language::SERIES>(kLik), sample, lik.data());
+  WriteGarchMatrixSeries(hmatrices, sample, m.hout.data(), n, true);
+  WriteGarchMatrixSeries(rvectors, sample, m.u.data(), n, false);
+  WriteGarchElementSeries(mvh, sample, m.hout.data(), n);
   const auto rse = GarchSeriesVector(kRse, n);
   for (std::size_t i = 0; i < rse.size(); ++i) WriteGarchSeries(rse[i], sample, m.u.data() + i, n);
   const auto std_resids = GarchSeriesVector(kStd, n);
