@@ -153,30 +153,36 @@ void RunMultivariateGarch(const std::vector<language::SERIES*>& series, language
     }
     m.constants_only = false;
     m.mean_per = 0;
-    for (const estimation::Pair& v : pairs)
-      if (v.series == language::SpecialSeries(language::kSeriesMovingAverage) ||
-          v.series == language::SpecialSeries(language::kSeriesGarchVariance))
-        runtime::ReportError(kErrNotAvailable, "GARCH with %MVGAVGE or %GARCHV");
   } else if (equation != nullptr || estimation::OptionSwitch(kReg)) {
     if (equation != nullptr) pairs.assign(equation->terms, equation->terms + equation->size);
     else
       for (const transform::LaggedSeries& v : transform::ReadRegressorCard(0))
         pairs.push_back({const_cast<language::SERIES*>(v.series), v.lag});
-    for (const estimation::Pair& v : pairs)
-      if (v.series == language::SpecialSeries(language::kSeriesMovingAverage) ||
-          v.series == language::SpecialSeries(language::kSeriesGarchVariance))
-        runtime::ReportError(kErrNotAvailable, "GARCH with %MVGAVGE or %GARCHV");
     m.constants_only = false;
     m.mean_per = static_cast<std::int64_t>(pairs.size());
   } else {
     m.mean_per = estimation::OptionSwitch(kMea) ? 1 : 0;
   }
+  // %MVGAVGE (the first variable's residuals) and %GARCHV (the first variance) columns.
+  for (const estimation::Pair& v : pairs) {
+    m.column_kind.push_back(v.series == language::SpecialSeries(language::kSeriesMovingAverage)  ? 1
+                            : v.series == language::SpecialSeries(language::kSeriesGarchVariance) ? 2
+                                                                                                  : 0);
+    m.column_lag.push_back(v.lag);
+  }
+  if (std::all_of(m.column_kind.begin(), m.column_kind.end(), [](int k) { return k == 0; })) {
+    m.column_kind.clear();
+    m.column_lag.clear();
+  }
+  const auto data_column = [&](std::size_t i) { return m.column_kind.empty() || m.column_kind[i] == 0; };
   std::vector<estimation::Pair> shifts;
   if (estimation::OptionSwitch(kXre))
     for (const transform::LaggedSeries& v : transform::ReadRegressorCard(0))
       shifts.push_back({const_cast<language::SERIES*>(v.series), v.lag});
   m.shift_count = static_cast<std::int64_t>(shifts.size());
-  std::vector<estimation::Pair> narrowing(pairs);
+  std::vector<estimation::Pair> narrowing;
+  for (std::size_t i = 0; i < pairs.size(); ++i)
+    if (data_column(i)) narrowing.push_back(pairs[i]);
   narrowing.insert(narrowing.end(), shifts.begin(), shifts.end());
   for (std::size_t i = 1; i < series.size(); ++i) narrowing.push_back({series[i], 0});
   const estimation::ESample sample = GarchSample(series.front(), narrowing);
@@ -188,7 +194,8 @@ void RunMultivariateGarch(const std::vector<language::SERIES*>& series, language
     for (std::int64_t t = m.start; t <= m.end; ++t) m.y[Z(i * len + t - m.start)] = series[Z(i)]->Value(t);
   m.columns.resize(Z(static_cast<std::int64_t>(pairs.size()) * len));
   for (std::size_t i = 0; i < pairs.size(); ++i)
-    for (std::int64_t t = m.start; t <= m.end; ++t) m.columns[i * Z(len) + Z(t - m.start)] = estimation::PairValue(pairs[i], t);
+    for (std::int64_t t = m.start; t <= m.end && data_column(i); ++t)
+      m.columns[i * Z(len) + Z(t - m.start)] = estimation::PairValue(pairs[i], t);
   m.shifts.resize(Z(m.shift_count * len));
   for (std::size_t i = 0; i < shifts.size(); ++i)
     for (std::int64_t t = m.start; t <= m.end; ++t) m.shifts[i * Z(len) + Z(t - m.start)] = estimation::PairValue(shifts[i], t);

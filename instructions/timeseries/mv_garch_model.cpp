@@ -242,6 +242,17 @@ void MvGarchModel::Labels(char* labels, const char* const* shift_labels) const {
     std::snprintf(Put(labels, at), kLabel, "%s", distribution == 3 ? "Shape(GED)" : "Shape(t degrees)");
 }
 
+double MvGarchModel::ColumnValue(std::int64_t column, std::int64_t t) const {
+  const int kind = column_kind.empty() ? 0 : column_kind[Z(column)];
+  if (kind == 0) {
+    if (!live.empty()) return estimation::PairValue(live[Z(column)], start + t);
+    return columns[Z(column * Length() + t)];
+  }
+  const std::int64_t back = t - column_lag[Z(column)];
+  if (kind == 1) return back >= 0 ? u[Z(back * n)] : 0.0;
+  return back >= -hp ? h[Z((back + hp) * N)] : 0.0;
+}
+
 double MvGarchModel::Residual(const double* theta, std::int64_t i, std::int64_t t) const {
   const std::int64_t m = Length();
   double e = y[Z(i * m + t)];
@@ -249,8 +260,8 @@ double MvGarchModel::Residual(const double* theta, std::int64_t i, std::int64_t 
   if (k == 0) return e;
   const double* b = theta + BaseOf(i);
   if (constants_only) return e - b[0];
-  if (!live.empty()) {
-    for (std::int64_t j = 0; j < k; ++j) e -= b[j] * estimation::PairValue(live[Z(first + j)], start + t);
+  if (!live.empty() || !column_kind.empty()) {
+    for (std::int64_t j = 0; j < k; ++j) e -= b[j] * ColumnValue(first + j, t);
     return e;
   }
   for (std::int64_t j = 0; j < k; ++j) e -= b[j] * columns[Z((first + j) * m + t)];
@@ -258,6 +269,38 @@ double MvGarchModel::Residual(const double* theta, std::int64_t i, std::int64_t 
 }
 
 void MvGarchModel::FitMean(double* theta) {
+  const std::int64_t m = Length();
+  // %MVGAVGE and %GARCHV columns: variances 0, residuals 0 at first, three passes each
+  // with the previous pass's residuals.
+  const int passes = column_kind.empty() ? 1 : 3;
+  if (passes > 1) {
+    std::fill(h.begin(), h.end(), 0.0);
+    std::fill(u.begin(), u.end(), 0.0);
+  }
+  for (int pass = 0; pass < passes; ++pass) {
+    if (passes > 1) {
+      const std::int64_t count_columns = static_cast<std::int64_t>(column_kind.size());
+      for (std::int64_t c = 0; c < count_columns; ++c)
+        for (std::int64_t t = 0; t < m; ++t) columns[Z(c * m + t)] = ColumnValue(c, t);
+    }
+    FitMeanPass(theta);
+    if (passes > 1) {
+      std::vector<double> fresh(u.size());
+      for (std::int64_t t = 0; t < m; ++t)
+        for (std::int64_t i = 0; i < n; ++i) fresh[Z(t * n + i)] = Residual(theta, i, t);
+      u = fresh;
+    }
+  }
+  S.assign(Z(n * (n + 1) / 2), 0.0);
+  std::vector<double> e(Z(n));
+  for (std::int64_t t = 0; t < m; ++t) {
+    for (std::int64_t i = 0; i < n; ++i) e[Z(i)] = passes > 1 ? u[Z(t * n + i)] : Residual(theta, i, t);
+    numerics::AddScaledOuterProduct(S.data(), e.data(), n, 1.0);
+  }
+  for (double& s : S) s /= static_cast<double>(m);
+}
+
+void MvGarchModel::FitMeanPass(double* theta) {
   const std::int64_t m = Length();
   for (std::int64_t i = 0; i < n; ++i) {
     if (CountOf(i) == 0) continue;
@@ -270,13 +313,6 @@ void MvGarchModel::FitMean(double* theta) {
       LeastSquaresFit(columns.data() + ColumnOf(i) * m, CountOf(i), m, yi, theta + BaseOf(i));
     }
   }
-  S.assign(Z(n * (n + 1) / 2), 0.0);
-  std::vector<double> e(Z(n));
-  for (std::int64_t t = 0; t < m; ++t) {
-    for (std::int64_t i = 0; i < n; ++i) e[Z(i)] = Residual(theta, i, t);
-    numerics::AddScaledOuterProduct(S.data(), e.data(), n, 1.0);
-  }
-  for (double& s : S) s /= static_cast<double>(m);
 }
 
 void MvGarchModel::StartValues(double* theta) const {

@@ -55,6 +55,11 @@ struct MvGarchModel final : GarchLikelihood {
     return total;
   }
   std::vector<estimation::Pair> live;    //!< with formulas: the regressors, read as the likelihood runs
+  //! Per column: 0 data, 1 %MVGAVGE (the first variable's residual lag entries back),
+  //! 2 %GARCHV (the first variance lag entries back); empty when every column is data.
+  std::vector<int> column_kind;
+  std::vector<std::int64_t> column_lag;
+  double ColumnValue(std::int64_t column, std::int64_t t) const;
   GarchEntryHooks* hooks = nullptr;      //!< STARTUP, HADJUST and UADJUST; null: none
   std::int64_t shift_count = 0;
   std::vector<double> shifts;            //!< variance regressor columns
@@ -81,6 +86,8 @@ struct MvGarchModel final : GarchLikelihood {
   void Labels(char* labels, const char* const* shift_labels) const;
   //! Least-squares mean coefficients into theta, the residuals and S = (1/T) sum u u'.
   void FitMean(double* theta);
+  //! One least-squares pass of every variable's mean over the current columns.
+  void FitMeanPass(double* theta);
   //! Starting values of the variance model from S.
   void StartValues(double* theta) const;
   //! Groups of parameters tied by integrated variances (the constrained one first).

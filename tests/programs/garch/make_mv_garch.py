@@ -333,3 +333,26 @@ for t in range(T - 1):
     total += lognormal(U[t], Hd)
     Hl, Ul, Vl = Hx, np.outer(U[t], U[t]), neg(U[t])
 print("MODEL %.10f" % total)
+
+# %MVGAVGE{1} on a shared card: the first variable's residual one entry back. Starting
+# means by three passes (residuals 0 at first); then DVE at a fixed point with S given.
+Uc = np.zeros((T, 2))
+for _ in range(3):
+    ma = np.r_[0.0, Uc[:-1, 0]]
+    X = np.column_stack([np.ones(T), ma])
+    keep = [j for j in range(2) if np.any(X[:, j] != 0)]
+    B = np.zeros((2, 2))
+    for i in range(2):
+        B[keep, i] = np.linalg.lstsq(X[:, keep], Y2[:, i], rcond=None)[0]
+    Uc = Y2 - X @ B
+print("MA START %.12f %.12f %.12f %.12f" % (B[0, 0], B[1, 0], B[0, 1], B[1, 1]))
+Sg = np.array([[1.2, 0.3], [0.3, 0.9]])
+bm = np.array([[0.05, 0.1], [-0.02, 0.05]])  # per variable: constant, MA
+step = dve(th[0:3], th[3:6], th[6:9])
+Hl, Ul, Vl, total, uprev = Sg.copy(), Sg.copy(), enp(Sg, 2), 0.0, 0.0
+for t in range(T):
+    u_t = Y2[t] - bm[:, 0] - bm[:, 1] * uprev
+    Hd, Hx = step(Hl, Ul, Vl, Sg, {}, t)
+    total += lognormal(u_t, Hd)
+    Hl, Ul, Vl, uprev = Hx, np.outer(u_t, u_t), neg(u_t), u_t[0]
+print("MA LOGL %.10f" % total)
