@@ -76,15 +76,17 @@ bool MvGarchModel::FormCorrelation(const double* theta, std::int64_t t, double* 
     const double* u1 = U(t - 1);
     const double* v1 = V(t - 1);
     double* w = ework.data();
+    // w holds 1/sqrt(w_i), so each product is scaled by w_i w_k.
     for (std::int64_t i = 0; i < n; ++i) {
       const double hii = previous[PackedIndex(i, i)];
-      w[i] = dcc == kDccCor ? hii : (dcc == kDccCdc ? hii / qcur[static_cast<std::size_t>(PackedIndex(i, i))] : 1.0);
+      w[i] = dcc == kDccCor ? 1 / std::sqrt(hii)
+                            : (dcc == kDccCdc ? 1 / std::sqrt(hii / qcur[static_cast<std::size_t>(PackedIndex(i, i))]) : 1.0);
     }
     double* next = hwork.data();
     for (std::int64_t i = 0; i < n; ++i)
       for (std::int64_t k = 0; k <= i; ++k) {
         const std::int64_t e = PackedIndex(i, k);
-        const double scale = 1 / std::sqrt(w[i] * w[k]);
+        const double scale = w[i] * w[k];
         const auto E = static_cast<std::size_t>(e);
         double x = (1 - a - b) * qbar[E] + b * qcur[E] + a * u1[e] * scale;
         if (form == kMvAdcc) x += g * (v1[e] * scale - nbar[E]);
@@ -101,13 +103,15 @@ bool MvGarchModel::FormCorrelation(const double* theta, std::int64_t t, double* 
         for (std::int64_t j = 0; j < i; ++j)
           out[PackedIndex(i, j)] = std::sqrt(out[PackedIndex(i, i)] * out[PackedIndex(j, j)]) * r[i * (i - 1) / 2 + j];
       break;
-    case kMvDcc: case kMvAdcc:
+    case kMvDcc: case kMvAdcc: {
+      // sqrt(h_i / Q_ii) once per variable.
+      double* sd = ework.data();
+      for (std::int64_t i = 0; i < n; ++i)
+        sd[i] = std::sqrt(out[PackedIndex(i, i)] / qcur[static_cast<std::size_t>(PackedIndex(i, i))]);
       for (std::int64_t i = 1; i < n; ++i)
-        for (std::int64_t j = 0; j < i; ++j) {
-          const auto Q = [&](std::int64_t r1, std::int64_t r2) { return qcur[static_cast<std::size_t>(PackedIndex(r1, r2))]; };
-          out[PackedIndex(i, j)] = std::sqrt(out[PackedIndex(i, i)] * out[PackedIndex(j, j)]) * Q(i, j) / std::sqrt(Q(i, i) * Q(j, j));
-        }
+        for (std::int64_t j = 0; j < i; ++j) out[PackedIndex(i, j)] = sd[i] * sd[j] * qcur[static_cast<std::size_t>(PackedIndex(i, j))];
       break;
+    }
     case kMvCholesky: {
       // L D L' with L unit lower triangular (F below the diagonal), D the variances.
       for (std::int64_t i = 0; i < n; ++i)

@@ -18,6 +18,7 @@ namespace {
 
 constexpr std::size_t kLabel = 33;
 constexpr double kInverseTwoPi = 0.15915494309189535;
+constexpr double kHalfLog2Pi = 0.9189385332046728;
 
 using numerics::PackedIndex;
 
@@ -432,8 +433,33 @@ double MvGarchModel::LogDensity(const double* hv, const double* e, double shape)
   switch (distribution) {
     case 2: return numerics::LogTDensity(hwork.data(), e, n, shape);
     case 3: return numerics::LogGEDDensity(hwork.data(), e, n, shape);
-    default: return numerics::LogNormalDensity(hwork.data(), e, n);
+    default: break;
   }
+  // Normal: log|H| and u'H^-1 u from the Cholesky factor, row by row, with forward
+  // substitution; a pivot that is not positive makes H unusable.
+  double* l = hwork.data();
+  double* z = ework.data() + n;
+  double log_det = 0, quad = 0;
+  for (std::int64_t i = 0; i < n; ++i) {
+    double* row = l + i * (i + 1) / 2;
+    for (std::int64_t j = 0; j <= i; ++j) {
+      const double* other = l + j * (j + 1) / 2;
+      double x = row[j];
+      for (std::int64_t k = 0; k < j; ++k) x -= row[k] * other[k];
+      if (j < i) {
+        row[j] = x / other[j];
+      } else {
+        if (!(x > 0)) return runtime::MissingValue();
+        row[i] = std::sqrt(x);
+      }
+    }
+    double r = e[i];
+    for (std::int64_t k = 0; k < i; ++k) r -= row[k] * z[k];
+    z[i] = r / row[i];
+    quad += z[i] * z[i];
+    log_det += 2 * std::log(row[i]);
+  }
+  return -static_cast<double>(n) * kHalfLog2Pi - 0.5 * (log_det + quad);
 }
 
 void MvGarchModel::UpdateProducts(std::int64_t t, const double* e) {
