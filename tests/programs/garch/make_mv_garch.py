@@ -6,7 +6,7 @@
 # Writes mv_garch_data.csv and mv_garch_fixed.qpf (one EVA run per case) and prints the cases.
 # Run: /usr/bin/python3 make_mv_garch.py
 import numpy as np
-from scipy.stats import norm
+from scipy import special
 
 rng = np.random.default_rng(38)
 T = 400
@@ -83,7 +83,7 @@ def neg(u):
     return np.outer(u * s, u * s)
 
 
-def multivariate(Y, mu, step, asym=False):
+def multivariate(Y, mu, step, asym=False, density=None):
     S = presample(Y)
     n = Y.shape[1]
     Hl, Ul, Vl = S.copy(), S.copy(), enp(S, n)
@@ -92,7 +92,7 @@ def multivariate(Y, mu, step, asym=False):
     for t in range(len(Y)):
         u = Y[t] - mu
         Hd, Hx = step(Hl, Ul, Vl, S, state, t)
-        total += lognormal(u, Hd)
+        total += (density or lognormal)(u, Hd)
         ue = np.linalg.solve(state["L"], u) if "L" in state else u
         Hl, Ul, Vl = Hx, np.outer(ue, ue), neg(ue)
     return total
@@ -302,15 +302,65 @@ lag_cases.append(("CC EXP Q2", "MV=CC,VARIANCES=EXPONENTIAL,P=1,Q=2", list(mu) +
 for name, options, theta, value in lag_cases:
     print('%-12s|%s|%s|%.10f' % (name, options, ",".join("%.6g" % v for v in theta), value))
 
+# Variance regressors (Y3 on the XREGRESSORS card), integrated variances and the t density.
+x3 = y[:, 2]
+cx = [0.01, -0.002, 0.004]
+def dve_x(Hl, Ul, Vl, S, st, t):
+    H = sym(th[0:3], 2) + sym(th[3:6], 2) * Ul + sym(th[6:9], 2) * Hl + sym(cx, 2) * x3[t]
+    return H, H
+more_cases = [("DVE XREG", "MV=DVE,XREG", list(mu) + th + cx, multivariate(Y2, mu, dve_x))]
+Lx = [0.05, 0.02, 0.03]
+def bekk_x(sep):
+    def step(Hl, Ul, Vl, S, st, t):
+        L, Lr = lower(Lc, 2), lower(Lx, 2)
+        if sep:
+            K = L @ L.T + x3[t] ** 2 * Lr @ Lr.T
+        else:
+            F = L + x3[t] * Lr
+            K = F @ F.T
+        H = K + Ab.T @ Ul @ Ab + Bb.T @ Hl @ Bb
+        return H, H
+    return step
+more_cases.append(("BEKK XBE COM", "MV=BEKK,XREG", list(mu) + Lc + list(Ab.ravel()) + list(Bb.ravel()) + Lx,
+                   multivariate(Y2, mu, bekk_x(False))))
+more_cases.append(("BEKK XBE SEP", "MV=BEKK,XREG,XBE=SEP", list(mu) + Lc + list(Ab.ravel()) + list(Bb.ravel()) + Lx,
+                   multivariate(Y2, mu, bekk_x(True))))
+cxd = [0.003, 0.002]
+def dcc_x(Hl, Ul, Vl, S, st, t):
+    return correlation("SIM", "DCC", np.array(cs) + np.array(cxd) * x3[t], as_, bs, extra=[0.05, 0.9])(Hl, Ul, Vl, S, st, t)
+more_cases.append(("DCC XREG", "MV=DCC,XREG", base + cxd + [0.05, 0.9], multivariate(Y2, mu, dcc_x)))
+# I=DRIFT: each element's A is 1 - B whatever it was given; NODRIFT also drops C.
+thi = th[0:6] + [0.9, 0.9, 0.9]
+more_cases.append(("DVE I=DRIFT", "MV=DVE,I=DRIFT", list(mu) + thi, multivariate(Y2, mu, dve(thi[0:3], [0.1] * 3, thi[6:9]))))
+ad = 1 - bs
+more_cases.append(("DCC I=NODRIFT", "MV=DCC,I=NODRIFT", base + [0.05, 0.9],
+                   multivariate(Y2, mu, correlation("SIM", "DCC", [0.0, 0.0], ad, bs, extra=[0.05, 0.9]))))
+def student(nu):
+    def f(u, H):
+        n = len(u)
+        s_, ld = np.linalg.slogdet(H)
+        q = u @ np.linalg.solve(H, u)
+        return (special.gammaln((n + nu) / 2) - special.gammaln(nu / 2) - n / 2 * np.log((nu - 2) * np.pi)
+                - 0.5 * ld - (n + nu) / 2 * np.log1p(q / (nu - 2)))
+    return f
+more_cases.append(("DCC T", "MV=DCC,DIST=T", base + [0.05, 0.9, 7.0],
+                   multivariate(Y2, mu, correlation("SIM", "DCC", cs, as_, bs, extra=[0.05, 0.9]), density=student(7.0))))
+more_cases.append(("BEKK T SHAPE", "MV=BEKK,DIST=T,SHAPE=9", list(mu) + Lc + list(Ab.ravel()) + list(Bb.ravel()),
+                   multivariate(Y2, mu, bekk_step(False), density=student(9.0))))
+for name, options, theta, value in more_cases:
+    print('%-12s|%s|%s|%.10f' % (name, options, ",".join("%.6g" % v for v in theta), value))
+
 # The program that checks them.
 lines = ["* Each multivariate form at a fixed point (METHOD=EVA from INITIAL) on seeded returns:",
          "* %LOGL against make_mv_garch.py, a full-matrix numpy version of each recursion with the",
          "* presample S = (1/T) sum uu' about the sample means, to 1e-10 (relative).",
          "OPEN DATA mv_garch_data.csv",
          "DATA(FORMAT=CSV,ORG=COL) / Y1 Y2 Y3"]
-for name, options, theta, value in cases + lag_cases:
+for name, options, theta, value in cases + lag_cases + more_cases:
     lines.append("COMPUTE TH = ||%s||" % ", ".join("%.6g" % v for v in theta))
     lines.append("GARCH(%s, METHOD=EVA, INITIAL=TH) / %s" % (options, "Y1 Y2 Y3" if name == "CC3" else "Y1 Y2"))
+    if "XREG" in options:
+        lines.append("# Y3")
     lines.append("COMPUTE CLOSE = ABS(%%LOGL - (%.10f)) < 1E-10*ABS(%.10f)" % (value, value))
     lines.append('DISPLAY "%s" CLOSE %%NREG' % name)
 open("mv_garch_fixed.qpf", "w").write("\n".join(lines) + "\n")
