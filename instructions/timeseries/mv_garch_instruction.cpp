@@ -30,6 +30,7 @@
 #include "language/reserved_variables.h"
 #include "language/series_tables.h"
 #include "numerics/cholesky.h"
+#include "numerics/eigen_symmetric.h"
 #include "numerics/packed_kernels.h"
 #include "runtime/error_report.h"
 #include "runtime/missing_value.h"
@@ -415,9 +416,22 @@ void RunMultivariateGarch(const std::vector<language::SERIES*>& series, language
   for (std::size_t i = 0; i < rse.size(); ++i) WriteGarchSeries(rse[i], sample, m.u.data() + i, n);
   const auto std_resids = GarchSeriesVector(kStd, n);
   if (!std_resids.empty()) {
-    // z = L^-1 u with L the lower Cholesky factor of H(t).
+    // FACTORBY=CHO: z = L^-1 u with L the lower Cholesky factor of H(t); EIGEN: with
+    // H(t) = V diag(lambda) V', z = diag(lambda)^-1/2 V'u.
     std::vector<double> z(Z(n * len), runtime::MissingValue()), factor(Z(m.N));
-    for (std::int64_t t = 0; t < len; ++t) {
+    const bool eigen = estimation::OptionGiven(kFac) && estimation::OptionInteger(kFac) == 2;
+    std::vector<double> vectors(Z(n * n)), values(Z(n)), sub(Z(n));
+    for (std::int64_t t = 0; t < len && eigen; ++t) {
+      numerics::SymmetricTridiagonalize(m.hout.data() + t * m.N, n, vectors.data(), values.data(), sub.data());
+      if (numerics::TridiagonalQL(n, vectors.data(), values.data(), sub.data()) != 0) continue;
+      for (std::int64_t i = 0; i < n; ++i) {
+        if (!(values[Z(i)] > 0)) continue;
+        double x = 0;
+        for (std::int64_t k = 0; k < n; ++k) x += vectors[Z(k + i * n)] * m.u[Z(t * n + k)];
+        z[Z(t * n + i)] = x / std::sqrt(values[Z(i)]);
+      }
+    }
+    for (std::int64_t t = 0; t < len && !eigen; ++t) {
       std::copy_n(m.hout.data() + t * m.N, m.N, factor.data());
       if (numerics::CholeskyFactor(factor.data(), n, numerics::kCholeskyInverseFactor) != n) continue;
       for (std::int64_t i = 0; i < n; ++i) {
