@@ -304,6 +304,10 @@ void InstrGAR() {
   for (std::int64_t i = 0; i < binding.n; ++i)
     std::snprintf(r.labels + (m.count + i) * static_cast<std::int64_t>(estimation::kLabelSize), estimation::kLabelSize, "%s",
                   binding.parameters[static_cast<std::size_t>(i)].label);
+  // A fixed shape's row comes after every estimated value, PARMSET parameters included.
+  if (fixed_row)
+    std::snprintf(r.labels + K * static_cast<std::int64_t>(estimation::kLabelSize), estimation::kLabelSize, "%s",
+                  m.distribution == kGarchGed ? "Shape(GED)" : "Shape(t degrees)");
   std::copy(theta.begin(), theta.end(), r.coefficients);
   if (fixed_row) r.coefficients[K] = m.fixed_shape;
   std::fill_n(r.covariance, rows * (rows + 1) / 2, 0.0);

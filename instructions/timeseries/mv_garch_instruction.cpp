@@ -327,6 +327,8 @@ void RunMultivariateGarch(const std::vector<language::SERIES*>& series, language
   m.Labels(r.labels, shift_labels.data());
   for (std::int64_t i = 0; i < binding.n; ++i)
     std::snprintf(label_at(m.count + i), estimation::kLabelSize, "%s", binding.parameters[Z(i)].label);
+  // A fixed shape's row comes after every estimated value, PARMSET parameters included.
+  if (fixed_row) std::snprintf(label_at(K), estimation::kLabelSize, "%s", m.distribution == 3 ? "Shape(GED)" : "Shape(t degrees)");
   std::copy(theta.begin(), theta.end(), r.coefficients);
   if (fixed_row) r.coefficients[K] = m.fixed_shape;
   std::fill_n(r.covariance, rows * (rows + 1) / 2, 0.0);
