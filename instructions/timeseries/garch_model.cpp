@@ -260,4 +260,20 @@ bool GarchModel::AnalyticScores(const double* theta, double* scores, double* out
   return true;
 }
 
+void LeastSquaresFit(const double* columns, std::int64_t k, std::int64_t m, const double* y, double* beta) {
+  std::vector<double> xx(static_cast<std::size_t>(k * (k + 1) / 2), 0.0), xy(static_cast<std::size_t>(k), 0.0);
+  for (std::int64_t t = 0; t < m; ++t)
+    for (std::int64_t i = 0; i < k; ++i) {
+      const double xi = columns[i * m + t];
+      xy[static_cast<std::size_t>(i)] += xi * y[t];
+      for (std::int64_t j = 0; j <= i; ++j) xx[static_cast<std::size_t>(numerics::PackedIndex(i, j))] += xi * columns[j * m + t];
+    }
+  numerics::CholeskyFactor(xx.data(), k, numerics::kCholeskyInverse);
+  for (std::int64_t i = 0; i < k; ++i) {
+    double b = 0;
+    for (std::int64_t j = 0; j < k; ++j) b += numerics::SymmetricAt(xx.data(), i, j) * xy[static_cast<std::size_t>(j)];
+    beta[i] = b;
+  }
+}
+
 }  // namespace quob::timeseries
