@@ -24,6 +24,7 @@
 #include "instructions/timeseries/mv_garch_model.h"
 #include "instructions/transform/regressor_card.h"
 #include "language/frml.h"
+#include "language/hash.h"
 #include "language/matrix.h"
 #include "language/parmset.h"
 #include "language/predefined_types.h"
@@ -201,10 +202,6 @@ void RunMultivariateGarch(const std::vector<language::SERIES*>& series, language
   for (std::size_t i = 0; i < shifts.size(); ++i)
     for (std::int64_t t = m.start; t <= m.end; ++t) m.shifts[i * Z(len) + Z(t - m.start)] = estimation::PairValue(shifts[i], t);
   m.Layout();
-  // The VECH restatement has no target to go to yet.
-  if (estimation::OptionGiven(kVec) && (m.form == kMvDve || m.form == kMvVech || m.form == kMvBekk ||
-                                        m.form == kMvTbekk || m.form == kMvDbekk))
-    runtime::ReportError(kErrNotAvailable, "GARCH with VECHMAT");
   // Matrix targets: their types are checked before anything is estimated.
   auto* hmatrices = static_cast<language::SERIES*>(
       GarchTypedTarget(kHma, language::kCatSeries, language::kTypeSymReal, "HMATRICES", "SERIES[SYMMETRIC]"));
@@ -405,8 +402,26 @@ void RunMultivariateGarch(const std::vector<language::SERIES*>& series, language
       equation->formula->dependent = equation->dependent;
     }
   }
-  // VECHMAT: only the forms without a VECH restatement get here.
-  if (estimation::OptionGiven(kVec)) runtime::ReportWarning(kWarnIgnored, "VECHMAT", "your choice for MV");
+  // VECHMAT: the first lag of the fitted variance model in VECH form, "C" (N x 1) and
+  // "A", "B", "D" (N x N); forms without one give warning 209.
+  if (auto* hash = estimation::OptionObject<language::HASH>(kVec)) {
+    const std::int64_t NN = m.N * m.N;
+    std::vector<double> c(Z(m.N)), a(Z(NN)), b(Z(NN)), d(Z(NN));
+    if (!m.VechForm(theta.data(), c.data(), a.data(), b.data(), d.data())) {
+      runtime::ReportWarning(kWarnIgnored, "VECHMAT", "your choice for MV");
+    } else {
+      const auto put = [&](const char* key, const std::vector<double>& rows_first, std::int64_t cols) {
+        auto* target = static_cast<language::MATRIX*>(hash->Element(key));
+        auto* data = static_cast<double*>(language::MATRIX::Dimension(target, m.N, cols));
+        for (std::int64_t row = 0; row < m.N && data != nullptr; ++row)
+          for (std::int64_t l = 0; l < cols; ++l) data[row + l * m.N] = rows_first[Z(row * cols + l)];
+      };
+      put("C", c, 1);
+      put("A", a, m.N);
+      put("B", b, m.N);
+      put("D", d, m.N);
+    }
+  }
   // Stored series: the output copy of H, the residuals, the likelihoods.
   WriteGarchSeries(estimation::OptionObject<language::SERIES>(kHse), sample, m.hout.data(), m.N);
   WriteGarchSeries(estimation::OptionObject<language::SERIES>(kRes), sample, m.u.data(), n);
