@@ -371,9 +371,12 @@ void InstrGAR() {
   if (estimation::OptionGiven(kVec)) runtime::ReportWarning(kWarnIgnored, "VECHMAT", "your choice for MV");
   WriteGarchSeries(estimation::OptionObject<language::SERIES>(kHse), sample, variances.data());
   WriteGarchSeries(estimation::OptionObject<language::SERIES>(kRes), sample, m.u.data());
-  WriteGarchMatrixSeries(hmatrices, sample, variances.data(), 1, true);
-  WriteGarchMatrixSeries(rvectors, sample, m.u.data(), 1, false);
-  WriteGarchElementSeries(mvh, sample, variances.data(), 1);
+  // The E-GARCH form fills only HSERIES and RESIDS of these.
+  if (!m.exponential) {
+    WriteGarchMatrixSeries(hmatrices, sample, variances.data(), 1, true);
+    WriteGarchMatrixSeries(rvectors, sample, m.u.data(), 1, false);
+    WriteGarchElementSeries(mvh, sample, variances.data(), 1);
+  }
   WriteGarchSeries(estimation::OptionObject<language::SERIES>(kLik), sample, lik.data());
   if (auto* resids = language::SpecialSeries(language::kSeriesResiduals)) {
     resids->Clear();
