@@ -1,6 +1,7 @@
 # GARCH(1,1) with a constant mean on 10,000 simulated returns beside gretl's garch in the
 # same run (gretl times its own estimation with $stopwatch; ours is a batch run less the
-# same run with METHOD=EVA, which reads the data and evaluates once). A tool that is not
+# same run with METHOD=EVA, which reads the data and evaluates once), and DCC for five
+# series over 5,000 entries (no peer: the project's baseline). A tool that is not
 # installed is named and left out.
 # Usage: /usr/bin/python3 bench/garch_bench.py BUILD_FOLDER
 import os
@@ -27,10 +28,23 @@ with open(os.path.join(work, "r.csv"), "w") as f:
     f.write("R\n" + "".join(f"{v!r}\n" for v in y))
 
 
-def run_quob(method, repeats=5):
+# Five series with GARCH(1,1) variances and constant correlations 0.3.
+m5 = 5000
+chol = np.linalg.cholesky(0.7 * np.eye(5) + 0.3)
+h5, e5 = np.full(5, c / (1 - a - b)), np.zeros(5)
+y5 = np.empty((m5, 5))
+for t in range(m5):
+    h5 = c + a * e5 * e5 + b * h5
+    e5 = np.sqrt(h5) * (chol @ rng.standard_normal(5))
+    y5[t] = mu + e5
+np.savetxt(os.path.join(work, "r5.csv"), y5, delimiter=",", header="X1,X2,X3,X4,X5", comments="", fmt="%.12g")
+
+
+def run_quob(method, repeats=5, data="r.csv", names="R", options=""):
     path = os.path.join(work, "g.qpf")
     with open(path, "w") as f:
-        f.write(f"OPEN DATA r.csv\nDATA(FORMAT=CSV,ORG=COL) / R\nGARCH(METHOD={method}, NOPRINT) / R\nDISPLAY %LOGL\n")
+        f.write(f"OPEN DATA {data}\nDATA(FORMAT=CSV,ORG=COL) / {names}\n"
+                f"GARCH(METHOD={method}, NOPRINT{options}) / {names}\nDISPLAY %LOGL %ITERS\n")
     best = None
     for _ in range(repeats):
         start = time.perf_counter()
@@ -43,7 +57,7 @@ def run_quob(method, repeats=5):
 evaluate, _ = run_quob("EVA")
 total, logl = run_quob("BFGS")
 times = {"quob": max(total - evaluate, 1e-6)}
-print(f"quob   {times['quob'] * 1000:8.1f} ms  log likelihood {logl[-1]}")
+print(f"quob   {times['quob'] * 1000:8.1f} ms  log likelihood {logl[0]}")
 if shutil.which("gretlcli"):
     script = os.path.join(work, "g.inp")
     with open(script, "w") as f:
@@ -59,4 +73,8 @@ if shutil.which("gretlcli"):
 else:
     print("gretl is not installed: left out")
 print("fGarch (R) is not installed here: left out")
+names5 = "X1 X2 X3 X4 X5"
+evaluate, _ = run_quob("EVA", 3, "r5.csv", names5, ", MV=DCC")
+total, out = run_quob("BFGS", 3, "r5.csv", names5, ", MV=DCC")
+print(f"DCC, 5 series x 5,000: quob {(total - evaluate) * 1000:8.1f} ms  log likelihood {out[0]}  iterations {out[1]}")
 shutil.rmtree(work)

@@ -19,7 +19,13 @@
 #include "estimation/parmset_binding.h"
 #include "estimation/regression_results.h"
 #include "estimation/regressor_list.h"
+#include "instructions/timeseries/garch_driver.h"
+#include "instructions/timeseries/garch_entry_hooks.h"
 #include "instructions/timeseries/garch_model.h"
+#include "instructions/timeseries/garch_options.h"
+#include "instructions/timeseries/garch_robust.h"
+#include "instructions/timeseries/garch_series_io.h"
+#include "instructions/timeseries/mv_garch_instruction.h"
 #include "instructions/transform/handler_arguments.h"
 #include "instructions/transform/regressor_card.h"
 #include "interpreter/reader/dispatcher.h"
@@ -29,7 +35,9 @@
 #include "language/equation.h"
 #include "language/frml.h"
 #include "language/matrix.h"
+#include "language/model.h"
 #include "language/parmset.h"
+#include "language/predefined_types.h"
 #include "language/reserved_variables.h"
 #include "language/series.h"
 #include "language/series_tables.h"
@@ -44,216 +52,14 @@ namespace {
 using estimation::Optimizer;
 using estimation::OptimizerMethod;
 
-enum Option : int {
-  kPri, kVcv, kTra, kIte, kMet, kPme, kPit, kPar, kCvc, kSub, kHes, kRob, kLag, kLwi, kLwf, kDam, kDer, kIni, kPre,
-  kHma, kP, kQ, kDis, kAsy, kSha, kExp, kMv, kMea, kHse, kRes, kRve, kRse, kMod, kReg, kXre, kEqu, kCon, kVar, kI,
-  kTit, kMvh, kAna, kClu, kHad, kUad, kSta, kSig, kVec, kLik, kFac, kStd, kDen, kT0, kXbe, kDcc, kQba, kFme, kFh,
-  kFva, kTes,
-};
 
 constexpr int kErrMissingParameter = 403;
+constexpr int kErrModelMember = 1311;
 constexpr int kWarnIgnored = 209;
-constexpr int kErrSampleGaps = 1420;
 constexpr int kErrNotAvailable = 4420;
 // METHOD choices BHH BFG SIM GEN ANN GA CG EVA; PMETHOD the same without EVA.
-constexpr std::int32_t kMethodCodes[] = {3, 1, 4, 5, 9, 10, 8, 11};
-constexpr const char* kMethodWords[] = {"BHHH", "BFGS", "SIMPLEX", "GENETIC", "ANNEALING", "GA", "CG", "EVA"};
 
 bool Valid(double v) { return runtime::IsValidValue(v); }
-
-struct GarchRun {
-  GarchModel model;
-  estimation::ParmsetBinding binding;
-  Optimizer record;
-  std::int64_t k = 0;                   // estimated parameters
-  bool analytic = false;                // ANA where the analytic scores are exact
-  std::vector<double> base, plus, minus, plus2, minus2;  // per-entry log likelihoods
-  std::vector<double> derivatives;      // k columns of the sample length
-  std::vector<double> hessian;          // HES, k x k
-  double* Derivative(std::int64_t i) { return derivatives.data() + i * model.Length(); }
-};
-
-double Objective(GarchRun& run, const double* x, double* out) {
-  if (run.binding.n > 0) estimation::ParmsetStore(run.binding, x);
-  ++run.record.function_calls;
-  return run.model.MinusLogLikelihood(x, out);
-}
-
-double ObjectiveCallback(const double* x, void* context) {
-  auto& run = *static_cast<GarchRun*>(context);
-  return Objective(run, x, nullptr);
-}
-
-// Numerical derivatives of every entry's log likelihood: d_i(t) = +dl(t)/dtheta_i, g the
-// gradient of minus the log likelihood; W the BHHH inverse, the inverted diagonal start of
-// the first BFGS iteration or HES, when asked.
-void Derivatives(GarchRun& run, bool first, bool bhhh, bool initial_steps) {
-  Optimizer& o = run.record;
-  GarchModel& m = run.model;
-  const std::int64_t n = o.n, len = m.Length();
-  const std::int32_t order = o.settings.derivative_order;
-  double* W = o.hill.empty() ? nullptr : o.inverse_hessian();
-  std::vector<double> x(o.x(), o.x() + n);
-  Optimizer::DerivativeSteps(o, x.data(), initial_steps || first);
-  const bool from_hes = first && !bhhh && !run.hessian.empty() && W != nullptr;
-  const bool diagonal = first && !bhhh && !from_hes && W != nullptr;
-  if (from_hes)
-    for (std::int64_t i = 0; i < n; ++i)
-      for (std::int64_t j = 0; j <= i; ++j) W[numerics::PackedIndex(i, j)] = run.hessian[static_cast<std::size_t>(i + j * n)];
-  if ((bhhh || diagonal) && W != nullptr) std::fill_n(W, o.PackedSize(), 0.0);
-  std::fill_n(o.g(), n, 0.0);
-  const auto L = static_cast<std::size_t>(len);
-  for (auto* v : {&run.base, &run.plus, &run.minus, &run.plus2, &run.minus2}) v->assign(L, runtime::MissingValue());
-  if (run.analytic) {
-    ++o.function_calls;
-    if (!m.AnalyticScores(x.data(), run.derivatives.data(), run.base.data()))
-      std::fill(run.derivatives.begin(), run.derivatives.end(), 0.0);
-  } else {
-    Objective(run, x.data(), run.base.data());
-  }
-  for (std::int64_t i = 0; i < n; ++i) {
-    if (run.analytic) {
-      // Analytic scores: the same gradient and matrices from the stored columns.
-      const double* column = run.Derivative(i);
-      double gi = 0, wii = 0;
-      for (std::size_t t = 0; t < L; ++t) {
-        if (!m.conditional || static_cast<std::int64_t>(t) >= m.q) gi -= column[t];
-        wii += column[t] * column[t];
-      }
-      o.g()[i] = gi;
-      if (diagonal) W[numerics::PackedIndex(i, i)] = wii;
-      continue;
-    }
-    const double h = o.derivative_steps()[i];
-    const double xi = x[static_cast<std::size_t>(i)];
-    x[static_cast<std::size_t>(i)] = xi + h;
-    Objective(run, x.data(), run.plus.data());
-    if (order >= 2) {
-      x[static_cast<std::size_t>(i)] = xi - h;
-      Objective(run, x.data(), run.minus.data());
-    }
-    if (order == 3) {
-      x[static_cast<std::size_t>(i)] = xi + 2 * h;
-      Objective(run, x.data(), run.plus2.data());
-      x[static_cast<std::size_t>(i)] = xi - 2 * h;
-      Objective(run, x.data(), run.minus2.data());
-    }
-    x[static_cast<std::size_t>(i)] = xi;
-    double* column = run.Derivative(i);
-    double gi = 0, wii = 0;
-    for (std::size_t t = 0; t < L; ++t) {
-      double d;
-      if (order == 2) d = (run.plus[t] - run.minus[t]) / (2 * h);
-      else if (order == 3) d = (8 * run.plus[t] - run.plus2[t] - 8 * run.minus[t] + run.minus2[t]) / (12 * h);
-      else d = (run.plus[t] - run.base[t]) / h;
-      if (!Valid(d) || !std::isfinite(d)) d = 0;
-      column[t] = d;
-      // CON leaves the first Q entries out of the likelihood, hence out of its gradient.
-      if (!m.conditional || static_cast<std::int64_t>(t) >= m.q) gi -= d;
-      wii += d * d;
-    }
-    o.g()[i] = gi;
-    if (diagonal) W[numerics::PackedIndex(i, i)] = wii;
-  }
-  if (run.binding.n > 0) estimation::ParmsetStore(run.binding, o.x());
-  if (bhhh && W != nullptr) {
-    std::vector<double> row(static_cast<std::size_t>(n));
-    for (std::int64_t t = m.conditional ? m.q : 0; t < len; ++t) {
-      for (std::int64_t i = 0; i < n; ++i) row[static_cast<std::size_t>(i)] = run.Derivative(i)[t];
-      numerics::AddScaledOuterProduct(W, row.data(), n, 1.0);
-    }
-  }
-  if ((bhhh || diagonal) && W != nullptr) numerics::CholeskyFactor(W, n, numerics::kCholeskyInverse);
-}
-
-void GradientCallback(Optimizer&, void* context) { Derivatives(*static_cast<GarchRun*>(context), false, false, false); }
-
-void RunHillClimbing(GarchRun& run, std::int32_t method, std::int64_t limit, bool trace) {
-  Optimizer& o = run.record;
-  const std::int64_t n = o.n;
-  const bool constrained = run.binding.m > 0;
-  const bool bhhh = method == static_cast<std::int32_t>(OptimizerMethod::kBhhh) && !constrained;
-  o.method = constrained ? static_cast<std::int32_t>(OptimizerMethod::kBfgsInequalities) : method;
-  Optimizer::AllocateHillClimbing(o, n, false);
-  o.status = 0;
-  o.subiteration_count = 0;
-  double value = Objective(run, o.x(), nullptr);
-  for (std::int64_t j = 1; j <= limit; ++j) {
-    std::copy_n(o.x(), n, o.x0());
-    Derivatives(run, j == 1, bhhh, false);
-    if (j > 1 && !bhhh) {
-      if (constrained) estimation::ConstrainedBFGSUpdate(o, run.binding);
-      else Optimizer::BFGSUpdate(o);
-    }
-    estimation::HillClimbIteration(value, &ObjectiveCallback, o, run.binding, &run, j, constrained, trace);
-    if (o.status != 0) break;
-  }
-}
-
-void RunPass(GarchRun& run, std::int32_t method, std::int64_t limit, double t0, bool trace) {
-  Optimizer& o = run.record;
-  o.settings.iterations = limit;
-  o.status = 0;
-  o.iteration = 0;
-  switch (static_cast<OptimizerMethod>(method)) {
-    case OptimizerMethod::kBfgs: case OptimizerMethod::kBhhh: RunHillClimbing(run, method, limit, trace); break;
-    case OptimizerMethod::kConjugateGradient:
-      o.method = method;
-      Optimizer::AllocateHillClimbing(o, o.n, false);
-      o.line_function = &ObjectiveCallback;
-      o.gradient = &GradientCallback;
-      Optimizer::ConjugateGradient(o, &run);
-      break;
-    case OptimizerMethod::kEvaluateOnly: o.method = method; break;
-    default:
-      if (limit > 0) estimation::RunDerivativeFree(method, o, &ObjectiveCallback, &run, t0);
-      else o.method = method;
-      break;
-  }
-  if (run.binding.n > 0) estimation::ParmsetStore(run.binding, o.x());
-}
-
-// The range fitted to the series, SMPL's exclusion list and the missing values; the
-// sample may have no gaps.
-estimation::ESample BuildSample(language::SERIES* y, const std::vector<estimation::Pair>& pairs) {
-  estimation::ESample s;
-  s.start = transform::EntryParameter(1);
-  s.end = transform::EntryParameter(2);
-  s.pending = true;
-  language::ESample::FitToSeries(s, y, 0);
-  if (!pairs.empty()) estimation::ESample::IncludeSeries(s, pairs);
-  language::ESample::ApplySmpl(s, nullptr);
-  language::ESample::DropMissing(s, y, 0);
-  if (!pairs.empty()) estimation::ESample::MarkMissing(s, pairs);
-  language::ESample::Check(s);
-  language::ESample::TrimExcluded(s, false);
-  if (language::ESample::Count(s) == 0) runtime::ReportError(510);
-  if (language::ESample::Count(s) != s.end - s.start + 1) runtime::ReportError(kErrSampleGaps, "GARCH", "a sample with gaps");
-  s.mask = nullptr;
-  return s;
-}
-
-void WriteSeries(language::SERIES* target, const estimation::ESample& s, const double* values) {
-  if (target == nullptr) return;
-  language::SERIES::BeginWrite(target, {s.start, s.end});
-  for (std::int64_t t = s.start; t <= s.end; ++t)
-    *static_cast<double*>(language::SERIES::EntryAddress(target, t)) = values[t - s.start];
-}
-
-// The series elements of a VECTOR target, dimensioned to count and cleared.
-std::vector<language::SERIES*> SeriesVector(int option, std::int64_t count) {
-  std::vector<language::SERIES*> out;
-  auto* target = estimation::OptionObject<language::MATRIX>(option);
-  if (target == nullptr) return out;
-  language::MATRIX::Dimension(target, count, 1);
-  for (std::int64_t i = 0; i < count; ++i) {
-    auto* s = static_cast<language::SERIES*>(language::MATRIX::VectorElementAddress(target, i + 1));
-    if (s == nullptr) continue;
-    s->Clear();
-    out.push_back(s);
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -265,11 +71,25 @@ void InstrGAR() {
   std::vector<language::SERIES*> series;
   if (!records.empty()) series = language::ExpandSeriesList(records.data(), static_cast<std::int64_t>(records.size()));
   auto* equation = estimation::OptionObject<language::EQUATION>(kEqu);
+  // A MODEL gives the dependent variables and each one's mean equation.
+  auto* mean_model = estimation::OptionObject<language::MODEL>(kMod);
+  if (mean_model != nullptr) {
+    if (mean_model->error_correction) runtime::ReportError(kErrNotAvailable, "GARCH with an error-correction MODEL");
+    series.clear();
+    for (std::int64_t i = 0; i < mean_model->count; ++i) {
+      language::EQUATION* member = mean_model->members[i].Equation();
+      if (member == nullptr || member->dependent == nullptr) runtime::ReportError(kErrModelMember, "GARCH");
+      series.push_back(member->dependent);
+    }
+    if (mean_model->count == 1) {
+      equation = mean_model->members[0].Equation();
+      mean_model = nullptr;
+    }
+  }
   // Without series the equation's dependent variable is the one series.
   if (series.empty() && equation != nullptr && equation->dependent != nullptr) series.push_back(equation->dependent);
   if (series.empty()) runtime::ReportError(kErrMissingParameter, "GARCH", "series (list of)");
   language::SetReservedScalar("%NVAR", static_cast<std::int64_t>(series.size()));
-  if (series.size() > 1) runtime::ReportError(kErrNotAvailable, "GARCH with more than one series");
   // Options of what is not built yet stop the instruction rather than being ignored.
   struct Unbuilt {
     int option;
@@ -277,21 +97,20 @@ void InstrGAR() {
     const char* text;
   };
   static constexpr Unbuilt kUnbuilt[] = {
-      {kMod, false, "GARCH with MODEL"},
-
-      {kDen, false, "GARCH with DEN"},           {kHma, false, "GARCH with HMATRICES"},
-      {kRve, false, "GARCH with RVECTORS"},      {kMvh, false, "GARCH with MVH"},
-      {kClu, false, "GARCH with CLUSTER"},       {kLag, false, "GARCH with LAGS"},
-      {kLwi, false, "GARCH with LWINDOW"},       {kLwf, false, "GARCH with LWFORM"},
-      {kDam, false, "GARCH with DAMP"},          {kSta, false, "GARCH with STARTUP"},
-      {kHad, false, "GARCH with HADJUST"},       {kUad, false, "GARCH with UADJUST"},
+      {kDen, false, "GARCH with DEN"},
   };
   for (const Unbuilt& u : kUnbuilt)
     if (estimation::OptionGiven(u.option) && (!u.is_switch || estimation::OptionSwitch(u.option)))
       runtime::ReportError(kErrNotAvailable, u.text);
+  if (series.size() > 1) {
+    RunMultivariateGarch(series, mean_model != nullptr ? nullptr : equation, mean_model);
+    return;
+  }
   language::SERIES* y = series.front();
   auto run = std::make_unique<GarchRun>();
-  GarchModel& m = run->model;
+  auto model = std::make_unique<GarchModel>();
+  GarchModel& m = *model;
+  run->model = model.get();
   // Lags: neither given is GARCH(1,1); only one given leaves the other at 0.
   const std::int64_t p_in = estimation::OptionInteger(kP), q_in = estimation::OptionInteger(kQ);
   m.p = p_in < 0 && q_in < 0 ? 1 : std::max<std::int64_t>(p_in, 0);
@@ -318,10 +137,18 @@ void InstrGAR() {
     else
       for (const transform::LaggedSeries& v : transform::ReadRegressorCard(0))
         pairs.push_back({const_cast<language::SERIES*>(v.series), v.lag});
-    for (const estimation::Pair& v : pairs)
-      if (v.series == language::SpecialSeries(language::kSeriesMovingAverage) ||
-          v.series == language::SpecialSeries(language::kSeriesGarchVariance))
-        runtime::ReportError(kErrNotAvailable, "GARCH with %MVGAVGE or %GARCHV");
+    // %MVGAVGE and %GARCHV read the model's own residuals and variances.
+    for (const estimation::Pair& v : pairs) {
+      const int kind = v.series == language::SpecialSeries(language::kSeriesMovingAverage)  ? 1
+                       : v.series == language::SpecialSeries(language::kSeriesGarchVariance) ? 2
+                                                                                              : 0;
+      m.column_kind.push_back(kind);
+      m.column_lag.push_back(v.lag);
+    }
+    if (std::all_of(m.column_kind.begin(), m.column_kind.end(), [](int k) { return k == 0; })) {
+      m.column_kind.clear();
+      m.column_lag.clear();
+    }
     m.constants_only = false;
     m.mean_count = static_cast<std::int64_t>(pairs.size());
   } else {
@@ -333,9 +160,11 @@ void InstrGAR() {
     for (const transform::LaggedSeries& v : transform::ReadRegressorCard(0))
       shifts.push_back({const_cast<language::SERIES*>(v.series), v.lag});
   m.shift_count = static_cast<std::int64_t>(shifts.size());
-  std::vector<estimation::Pair> narrowing(pairs);
+  std::vector<estimation::Pair> narrowing;
+  for (std::size_t i = 0; i < pairs.size(); ++i)
+    if (m.column_kind.empty() || m.column_kind[i] == 0) narrowing.push_back(pairs[i]);
   narrowing.insert(narrowing.end(), shifts.begin(), shifts.end());
-  const estimation::ESample sample = BuildSample(y, narrowing);
+  const estimation::ESample sample = GarchSample(y, narrowing);
   m.start = sample.start;
   m.end = sample.end;
   m.y.resize(static_cast<std::size_t>(m.Length()));
@@ -346,9 +175,24 @@ void InstrGAR() {
     for (std::int64_t t = m.start; t <= m.end; ++t)
       m.shifts[i * static_cast<std::size_t>(m.Length()) + static_cast<std::size_t>(t - m.start)] = estimation::PairValue(shifts[i], t);
   for (std::size_t i = 0; i < pairs.size(); ++i)
-    for (std::int64_t t = m.start; t <= m.end; ++t)
+    for (std::int64_t t = m.start; t <= m.end && (m.column_kind.empty() || m.column_kind[i] == 0); ++t)
       m.columns[i * static_cast<std::size_t>(m.Length()) + static_cast<std::size_t>(t - m.start)] = estimation::PairValue(pairs[i], t);
   m.Layout();
+  // With formulas running inside the likelihood the regressors are read as it runs.
+  auto* hmatrices = static_cast<language::SERIES*>(
+      GarchTypedTarget(kHma, language::kCatSeries, language::kTypeSymReal, "HMATRICES", "SERIES[SYMMETRIC]"));
+  auto* rvectors = static_cast<language::SERIES*>(
+      GarchTypedTarget(kRve, language::kCatSeries, language::kTypeVectorReal, "RVECTORS", "SERIES[VECTOR]"));
+  void* mvh = GarchTypedTarget(kMvh, language::kCatSymmetric, language::kTypeSeriesReal, "MVH", "SYMMETRIC[SERIES]");
+  GarchEntryHooks hook_storage;
+  m.hooks = GarchEntryHooks::FromOptions(hook_storage, sample, 1);
+  if (m.hooks != nullptr && !m.constants_only) {
+    m.column_kind.resize(pairs.size(), 0);
+    m.column_lag.resize(pairs.size(), 0);
+    m.live = pairs;
+    for (int& kind : m.column_kind)
+      if (kind == 0) kind = 3;
+  }
   estimation::ParmsetBinding& binding = run->binding;
   auto* parmset = estimation::OptionObject<language::PARMSET>(kPar);
   if (parmset != nullptr) {
@@ -406,9 +250,9 @@ void InstrGAR() {
   const std::int64_t pchoice = estimation::OptionGiven(kPme) ? std::clamp<std::int64_t>(estimation::OptionInteger(kPme), 1, 7) : 3;
   const double t0 = estimation::OptionGiven(kT0) ? estimation::OptionReal(kT0) : 0.0;
   const std::int64_t piters = estimation::OptionGiven(kPit) ? estimation::OptionInteger(kPit) : 0;
-  if (piters > 0 && K > 0) RunPass(*run, kMethodCodes[pchoice - 1], piters, t0, trace);
-  const std::int32_t method = kMethodCodes[choice - 1];
-  RunPass(*run, method, estimation::OptionInteger(kIte), t0, trace);
+  if (piters > 0 && K > 0) GarchRunPass(*run, kGarchMethodCodes[pchoice - 1], piters, t0, trace);
+  const std::int32_t method = kGarchMethodCodes[choice - 1];
+  GarchRunPass(*run, method, estimation::OptionInteger(kIte), t0, trace);
   // Standard errors need a derivative-based main pass that ran at least one iteration.
   const bool derivative_based = (o.method == 1 || o.method == 2 || o.method == 3) && o.iteration > 0;
   std::copy_n(o.x(), K, theta.data());
@@ -416,52 +260,18 @@ void InstrGAR() {
   // Covariance: the inverse Hessian of the last pass (projected onto active constraints),
   // or for BHHH the inverse outer product of the scores at the estimates.
   std::vector<double> covariance;
+  if (m.integrated != kGarchNotIntegrated && m.p + m.q > 0) {
+    std::vector<std::int64_t> group{m.q > 0 ? m.a_base + m.q - 1 : m.b_base + m.p - 1};
+    for (std::int64_t j = m.a_base; j < m.a_base + m.q + m.p; ++j)
+      if (j != group.front()) group.push_back(j);
+    run->integrated_groups.push_back(group);
+  }
   if (derivative_based) {
-    Derivatives(*run, false, false, true);
-    if (o.method == 3) {
-      std::vector<double> w(static_cast<std::size_t>(o.PackedSize()), 0.0), row(static_cast<std::size_t>(K));
-      for (std::int64_t t = 0; t < m.Length(); ++t) {
-        if (m.conditional && t < m.q) continue;
-        for (std::int64_t i = 0; i < K; ++i) row[static_cast<std::size_t>(i)] = run->Derivative(i)[t];
-        numerics::AddScaledOuterProduct(w.data(), row.data(), K, 1.0);
-      }
-      numerics::CholeskyFactor(w.data(), K, numerics::kCholeskyInverse);
-      covariance = w;
-    } else {
-      covariance.assign(static_cast<std::size_t>(o.PackedSize()), 0.0);
-      if (binding.m > 0) estimation::ProjectInverseHessian(covariance.data(), binding, o);
-      else std::copy_n(o.inverse_hessian(), o.PackedSize(), covariance.data());
-    }
-    bool robust = estimation::OptionSwitch(kRob);
-    if (robust) {
-      // Sandwich W (sum of d d') W with the scores of the entries in the likelihood.
-      std::vector<double> middle(static_cast<std::size_t>(o.PackedSize()), 0.0), row(static_cast<std::size_t>(K));
-      for (std::int64_t t = m.conditional ? m.q : 0; t < m.Length(); ++t) {
-        for (std::int64_t i = 0; i < K; ++i) row[static_cast<std::size_t>(i)] = run->Derivative(i)[t];
-        numerics::AddScaledOuterProduct(middle.data(), row.data(), K, 1.0);
-      }
-      std::vector<double> bread = covariance;
-      numerics::MultiplySymSandwich(middle.data(), bread.data(), covariance.data(), K);
-    }
-    // Integrated variances: the constrained coefficient is minus the sum of the others.
-    if (m.integrated != kGarchNotIntegrated && m.p + m.q > 0) {
-      const std::int64_t last = m.q > 0 ? m.a_base + m.q - 1 : m.b_base + m.p - 1;
-      std::vector<double> full(static_cast<std::size_t>(K * K)), tm(static_cast<std::size_t>(K * K), 0.0);
-      for (std::int64_t i = 0; i < K; ++i)
-        for (std::int64_t j = 0; j < K; ++j) full[static_cast<std::size_t>(i * K + j)] = covariance[numerics::PackedIndex(std::max(i, j), std::min(i, j))];
-      for (std::int64_t i = 0; i < K; ++i) tm[static_cast<std::size_t>(i * K + i)] = 1;
-      tm[static_cast<std::size_t>(last * K + last)] = 0;
-      for (std::int64_t j = m.a_base; j < m.a_base + m.q + m.p; ++j)
-        if (j != last) tm[static_cast<std::size_t>(last * K + j)] = -1;
-      for (std::int64_t i = 0; i < K; ++i)
-        for (std::int64_t j = 0; j <= i; ++j) {
-          double s = 0;
-          for (std::int64_t a = 0; a < K; ++a)
-            for (std::int64_t b = 0; b < K; ++b)
-              s += tm[static_cast<std::size_t>(i * K + a)] * full[static_cast<std::size_t>(a * K + b)] * tm[static_cast<std::size_t>(j * K + b)];
-          covariance[numerics::PackedIndex(i, j)] = s;
-        }
-    }
+    GarchDerivatives(*run, false, false, true);
+    std::vector<double> middle;
+    const bool robust = estimation::OptionSwitch(kRob);
+    if (robust) GarchWindowedMiddle(*run, sample, middle);
+    covariance = GarchCovariance(*run, robust, middle);
   }
   if (m.integrated != kGarchNotIntegrated) m.ApplyIntegratedConstraint(theta.data());
 
@@ -469,7 +279,7 @@ void InstrGAR() {
   std::vector<double> lik(static_cast<std::size_t>(m.Length()), runtime::MissingValue());
   std::vector<double> final_x(theta);
   if (m.integrated != kGarchNotIntegrated) std::copy_n(o.x(), K, final_x.data());
-  const double f = Objective(*run, final_x.data(), lik.data());
+  const double f = GarchObjective(*run, final_x.data(), lik.data());
   const double logl = Valid(f) ? -f : runtime::MissingValue();
   std::vector<double> variances(static_cast<std::size_t>(m.Length()));
   for (std::int64_t t = 0; t < m.Length(); ++t) {
@@ -494,6 +304,10 @@ void InstrGAR() {
   for (std::int64_t i = 0; i < binding.n; ++i)
     std::snprintf(r.labels + (m.count + i) * static_cast<std::int64_t>(estimation::kLabelSize), estimation::kLabelSize, "%s",
                   binding.parameters[static_cast<std::size_t>(i)].label);
+  // A fixed shape's row comes after every estimated value, PARMSET parameters included.
+  if (fixed_row)
+    std::snprintf(r.labels + K * static_cast<std::int64_t>(estimation::kLabelSize), estimation::kLabelSize, "%s",
+                  m.distribution == kGarchGed ? "Shape(GED)" : "Shape(t degrees)");
   std::copy(theta.begin(), theta.end(), r.coefficients);
   if (fixed_row) r.coefficients[K] = m.fixed_shape;
   std::fill_n(r.covariance, rows * (rows + 1) / 2, 0.0);
@@ -555,24 +369,30 @@ void InstrGAR() {
   }
   // Stored series.
   if (estimation::OptionGiven(kVec)) runtime::ReportWarning(kWarnIgnored, "VECHMAT", "your choice for MV");
-  WriteSeries(estimation::OptionObject<language::SERIES>(kHse), sample, variances.data());
-  WriteSeries(estimation::OptionObject<language::SERIES>(kRes), sample, m.u.data());
-  WriteSeries(estimation::OptionObject<language::SERIES>(kLik), sample, lik.data());
+  WriteGarchSeries(estimation::OptionObject<language::SERIES>(kHse), sample, variances.data());
+  WriteGarchSeries(estimation::OptionObject<language::SERIES>(kRes), sample, m.u.data());
+  // The E-GARCH form fills only HSERIES and RESIDS of these.
+  if (!m.exponential) {
+    WriteGarchMatrixSeries(hmatrices, sample, variances.data(), 1, true);
+    WriteGarchMatrixSeries(rvectors, sample, m.u.data(), 1, false);
+    WriteGarchElementSeries(mvh, sample, variances.data(), 1);
+  }
+  WriteGarchSeries(estimation::OptionObject<language::SERIES>(kLik), sample, lik.data());
   if (auto* resids = language::SpecialSeries(language::kSeriesResiduals)) {
     resids->Clear();
-    WriteSeries(resids, sample, m.u.data());
+    WriteGarchSeries(resids, sample, m.u.data());
   }
-  const auto rse = SeriesVector(kRse, 1);
-  if (!rse.empty()) WriteSeries(rse[0], sample, m.u.data());
-  const auto std_resids = SeriesVector(kStd, 1);
+  const auto rse = GarchSeriesVector(kRse, 1);
+  if (!rse.empty()) WriteGarchSeries(rse[0], sample, m.u.data());
+  const auto std_resids = GarchSeriesVector(kStd, 1);
   if (!std_resids.empty()) {
     std::vector<double> z(static_cast<std::size_t>(m.Length()));
     for (std::size_t t = 0; t < z.size(); ++t) z[t] = m.u[t] / std::sqrt(variances[t]);
-    WriteSeries(std_resids[0], sample, z.data());
+    WriteGarchSeries(std_resids[0], sample, z.data());
   }
   if (derivative_based) {
-    const auto der = SeriesVector(kDer, K);
-    for (std::size_t i = 0; i < der.size(); ++i) WriteSeries(der[i], sample, run->Derivative(static_cast<std::int64_t>(i)));
+    const auto der = GarchSeriesVector(kDer, K);
+    for (std::size_t i = 0; i < der.size(); ++i) WriteGarchSeries(der[i], sample, run->Derivative(static_cast<std::int64_t>(i)));
   }
 }
 

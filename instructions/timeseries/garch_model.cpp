@@ -76,8 +76,42 @@ void GarchModel::StartValues(double* theta) const {
   if (shape_estimated) theta[shape_base] = 5;
 }
 
+double GarchModel::ColumnValue(std::int64_t i, std::int64_t t) const {
+  const int kind = column_kind.empty() ? 0 : column_kind[static_cast<std::size_t>(i)];
+  if (kind == 0) return columns[static_cast<std::size_t>(i * Length() + t)];
+  if (kind == 3) return estimation::PairValue(live[static_cast<std::size_t>(i)], start + t);
+  const std::int64_t back = t - column_lag[static_cast<std::size_t>(i)];
+  if (kind == 1) return back >= 0 ? u[static_cast<std::size_t>(back)] : 0.0;
+  // The variance store holds P presample values (log variances under E-GARCH).
+  const std::int64_t at = std::max<std::int64_t>(back + p, 0);
+  if (at >= static_cast<std::int64_t>(h.size())) return 0.0;
+  const double x = h[static_cast<std::size_t>(at)];
+  return exponential ? std::exp(x) : x;
+}
+
 void GarchModel::FitMean(double* theta) {
   const std::int64_t m = Length(), k = mean_count;
+  if (k > 0 && !column_kind.empty()) {
+    // %MVGAVGE and %GARCHV terms: the variances are 0 and the residuals start at 0; three
+    // least-squares passes, each with the moving-average columns of the previous one.
+    std::fill(h.begin(), h.end(), 0.0);
+    std::fill(u.begin(), u.end(), 0.0);
+    std::vector<double> fresh(static_cast<std::size_t>(m));
+    for (int pass = 0; pass < 3; ++pass) {
+      for (std::int64_t i = 0; i < k; ++i)
+        for (std::int64_t t = 0; t < m; ++t) columns[static_cast<std::size_t>(i * m + t)] = ColumnValue(i, t);
+      const std::vector<int> kinds = std::move(column_kind);
+      column_kind.clear();
+      LeastSquaresFit(columns.data(), k, m, y.data(), theta);
+      for (std::int64_t t = 0; t < m; ++t) fresh[static_cast<std::size_t>(t)] = Residual(theta, t);
+      column_kind = kinds;
+      u = fresh;
+    }
+    double ss = 0;
+    for (double e : u) ss += e * e;
+    presample = ss / static_cast<double>(m);
+    return;
+  }
   if (k > 0 && constants_only) {
     // Least squares on the constant alone: the mean, summed in entry order.
     double sum = 0;
@@ -139,6 +173,7 @@ double GarchModel::LogDensity(double variance, double e, double shape) const {
 double GarchModel::MinusLogLikelihood(const double* theta_in, double* out) {
   work.assign(theta_in, theta_in + count);
   double* theta = work.data();
+  if (hooks != nullptr) hooks->Startup();
   if (!exponential) ApplyIntegratedConstraint(theta);
   const double shape = shape_estimated ? theta[shape_base] : fixed_shape;
   const auto P = static_cast<std::size_t>(p), Q = static_cast<std::size_t>(q);
@@ -167,8 +202,10 @@ double GarchModel::MinusLogLikelihood(const double* theta_in, double* out) {
       variance = std::exp(x);
     }
     h[hk] = x;
+    if (hooks != nullptr) hooks->AfterVariance(k, variance);
     const double e = Residual(theta, k);
     u[static_cast<std::size_t>(k)] = e;
+    if (hooks != nullptr) hooks->AfterResiduals(k, &e, 1);
     const double l = LogDensity(variance, e, shape);
     if (out != nullptr) out[k] = l;
     if (!std::isfinite(l) || !runtime::IsValidValue(l)) return runtime::MissingValue();
@@ -221,6 +258,22 @@ bool GarchModel::AnalyticScores(const double* theta, double* scores, double* out
     }
   }
   return true;
+}
+
+void LeastSquaresFit(const double* columns, std::int64_t k, std::int64_t m, const double* y, double* beta) {
+  std::vector<double> xx(static_cast<std::size_t>(k * (k + 1) / 2), 0.0), xy(static_cast<std::size_t>(k), 0.0);
+  for (std::int64_t t = 0; t < m; ++t)
+    for (std::int64_t i = 0; i < k; ++i) {
+      const double xi = columns[i * m + t];
+      xy[static_cast<std::size_t>(i)] += xi * y[t];
+      for (std::int64_t j = 0; j <= i; ++j) xx[static_cast<std::size_t>(numerics::PackedIndex(i, j))] += xi * columns[j * m + t];
+    }
+  numerics::CholeskyFactor(xx.data(), k, numerics::kCholeskyInverse);
+  for (std::int64_t i = 0; i < k; ++i) {
+    double b = 0;
+    for (std::int64_t j = 0; j < k; ++j) b += numerics::SymmetricAt(xx.data(), i, j) * xy[static_cast<std::size_t>(j)];
+    beta[i] = b;
+  }
 }
 
 }  // namespace quob::timeseries
