@@ -6,13 +6,17 @@
 // includes the sum of log|JAC|.
 #include "instructions/regression/nlsystem_instruction.h"
 
+#include "instructions/regression/nlsystem_context.h"
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "estimation/constrained_step.h"
 #include "estimation/estimation_report.h"
+#include "estimation/instrument_list.h"
 #include "estimation/instruction_options.h"
 #include "estimation/optimizer.h"
 #include "estimation/parmset_binding.h"
@@ -29,6 +33,7 @@
 #include "interpreter/reader/parameter_reader.h"
 #include "language/frml.h"
 #include "language/matrix.h"
+#include "language/model.h"
 #include "language/parmset.h"
 #include "language/predefined_types.h"
 #include "language/reserved_variables.h"
@@ -57,7 +62,8 @@ constexpr int kErrNoCode = 903;
 constexpr int kErrDimensions = 605;
 constexpr int kErrNoData = 601;
 constexpr int kErrSingular = 1412;
-constexpr int kErrNotAvailable = 4362;
+constexpr int kErrNoInstruments = 1408;
+constexpr int kErrNotFormula = 908;
 constexpr int kErrNoArray = 615;
 constexpr int kErrShortVector = 4365;  // the FRML= expression gives fewer values than equations
 constexpr double kHalfLogTwoPi = 0.9189385332046728;
@@ -66,29 +72,7 @@ constexpr int kEquationStatistics = 0x3D;
 
 bool Valid(double v) { return runtime::IsValidValue(v); }
 
-struct Equation {
-  language::FRML* frml = nullptr;
-  std::int64_t* code = nullptr;
-  std::shared_ptr<interp::BlockFormula> block;  // the formula over blocks of entries, when it can be
-  std::vector<double> y;      // entry-indexed dependent values; empty without one
-  std::vector<double> u;      // entry-indexed residuals
-  std::vector<double> d;      // n derivative series, each entry-indexed: d[l * (end + 1) + t]
-};
-
-struct NlsystemContext {
-  std::vector<Equation> equations;
-  estimation::ParmsetBinding binding;
-  std::vector<std::int64_t> start_code, only, reject, estimate, jacobian;
-  std::int64_t* vector_code = nullptr;  // FRML=: all residuals of an entry at once
-  estimation::ESample sample;
-  Optimizer record;
-  std::vector<double> sigma, inverse;  // packed w x w
-  std::int64_t w = 0, n = 0;
-  bool raw = false;
-  double log_jacobian = 0;
-
-  std::int64_t Span() const { return sample.end + 1; }
-};
+using Equation = NlsystemEquation;
 
 double EvaluateAt(std::int64_t* code, std::int64_t t, bool* ok) {
   interp::CurrentEntry() = language::GetInterpreterCells().current_entry = t;
@@ -185,14 +169,15 @@ bool NlsystemResiduals(NlsystemContext& c, const double* x, std::vector<std::vec
   return true;
 }
 
-bool OwnResiduals(NlsystemContext& c, const double* x) {
+}  // namespace
+
+bool NlsystemOwnResiduals(NlsystemContext& c, const double* x) {
   std::vector<std::vector<double>*> out;
   for (Equation& e : c.equations) out.push_back(&e.u);
   return NlsystemResiduals(c, x, out);
 }
 
-// Row t usable in every equation's residuals (and, with derivatives, in theirs).
-bool Usable(const NlsystemContext& c, std::int64_t t, bool derivatives) {
+bool NlsystemUsable(const NlsystemContext& c, std::int64_t t, bool derivatives) {
   if (!c.sample.Included(t)) return false;
   for (const Equation& e : c.equations) {
     if (!Valid(e.u[static_cast<std::size_t>(t)])) return false;
@@ -203,12 +188,14 @@ bool Usable(const NlsystemContext& c, std::int64_t t, bool derivatives) {
   return true;
 }
 
+namespace {
+
 double SigmaCriterion(NlsystemContext& c, const double* x) {
-  if (!OwnResiduals(c, x)) return runtime::MissingValue();
+  if (!NlsystemOwnResiduals(c, x)) return runtime::MissingValue();
   std::vector<double> row(static_cast<std::size_t>(c.w));
   long double sum = 0;
   for (std::int64_t t = c.sample.start; t <= c.sample.end; ++t) {
-    if (!Usable(c, t, false)) continue;
+    if (!NlsystemUsable(c, t, false)) continue;
     for (std::int64_t j = 0; j < c.w; ++j) row[static_cast<std::size_t>(j)] = c.equations[static_cast<std::size_t>(j)].u[static_cast<std::size_t>(t)];
     for (std::int64_t i = 0; i < c.w; ++i)
       for (std::int64_t j = 0; j < c.w; ++j)
@@ -217,9 +204,13 @@ double SigmaCriterion(NlsystemContext& c, const double* x) {
   return static_cast<double>(sum);
 }
 
-double CriterionCall(const double* x, void* data) { return SigmaCriterion(*static_cast<NlsystemContext*>(data), x); }
+double CriterionCall(const double* x, void* data) {
+  auto& c = *static_cast<NlsystemContext*>(data);
+  return c.instruments ? NlsystemGmmCriterion(c, x) : SigmaCriterion(c, x);
+}
 
-// The derivative series of every equation for parameter l, by the optimiser's stencil.
+}  // namespace
+
 void NlsystemDerivatives(NlsystemContext& c, const double* x, std::int64_t l) {
   const estimation::ESample& s = c.sample;
   const std::int32_t order = c.record.settings.derivative_order;
@@ -237,15 +228,13 @@ void NlsystemDerivatives(NlsystemContext& c, const double* x, std::int64_t l) {
   std::vector<std::vector<double>*> out;
   for (auto& v : work) out.push_back(&v);
   for (const Point& p : points) {
-    const std::vector<double>* base = nullptr;
     if (p.at == 0) {
       for (std::size_t j = 0; j < work.size(); ++j) work[j] = c.equations[j].u;
     } else {
       trial[static_cast<std::size_t>(l)] = x[l] + p.at * step;
       NlsystemResiduals(c, trial.data(), out);
     }
-    (void)base;
-    for (std::size_t j = 0; j < work.size(); ++j)
+      for (std::size_t j = 0; j < work.size(); ++j)
       for (std::int64_t t = s.start; t <= s.end; ++t)
         if (s.Included(t)) c.equations[j].d[static_cast<std::size_t>(l * c.Span() + t)] += p.weight * work[j][static_cast<std::size_t>(t)] / step;
   }
@@ -253,16 +242,18 @@ void NlsystemDerivatives(NlsystemContext& c, const double* x, std::int64_t l) {
   estimation::ParmsetStore(c.binding, x);
 }
 
+namespace {
+
 // Residuals and derivatives at x; g = sum D' S^-1 u, H = sum D' S^-1 D (packed).
 void SigmaProducts(NlsystemContext& c, const double* x) {
   Optimizer& o = c.record;
-  OwnResiduals(c, x);
+  NlsystemOwnResiduals(c, x);
   for (std::int64_t l = 0; l < c.n; ++l) NlsystemDerivatives(c, x, l);
   const std::int64_t n = c.n, w = c.w;
   std::vector<long double> g(static_cast<std::size_t>(n), 0.0L), h(static_cast<std::size_t>(n * (n + 1) / 2), 0.0L);
   std::vector<double> su(static_cast<std::size_t>(w)), sd(static_cast<std::size_t>(w * n));
   for (std::int64_t t = c.sample.start; t <= c.sample.end; ++t) {
-    if (!Usable(c, t, true)) continue;
+    if (!NlsystemUsable(c, t, true)) continue;
     // S^-1 u and S^-1 D at t.
     for (std::int64_t i = 0; i < w; ++i) {
       long double a = 0;
@@ -294,7 +285,7 @@ std::int64_t ResidualCovariance(const NlsystemContext& c, std::vector<double>& s
   std::vector<long double> sum(static_cast<std::size_t>(w * (w + 1) / 2), 0.0L);
   std::int64_t rows = 0;
   for (std::int64_t t = c.sample.start; t <= c.sample.end; ++t) {
-    if (!Usable(c, t, false)) continue;
+    if (!NlsystemUsable(c, t, false)) continue;
     ++rows;
     for (std::int64_t i = 0; i < w; ++i)
       for (std::int64_t j = 0; j <= i; ++j)
@@ -314,18 +305,128 @@ void CheckSquare(const language::MATRIX* m, std::int64_t w) {
                          static_cast<long>(m->Cols()));
 }
 
+// The equations of the MODEL option: every member a FRML (error 908).
+void ModelEquations(NlsystemContext& c, const language::MODEL* model) {
+  for (std::int64_t i = 0; i < model->count; ++i) {
+    const language::ModelMember& member = model->members[i];
+    if (!member.formula) runtime::ReportError(kErrNotFormula);
+    Equation e;
+    e.frml = static_cast<language::FRML*>(member.object);
+    c.equations.push_back(std::move(e));
+  }
+}
+
+// The covariance options: CLUSTER's values grouped, else the lag window.
+void CovarianceSetUp(NlsystemContext& c, std::vector<double>& clusters) {
+  estimation::ESample& s = c.sample;
+  const OptionFormula cluster(kClu);
+  if (const double* v = language::ESample::EvaluateSeries(s, cluster.OrNull(), 1)) {
+    clusters.assign(static_cast<std::size_t>(c.Span()), runtime::MissingValue());
+    for (std::int64_t t = s.start; t <= s.end; ++t) clusters[static_cast<std::size_t>(t)] = v[t - s.start];
+  }
+  CovarianceRequest request;
+  request.robust = estimation::OptionSwitch(kRob);
+  request.lags = estimation::OptionReal(kLag);
+  request.lags_given = estimation::OptionGiven(kLag);
+  request.window = estimation::OptionGiven(kLwi) ? static_cast<int>(estimation::OptionInteger(kLwi)) : kWindowNone;
+  request.damp = estimation::OptionReal(kDam);
+  if (const auto* lwf = estimation::OptionObject<language::MATRIX>(kLwf)) {
+    request.user_window_given = true;
+    if (lwf->RawData() == nullptr) runtime::ReportError(kErrNoData, lwf->Name());
+    request.user_window.assign(static_cast<const double*>(lwf->RawData()),
+                               static_cast<const double*>(lwf->RawData()) + lwf->ElementCount());
+  }
+  SetUpCovarianceOptions(c.options, c.window, request, clusters.empty() ? nullptr : clusters.data(), s);
+}
+
+// The products of iteration k: the S-weighted ones, or with instruments the weight rebuilt
+// when due and the GMM normal equations.
+void Products(NlsystemContext& c, std::int64_t k, bool update_due) {
+  if (!c.instruments) {
+    SigmaProducts(c, c.record.x());
+    return;
+  }
+  if (update_due) {
+    // A weight of the residuals reads those at the current coefficients.
+    if (k > 0 && !c.gmm.factored) NlsystemOwnResiduals(c, c.record.x());
+    NlsystemGmmWeight(c, k);
+  }
+  NlsystemGmmProducts(c, c.record.x());
+}
+
+// Robust covariance without instruments: B M B with M the middle matrix of the score rows
+// D(t)' S^-1 u(t) by the options (clustered, lag window or plain).
+void ScoreSandwich(NlsystemContext& c, const std::vector<double>& bread, double* cov) {
+  estimation::SystemCovariance record;
+  estimation::SystemCovariance::Allocate(record, c.w, 0);
+  record.sigma_inverse = c.inverse;
+  record.parameters = c.n;
+  estimation::ColumnRows residuals, derivatives;
+  std::vector<estimation::ColumnReader> u, d;
+  for (Equation& e : c.equations) u.push_back(estimation::ColumnReader::OfArray(e.u.data(), 0, c.sample.end, 0));
+  for (Equation& e : c.equations)
+    for (std::int64_t l = 0; l < c.n; ++l)
+      d.push_back(estimation::ColumnReader::OfArray(e.d.data() + l * c.Span(), 0, c.sample.end, 0));
+  estimation::ColumnRows::BuildFromColumns(residuals, std::move(u), nullptr);
+  estimation::ColumnRows::BuildFromColumns(derivatives, std::move(d), nullptr);
+  record.residual_rows = residuals.source;
+  record.derivative_rows = derivatives.source;
+  estimation::SystemCovariance::RobustFromScores(record, &c.options, c.sample, bread.data(), c.n, cov);
+}
+
+void WriteDerivatives(NlsystemContext& c, language::MATRIX* der) {
+  const estimation::ESample& s = c.sample;
+  const std::vector<void*> elements = language::DimensionForOutput(der, c.w, c.n);
+  for (std::int64_t j = 0; j < c.w; ++j)
+    for (std::int64_t l = 0; l < c.n; ++l) {
+      const std::size_t k = static_cast<std::size_t>(j + l * c.w);
+      if (k >= elements.size()) continue;
+      auto* series = static_cast<language::SERIES*>(elements[k]);
+      language::SERIES::BeginWrite(series, {s.start, s.end});
+      const Equation& e = c.equations[static_cast<std::size_t>(j)];
+      for (std::int64_t t = s.start; t <= s.end; ++t)
+        *static_cast<double*>(language::SERIES::EntryAddress(series, t)) =
+            s.Included(t) ? e.d[static_cast<std::size_t>(l * c.Span() + t)] : runtime::MissingValue();
+    }
+}
+
+void WriteSymmetric(language::MATRIX* target, const std::vector<double>& packed, std::int64_t n) {
+  // A SYMMETRIC target stores the packed lower triangle; any other the full matrix.
+  const std::vector<void*> elements = language::DimensionForOutput(target, n, n);
+  if (elements.size() == packed.size()) {
+    for (std::size_t k = 0; k < packed.size(); ++k) *static_cast<double*>(elements[k]) = packed[k];
+    return;
+  }
+  for (std::int64_t i = 0; i < n; ++i)
+    for (std::int64_t j = 0; j < n; ++j)
+      if (static_cast<std::size_t>(i + j * n) < elements.size())
+        *static_cast<double*>(elements[static_cast<std::size_t>(i + j * n)]) = numerics::SymmetricAt(packed.data(), i, j);
+}
+
+const char* GmmTitle(const NlsystemGmm& g, std::string& title) {
+  if (g.update == kUpdateNone) title = "GMM-Input Weight Matrix";
+  else if (g.update == kUpdateOnce) title = "GMM-Single Weight Matrix";
+  else if ((g.flags & 15) == 2) title = "GMM-No ZU Dependence";
+  else if ((g.flags & estimation::kCovClustered) != 0) title = "GMM-Grouped Weight Matrix";
+  else if ((g.flags & estimation::kCovLagWindow) != 0) title = "GMM-Continuously Updated Weight Matrix";
+  else title = "GMM-Factored Weight Matrix";
+  if (g.update != kUpdateNone && g.update != kUpdateOnce && (g.flags & 16) != 0) title += " with Centering";
+  return title.c_str();
+}
+
 }  // namespace
 
 void InstrNLS() {
-  if (estimation::OptionSwitch(kIns)) runtime::ReportError(kErrNotAvailable, "INSTRUMENTS");
-  if (estimation::OptionGiven(kMod)) runtime::ReportError(kErrNotAvailable, "MODEL");
   auto context = std::make_unique<NlsystemContext>();
   NlsystemContext& c = *context;
+  c.instruments = estimation::OptionSwitch(kIns);
+  if (c.instruments && estimation::InstrumentList().empty()) runtime::ReportError(kErrNoInstruments);
   const interp::ParameterBlock& parameters = interp::CurrentParameters();
   estimation::ESample& s = c.sample;
   s.start = EntryParameter(1);
   s.end = EntryParameter(2);
-  if (auto* vector_frml = estimation::OptionObject<language::FRML>(kFrm))
+  if (const auto* model = estimation::OptionObject<language::MODEL>(kMod)) ModelEquations(c, model);
+  if (auto* vector_frml = estimation::OptionObject<language::FRML>(kFrm); vector_frml != nullptr && c.equations.empty())
     c.vector_code = language::FRML::Code(vector_frml, "NLSYSTEM");
   if (c.vector_code != nullptr) {
     language::ESample::Normalize(s);
@@ -340,7 +441,8 @@ void InstrNLS() {
     if (m->RawData() == nullptr) runtime::ReportError(kErrNoData, m->Name());
     c.equations.resize(static_cast<std::size_t>(m->Rows()));
   }
-  for (std::int64_t k = 3; k <= parameters.Count() && c.vector_code == nullptr; ++k) {
+  const bool listed = c.vector_code == nullptr && c.equations.empty();
+  for (std::int64_t k = 3; k <= parameters.Count() && listed; ++k) {
     const interp::ParameterRecord& record = parameters.Record(k);
     if (record.Object() == nullptr) continue;
     Equation e;
@@ -360,9 +462,13 @@ void InstrNLS() {
   language::ESample::Normalize(s);
   estimation::ParmsetBind(estimation::OptionObject<language::PARMSET>(kPar), c.binding);
   c.n = c.binding.n;
-  if (c.binding.m > 0) runtime::ReportError(kErrNotAvailable, "constraints of the parameter set");
+  const bool constrained = c.binding.m > 0;
   const OptionFormula smpl(kSmp);
   language::ESample::ApplySmpl(s, smpl.OrNull());
+  if (c.instruments) {
+    estimation::ESample::IncludeSeries(s, estimation::InstrumentList());
+    estimation::ESample::MarkMissing(s, estimation::InstrumentList());
+  }
   language::ESample::Check(s);
   const std::int64_t n = c.n, w = c.w;
   for (Equation& e : c.equations) {
@@ -381,13 +487,36 @@ void InstrNLS() {
   bool ok = true;
   if (!c.estimate.empty()) EvaluateAt(c.estimate.data(), s.start, &ok);
   std::vector<double> x(c.binding.start);
-  if (!OwnResiduals(c, x.data())) runtime::ReportError(kErrNoEntries);
+  if (!NlsystemOwnResiduals(c, x.data())) runtime::ReportError(kErrNoEntries);
   // An entry stays only where every equation has a residual; the ends stay as they are.
   if (s.mask == nullptr) language::ESample::AllocateMask(s);
   for (std::int64_t t = s.start; t <= s.end; ++t)
-    if (s.Included(t) && !Usable(c, t, false)) s.Exclude(t);
+    if (s.Included(t) && !NlsystemUsable(c, t, false)) s.Exclude(t);
   if (language::ESample::Count(s) == 0) runtime::ReportError(kErrNoEntries);
   if (!language::ESample::IsMasked(s)) s.mask = nullptr;
+  std::vector<double> clusters;
+  CovarianceSetUp(c, clusters);
+
+  const auto* fixed = estimation::OptionObject<language::MATRIX>(kCv);
+  c.sigma.assign(static_cast<std::size_t>(w * (w + 1) / 2), 0.0);
+  if (fixed != nullptr) {
+    CheckSquare(fixed, w);
+    const auto* data = static_cast<const double*>(fixed->RawData());
+    std::copy(data, data + w * (w + 1) / 2, c.sigma.begin());
+  } else {
+    for (std::int64_t i = 0; i < w; ++i) c.sigma[static_cast<std::size_t>(numerics::PackedIndex(i, i))] = 1.0;
+  }
+  c.inverse = c.sigma;
+  if (numerics::CholeskyFactor(c.inverse.data(), w, numerics::kCholeskyInverse) < w)
+    runtime::ReportError(kErrSingular, static_cast<long>(numerics::FirstDeficientColumn));
+  // Without instruments S is re-estimated between iterations (the factored form).
+  bool factored = true;
+  int update = kUpdateConverge;
+  if (c.instruments) {
+    NlsystemSetUpGmm(c, fixed);
+    factored = c.gmm.factored;
+    update = c.gmm.update;
+  }
 
   Optimizer& o = c.record;
   Optimizer::Init(o, n, false);
@@ -398,50 +527,113 @@ void InstrNLS() {
   o.settings.subiterations = static_cast<std::int32_t>(estimation::OptionInteger(kSub));
   if (estimation::OptionGiven(kCvc) && Valid(estimation::OptionReal(kCvc)))
     o.settings.criterion = estimation::OptionReal(kCvc);
-  o.method = static_cast<std::int32_t>(estimation::OptimizerMethod::kGaussNewton);
+  o.method = static_cast<std::int32_t>(constrained ? estimation::OptimizerMethod::kBfgsInequalities
+                                                   : estimation::OptimizerMethod::kGaussNewton);
   std::copy(x.begin(), x.end(), o.x());
-  const auto* fixed = estimation::OptionObject<language::MATRIX>(kCv);
-  c.sigma.assign(static_cast<std::size_t>(w * (w + 1) / 2), 0.0);
-  if (fixed != nullptr) {
-    CheckSquare(fixed, w);
-    const auto* data = static_cast<const double*>(fixed->RawData());
-    std::copy(data, data + w * (w + 1) / 2, c.sigma.begin());
-  } else {
-    for (std::int64_t i = 0; i < w; ++i) c.sigma[static_cast<std::size_t>(numerics::PackedIndex(i, i))] = 1.0;
-  }
+  auto criterion_of = [&](const double* at) { return c.instruments ? NlsystemGmmCriterion(c, at) : SigmaCriterion(c, at); };
   std::int64_t rank = n;
-  for (std::int64_t k = 0; k <= o.settings.iterations; ++k) {
-    c.inverse = c.sigma;
-    const std::int64_t srank = numerics::CholeskyFactor(c.inverse.data(), w, numerics::kCholeskyInverse);
-    if (srank < w) runtime::ReportError(kErrSingular, static_cast<long>(srank + 1));
+  const std::int64_t first = update == kUpdateOnce ? 1 : 0;
+  for (std::int64_t k = first; k <= o.settings.iterations && n > 0; ++k) {
+    if (factored) {
+      c.inverse = c.sigma;
+      const std::int64_t srank = numerics::CholeskyFactor(c.inverse.data(), w, numerics::kCholeskyInverse);
+      if (srank < w) runtime::ReportError(kErrSingular, static_cast<long>(srank + 1));
+    }
+    const bool update_due = update == kUpdateConverge || (update == kUpdateOnce && k == 1);
     if (!c.estimate.empty()) EvaluateAt(c.estimate.data(), s.start, &ok);
-    SigmaProducts(c, o.x());
-    rank = numerics::CholeskyFactor(o.inverse_hessian(), n, numerics::kCholeskyInverse);
-    double value = SigmaCriterion(c, o.x());
+    if (constrained && k > first) {
+      // BFGS keeps its own inverse Hessian: only the gradient is taken from the products.
+      std::vector<double> kept(o.inverse_hessian(), o.inverse_hessian() + o.PackedSize());
+      Products(c, k, update_due);
+      std::copy(kept.begin(), kept.end(), o.inverse_hessian());
+    } else {
+      Products(c, k, update_due);
+      rank = numerics::CholeskyFactor(o.inverse_hessian(), n, numerics::kCholeskyInverse);
+      // D'WD is half the Hessian of the criterion, D'Wu half its gradient: BFGS compares
+      // gradients of one scale.
+      if (constrained)
+        for (std::int64_t i = 0; i < o.PackedSize(); ++i) o.inverse_hessian()[i] *= 0.5;
+    }
+    double value = criterion_of(o.x());
     const double old_value = value;
     o.iteration = k;
-    Optimizer::HillClimbStep(value, &CriterionCall, o, &c);
+    if (constrained) {
+      for (std::int64_t i = 0; i < n; ++i) o.g()[i] *= 2.0;
+      estimation::ParmsetStore(c.binding, o.x());
+      if (k > first) estimation::ConstrainedBFGSUpdate(o, c.binding);
+      estimation::HillClimbIteration(value, &CriterionCall, o, c.binding, &c, k, true, o.trace != 0);
+    } else {
+      Optimizer::HillClimbStep(value, &CriterionCall, o, &c);
+      if (o.trace) Optimizer::PrintIteration(o, old_value, value);
+    }
     estimation::ParmsetStore(c.binding, o.x());
-    if (o.trace) Optimizer::PrintIteration(o, old_value, value);
     if ((o.status == 1 && k >= 1) || o.status == 2) break;
-    if (fixed == nullptr) {
-      OwnResiduals(c, o.x());
+    if (factored && fixed == nullptr) {
+      NlsystemOwnResiduals(c, o.x());
       ResidualCovariance(c, c.sigma);
     }
   }
+  if (n == 0) o.status = 1;
+  std::vector<double> covariance(o.inverse_hessian(), o.inverse_hessian() + o.PackedSize());
+  if (constrained && n > 0) {
+    // The Gauss-Newton inverse at the estimates, projected onto the active constraints.
+    Products(c, o.iteration, false);
+    numerics::CholeskyFactor(o.inverse_hessian(), n, numerics::kCholeskyInverse);
+    covariance.assign(static_cast<std::size_t>(o.PackedSize()), 0.0);
+    estimation::ProjectInverseHessian(covariance.data(), c.binding, o);
+  }
+
+  // Residuals and derivatives at the estimates for the sandwiches, the J test and DERIVES.
+  const bool robust = estimation::OptionSwitch(kRob);
+  const std::int64_t jrobust = estimation::OptionGiven(kJro) ? estimation::OptionInteger(kJro) : 0;
+  auto* der = estimation::OptionObject<language::MATRIX>(kDer);
+  double criterion = 0;
+  std::vector<double> bread = covariance;
+  if (c.instruments) {
+    NlsystemGmmProducts(c, o.x());
+    criterion = NlsystemGmmCriterion(c, o.x());
+  } else {
+    NlsystemOwnResiduals(c, o.x());
+    for (std::int64_t l = 0; l < n; ++l) NlsystemDerivatives(c, o.x(), l);
+    criterion = SigmaCriterion(c, o.x());
+  }
+  std::vector<double> sigma;
+  ResidualCovariance(c, sigma);
+  estimation::RegressionResults r;
+  estimation::RegressionResults::Init(r);
+  if (c.instruments) {
+    // The sandwich of the estimator; the J variants need its middle matrix and factor.
+    std::vector<double> sandwich(covariance.size());
+    c.sigma = sigma;
+    if (n > 0 && (robust || jrobust != 0)) NlsystemGmmSandwich(c, bread.data(), sandwich.data());
+    if (robust && n > 0) covariance = sandwich;
+    c.gmm.context.b = bread;
+    r.j_df = static_cast<double>(std::max<std::int64_t>(c.gmm.moment_rank - rank, 0));
+    r.j_stat = criterion;
+    r.j_mode = -1;
+    if (jrobust == 1 && n > 0) {
+      r.j_stat = estimation::CovarianceContext::JStatistic(c.gmm.context);
+      r.j_mode = 1;
+    } else if (jrobust == 2 && n > 0) {
+      r.j_signif = r.j_df > 0 ? estimation::CovarianceContext::JSignificance(c.gmm.context, criterion) : 0.0;
+      r.j_mode = 2;
+    }
+  } else if (robust && n > 0) {
+    ScoreSandwich(c, bread, covariance.data());
+  }
+  if (der != nullptr) WriteDerivatives(c, der);
+  if (auto* swo = estimation::OptionObject<language::MATRIX>(kSwo); swo != nullptr && c.instruments)
+    WriteSymmetric(swo, NlsystemGmmFullWeight(c), c.gmm.q);
 
   // The final residuals, without the Jacobian scaling, and the system's covariance.
   c.raw = true;
-  OwnResiduals(c, o.x());
+  NlsystemOwnResiduals(c, o.x());
   estimation::ParmsetStore(c.binding, o.x());
-  std::vector<double> sigma;
   const std::int64_t rows = ResidualCovariance(c, sigma);
-  estimation::RegressionResults r;
-  estimation::RegressionResults::Init(r);
   r.regressor_count = n;
   estimation::RegressionResults::Allocate(r, 0);
   std::copy_n(o.x(), n, r.coefficients);
-  std::copy_n(o.inverse_hessian(), o.PackedSize(), r.covariance);
+  std::copy(covariance.begin(), covariance.end(), r.covariance);
   for (std::int64_t i = 0; i < n; ++i)
     std::snprintf(r.labels + i * static_cast<std::int64_t>(estimation::kLabelSize), estimation::kLabelSize, "%s",
                   c.binding.parameters[static_cast<std::size_t>(i)].label);
@@ -450,7 +642,8 @@ void InstrNLS() {
   r.covariance_mode = 2;
   r.least_squares = false;
   r.covariance_switch = 1;
-  const double criterion = SigmaCriterion(c, o.x());
+  r.robust_note = robust;
+  r.options = c.options;
   r.function_value = criterion;
   r.FreeParameters() = n + (fixed == nullptr ? w * (w + 1) / 2 : 0);
   r.Observations() = rows;
@@ -460,15 +653,18 @@ void InstrNLS() {
   double log_det = 0;
   const std::int64_t srank = numerics::CholeskyFactor(factor.data(), w, numerics::kCholeskyFactorOnly, &log_det);
   const double t_count = static_cast<double>(rows);
-  r.log_likelihood = srank == w ? -kHalfLogTwoPi * static_cast<double>(w) * t_count -
-                                      0.5 * t_count * (static_cast<double>(w) + log_det) + c.log_jacobian
-                                : runtime::MissingValue();
+  r.log_likelihood = srank == w && !c.instruments ? -kHalfLogTwoPi * static_cast<double>(w) * t_count -
+                                                        0.5 * t_count * (static_cast<double>(w) + log_det) + c.log_jacobian
+                                                  : runtime::MissingValue();
   estimation::RegressionResults::TakeSampleArrays(r, s.end);
   estimation::REGOUT report(estimation::OptionSwitch(kPri));
-  report.Header(r, estimation::OptionText(kTit), "Non-Linear System Estimation", nullptr);
+  std::string title = "Non-Linear System Estimation";
+  report.Header(r, estimation::OptionText(kTit), c.instruments ? GmmTitle(c.gmm, title) : title.c_str(), nullptr);
   report.Convergence(o);
   report.StdErrorNote(r);
-  report.Statistics(r, nullptr, nullptr, estimation::kStatObservations | estimation::kStatLogLikelihood);
+  report.Statistics(r, nullptr, nullptr,
+                    estimation::kStatObservations |
+                        (c.instruments ? estimation::kStatJ | estimation::kStatFunctionValue : estimation::kStatLogLikelihood));
   // A block per equation with a dependent variable: its fit over the same entries, with
   // the sums divided by the number of entries.
   const std::int64_t adjustment = r.AdjustmentB();
@@ -504,18 +700,7 @@ void InstrNLS() {
             s.Included(t) ? c.equations[static_cast<std::size_t>(j)].u[static_cast<std::size_t>(t)] : runtime::MissingValue();
     }
   }
-  if (auto* cvo = estimation::OptionObject<language::MATRIX>(kCvo)) {
-    // A SYMMETRIC target stores the packed lower triangle; any other the full matrix.
-    const std::vector<void*> elements = language::DimensionForOutput(cvo, w, w);
-    if (elements.size() == sigma.size()) {
-      for (std::size_t k = 0; k < sigma.size(); ++k) *static_cast<double*>(elements[k]) = sigma[k];
-    } else {
-      for (std::int64_t i = 0; i < w; ++i)
-        for (std::int64_t j = 0; j < w; ++j)
-          if (static_cast<std::size_t>(i + j * w) < elements.size())
-            *static_cast<double*>(elements[static_cast<std::size_t>(i + j * w)]) = numerics::SymmetricAt(sigma.data(), i, j);
-    }
-  }
+  if (auto* cvo = estimation::OptionObject<language::MATRIX>(kCvo)) WriteSymmetric(cvo, sigma, w);
   std::vector<double> published = sigma;
   estimation::SetSigmaLogdet(published.data(), w);
   language::SetReservedScalar("%LOGL", r.log_likelihood);
@@ -525,6 +710,7 @@ void InstrNLS() {
   language::SetReservedScalar("%ITERS", static_cast<std::int64_t>(o.iteration));
   language::SetReservedScalar("%CONVERGED", static_cast<std::int64_t>(o.status == 1 ? 1 : 0));
   language::SetReservedScalar("%UZWZU", criterion);
+  if (constrained) language::SetReservedArray("%LAGRANGE", c.binding.m, 1, c.binding.lagrange.data());
   language::SetReservedScalar("%FUNCVAL", criterion);
   if (estimation::OptionSwitch(kSig)) {
     std::vector<char> labels(static_cast<std::size_t>(w) * estimation::kLabelSize + 1, 0);
