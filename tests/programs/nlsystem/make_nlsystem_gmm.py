@@ -95,3 +95,7 @@ show('input', b, B @ D.T @ M @ D @ B, mm @ mm, 8 - 5)
 
 b, W, D, mm = solve(lambda b: np.kron(np.eye(2), izz), full, start)
 show('single', b, np.linalg.inv(D.T @ W @ D), mm @ W @ mm, 8 - 5)
+
+# SWO of the factored case: S^-1 (x) (Z'Z)^-1 at the estimates.
+b, W, D, mm = solve(lambda b: np.kron(np.linalg.inv(sigma(b)), izz), full, start)
+print('factored weight %.17g %.17g' % (W[0, 0], W[7, 2]))
