@@ -66,6 +66,8 @@ struct NlsystemContext {
   std::int64_t Span() const { return sample.end + 1; }
 };
 
+//! The REAL (or INTEGER) value of the compiled code at entry t; ok false for any other type.
+double NlsystemEvaluateAt(std::int64_t* code, std::int64_t t, bool* ok);
 //! The residuals of every equation at x into the equations' arrays; false when rejected.
 bool NlsystemOwnResiduals(NlsystemContext& c, const double* x);
 //! The derivative series of every equation for parameter l, by the optimiser's stencil.
