@@ -262,13 +262,20 @@ const char* GmmTitle(const NlsystemGmm& g, std::string& title) {
   return title.c_str();
 }
 
-}  // namespace
 
-void InstrNLS() {
-  auto context = std::make_unique<NlsystemContext>();
-  NlsystemContext& c = *context;
-  c.instruments = estimation::OptionSwitch(kIns);
-  if (c.instruments && estimation::InstrumentList().empty()) runtime::ReportError(kErrNoInstruments);
+// The settings and results of one NLSYSTEM beside its context.
+struct NlsystemRun {
+  const language::MATRIX* fixed = nullptr;  // CV: S held fixed
+  bool factored = true;                     // S re-estimated between iterations
+  bool constrained = false, robust = false;
+  int update = kUpdateConverge;
+  std::int64_t rank = 0, rows = 0;
+  double criterion = 0;
+  std::vector<double> covariance, sigma, clusters;
+};
+
+// The equations: the MODEL option, the FRML option, or the formulas after the range.
+void GatherEquations(NlsystemContext& c) {
   const interp::ParameterBlock& parameters = interp::CurrentParameters();
   estimation::ESample& s = c.sample;
   s.start = EntryParameter(1);
@@ -308,9 +315,15 @@ void InstrNLS() {
     if (e.frml->dependent != nullptr) language::ESample::FitToSeries(s, e.frml->dependent, 0);
   }
   language::ESample::Normalize(s);
+}
+
+// Parameters, the sample, the residual and derivative arrays, the per-entry formulas, the
+// first evaluation and the covariance options; answers the start values.
+std::vector<double> SetUpSample(NlsystemContext& c, NlsystemRun& run) {
+  estimation::ESample& s = c.sample;
   estimation::ParmsetBind(estimation::OptionObject<language::PARMSET>(kPar), c.binding);
   c.n = c.binding.n;
-  const bool constrained = c.binding.m > 0;
+  run.constrained = c.binding.m > 0;
   const OptionFormula smpl(kSmp);
   language::ESample::ApplySmpl(s, smpl.OrNull());
   if (c.instruments) {
@@ -318,7 +331,7 @@ void InstrNLS() {
     estimation::ESample::MarkMissing(s, estimation::InstrumentList());
   }
   language::ESample::Check(s);
-  const std::int64_t n = c.n, w = c.w;
+  const std::int64_t n = c.n;
   for (Equation& e : c.equations) {
     if (e.frml != nullptr && e.frml->dependent != nullptr) {
       e.y.assign(static_cast<std::size_t>(c.Span()), runtime::MissingValue());
@@ -342,10 +355,14 @@ void InstrNLS() {
     if (s.Included(t) && !NlsystemUsable(c, t, false)) s.Exclude(t);
   if (language::ESample::Count(s) == 0) runtime::ReportError(kErrNoEntries);
   if (!language::ESample::IsMasked(s)) s.mask = nullptr;
-  std::vector<double> clusters;
-  CovarianceSetUp(c, clusters);
+  CovarianceSetUp(c, run.clusters);
+  return x;
+}
 
-  const auto* fixed = estimation::OptionObject<language::MATRIX>(kCv);
+// S (the identity or CV) and its inverse, and the GMM weighting with instruments.
+void SetUpSigma(NlsystemContext& c, NlsystemRun& run) {
+  const std::int64_t w = c.w;
+  const auto* fixed = run.fixed = estimation::OptionObject<language::MATRIX>(kCv);
   c.sigma.assign(static_cast<std::size_t>(w * (w + 1) / 2), 0.0);
   if (fixed != nullptr) {
     CheckSquare(fixed, w);
@@ -358,14 +375,15 @@ void InstrNLS() {
   if (numerics::CholeskyFactor(c.inverse.data(), w, numerics::kCholeskyInverse) < w)
     runtime::ReportError(kErrSingular, static_cast<long>(numerics::FirstDeficientColumn));
   // Without instruments S is re-estimated between iterations (the factored form).
-  bool factored = true;
-  int update = kUpdateConverge;
   if (c.instruments) {
     NlsystemSetUpGmm(c, fixed);
-    factored = c.gmm.factored;
-    update = c.gmm.update;
+    run.factored = c.gmm.factored;
+    run.update = c.gmm.update;
   }
+}
 
+void SetUpOptimizer(NlsystemContext& c, const NlsystemRun& run, const std::vector<double>& x) {
+  const std::int64_t n = c.n;
   Optimizer& o = c.record;
   Optimizer::Init(o, n, false);
   Optimizer::AllocateHillClimbing(o, n, false);
@@ -375,37 +393,45 @@ void InstrNLS() {
   o.settings.subiterations = static_cast<std::int32_t>(estimation::OptionInteger(kSub));
   if (estimation::OptionGiven(kCvc) && Valid(estimation::OptionReal(kCvc)))
     o.settings.criterion = estimation::OptionReal(kCvc);
-  o.method = static_cast<std::int32_t>(constrained ? estimation::OptimizerMethod::kBfgsInequalities
+  o.method = static_cast<std::int32_t>(run.constrained ? estimation::OptimizerMethod::kBfgsInequalities
                                                    : estimation::OptimizerMethod::kGaussNewton);
   std::copy(x.begin(), x.end(), o.x());
-  auto criterion_of = [&](const double* at) { return c.instruments ? NlsystemGmmCriterion(c, at) : SigmaCriterion(c, at); };
-  std::int64_t rank = n;
-  const std::int64_t first = update == kUpdateOnce ? 1 : 0;
+}
+
+// The iterations: products, Gauss-Newton (or constrained BFGS) step, S re-estimated; then the
+// covariance, projected onto the active constraints when there are any.
+void Iterate(NlsystemContext& c, NlsystemRun& run) {
+  Optimizer& o = c.record;
+  const estimation::ESample& s = c.sample;
+  const std::int64_t n = c.n, w = c.w;
+  run.rank = n;
+  bool ok = true;
+  const std::int64_t first = run.update == kUpdateOnce ? 1 : 0;
   for (std::int64_t k = first; k <= o.settings.iterations && n > 0; ++k) {
-    if (factored) {
+    if (run.factored) {
       c.inverse = c.sigma;
       const std::int64_t srank = numerics::CholeskyFactor(c.inverse.data(), w, numerics::kCholeskyInverse);
       if (srank < w) runtime::ReportError(kErrSingular, static_cast<long>(srank + 1));
     }
-    const bool update_due = update == kUpdateConverge || (update == kUpdateOnce && k == 1);
+    const bool update_due = run.update == kUpdateConverge || (run.update == kUpdateOnce && k == 1);
     if (!c.estimate.empty()) NlsystemEvaluateAt(c.estimate.data(), s.start, &ok);
-    if (constrained && k > first) {
+    if (run.constrained && k > first) {
       // BFGS keeps its own inverse Hessian: only the gradient is taken from the products.
       std::vector<double> kept(o.inverse_hessian(), o.inverse_hessian() + o.PackedSize());
       Products(c, k, update_due);
       std::copy(kept.begin(), kept.end(), o.inverse_hessian());
     } else {
       Products(c, k, update_due);
-      rank = numerics::CholeskyFactor(o.inverse_hessian(), n, numerics::kCholeskyInverse);
+      run.rank = numerics::CholeskyFactor(o.inverse_hessian(), n, numerics::kCholeskyInverse);
       // D'WD is half the Hessian of the criterion, D'Wu half its gradient: BFGS compares
       // gradients of one scale.
-      if (constrained)
+      if (run.constrained)
         for (std::int64_t i = 0; i < o.PackedSize(); ++i) o.inverse_hessian()[i] *= 0.5;
     }
-    double value = criterion_of(o.x());
+    double value = (c.instruments ? NlsystemGmmCriterion(c, o.x()) : SigmaCriterion(c, o.x()));
     const double old_value = value;
     o.iteration = k;
-    if (constrained) {
+    if (run.constrained) {
       for (std::int64_t i = 0; i < n; ++i) o.g()[i] *= 2.0;
       estimation::ParmsetStore(c.binding, o.x());
       if (k > first) estimation::ConstrainedBFGSUpdate(o, c.binding);
@@ -416,26 +442,34 @@ void InstrNLS() {
     }
     estimation::ParmsetStore(c.binding, o.x());
     if ((o.status == 1 && k >= 1) || o.status == 2) break;
-    if (factored && fixed == nullptr) {
+    if (run.factored && run.fixed == nullptr) {
       NlsystemOwnResiduals(c, o.x());
       ResidualCovariance(c, c.sigma);
     }
   }
   if (n == 0) o.status = 1;
-  std::vector<double> covariance(o.inverse_hessian(), o.inverse_hessian() + o.PackedSize());
-  if (constrained && n > 0) {
+  run.covariance.assign(o.inverse_hessian(), o.inverse_hessian() + o.PackedSize());
+  if (run.constrained && n > 0) {
     // The Gauss-Newton inverse at the estimates, projected onto the active constraints.
     Products(c, o.iteration, false);
     numerics::CholeskyFactor(o.inverse_hessian(), n, numerics::kCholeskyInverse);
-    covariance.assign(static_cast<std::size_t>(o.PackedSize()), 0.0);
-    estimation::ProjectInverseHessian(covariance.data(), c.binding, o);
+    run.covariance.assign(static_cast<std::size_t>(o.PackedSize()), 0.0);
+    estimation::ProjectInverseHessian(run.covariance.data(), c.binding, o);
   }
+}
 
+// At the estimates: the criterion, the sandwiches, the J statistic and its variants, DERIVES
+// and SWOUT.
+void FinishEstimates(NlsystemContext& c, NlsystemRun& run, estimation::RegressionResults& r) {
+  Optimizer& o = c.record;
+  const std::int64_t n = c.n;
   // Residuals and derivatives at the estimates for the sandwiches, the J test and DERIVES.
-  const bool robust = estimation::OptionSwitch(kRob);
+  const bool robust = run.robust = estimation::OptionSwitch(kRob);
   const std::int64_t jrobust = estimation::OptionGiven(kJro) ? estimation::OptionInteger(kJro) : 0;
   auto* der = estimation::OptionObject<language::MATRIX>(kDer);
-  double criterion = 0;
+  double& criterion = run.criterion;
+  std::vector<double>& covariance = run.covariance;
+  const std::int64_t rank = run.rank;
   std::vector<double> bread = covariance;
   if (c.instruments) {
     NlsystemGmmProducts(c, o.x());
@@ -447,8 +481,6 @@ void InstrNLS() {
   }
   std::vector<double> sigma;
   ResidualCovariance(c, sigma);
-  estimation::RegressionResults r;
-  estimation::RegressionResults::Init(r);
   if (c.instruments) {
     // The sandwich of the estimator; the J variants need its middle matrix and factor.
     std::vector<double> sandwich(covariance.size());
@@ -473,15 +505,23 @@ void InstrNLS() {
   if (auto* swo = estimation::OptionObject<language::MATRIX>(kSwo); swo != nullptr && c.instruments)
     WriteSymmetric(swo, NlsystemGmmFullWeight(c), c.gmm.q);
 
+}
+
+// The final residuals without the Jacobian scaling, S and the results record.
+void FillResults(NlsystemContext& c, NlsystemRun& run, estimation::RegressionResults& r) {
+  Optimizer& o = c.record;
+  const estimation::ESample& s = c.sample;
+  const std::int64_t n = c.n, w = c.w;
   // The final residuals, without the Jacobian scaling, and the system's covariance.
   c.raw = true;
   NlsystemOwnResiduals(c, o.x());
   estimation::ParmsetStore(c.binding, o.x());
-  const std::int64_t rows = ResidualCovariance(c, sigma);
+  const std::int64_t rows = run.rows = ResidualCovariance(c, run.sigma);
+  const std::vector<double>& sigma = run.sigma;
   r.regressor_count = n;
   estimation::RegressionResults::Allocate(r, 0);
   std::copy_n(o.x(), n, r.coefficients);
-  std::copy(covariance.begin(), covariance.end(), r.covariance);
+  std::copy(run.covariance.begin(), run.covariance.end(), r.covariance);
   for (std::int64_t i = 0; i < n; ++i)
     std::snprintf(r.labels + i * static_cast<std::int64_t>(estimation::kLabelSize), estimation::kLabelSize, "%s",
                   c.binding.parameters[static_cast<std::size_t>(i)].label);
@@ -490,12 +530,12 @@ void InstrNLS() {
   r.covariance_mode = 2;
   r.least_squares = false;
   r.covariance_switch = 1;
-  r.robust_note = robust;
+  r.robust_note = run.robust;
   r.options = c.options;
-  r.function_value = criterion;
-  r.FreeParameters() = n + (fixed == nullptr ? w * (w + 1) / 2 : 0);
+  r.function_value = run.criterion;
+  r.FreeParameters() = n + (run.fixed == nullptr ? w * (w + 1) / 2 : 0);
   r.Observations() = rows;
-  r.Rank() = rank;
+  r.Rank() = run.rank;
   r.AdjustmentA() = 0;
   std::vector<double> factor = sigma;
   double log_det = 0;
@@ -505,6 +545,11 @@ void InstrNLS() {
                                                         0.5 * t_count * (static_cast<double>(w) + log_det) + c.log_jacobian
                                                   : runtime::MissingValue();
   estimation::RegressionResults::TakeSampleArrays(r, s.end);
+}
+
+void Report(NlsystemContext& c, const NlsystemRun& run, estimation::RegressionResults& r) {
+  const Optimizer& o = c.record;
+  const std::int64_t n = c.n;
   estimation::REGOUT report(estimation::OptionSwitch(kPri));
   std::string title = "Non-Linear System Estimation";
   report.Header(r, estimation::OptionText(kTit), c.instruments ? GmmTitle(c.gmm, title) : title.c_str(), nullptr);
@@ -524,7 +569,7 @@ void InstrNLS() {
   }
   r.dependent = nullptr;
   r.AdjustmentB() = adjustment;
-  r.Observations() = rows;
+  r.Observations() = run.rows;
   estimation::REGTABLEOUTPUT table;
   table.coefficients = r.coefficients;
   table.covariance = r.covariance;
@@ -537,6 +582,14 @@ void InstrNLS() {
   report.Output();
   const bool vcv = estimation::OptionSwitch(kVcv);
   if (vcv) estimation::ShowRegressionCovariance(r);
+}
+
+// Publication, RESIDS, CVOUT, the reserved variables and the residual covariance report.
+void Publish(NlsystemContext& c, const NlsystemRun& run, estimation::RegressionResults& r) {
+  const Optimizer& o = c.record;
+  const estimation::ESample& s = c.sample;
+  const std::int64_t w = c.w;
+  const bool vcv = estimation::OptionSwitch(kVcv);
   estimation::PublishRegression(r, vcv, kPublishNlsystem);
   if (auto* res = estimation::OptionObject<language::MATRIX>(kRes)) {
     const std::vector<void*> elements = language::DimensionForOutput(res, w, 1);
@@ -548,8 +601,8 @@ void InstrNLS() {
             s.Included(t) ? c.equations[static_cast<std::size_t>(j)].u[static_cast<std::size_t>(t)] : runtime::MissingValue();
     }
   }
-  if (auto* cvo = estimation::OptionObject<language::MATRIX>(kCvo)) WriteSymmetric(cvo, sigma, w);
-  std::vector<double> published = sigma;
+  if (auto* cvo = estimation::OptionObject<language::MATRIX>(kCvo)) WriteSymmetric(cvo, run.sigma, w);
+  std::vector<double> published = run.sigma;
   estimation::SetSigmaLogdet(published.data(), w);
   language::SetReservedScalar("%LOGL", r.log_likelihood);
   language::SetReservedScalar("%NVAR", w);
@@ -557,9 +610,9 @@ void InstrNLS() {
   language::SetReservedScalar("%CVCRIT", o.final_criterion);
   language::SetReservedScalar("%ITERS", static_cast<std::int64_t>(o.iteration));
   language::SetReservedScalar("%CONVERGED", static_cast<std::int64_t>(o.status == 1 ? 1 : 0));
-  language::SetReservedScalar("%UZWZU", criterion);
-  if (constrained) language::SetReservedArray("%LAGRANGE", c.binding.m, 1, c.binding.lagrange.data());
-  language::SetReservedScalar("%FUNCVAL", criterion);
+  language::SetReservedScalar("%UZWZU", run.criterion);
+  if (run.constrained) language::SetReservedArray("%LAGRANGE", c.binding.m, 1, c.binding.lagrange.data());
+  language::SetReservedScalar("%FUNCVAL", run.criterion);
   if (estimation::OptionSwitch(kSig)) {
     std::vector<char> labels(static_cast<std::size_t>(w) * estimation::kLabelSize + 1, 0);
     for (std::int64_t j = 0; j < w; ++j) {
@@ -570,9 +623,30 @@ void InstrNLS() {
       else if (e.frml != nullptr && e.frml->Name() != nullptr && e.frml->Name()[0] != 0) std::snprintf(slot, estimation::kLabelSize, "%.16s", e.frml->Name());
       else std::snprintf(slot, estimation::kLabelSize, "Residual(%ld)", static_cast<long>(j + 1));
     }
-    std::vector<double> shown = sigma;
+    std::vector<double> shown = run.sigma;
     estimation::ShowCovarianceReport("Covariance\\Correlation Matrix of Residuals", labels.data(), shown.data(), w, true);
   }
+}
+
+}  // namespace
+
+void InstrNLS() {
+  auto context = std::make_unique<NlsystemContext>();
+  NlsystemContext& c = *context;
+  c.instruments = estimation::OptionSwitch(kIns);
+  if (c.instruments && estimation::InstrumentList().empty()) runtime::ReportError(kErrNoInstruments);
+  NlsystemRun run;
+  GatherEquations(c);
+  const std::vector<double> x = SetUpSample(c, run);
+  SetUpSigma(c, run);
+  SetUpOptimizer(c, run, x);
+  Iterate(c, run);
+  estimation::RegressionResults r;
+  estimation::RegressionResults::Init(r);
+  FinishEstimates(c, run, r);
+  FillResults(c, run, r);
+  Report(c, run, r);
+  Publish(c, run, r);
 }
 
 void InstallNlsystemHandler() {
