@@ -99,3 +99,10 @@ show('single', b, np.linalg.inv(D.T @ W @ D), mm @ W @ mm, 8 - 5)
 # SWO of the factored case: S^-1 (x) (Z'Z)^-1 at the estimates.
 b, W, D, mm = solve(lambda b: np.kron(np.linalg.inv(sigma(b)), izz), full, start)
 print('factored weight %.17g %.17g' % (W[0, 0], W[7, 2]))
+
+# JROBUST=STANDARD under the given weight: m'M^-1 m - q'(D'M^-1 D)^-1 q, q = D'M^-1 m, with
+# the middle M = S (x) Z'Z of the final residuals.
+b, W, D, mm = solve(lambda b: np.eye(8), full, start)
+Mi = np.linalg.inv(np.kron(sigma(b), Z.T @ Z))
+q = D.T @ Mi @ mm
+print('input jrobust %.17g' % (mm @ Mi @ mm - q @ np.linalg.solve(D.T @ Mi @ D, q)))
