@@ -33,9 +33,11 @@
 #include "language/series.h"
 #include "language/series_tables.h"
 #include "language/type_table.h"
+#include "language/working_calendar.h"
 #include "numerics/cholesky.h"
 #include "numerics/packed_kernels.h"
 #include "runtime/error_report.h"
+#include "runtime/formatter.h"
 #include "runtime/missing_value.h"
 
 namespace quob::regression {
@@ -54,7 +56,6 @@ constexpr int kErrNoInstruments = 1408;
 constexpr int kWarnGap = 1418;
 constexpr int kErrNoRoot = 4360;       // the Beach-MacKinnon cubic has no real root in [-1, 1]
 constexpr int kWarnIterations = 4361;  // the RHO iteration reached its limit
-constexpr int kErrNotAvailable = 4362; // an option of AR1 that this version does not carry out
 constexpr int kIterationLimit = 500;
 constexpr std::int64_t kRegressorListKind = 8;
 constexpr double kHalfLogTwoPiPlusHalf = 1.4189385332046727;
@@ -92,9 +93,16 @@ struct AR1Context {
   std::vector<double> z;              // row r of the instruments: z[r * m + j]
   std::vector<double> w;              // packed m x m instrument weight matrix
   std::vector<double> moments;        // m: sum of sqrt(g) d z of the last criterion
+  std::vector<char> first;            // by included row: the first of the range or of its individual
+  std::vector<double> row_rho;        // by included row: the individual's RHO (HET), else empty
   bool keep_first = false, likelihood = false;
   double criterion = 1e-5;
   int method = kHilu;
+  int panel = 0;                      // 0 none, 1 one RHO per individual, 2 panel calendar
+  double rho_low = 5e10, rho_high = -5e10;
+  std::int64_t individuals = 0;
+
+  double RowRho(std::int64_t r, double rho) const { return row_rho.empty() ? rho : row_rho[static_cast<std::size_t>(r)]; }
 
   std::int64_t Rows() const { return static_cast<std::int64_t>(entries.size()); }
 };
@@ -102,7 +110,8 @@ struct AR1Context {
 // The quasi-differencing multipliers of row r at RHO: h and r^c (the previous row r - 1
 // sits c entries back). Row 0: sqrt(1 - rho^2) and 0 when kept.
 void Factors(const AR1Context& c, std::int64_t r, double rho, double& h, double& power) {
-  if (r == 0) {
+  rho = c.RowRho(r, rho);
+  if (c.first[static_cast<std::size_t>(r)] != 0) {
     h = std::sqrt(1 - rho * rho);
     power = 0;
     return;
@@ -122,15 +131,17 @@ void AR1Regress(AR1Context& c, double rho, bool rho_column, bool coefficients) {
   double* row = c.row.data();
   std::vector<double> zx(static_cast<std::size_t>(c.m * m), 0.0), zy(static_cast<std::size_t>(c.m), 0.0);
   const std::int64_t rows = c.Rows();
-  for (std::int64_t r = c.keep_first ? 0 : 1; r < rows; ++r) {
+  for (std::int64_t r = 0; r < rows; ++r) {
+    const bool first = c.first[static_cast<std::size_t>(r)] != 0;
+    if (first && !c.keep_first) continue;
     double h = 1, power = 0;
     Factors(c, r, rho, h, power);
     const double* xr = c.x.data() + r * k;
     double ys = 0;
-    if (r == 0) {
+    if (first) {
       for (std::int64_t i = 0; i < k; ++i) row[i] = h * xr[i];
-      ys = h * c.y[0];
-      if (rho_column) row[k] = rho / h * c.u[static_cast<std::size_t>(c.entries[0])];
+      ys = h * c.y[static_cast<std::size_t>(r)];
+      if (rho_column) row[k] = c.RowRho(r, rho) / h * c.u[static_cast<std::size_t>(c.entries[static_cast<std::size_t>(r)])];
     } else {
       const double* xp = xr - k;
       for (std::int64_t i = 0; i < k; ++i) row[i] = h * (xr[i] - power * xp[i]);
@@ -198,6 +209,7 @@ double AR1Criterion(double rho, void* data) {
   auto& c = *static_cast<AR1Context*>(data);
   if (!(std::fabs(rho) < 1)) return runtime::MissingValue();
   AR1Regress(c, rho, false, true);
+  const double common = rho;
   long double s = 0, log_term = 0;
   std::int64_t count = 0;
   std::fill(c.d.begin(), c.d.end(), runtime::MissingValue());
@@ -206,7 +218,8 @@ double AR1Criterion(double rho, void* data) {
     const std::int64_t t = c.entries[static_cast<std::size_t>(r)];
     const double ut = c.u[static_cast<std::size_t>(t)];
     double dt = 0, g = 1;
-    if (r == 0) {
+    rho = c.RowRho(r, common);
+    if (c.first[static_cast<std::size_t>(r)] != 0) {
       if (!c.keep_first) continue;
       dt = std::sqrt(1 - rho * rho) * ut;
       log_term -= std::log(1 - rho * rho);
@@ -252,7 +265,7 @@ double AR1Iterate(AR1Context& c) {
     std::int64_t pairs = 0;
     for (std::int64_t r = 1; r < c.Rows(); ++r) {
       const std::int64_t t = c.entries[static_cast<std::size_t>(r)];
-      if (c.entries[static_cast<std::size_t>(r - 1)] != t - 1) continue;
+      if (c.entries[static_cast<std::size_t>(r - 1)] != t - 1 || c.first[static_cast<std::size_t>(r)] != 0) continue;
       const long double ut = c.u[static_cast<std::size_t>(t)], up = c.u[static_cast<std::size_t>(t - 1)];
       s11 += up * up;
       s00 += ut * ut;
@@ -319,6 +332,38 @@ double AR1Search(AR1Context& c) {
   return rho;
 }
 
+// One RHO per individual from the residuals at RHO 0: the ratio of the sums of u(t)u(t-1)
+// and u(t-1)^2 over its included pairs (0 when the second is 0), written to the rows of the
+// individual and to every entry of it in the range.
+void IndividualRhos(AR1Context& c, double* rho_entries) {
+  AR1Regress(c, 0.0, false, true);
+  const estimation::ESample& s = c.sample;
+  const std::int64_t periods = language::PanelPeriods(), rows = c.Rows();
+  c.row_rho.assign(static_cast<std::size_t>(rows), 0.0);
+  std::int64_t r = 0;
+  for (std::int64_t from = s.start; from <= s.end;) {
+    const std::int64_t last = std::min(s.end, ((from - 1) / periods + 1) * periods);
+    long double s01 = 0, s11 = 0;
+    const std::int64_t r0 = r;
+    for (; r < rows && c.entries[static_cast<std::size_t>(r)] <= last; ++r) {
+      const std::int64_t t = c.entries[static_cast<std::size_t>(r)];
+      if (r == r0 || c.entries[static_cast<std::size_t>(r - 1)] != t - 1) continue;
+      const long double ut = c.u[static_cast<std::size_t>(t)], up = c.u[static_cast<std::size_t>(t - 1)];
+      s01 += ut * up;
+      s11 += up * up;
+    }
+    if (r > r0) {
+      const double rho = s11 != 0 ? static_cast<double>(s01 / s11) : 0.0;
+      c.rho_low = std::min(c.rho_low, rho);
+      c.rho_high = std::max(c.rho_high, rho);
+      ++c.individuals;
+      for (std::int64_t i = r0; i < r; ++i) c.row_rho[static_cast<std::size_t>(i)] = rho;
+      for (std::int64_t t = from; t <= last; ++t) rho_entries[t - s.start] = rho;
+    }
+    from = last + 1;
+  }
+}
+
 bool InteriorGap(const estimation::ESample& s) {
   if (s.mask == nullptr) return false;
   bool seen_included = false, gap = false;
@@ -338,7 +383,6 @@ bool InteriorGap(const estimation::ESample& s) {
 void InstrAR1() {
   const bool instruments = estimation::OptionSwitch(kIns);
   if (instruments && estimation::InstrumentList().empty()) runtime::ReportError(kErrNoInstruments);
-  if (estimation::OptionSwitch(kHet)) runtime::ReportError(kErrNotAvailable, "HET");
   auto* equation = estimation::OptionObject<language::EQUATION>(kEqu);
   const std::vector<Pair> pairs = equation != nullptr ? estimation::CopyRegressorList(equation, false) : ReadRegressors();
   language::SERIES* dependent = SeriesParameter(1);
@@ -364,7 +408,19 @@ void InstrAR1() {
   language::ESample::Check(s);
 
   c.method = estimation::OptionGiven(kMet) ? static_cast<int>(estimation::OptionInteger(kMet)) : kHilu;
-  if ((c.method == kCorc || c.method == kMaxl) && InteriorGap(s)) {
+  const std::int64_t periods = language::PanelPeriods();
+  if (periods > 0) {
+    // A panel calendar: each individual starts afresh; HET gives each its own RHO.
+    if (s.mask == nullptr) language::ESample::AllocateMask(s);
+    if (estimation::OptionSwitch(kHet)) {
+      c.panel = 1;
+      c.method = kCorc;
+    } else {
+      c.panel = 2;
+      if (c.method == kCorc) c.method = kHilu;
+      else if (c.method == kMaxl) c.method = kSearch;
+    }
+  } else if ((c.method == kCorc || c.method == kMaxl) && InteriorGap(s)) {
     runtime::ReportWarning(kWarnGap);
     c.method = c.method == kCorc ? kHilu : kSearch;
   }
@@ -374,7 +430,7 @@ void InstrAR1() {
     else if (c.method == kSearch || c.method == kPrais) c.method = kHilu;
   }
   const double given_rho = estimation::OptionGiven(kRho) ? estimation::OptionReal(kRho) : runtime::MissingValue();
-  if (Valid(given_rho)) c.method = kGiven;
+  if (Valid(given_rho) && c.panel != 1) c.method = kGiven;
   c.likelihood = c.method == kMaxl || c.method == kSearch;
   c.keep_first = c.method == kMaxl || c.method == kSearch || c.method == kPrais;
   c.criterion = estimation::OptionGiven(kCvc) ? estimation::OptionReal(kCvc) : 1e-5;
@@ -391,6 +447,10 @@ void InstrAR1() {
     c.y.push_back(dependent->Value(t));
   }
   if (c.entries.size() < 2) runtime::ReportError(510);
+  c.first.assign(c.entries.size(), 0);
+  c.first[0] = 1;
+  for (std::size_t r = 1; r < c.entries.size(); ++r)
+    c.first[r] = c.panel != 0 && !language::SamePanelIndividual(c.entries[r - 1], c.entries[r]) ? 1 : 0;
   estimation::CovarianceContext weights;
   if (instruments) {
     estimation::InstrumentSetup(weights, k + 1, true);
@@ -408,15 +468,30 @@ void InstrAR1() {
   c.d = c.u;
 
   double rho = 0;
-  if (c.method == kGiven) rho = given_rho;
+  double* rho_entries = nullptr;
+  std::vector<double> rho_work;
+  if (c.panel == 1) {
+    if (auto* prh = estimation::OptionObject<language::SERIES>(kPrh)) {
+      language::SERIES::BeginWrite(prh, {s.start, s.end});
+      rho_entries = static_cast<double*>(language::SERIES::EntryAddress(prh, s.start));
+      std::fill(rho_entries, rho_entries + (s.end - s.start + 1), 0.0);
+    } else {
+      rho_work.assign(static_cast<std::size_t>(s.end - s.start + 1), 0.0);
+      rho_entries = rho_work.data();
+    }
+    IndividualRhos(c, rho_entries);
+  } else if (c.method == kGiven) rho = given_rho;
   else if (c.method == kCorc || c.method == kMaxl) rho = AR1Iterate(c);
   else rho = AR1Search(c);
   if (!Valid(rho) || !(std::fabs(rho) < 1)) runtime::ReportError(kErrNoRoot);
 
   // The covariance with the RHO column at RHO, then the coefficients' block at fixed RHO.
   AR1Regress(c, rho, false, true);
-  AR1Regress(c, rho, true, false);
-  std::vector<double> covariance = c.cov;
+  std::vector<double> covariance(static_cast<std::size_t>((k + 1) * (k + 2) / 2), 0.0);
+  if (c.panel != 1) {
+    AR1Regress(c, rho, true, false);
+    covariance = c.cov;
+  }
   double value = AR1Criterion(rho, &c);
   std::copy(c.cov.begin(), c.cov.end(), covariance.begin());
   if (c.likelihood) value = -value;
@@ -432,7 +507,11 @@ void InstrAR1() {
   if (k > 0) estimation::FormatRegressorLabels(r.Pairs(), k, r.labels);
   std::snprintf(r.labels + k * static_cast<std::int64_t>(estimation::kLabelSize), estimation::kLabelSize, "RHO");
   r.sample = s;
-  if (c.method == kCorc || c.method == kHilu || (c.method == kGiven && !c.likelihood)) {
+  if (c.panel != 0 && !c.keep_first) {
+    // On a panel calendar the first entry of every individual is dropped.
+    for (std::int64_t r2 = 0; r2 < c.Rows(); ++r2)
+      if (c.first[static_cast<std::size_t>(r2)] != 0) r.sample.Exclude(c.entries[static_cast<std::size_t>(r2)]);
+  } else if (c.method == kCorc || c.method == kHilu || (c.method == kGiven && !c.likelihood)) {
     // The statistics leave out the first entry the transformation drops.
     r.sample.start = c.entries[1];
   }
@@ -447,7 +526,7 @@ void InstrAR1() {
   r.variance_mode = 0;
   r.least_squares = !instruments;
   r.covariance_switch = 1;
-  const std::int64_t estimated = k + 1 - (c.method == kGiven ? 1 : 0);
+  const std::int64_t estimated = k + (c.panel == 1 ? c.individuals : 1) - (c.method == kGiven ? 1 : 0);
   r.AdjustmentA() = estimation::OptionGiven(kDfc) ? estimation::OptionInteger(kDfc) : 0;
   r.AdjustmentB() = estimated - k;
   r.FreeParameters() = estimated + 1;
@@ -466,12 +545,14 @@ void InstrAR1() {
   table.scale = r.seesq;
   table.labels = r.labels;
   table.dependent = dependent;
-  table.count = k + 1;
+  table.count = c.panel == 1 ? k : k + 1;
   table.degrees_of_freedom = r.DegreesOfFreedom();
   table.mode = 1;
   table.observations_suppressed = r.observations_suppressed;
   report.CoefficientTable(table);
   report.Output();
+  if (c.panel == 1 && estimation::OptionSwitch(kPri) && !r.observations_suppressed)
+    runtime::FormatOutput("RHO estimates range from %10.7lf to %10.7lf\n\n", c.rho_low, c.rho_high);
   const bool vcv = estimation::OptionSwitch(kVcv);
   if (vcv) estimation::ShowRegressionCovariance(r);
   estimation::PublishRegression(r, vcv, kPublishAR1);

@@ -6,13 +6,17 @@
 // includes the sum of log|JAC|.
 #include "instructions/regression/nlsystem_instruction.h"
 
+#include "instructions/regression/nlsystem_context.h"
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "estimation/constrained_step.h"
 #include "estimation/estimation_report.h"
+#include "estimation/instrument_list.h"
 #include "estimation/instruction_options.h"
 #include "estimation/optimizer.h"
 #include "estimation/parmset_binding.h"
@@ -29,6 +33,7 @@
 #include "interpreter/reader/parameter_reader.h"
 #include "language/frml.h"
 #include "language/matrix.h"
+#include "language/model.h"
 #include "language/parmset.h"
 #include "language/predefined_types.h"
 #include "language/reserved_variables.h"
@@ -57,158 +62,23 @@ constexpr int kErrNoCode = 903;
 constexpr int kErrDimensions = 605;
 constexpr int kErrNoData = 601;
 constexpr int kErrSingular = 1412;
-constexpr int kErrNotAvailable = 4362;
+constexpr int kErrNoInstruments = 1408;
+constexpr int kErrNotFormula = 908;
 constexpr int kErrNoArray = 615;
-constexpr int kErrShortVector = 4365;  // the FRML= expression gives fewer values than equations
 constexpr double kHalfLogTwoPi = 0.9189385332046728;
 constexpr int kPublishNlsystem = 0x65;
 constexpr int kEquationStatistics = 0x3D;
 
 bool Valid(double v) { return runtime::IsValidValue(v); }
 
-struct Equation {
-  language::FRML* frml = nullptr;
-  std::int64_t* code = nullptr;
-  std::shared_ptr<interp::BlockFormula> block;  // the formula over blocks of entries, when it can be
-  std::vector<double> y;      // entry-indexed dependent values; empty without one
-  std::vector<double> u;      // entry-indexed residuals
-  std::vector<double> d;      // n derivative series, each entry-indexed: d[l * (end + 1) + t]
-};
-
-struct NlsystemContext {
-  std::vector<Equation> equations;
-  estimation::ParmsetBinding binding;
-  std::vector<std::int64_t> start_code, only, reject, estimate, jacobian;
-  std::int64_t* vector_code = nullptr;  // FRML=: all residuals of an entry at once
-  estimation::ESample sample;
-  Optimizer record;
-  std::vector<double> sigma, inverse;  // packed w x w
-  std::int64_t w = 0, n = 0;
-  bool raw = false;
-  double log_jacobian = 0;
-
-  std::int64_t Span() const { return sample.end + 1; }
-};
-
-double EvaluateAt(std::int64_t* code, std::int64_t t, bool* ok) {
-  interp::CurrentEntry() = language::GetInterpreterCells().current_entry = t;
-  std::int64_t type = 0;
-  interp::EvalExpr(&type, code);
-  const interp::EvalSlot* slot = interp::ResultSlot();
-  *ok = true;
-  if (type == language::kTypeReal) return slot->real;
-  if (type == language::kTypeInteger) return static_cast<double>(slot->integer);
-  *ok = false;
-  return runtime::MissingValue();
-}
-
-// The FRML= expression's values at t (errors 615, 601, and 4365 when it holds fewer than
-// w values there).
-const double* VectorAt(NlsystemContext& c, std::int64_t t) {
-  interp::CurrentEntry() = language::GetInterpreterCells().current_entry = t;
-  std::int64_t type = 0;
-  interp::EvalExpr(&type, c.vector_code);
-  const interp::EvalSlot* slot = interp::ResultSlot();
-  const bool array = type != 0 && language::GetTypeTable().IsValid(type) &&
-                     language::GetTypeTable().Category(type) == language::kCatVector;
-  const auto* m = array ? static_cast<const language::MATRIX*>(slot->address) : nullptr;
-  if (m == nullptr) runtime::ReportError(kErrNoArray, static_cast<long>(t), 0L);
-  if (m->RawData() == nullptr) runtime::ReportError(kErrNoData, m->Name());
-  if (c.w > 0 && m->ElementCount() < c.w)
-    runtime::ReportError(kErrShortVector, static_cast<long>(m->ElementCount()), static_cast<long>(t),
-                         static_cast<long>(c.w));
-  return static_cast<const double*>(m->RawData());
-}
-
-// The residuals of every equation at x into out[j] (entry-indexed); false when rejected.
-bool NlsystemResiduals(NlsystemContext& c, const double* x, std::vector<std::vector<double>*>& out) {
-  estimation::ParmsetStore(c.binding, x);
-  const estimation::ESample& s = c.sample;
-  bool ok = true;
-  if (!c.only.empty()) {
-    const double v = EvaluateAt(c.only.data(), s.start, &ok);
-    if (!ok || !Valid(v) || v == 0) return false;
-  }
-  if (!c.start_code.empty()) EvaluateAt(c.start_code.data(), s.start, &ok);
-  if (!c.reject.empty()) {
-    const double v = EvaluateAt(c.reject.data(), s.start, &ok);
-    if (ok && Valid(v) && v != 0) return false;
-  }
-  if (c.vector_code != nullptr) {
-    for (std::int64_t t = s.start; t <= s.end; ++t) {
-      if (!s.Included(t)) continue;
-      const double* values = VectorAt(c, t);
-      for (std::size_t j = 0; j < out.size(); ++j) (*out[j])[static_cast<std::size_t>(t)] = values[j];
-    }
-  }
-  for (std::size_t j = 0; j < c.equations.size() && c.vector_code == nullptr; ++j) {
-    Equation& e = c.equations[j];
-    std::vector<double>& u = *out[j];
-    double values[interp::BlockFormula::kBlockEntries];
-    std::int64_t block_first = s.start, block_end = s.start - 1;
-    for (std::int64_t t = s.start; t <= s.end; ++t) {
-      if (!s.Included(t)) continue;
-      double f = 0;
-      if (e.block != nullptr) {
-        if (t > block_end) {
-          block_first = t;
-          const int count = static_cast<int>(std::min<std::int64_t>(s.end - t + 1, interp::BlockFormula::kBlockEntries));
-          e.block->Evaluate(t, count, values);
-          block_end = t + count - 1;
-        }
-        f = values[t - block_first];
-        ok = true;
-      } else {
-        f = EvaluateAt(e.code, t, &ok);
-      }
-      double v = ok ? f : runtime::MissingValue();
-      if (!e.y.empty()) v = Valid(e.y[static_cast<std::size_t>(t)]) && Valid(v) ? e.y[static_cast<std::size_t>(t)] - v : runtime::MissingValue();
-      u[static_cast<std::size_t>(t)] = v;
-    }
-  }
-  if (!c.jacobian.empty()) {
-    double total = 0;
-    std::int64_t count = 0;
-    for (std::int64_t t = s.start; t <= s.end; ++t) {
-      if (!s.Included(t)) continue;
-      total += std::log(std::fabs(EvaluateAt(c.jacobian.data(), t, &ok)));
-      ++count;
-    }
-    c.log_jacobian = total;
-    if (!c.raw && count > 0) {
-      const double scale = std::exp(-total / static_cast<double>(count * c.w));
-      for (std::vector<double>* u : out)
-        for (std::int64_t t = s.start; t <= s.end; ++t)
-          if (s.Included(t)) (*u)[static_cast<std::size_t>(t)] *= scale;
-    }
-  }
-  return true;
-}
-
-bool OwnResiduals(NlsystemContext& c, const double* x) {
-  std::vector<std::vector<double>*> out;
-  for (Equation& e : c.equations) out.push_back(&e.u);
-  return NlsystemResiduals(c, x, out);
-}
-
-// Row t usable in every equation's residuals (and, with derivatives, in theirs).
-bool Usable(const NlsystemContext& c, std::int64_t t, bool derivatives) {
-  if (!c.sample.Included(t)) return false;
-  for (const Equation& e : c.equations) {
-    if (!Valid(e.u[static_cast<std::size_t>(t)])) return false;
-    if (derivatives)
-      for (std::int64_t l = 0; l < c.n; ++l)
-        if (!Valid(e.d[static_cast<std::size_t>(l * c.Span() + t)])) return false;
-  }
-  return true;
-}
+using Equation = NlsystemEquation;
 
 double SigmaCriterion(NlsystemContext& c, const double* x) {
-  if (!OwnResiduals(c, x)) return runtime::MissingValue();
+  if (!NlsystemOwnResiduals(c, x)) return runtime::MissingValue();
   std::vector<double> row(static_cast<std::size_t>(c.w));
   long double sum = 0;
   for (std::int64_t t = c.sample.start; t <= c.sample.end; ++t) {
-    if (!Usable(c, t, false)) continue;
+    if (!NlsystemUsable(c, t, false)) continue;
     for (std::int64_t j = 0; j < c.w; ++j) row[static_cast<std::size_t>(j)] = c.equations[static_cast<std::size_t>(j)].u[static_cast<std::size_t>(t)];
     for (std::int64_t i = 0; i < c.w; ++i)
       for (std::int64_t j = 0; j < c.w; ++j)
@@ -217,52 +87,21 @@ double SigmaCriterion(NlsystemContext& c, const double* x) {
   return static_cast<double>(sum);
 }
 
-double CriterionCall(const double* x, void* data) { return SigmaCriterion(*static_cast<NlsystemContext*>(data), x); }
-
-// The derivative series of every equation for parameter l, by the optimiser's stencil.
-void NlsystemDerivatives(NlsystemContext& c, const double* x, std::int64_t l) {
-  const estimation::ESample& s = c.sample;
-  const std::int32_t order = c.record.settings.derivative_order;
-  const double step = estimation::DerivativeBaseStep(order);
-  struct Point { double at, weight; };
-  std::vector<Point> points;
-  if (order == 2) points = {{1, 0.5}, {-1, -0.5}};
-  else if (order == 3) points = {{2, -1.0 / 12}, {1, 2.0 / 3}, {-1, -2.0 / 3}, {-2, 1.0 / 12}};
-  else points = {{1, 1}, {0, -1}};
-  for (Equation& e : c.equations)
-    for (std::int64_t t = s.start; t <= s.end; ++t)
-      e.d[static_cast<std::size_t>(l * c.Span() + t)] = s.Included(t) ? 0.0 : runtime::MissingValue();
-  std::vector<double> trial(x, x + c.n);
-  std::vector<std::vector<double>> work(c.equations.size(), std::vector<double>(static_cast<std::size_t>(c.Span())));
-  std::vector<std::vector<double>*> out;
-  for (auto& v : work) out.push_back(&v);
-  for (const Point& p : points) {
-    const std::vector<double>* base = nullptr;
-    if (p.at == 0) {
-      for (std::size_t j = 0; j < work.size(); ++j) work[j] = c.equations[j].u;
-    } else {
-      trial[static_cast<std::size_t>(l)] = x[l] + p.at * step;
-      NlsystemResiduals(c, trial.data(), out);
-    }
-    (void)base;
-    for (std::size_t j = 0; j < work.size(); ++j)
-      for (std::int64_t t = s.start; t <= s.end; ++t)
-        if (s.Included(t)) c.equations[j].d[static_cast<std::size_t>(l * c.Span() + t)] += p.weight * work[j][static_cast<std::size_t>(t)] / step;
-  }
-  trial[static_cast<std::size_t>(l)] = x[l];
-  estimation::ParmsetStore(c.binding, x);
+double CriterionCall(const double* x, void* data) {
+  auto& c = *static_cast<NlsystemContext*>(data);
+  return c.instruments ? NlsystemGmmCriterion(c, x) : SigmaCriterion(c, x);
 }
 
 // Residuals and derivatives at x; g = sum D' S^-1 u, H = sum D' S^-1 D (packed).
 void SigmaProducts(NlsystemContext& c, const double* x) {
   Optimizer& o = c.record;
-  OwnResiduals(c, x);
+  NlsystemOwnResiduals(c, x);
   for (std::int64_t l = 0; l < c.n; ++l) NlsystemDerivatives(c, x, l);
   const std::int64_t n = c.n, w = c.w;
   std::vector<long double> g(static_cast<std::size_t>(n), 0.0L), h(static_cast<std::size_t>(n * (n + 1) / 2), 0.0L);
   std::vector<double> su(static_cast<std::size_t>(w)), sd(static_cast<std::size_t>(w * n));
   for (std::int64_t t = c.sample.start; t <= c.sample.end; ++t) {
-    if (!Usable(c, t, true)) continue;
+    if (!NlsystemUsable(c, t, true)) continue;
     // S^-1 u and S^-1 D at t.
     for (std::int64_t i = 0; i < w; ++i) {
       long double a = 0;
@@ -294,7 +133,7 @@ std::int64_t ResidualCovariance(const NlsystemContext& c, std::vector<double>& s
   std::vector<long double> sum(static_cast<std::size_t>(w * (w + 1) / 2), 0.0L);
   std::int64_t rows = 0;
   for (std::int64_t t = c.sample.start; t <= c.sample.end; ++t) {
-    if (!Usable(c, t, false)) continue;
+    if (!NlsystemUsable(c, t, false)) continue;
     ++rows;
     for (std::int64_t i = 0; i < w; ++i)
       for (std::int64_t j = 0; j <= i; ++j)
@@ -314,18 +153,135 @@ void CheckSquare(const language::MATRIX* m, std::int64_t w) {
                          static_cast<long>(m->Cols()));
 }
 
-}  // namespace
+// The equations of the MODEL option: every member a FRML (error 908).
+void ModelEquations(NlsystemContext& c, const language::MODEL* model) {
+  for (std::int64_t i = 0; i < model->count; ++i) {
+    const language::ModelMember& member = model->members[i];
+    if (!member.formula) runtime::ReportError(kErrNotFormula);
+    Equation e;
+    e.frml = static_cast<language::FRML*>(member.object);
+    c.equations.push_back(std::move(e));
+  }
+}
 
-void InstrNLS() {
-  if (estimation::OptionSwitch(kIns)) runtime::ReportError(kErrNotAvailable, "INSTRUMENTS");
-  if (estimation::OptionGiven(kMod)) runtime::ReportError(kErrNotAvailable, "MODEL");
-  auto context = std::make_unique<NlsystemContext>();
-  NlsystemContext& c = *context;
+// The covariance options: CLUSTER's values grouped, else the lag window.
+void CovarianceSetUp(NlsystemContext& c, std::vector<double>& clusters) {
+  estimation::ESample& s = c.sample;
+  const OptionFormula cluster(kClu);
+  if (const double* v = language::ESample::EvaluateSeries(s, cluster.OrNull(), 1)) {
+    clusters.assign(static_cast<std::size_t>(c.Span()), runtime::MissingValue());
+    for (std::int64_t t = s.start; t <= s.end; ++t) clusters[static_cast<std::size_t>(t)] = v[t - s.start];
+  }
+  CovarianceRequest request;
+  request.robust = estimation::OptionSwitch(kRob);
+  request.lags = estimation::OptionReal(kLag);
+  request.lags_given = estimation::OptionGiven(kLag);
+  request.window = estimation::OptionGiven(kLwi) ? static_cast<int>(estimation::OptionInteger(kLwi)) : kWindowNone;
+  request.damp = estimation::OptionReal(kDam);
+  if (const auto* lwf = estimation::OptionObject<language::MATRIX>(kLwf)) {
+    request.user_window_given = true;
+    if (lwf->RawData() == nullptr) runtime::ReportError(kErrNoData, lwf->Name());
+    request.user_window.assign(static_cast<const double*>(lwf->RawData()),
+                               static_cast<const double*>(lwf->RawData()) + lwf->ElementCount());
+  }
+  SetUpCovarianceOptions(c.options, c.window, request, clusters.empty() ? nullptr : clusters.data(), s);
+}
+
+// The products of iteration k: the S-weighted ones, or with instruments the weight rebuilt
+// when due and the GMM normal equations.
+void Products(NlsystemContext& c, std::int64_t k, bool update_due) {
+  if (!c.instruments) {
+    SigmaProducts(c, c.record.x());
+    return;
+  }
+  if (update_due) {
+    // A weight of the residuals reads those at the current coefficients.
+    if (k > 0 && !c.gmm.factored) NlsystemOwnResiduals(c, c.record.x());
+    NlsystemGmmWeight(c, k);
+  }
+  NlsystemGmmProducts(c, c.record.x());
+}
+
+// Robust covariance without instruments: B M B with M the middle matrix of the score rows
+// D(t)' S^-1 u(t) by the options (clustered, lag window or plain).
+void ScoreSandwich(NlsystemContext& c, const std::vector<double>& bread, double* cov) {
+  estimation::SystemCovariance record;
+  estimation::SystemCovariance::Allocate(record, c.w, 0);
+  record.sigma_inverse = c.inverse;
+  record.parameters = c.n;
+  estimation::ColumnRows residuals, derivatives;
+  std::vector<estimation::ColumnReader> u, d;
+  for (Equation& e : c.equations) u.push_back(estimation::ColumnReader::OfArray(e.u.data(), 0, c.sample.end, 0));
+  for (Equation& e : c.equations)
+    for (std::int64_t l = 0; l < c.n; ++l)
+      d.push_back(estimation::ColumnReader::OfArray(e.d.data() + l * c.Span(), 0, c.sample.end, 0));
+  estimation::ColumnRows::BuildFromColumns(residuals, std::move(u), nullptr);
+  estimation::ColumnRows::BuildFromColumns(derivatives, std::move(d), nullptr);
+  record.residual_rows = residuals.source;
+  record.derivative_rows = derivatives.source;
+  estimation::SystemCovariance::RobustFromScores(record, &c.options, c.sample, bread.data(), c.n, cov);
+}
+
+void WriteDerivatives(NlsystemContext& c, language::MATRIX* der) {
+  const estimation::ESample& s = c.sample;
+  const std::vector<void*> elements = language::DimensionForOutput(der, c.w, c.n);
+  for (std::int64_t j = 0; j < c.w; ++j)
+    for (std::int64_t l = 0; l < c.n; ++l) {
+      const std::size_t k = static_cast<std::size_t>(j + l * c.w);
+      if (k >= elements.size()) continue;
+      auto* series = static_cast<language::SERIES*>(elements[k]);
+      language::SERIES::BeginWrite(series, {s.start, s.end});
+      const Equation& e = c.equations[static_cast<std::size_t>(j)];
+      for (std::int64_t t = s.start; t <= s.end; ++t)
+        *static_cast<double*>(language::SERIES::EntryAddress(series, t)) =
+            s.Included(t) ? e.d[static_cast<std::size_t>(l * c.Span() + t)] : runtime::MissingValue();
+    }
+}
+
+void WriteSymmetric(language::MATRIX* target, const std::vector<double>& packed, std::int64_t n) {
+  // A SYMMETRIC target stores the packed lower triangle; any other the full matrix.
+  const std::vector<void*> elements = language::DimensionForOutput(target, n, n);
+  if (elements.size() == packed.size()) {
+    for (std::size_t k = 0; k < packed.size(); ++k) *static_cast<double*>(elements[k]) = packed[k];
+    return;
+  }
+  for (std::int64_t i = 0; i < n; ++i)
+    for (std::int64_t j = 0; j < n; ++j)
+      if (static_cast<std::size_t>(i + j * n) < elements.size())
+        *static_cast<double*>(elements[static_cast<std::size_t>(i + j * n)]) = numerics::SymmetricAt(packed.data(), i, j);
+}
+
+const char* GmmTitle(const NlsystemGmm& g, std::string& title) {
+  if (g.update == kUpdateNone) title = "GMM-Input Weight Matrix";
+  else if (g.update == kUpdateOnce) title = "GMM-Single Weight Matrix";
+  else if ((g.flags & 15) == 2) title = "GMM-No ZU Dependence";
+  else if ((g.flags & estimation::kCovClustered) != 0) title = "GMM-Grouped Weight Matrix";
+  else if ((g.flags & estimation::kCovLagWindow) != 0) title = "GMM-Continuously Updated Weight Matrix";
+  else title = "GMM-Factored Weight Matrix";
+  if (g.update != kUpdateNone && g.update != kUpdateOnce && (g.flags & 16) != 0) title += " with Centering";
+  return title.c_str();
+}
+
+
+// The settings and results of one NLSYSTEM beside its context.
+struct NlsystemRun {
+  const language::MATRIX* fixed = nullptr;  // CV: S held fixed
+  bool factored = true;                     // S re-estimated between iterations
+  bool constrained = false, robust = false;
+  int update = kUpdateConverge;
+  std::int64_t rank = 0, rows = 0;
+  double criterion = 0;
+  std::vector<double> covariance, sigma, clusters;
+};
+
+// The equations: the MODEL option, the FRML option, or the formulas after the range.
+void GatherEquations(NlsystemContext& c) {
   const interp::ParameterBlock& parameters = interp::CurrentParameters();
   estimation::ESample& s = c.sample;
   s.start = EntryParameter(1);
   s.end = EntryParameter(2);
-  if (auto* vector_frml = estimation::OptionObject<language::FRML>(kFrm))
+  if (const auto* model = estimation::OptionObject<language::MODEL>(kMod)) ModelEquations(c, model);
+  if (auto* vector_frml = estimation::OptionObject<language::FRML>(kFrm); vector_frml != nullptr && c.equations.empty())
     c.vector_code = language::FRML::Code(vector_frml, "NLSYSTEM");
   if (c.vector_code != nullptr) {
     language::ESample::Normalize(s);
@@ -340,7 +296,8 @@ void InstrNLS() {
     if (m->RawData() == nullptr) runtime::ReportError(kErrNoData, m->Name());
     c.equations.resize(static_cast<std::size_t>(m->Rows()));
   }
-  for (std::int64_t k = 3; k <= parameters.Count() && c.vector_code == nullptr; ++k) {
+  const bool listed = c.vector_code == nullptr && c.equations.empty();
+  for (std::int64_t k = 3; k <= parameters.Count() && listed; ++k) {
     const interp::ParameterRecord& record = parameters.Record(k);
     if (record.Object() == nullptr) continue;
     Equation e;
@@ -358,13 +315,23 @@ void InstrNLS() {
     if (e.frml->dependent != nullptr) language::ESample::FitToSeries(s, e.frml->dependent, 0);
   }
   language::ESample::Normalize(s);
+}
+
+// Parameters, the sample, the residual and derivative arrays, the per-entry formulas, the
+// first evaluation and the covariance options; answers the start values.
+std::vector<double> SetUpSample(NlsystemContext& c, NlsystemRun& run) {
+  estimation::ESample& s = c.sample;
   estimation::ParmsetBind(estimation::OptionObject<language::PARMSET>(kPar), c.binding);
   c.n = c.binding.n;
-  if (c.binding.m > 0) runtime::ReportError(kErrNotAvailable, "constraints of the parameter set");
+  run.constrained = c.binding.m > 0;
   const OptionFormula smpl(kSmp);
   language::ESample::ApplySmpl(s, smpl.OrNull());
+  if (c.instruments) {
+    estimation::ESample::IncludeSeries(s, estimation::InstrumentList());
+    estimation::ESample::MarkMissing(s, estimation::InstrumentList());
+  }
   language::ESample::Check(s);
-  const std::int64_t n = c.n, w = c.w;
+  const std::int64_t n = c.n;
   for (Equation& e : c.equations) {
     if (e.frml != nullptr && e.frml->dependent != nullptr) {
       e.y.assign(static_cast<std::size_t>(c.Span()), runtime::MissingValue());
@@ -379,16 +346,44 @@ void InstrNLS() {
   c.estimate = estimation::OptionCode(kEst);
   c.jacobian = estimation::OptionCode(kJac);
   bool ok = true;
-  if (!c.estimate.empty()) EvaluateAt(c.estimate.data(), s.start, &ok);
+  if (!c.estimate.empty()) NlsystemEvaluateAt(c.estimate.data(), s.start, &ok);
   std::vector<double> x(c.binding.start);
-  if (!OwnResiduals(c, x.data())) runtime::ReportError(kErrNoEntries);
+  if (!NlsystemOwnResiduals(c, x.data())) runtime::ReportError(kErrNoEntries);
   // An entry stays only where every equation has a residual; the ends stay as they are.
   if (s.mask == nullptr) language::ESample::AllocateMask(s);
   for (std::int64_t t = s.start; t <= s.end; ++t)
-    if (s.Included(t) && !Usable(c, t, false)) s.Exclude(t);
+    if (s.Included(t) && !NlsystemUsable(c, t, false)) s.Exclude(t);
   if (language::ESample::Count(s) == 0) runtime::ReportError(kErrNoEntries);
   if (!language::ESample::IsMasked(s)) s.mask = nullptr;
+  CovarianceSetUp(c, run.clusters);
+  return x;
+}
 
+// S (the identity or CV) and its inverse, and the GMM weighting with instruments.
+void SetUpSigma(NlsystemContext& c, NlsystemRun& run) {
+  const std::int64_t w = c.w;
+  const auto* fixed = run.fixed = estimation::OptionObject<language::MATRIX>(kCv);
+  c.sigma.assign(static_cast<std::size_t>(w * (w + 1) / 2), 0.0);
+  if (fixed != nullptr) {
+    CheckSquare(fixed, w);
+    const auto* data = static_cast<const double*>(fixed->RawData());
+    std::copy(data, data + w * (w + 1) / 2, c.sigma.begin());
+  } else {
+    for (std::int64_t i = 0; i < w; ++i) c.sigma[static_cast<std::size_t>(numerics::PackedIndex(i, i))] = 1.0;
+  }
+  c.inverse = c.sigma;
+  if (numerics::CholeskyFactor(c.inverse.data(), w, numerics::kCholeskyInverse) < w)
+    runtime::ReportError(kErrSingular, static_cast<long>(numerics::FirstDeficientColumn));
+  // Without instruments S is re-estimated between iterations (the factored form).
+  if (c.instruments) {
+    NlsystemSetUpGmm(c, fixed);
+    run.factored = c.gmm.factored;
+    run.update = c.gmm.update;
+  }
+}
+
+void SetUpOptimizer(NlsystemContext& c, const NlsystemRun& run, const std::vector<double>& x) {
+  const std::int64_t n = c.n;
   Optimizer& o = c.record;
   Optimizer::Init(o, n, false);
   Optimizer::AllocateHillClimbing(o, n, false);
@@ -398,50 +393,135 @@ void InstrNLS() {
   o.settings.subiterations = static_cast<std::int32_t>(estimation::OptionInteger(kSub));
   if (estimation::OptionGiven(kCvc) && Valid(estimation::OptionReal(kCvc)))
     o.settings.criterion = estimation::OptionReal(kCvc);
-  o.method = static_cast<std::int32_t>(estimation::OptimizerMethod::kGaussNewton);
+  o.method = static_cast<std::int32_t>(run.constrained ? estimation::OptimizerMethod::kBfgsInequalities
+                                                   : estimation::OptimizerMethod::kGaussNewton);
   std::copy(x.begin(), x.end(), o.x());
-  const auto* fixed = estimation::OptionObject<language::MATRIX>(kCv);
-  c.sigma.assign(static_cast<std::size_t>(w * (w + 1) / 2), 0.0);
-  if (fixed != nullptr) {
-    CheckSquare(fixed, w);
-    const auto* data = static_cast<const double*>(fixed->RawData());
-    std::copy(data, data + w * (w + 1) / 2, c.sigma.begin());
-  } else {
-    for (std::int64_t i = 0; i < w; ++i) c.sigma[static_cast<std::size_t>(numerics::PackedIndex(i, i))] = 1.0;
-  }
-  std::int64_t rank = n;
-  for (std::int64_t k = 0; k <= o.settings.iterations; ++k) {
-    c.inverse = c.sigma;
-    const std::int64_t srank = numerics::CholeskyFactor(c.inverse.data(), w, numerics::kCholeskyInverse);
-    if (srank < w) runtime::ReportError(kErrSingular, static_cast<long>(srank + 1));
-    if (!c.estimate.empty()) EvaluateAt(c.estimate.data(), s.start, &ok);
-    SigmaProducts(c, o.x());
-    rank = numerics::CholeskyFactor(o.inverse_hessian(), n, numerics::kCholeskyInverse);
-    double value = SigmaCriterion(c, o.x());
+}
+
+// The iterations: products, Gauss-Newton (or constrained BFGS) step, S re-estimated; then the
+// covariance, projected onto the active constraints when there are any.
+void Iterate(NlsystemContext& c, NlsystemRun& run) {
+  Optimizer& o = c.record;
+  const estimation::ESample& s = c.sample;
+  const std::int64_t n = c.n, w = c.w;
+  run.rank = n;
+  bool ok = true;
+  const std::int64_t first = run.update == kUpdateOnce ? 1 : 0;
+  for (std::int64_t k = first; k <= o.settings.iterations && n > 0; ++k) {
+    if (run.factored) {
+      c.inverse = c.sigma;
+      const std::int64_t srank = numerics::CholeskyFactor(c.inverse.data(), w, numerics::kCholeskyInverse);
+      if (srank < w) runtime::ReportError(kErrSingular, static_cast<long>(srank + 1));
+    }
+    const bool update_due = run.update == kUpdateConverge || (run.update == kUpdateOnce && k == 1);
+    if (!c.estimate.empty()) NlsystemEvaluateAt(c.estimate.data(), s.start, &ok);
+    if (run.constrained && k > first) {
+      // BFGS keeps its own inverse Hessian: only the gradient is taken from the products.
+      std::vector<double> kept(o.inverse_hessian(), o.inverse_hessian() + o.PackedSize());
+      Products(c, k, update_due);
+      std::copy(kept.begin(), kept.end(), o.inverse_hessian());
+    } else {
+      Products(c, k, update_due);
+      run.rank = numerics::CholeskyFactor(o.inverse_hessian(), n, numerics::kCholeskyInverse);
+      // D'WD is half the Hessian of the criterion, D'Wu half its gradient: BFGS compares
+      // gradients of one scale.
+      if (run.constrained)
+        for (std::int64_t i = 0; i < o.PackedSize(); ++i) o.inverse_hessian()[i] *= 0.5;
+    }
+    double value = (c.instruments ? NlsystemGmmCriterion(c, o.x()) : SigmaCriterion(c, o.x()));
     const double old_value = value;
     o.iteration = k;
-    Optimizer::HillClimbStep(value, &CriterionCall, o, &c);
+    if (run.constrained) {
+      for (std::int64_t i = 0; i < n; ++i) o.g()[i] *= 2.0;
+      estimation::ParmsetStore(c.binding, o.x());
+      if (k > first) estimation::ConstrainedBFGSUpdate(o, c.binding);
+      estimation::HillClimbIteration(value, &CriterionCall, o, c.binding, &c, k, true, o.trace != 0);
+    } else {
+      Optimizer::HillClimbStep(value, &CriterionCall, o, &c);
+      if (o.trace) Optimizer::PrintIteration(o, old_value, value);
+    }
     estimation::ParmsetStore(c.binding, o.x());
-    if (o.trace) Optimizer::PrintIteration(o, old_value, value);
     if ((o.status == 1 && k >= 1) || o.status == 2) break;
-    if (fixed == nullptr) {
-      OwnResiduals(c, o.x());
+    if (run.factored && run.fixed == nullptr) {
+      NlsystemOwnResiduals(c, o.x());
       ResidualCovariance(c, c.sigma);
     }
   }
+  if (n == 0) o.status = 1;
+  run.covariance.assign(o.inverse_hessian(), o.inverse_hessian() + o.PackedSize());
+  if (run.constrained && n > 0) {
+    // The Gauss-Newton inverse at the estimates, projected onto the active constraints.
+    Products(c, o.iteration, false);
+    numerics::CholeskyFactor(o.inverse_hessian(), n, numerics::kCholeskyInverse);
+    run.covariance.assign(static_cast<std::size_t>(o.PackedSize()), 0.0);
+    estimation::ProjectInverseHessian(run.covariance.data(), c.binding, o);
+  }
+}
 
+// At the estimates: the criterion, the sandwiches, the J statistic and its variants, DERIVES
+// and SWOUT.
+void FinishEstimates(NlsystemContext& c, NlsystemRun& run, estimation::RegressionResults& r) {
+  Optimizer& o = c.record;
+  const std::int64_t n = c.n;
+  // Residuals and derivatives at the estimates for the sandwiches, the J test and DERIVES.
+  const bool robust = run.robust = estimation::OptionSwitch(kRob);
+  const std::int64_t jrobust = estimation::OptionGiven(kJro) ? estimation::OptionInteger(kJro) : 0;
+  auto* der = estimation::OptionObject<language::MATRIX>(kDer);
+  double& criterion = run.criterion;
+  std::vector<double>& covariance = run.covariance;
+  const std::int64_t rank = run.rank;
+  std::vector<double> bread = covariance;
+  if (c.instruments) {
+    NlsystemGmmProducts(c, o.x());
+    criterion = NlsystemGmmCriterion(c, o.x());
+  } else {
+    NlsystemOwnResiduals(c, o.x());
+    for (std::int64_t l = 0; l < n; ++l) NlsystemDerivatives(c, o.x(), l);
+    criterion = SigmaCriterion(c, o.x());
+  }
+  std::vector<double> sigma;
+  ResidualCovariance(c, sigma);
+  if (c.instruments) {
+    // The sandwich of the estimator; the J variants need its middle matrix and factor.
+    std::vector<double> sandwich(covariance.size());
+    c.sigma = sigma;
+    if (n > 0 && (robust || jrobust != 0)) NlsystemGmmSandwich(c, bread.data(), sandwich.data());
+    if (robust && n > 0) covariance = sandwich;
+    c.gmm.context.b = bread;
+    r.j_df = static_cast<double>(std::max<std::int64_t>(c.gmm.moment_rank - rank, 0));
+    r.j_stat = criterion;
+    r.j_mode = -1;
+    if (jrobust == 1 && n > 0) {
+      r.j_stat = estimation::CovarianceContext::JStatistic(c.gmm.context);
+      r.j_mode = 1;
+    } else if (jrobust == 2 && n > 0) {
+      r.j_signif = r.j_df > 0 ? estimation::CovarianceContext::JSignificance(c.gmm.context, criterion) : 0.0;
+      r.j_mode = 2;
+    }
+  } else if (robust && n > 0) {
+    ScoreSandwich(c, bread, covariance.data());
+  }
+  if (der != nullptr) WriteDerivatives(c, der);
+  if (auto* swo = estimation::OptionObject<language::MATRIX>(kSwo); swo != nullptr && c.instruments)
+    WriteSymmetric(swo, NlsystemGmmFullWeight(c), c.gmm.q);
+
+}
+
+// The final residuals without the Jacobian scaling, S and the results record.
+void FillResults(NlsystemContext& c, NlsystemRun& run, estimation::RegressionResults& r) {
+  Optimizer& o = c.record;
+  const estimation::ESample& s = c.sample;
+  const std::int64_t n = c.n, w = c.w;
   // The final residuals, without the Jacobian scaling, and the system's covariance.
   c.raw = true;
-  OwnResiduals(c, o.x());
+  NlsystemOwnResiduals(c, o.x());
   estimation::ParmsetStore(c.binding, o.x());
-  std::vector<double> sigma;
-  const std::int64_t rows = ResidualCovariance(c, sigma);
-  estimation::RegressionResults r;
-  estimation::RegressionResults::Init(r);
+  const std::int64_t rows = run.rows = ResidualCovariance(c, run.sigma);
+  const std::vector<double>& sigma = run.sigma;
   r.regressor_count = n;
   estimation::RegressionResults::Allocate(r, 0);
   std::copy_n(o.x(), n, r.coefficients);
-  std::copy_n(o.inverse_hessian(), o.PackedSize(), r.covariance);
+  std::copy(run.covariance.begin(), run.covariance.end(), r.covariance);
   for (std::int64_t i = 0; i < n; ++i)
     std::snprintf(r.labels + i * static_cast<std::int64_t>(estimation::kLabelSize), estimation::kLabelSize, "%s",
                   c.binding.parameters[static_cast<std::size_t>(i)].label);
@@ -450,25 +530,34 @@ void InstrNLS() {
   r.covariance_mode = 2;
   r.least_squares = false;
   r.covariance_switch = 1;
-  const double criterion = SigmaCriterion(c, o.x());
-  r.function_value = criterion;
-  r.FreeParameters() = n + (fixed == nullptr ? w * (w + 1) / 2 : 0);
+  r.robust_note = run.robust;
+  r.options = c.options;
+  r.function_value = run.criterion;
+  r.FreeParameters() = n + (run.fixed == nullptr ? w * (w + 1) / 2 : 0);
   r.Observations() = rows;
-  r.Rank() = rank;
+  r.Rank() = run.rank;
   r.AdjustmentA() = 0;
   std::vector<double> factor = sigma;
   double log_det = 0;
   const std::int64_t srank = numerics::CholeskyFactor(factor.data(), w, numerics::kCholeskyFactorOnly, &log_det);
   const double t_count = static_cast<double>(rows);
-  r.log_likelihood = srank == w ? -kHalfLogTwoPi * static_cast<double>(w) * t_count -
-                                      0.5 * t_count * (static_cast<double>(w) + log_det) + c.log_jacobian
-                                : runtime::MissingValue();
+  r.log_likelihood = srank == w && !c.instruments ? -kHalfLogTwoPi * static_cast<double>(w) * t_count -
+                                                        0.5 * t_count * (static_cast<double>(w) + log_det) + c.log_jacobian
+                                                  : runtime::MissingValue();
   estimation::RegressionResults::TakeSampleArrays(r, s.end);
+}
+
+void Report(NlsystemContext& c, const NlsystemRun& run, estimation::RegressionResults& r) {
+  const Optimizer& o = c.record;
+  const std::int64_t n = c.n;
   estimation::REGOUT report(estimation::OptionSwitch(kPri));
-  report.Header(r, estimation::OptionText(kTit), "Non-Linear System Estimation", nullptr);
+  std::string title = "Non-Linear System Estimation";
+  report.Header(r, estimation::OptionText(kTit), c.instruments ? GmmTitle(c.gmm, title) : title.c_str(), nullptr);
   report.Convergence(o);
   report.StdErrorNote(r);
-  report.Statistics(r, nullptr, nullptr, estimation::kStatObservations | estimation::kStatLogLikelihood);
+  report.Statistics(r, nullptr, nullptr,
+                    estimation::kStatObservations |
+                        (c.instruments ? estimation::kStatJ | estimation::kStatFunctionValue : estimation::kStatLogLikelihood));
   // A block per equation with a dependent variable: its fit over the same entries, with
   // the sums divided by the number of entries.
   const std::int64_t adjustment = r.AdjustmentB();
@@ -480,7 +569,7 @@ void InstrNLS() {
   }
   r.dependent = nullptr;
   r.AdjustmentB() = adjustment;
-  r.Observations() = rows;
+  r.Observations() = run.rows;
   estimation::REGTABLEOUTPUT table;
   table.coefficients = r.coefficients;
   table.covariance = r.covariance;
@@ -493,6 +582,14 @@ void InstrNLS() {
   report.Output();
   const bool vcv = estimation::OptionSwitch(kVcv);
   if (vcv) estimation::ShowRegressionCovariance(r);
+}
+
+// Publication, RESIDS, CVOUT, the reserved variables and the residual covariance report.
+void Publish(NlsystemContext& c, const NlsystemRun& run, estimation::RegressionResults& r) {
+  const Optimizer& o = c.record;
+  const estimation::ESample& s = c.sample;
+  const std::int64_t w = c.w;
+  const bool vcv = estimation::OptionSwitch(kVcv);
   estimation::PublishRegression(r, vcv, kPublishNlsystem);
   if (auto* res = estimation::OptionObject<language::MATRIX>(kRes)) {
     const std::vector<void*> elements = language::DimensionForOutput(res, w, 1);
@@ -504,19 +601,8 @@ void InstrNLS() {
             s.Included(t) ? c.equations[static_cast<std::size_t>(j)].u[static_cast<std::size_t>(t)] : runtime::MissingValue();
     }
   }
-  if (auto* cvo = estimation::OptionObject<language::MATRIX>(kCvo)) {
-    // A SYMMETRIC target stores the packed lower triangle; any other the full matrix.
-    const std::vector<void*> elements = language::DimensionForOutput(cvo, w, w);
-    if (elements.size() == sigma.size()) {
-      for (std::size_t k = 0; k < sigma.size(); ++k) *static_cast<double*>(elements[k]) = sigma[k];
-    } else {
-      for (std::int64_t i = 0; i < w; ++i)
-        for (std::int64_t j = 0; j < w; ++j)
-          if (static_cast<std::size_t>(i + j * w) < elements.size())
-            *static_cast<double*>(elements[static_cast<std::size_t>(i + j * w)]) = numerics::SymmetricAt(sigma.data(), i, j);
-    }
-  }
-  std::vector<double> published = sigma;
+  if (auto* cvo = estimation::OptionObject<language::MATRIX>(kCvo)) WriteSymmetric(cvo, run.sigma, w);
+  std::vector<double> published = run.sigma;
   estimation::SetSigmaLogdet(published.data(), w);
   language::SetReservedScalar("%LOGL", r.log_likelihood);
   language::SetReservedScalar("%NVAR", w);
@@ -524,8 +610,9 @@ void InstrNLS() {
   language::SetReservedScalar("%CVCRIT", o.final_criterion);
   language::SetReservedScalar("%ITERS", static_cast<std::int64_t>(o.iteration));
   language::SetReservedScalar("%CONVERGED", static_cast<std::int64_t>(o.status == 1 ? 1 : 0));
-  language::SetReservedScalar("%UZWZU", criterion);
-  language::SetReservedScalar("%FUNCVAL", criterion);
+  language::SetReservedScalar("%UZWZU", run.criterion);
+  if (run.constrained) language::SetReservedArray("%LAGRANGE", c.binding.m, 1, c.binding.lagrange.data());
+  language::SetReservedScalar("%FUNCVAL", run.criterion);
   if (estimation::OptionSwitch(kSig)) {
     std::vector<char> labels(static_cast<std::size_t>(w) * estimation::kLabelSize + 1, 0);
     for (std::int64_t j = 0; j < w; ++j) {
@@ -536,9 +623,30 @@ void InstrNLS() {
       else if (e.frml != nullptr && e.frml->Name() != nullptr && e.frml->Name()[0] != 0) std::snprintf(slot, estimation::kLabelSize, "%.16s", e.frml->Name());
       else std::snprintf(slot, estimation::kLabelSize, "Residual(%ld)", static_cast<long>(j + 1));
     }
-    std::vector<double> shown = sigma;
+    std::vector<double> shown = run.sigma;
     estimation::ShowCovarianceReport("Covariance\\Correlation Matrix of Residuals", labels.data(), shown.data(), w, true);
   }
+}
+
+}  // namespace
+
+void InstrNLS() {
+  auto context = std::make_unique<NlsystemContext>();
+  NlsystemContext& c = *context;
+  c.instruments = estimation::OptionSwitch(kIns);
+  if (c.instruments && estimation::InstrumentList().empty()) runtime::ReportError(kErrNoInstruments);
+  NlsystemRun run;
+  GatherEquations(c);
+  const std::vector<double> x = SetUpSample(c, run);
+  SetUpSigma(c, run);
+  SetUpOptimizer(c, run, x);
+  Iterate(c, run);
+  estimation::RegressionResults r;
+  estimation::RegressionResults::Init(r);
+  FinishEstimates(c, run, r);
+  FillResults(c, run, r);
+  Report(c, run, r);
+  Publish(c, run, r);
 }
 
 void InstallNlsystemHandler() {
