@@ -61,6 +61,10 @@ struct SurRequest {
 };
 
 //! The set-up and the results of one SUR.
+//! Weighting forms settled from the options (the covariance flags beyond the lag window
+//! and the clusters): no dependence of u and z, the factored weight Σ^-1 ⊗ B, centring.
+inline constexpr std::int32_t kFlagNoDependence = 2, kFlagFactored = 8, kFlagCentred = 16;
+
 struct SurState {
   std::int64_t m = 0, slots = 0, coefficients = 0;  //!< equations, N, K
   std::vector<language::EQUATION*> equations;

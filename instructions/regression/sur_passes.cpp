@@ -23,7 +23,6 @@ using numerics::PackedIndex;
 constexpr int kSigmaSingular = 1412;
 constexpr int kSystemSingular = 1413;
 constexpr double kHalfLog2Pi = 0.9189385332046728;
-constexpr std::int32_t kFlagCentred = 16;
 
 std::size_t Packed(std::int64_t n) { return static_cast<std::size_t>(n * (n + 1) / 2); }
 
@@ -187,14 +186,20 @@ void SetUpInstrumentContext(SurState& s, SystemParts& p, const SurRequest& q) {
 // The sandwich F'SF of the instrument estimator into cov; with the factored weight the block
 // form of the middle is Σ ⊗ Z'Z at the final residuals and F uses the weight expanded.
 void InstrumentSandwich(SurState& s, SystemParts& p, const double* bread, double* cov) {
-  if (!s.factored) {
+  // Settled on the factored form, the middle is Σ ⊗ Z'Z also under a given system weight.
+  const bool block_middle = (s.record.options.flags & kFlagFactored) != 0;
+  if (!s.factored && !block_middle) {
     SystemCovariance::Robust(p.record, p.context, s.record.sample, bread, s.coefficients, cov);
     return;
   }
-  p.record.sigma_inverse = s.weight_sigma_inverse;
-  p.record.block = s.instrument_block;
-  p.record.structured = false;
-  estimation::SystemCovarianceBlocks(p.context.a.data(), p.record, p.context);
+  if (s.factored) {
+    p.record.sigma_inverse = s.weight_sigma_inverse;
+    p.record.block = s.instrument_block;
+    p.record.structured = false;
+    estimation::SystemCovarianceBlocks(p.context.a.data(), p.record, p.context);
+  } else {
+    p.context.a = s.full_weight;
+  }
   SystemCovariance blocks = p.record;
   blocks.sigma_inverse = s.sigma;
   blocks.block = s.zz;

@@ -31,7 +31,6 @@ constexpr int kNoLastRegression = 1401;
 constexpr int kWrongCount = 1403;
 constexpr int kNotInMoments = 1405;
 constexpr int kTooFewRows = 1421;
-constexpr std::int32_t kFlagNoDependence = 2, kFlagFactored = 8, kFlagCentred = 16;
 
 std::size_t Packed(std::int64_t n) { return static_cast<std::size_t>(n * (n + 1) / 2); }
 
@@ -218,7 +217,7 @@ void SetUpInstruments(SurState& s, const SurRequest& q, estimation::CovarianceCo
   } else if (s.factored && q.iwmatrix != nullptr) {
     s.moment_rank = s.m * ic.weight_rank;
   }
-  if ((q.covariance.robust || q.jrobust != 0) && s.factored) {
+  if ((q.covariance.robust || q.jrobust != 0) && (s.record.options.flags & kFlagFactored) != 0) {
     s.zz.assign(Packed(s.q), 0.0);
     estimation::AccumulateCrossProducts(s.zz.data(), nullptr, ic.rows, s.q, ic.row.data(), e, 0);
   }
