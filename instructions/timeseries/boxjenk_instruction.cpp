@@ -31,6 +31,7 @@
 #include "interpreter/reader/parameter_reader.h"
 #include "language/equation.h"
 #include "language/matrix.h"
+#include "language/type_table.h"
 #include "language/predefined_types.h"
 #include "language/reserved_variables.h"
 #include "language/sample.h"
@@ -55,6 +56,7 @@ enum Option : int {
 };
 
 constexpr int kErrCardSeries = 702;
+constexpr int kErrCardLag = 4641;  // a lag of an input card below 1 or not whole
 constexpr int kErrNoData = 601;
 constexpr int kErrRange = 510;
 constexpr int kErrGaps = 1420;
@@ -88,11 +90,27 @@ std::vector<std::int64_t> LagsOption(int option, std::int64_t span) {
   return lags;
 }
 
+// A numerator or denominator field: a count m (lags 1..m) or an array of the lags
+// themselves (error 707 for a lag below 1); the numerator also has lag 0.
 std::vector<std::int64_t> CardLags(const interp::CardItem& item, bool with_zero) {
   std::vector<std::int64_t> lags;
   if (with_zero) lags.push_back(0);
-  if (item.type == language::kTypeInteger && item.value != nullptr)
+  if (item.value == nullptr) return lags;
+  if (item.type == language::kTypeInteger) {
     for (std::int64_t i = 1; i <= *static_cast<std::int64_t*>(item.value); ++i) lags.push_back(i);
+    return lags;
+  }
+  const auto* array = static_cast<const language::MATRIX*>(item.value);
+  const bool integers = array->ElementType() == language::kTypeInteger;
+  const void* data = array->RawData();
+  for (std::int64_t k = 0; data != nullptr && k < array->ElementCount(); ++k) {
+    const double v = integers ? static_cast<double>(static_cast<const std::int64_t*>(data)[k])
+                              : static_cast<const double*>(data)[k];
+    if (!(v >= 1 && v < 1e9) || v != std::floor(v)) runtime::ReportError(kErrCardLag, v);
+    const auto lag = static_cast<std::int64_t>(v);
+    if (std::find(lags.begin(), lags.end(), lag) == lags.end()) lags.push_back(lag);
+  }
+  std::sort(lags.begin(), lags.end());
   return lags;
 }
 
@@ -196,8 +214,12 @@ void InstrBOX() {
     }
   } else {
     const std::int64_t count = estimation::OptionInteger(kInp);
-    const std::vector<std::int64_t> types = {language::kTypeSeriesReal, language::kTypeInteger, language::kTypeInteger,
-                                             language::kTypeInteger};
+    // numerator and denominator: a lag count, or the lags as an INTEGER or REAL array
+    language::TypeTable& table = language::GetTypeTable();
+    const std::int64_t lag_arrays = table.Intern(language::kCatAlternative, language::kTypeVectorInteger,
+                                                 language::kTypeVectorReal);
+    const std::int64_t count_or_lags = table.Intern(language::kCatAlternative, language::kTypeInteger, lag_arrays);
+    const std::vector<std::int64_t> types = {language::kTypeSeriesReal, count_or_lags, count_or_lags, language::kTypeInteger};
     for (std::int64_t i = 0; i < count; ++i) {
       const std::vector<interp::CardItem> card = interp::NextSupplementaryCard(i, types);
       auto item = [&](std::size_t k) { return k < card.size() ? card[k] : interp::CardItem{}; };
