@@ -29,9 +29,10 @@ bool LastRegressionView(language::LastRegressionView* view) {
   if (!estimation::LastRegressionExists()) return false;
   const estimation::RegressionResults& r = estimation::LastRegressionRecord();
   view->flags = r.state;
-  view->count = r.regressor_count;
-  view->terms = r.Pairs();
-  view->coefficients = r.coefficients;
+  const estimation::LastRegressionEquation& form = estimation::LastRegressionEquationForm();
+  view->count = form.terms.empty() ? r.regressor_count : static_cast<std::int64_t>(form.terms.size());
+  view->terms = form.terms.empty() ? r.Pairs() : form.terms.data();
+  view->coefficients = form.terms.empty() ? r.coefficients : form.coefficients.data();
   view->dependent = r.dependent;
   // The residual variance is the RSS over the degrees of freedom.
   const std::int64_t df = const_cast<estimation::RegressionResults&>(r).DegreesOfFreedom();

@@ -36,6 +36,7 @@ struct Image {
 struct Store {
   Image last;
   bool exists = false;
+  LastRegressionEquation equation;  // the model's equation form, when the estimator left one
   std::map<std::int64_t, Image> saved;
   std::int64_t next_id = 1;
   std::int64_t token = static_cast<std::int64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) | 1;
@@ -189,7 +190,12 @@ void RegressionResults::SaveAsLast(const RegressionResults& r) {
   Store& store = GetStore();
   CopyToImage(r, store.last);
   store.exists = true;
+  store.equation = LastRegressionEquation{};
 }
+
+void SetLastRegressionEquation(const LastRegressionEquation& equation) { GetStore().equation = equation; }
+
+const LastRegressionEquation& LastRegressionEquationForm() { return GetStore().equation; }
 
 void RegressionResults::Reset(RegressionResults& r) {
   const Image& image = GetStore().last;
@@ -313,6 +319,7 @@ void ResetLastRegression() {
   Store& store = GetStore();
   store.last = Image{};
   store.exists = false;
+  store.equation = LastRegressionEquation{};
   store.saved.clear();
 }
 

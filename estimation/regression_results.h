@@ -95,6 +95,16 @@ const RegressionResults& LastRegressionRecord();
 //! The last regression's record for changing its coefficients and covariance in place
 //! ("%BETA" shares its coefficient storage).
 RegressionResults& MutableLastRegressionRecord();
+//! An estimator whose coefficients are not the terms of a linear equation (ARIMA) leaves its
+//! model written as one: the equation made from the last regression takes these terms.
+struct LastRegressionEquation {
+  std::vector<language::EquationTerm> terms;
+  std::vector<double> coefficients;
+};
+//! Stores the equation form of the last regression (cleared when the next one is saved).
+void SetLastRegressionEquation(const LastRegressionEquation& equation);
+//! The equation form of the last regression; no terms when it has none.
+const LastRegressionEquation& LastRegressionEquationForm();
 //! Forgets the last regression and every saved copy (interpreter reset, tests).
 void ResetLastRegression();
 

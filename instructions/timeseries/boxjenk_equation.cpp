@@ -3,8 +3,10 @@
 // AR factor, everything except an input's own terms multiplied through by its denominator.
 #include "instructions/timeseries/boxjenk_equation.h"
 
+#include <algorithm>
 #include <vector>
 
+#include "estimation/regression_results.h"
 #include "language/equation_builder.h"
 #include "language/frml.h"
 #include "language/series_tables.h"
@@ -105,6 +107,11 @@ void DefineBoxJenkEquation(const BoxJenkEquations& e, language::EQUATION* target
   language::EQUATION* built = builder.Build(target, true);
   built->dependent = y;
   built->variance = e.variance;
+  // The model's terms are also the equation of the last estimation (UFORECAST, %RLFROMEQN).
+  estimation::LastRegressionEquation form;
+  form.terms.assign(built->terms, built->terms + std::max<std::int64_t>(built->size, 0));
+  form.coefficients.assign(built->Coefficients(), built->Coefficients() + std::max<std::int64_t>(built->size, 0));
+  estimation::SetLastRegressionEquation(form);
   if (target != nullptr) {
     if (residuals != nullptr && m.end >= m.start) target->SetResiduals(residuals, {m.start, m.end});
     else target->SetResiduals(nullptr, {0, -1});
