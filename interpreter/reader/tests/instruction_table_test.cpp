@@ -207,6 +207,10 @@ TEST(InstructionTableTest, OptionTypesFollowTheInstructions) {
       {225, "HMA", 2}, {225, "VMI", 2}, {225, "VLO", 2}, {225, "WID", 2},
       {219, "SUB", 5}, {219, "WID", 2}, {220, "SML", 21}, {220, "LML", 21}, {220, "WID", 2},
       {61, "BUT", 20}, {61, "STA", 48}, {61, "DEF", 1},
+      // targets the instructions write, matrices given by option, an integer expression
+      {156, "DER", 439}, {174, "CMO", 441}, {174, "DUM", 428}, {174, "RES", 439},
+      {212, "RES", 458}, {213, "FOR", 464}, {214, "FRO", 1}, {222, "SER", 200},
+      {230, "A", 16}, {230, "B", 15}, {230, "C", 15}, {230, "Q", 17},
   };
   for (const auto& c : cases) {
     const InstructionRow& row = InstructionRowOf(c.number);
