@@ -135,7 +135,7 @@ inline constexpr InstructionDef kInstructionSet[kInstructionCount] = {
     {"TAB", "44 429 430", "PRI=1 TIT:5 WIN:5 SMP:46 WEI:46 MAT:16 PIC:5 SHU:27"},  // 108
     {"STA", "45 44", "PRI=1 TIT:5 SMP:46 WEI:46 SHU:27 MOM=1 FRA WIN:5 CEN=1"},  // 109
     {"EXT", "45 44", "PRI=1 TIT:5 SMP:46 SHU:27"},  // 110
-    {"MVS", "45 44 49 60", "WID:1=5 CEN EXT(ZER REP RES SHO) MEA:49 VAR:49 MIN:49 MAX:49 MED:49 IQR:49 FRA:2 RES:439"},  // 111
+    {"MVS", "45 44 49 60", "WID:1=5 CEN EXT(ZER REP RES SHO) MEA:49 VAR:49 MIN:49 MAX:49 MED:49 IQR:49 FRA:34 RES:439"},  // 111
     {"ADD", "45 45 44 49 1", ""},  // 112
     {"SUB", "45 45 44 49 1", ""},  // 113
     {"MUL", "45 45 44 49 1", ""},  // 114

@@ -211,6 +211,8 @@ TEST(InstructionTableTest, OptionTypesFollowTheInstructions) {
       {156, "DER", 439}, {174, "CMO", 441}, {174, "DUM", 428}, {174, "RES", 439},
       {212, "RES", 458}, {213, "FOR", 464}, {214, "FRO", 1}, {222, "SER", 200},
       {230, "A", 16}, {230, "B", 15}, {230, "C", 15}, {230, "Q", 17},
+      // one real or an array of reals, sorted out by the handler
+      {111, "FRA", 34},
   };
   for (const auto& c : cases) {
     const InstructionRow& row = InstructionRowOf(c.number);
