@@ -214,6 +214,18 @@ TEST(InstructionTableTest, OptionTypesFollowTheInstructions) {
       // one real or an array of reals, sorted out by the handler
       {111, "FRA", 34},
   };
+  // Switches whose instruction has them on unless switched off.
+  const struct {
+    int number;
+    const char* key;
+  } on_by_default[] = {{174, "FTE"}, {174, "PRI"}};
+  for (const auto& c : on_by_default) {
+    const InstructionRow& row = InstructionRowOf(c.number);
+    const std::int64_t j = FindOption(c.key, row.option_count, FirstOptionDescriptor(c.number));
+    ASSERT_GE(j, 0) << c.number << " " << c.key;
+    EXPECT_EQ(OptionDescriptorOf(c.number, static_cast<int>(j))[kOptionTypeSlot], 0) << c.number << " " << c.key;
+    EXPECT_NE(OptionDescriptorOf(c.number, static_cast<int>(j))[kOptionDefaultSlot], 0) << c.number << " " << c.key;
+  }
   for (const auto& c : cases) {
     const InstructionRow& row = InstructionRowOf(c.number);
     const std::int64_t j = FindOption(c.key, row.option_count, FirstOptionDescriptor(c.number));
