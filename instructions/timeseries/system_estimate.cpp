@@ -234,8 +234,7 @@ void InstrEST() {
   const char* method = ect ? "Cointegrated Least Squares" : mixed ? "Mixed Estimation" : "Least Squares";
   const bool print = interp::OptionOn(kPri);
   // FTESTS is on unless switched off; without PRINT it must be asked for.
-  const bool fte_written = interp::OptionWritten(kFte);
-  const bool tests = s.varForm != 0 && (fte_written ? interp::OptionOn(kFte) : print);
+  const bool tests = s.varForm != 0 && interp::OptionOn(kFte) && (interp::OptionWritten(kFte) || print);
   estimation::REGOUT report(print || tests);
   report.Header(r, interp::OptionString(kTit), "VAR/System", method);
   r.regressor_count = 0;

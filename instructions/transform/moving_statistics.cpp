@@ -10,6 +10,7 @@
 #include "language/matrix.h"
 #include "language/predefined_types.h"
 #include "language/series.h"
+#include "language/type_table.h"
 #include "runtime/error_report.h"
 #include "runtime/missing_value.h"
 
@@ -22,6 +23,7 @@ enum MovingOption { kWid = 0, kCen = 1, kExt = 2, kMea = 3, kVar = 4, kMin = 5, 
 enum EndRule { kNoRule = 0, kZeros = 1, kRepeat = 2, kRestrict = 3, kShorten = 4 };
 
 constexpr int kBadProbability = 1505;
+constexpr int kTypeMismatch = 122;
 
 // A sum with Neumaier's compensation: adding and removing thousands of terms keeps it exact
 // to a few units of the last place of the terms.
@@ -103,10 +105,19 @@ std::vector<double> Probabilities(bool* given) {
   std::vector<double> p;
   *given = OptionGiven(kFra);
   if (!*given) return p;
+  // One real, or an array of reals: the option is read as any value and sorted out here.
   const std::int64_t type = interp::OptionValueType(kFra);
-  if (type == language::kTypeReal || type == language::kTypeInteger) {
+  const language::TypeTable& types = language::GetTypeTable();
+  const std::int64_t base = types.IsValid(type) ? types.Unwrap(type) : 0;
+  if (base == language::kTypeReal || base == language::kTypeInteger) {
     p.push_back(OptionReal(kFra));
   } else {
+    if (base == 0 || !language::IsArrayCategory(types.Category(base)) ||
+        types.Triple(base).element != language::kTypeReal) {
+      char found[256] = "";
+      if (base != 0) types.DisplayName(base, found, sizeof found);
+      runtime::ReportError(kTypeMismatch, found, "REAL or VECTOR[REAL]");
+    }
     auto* vector = static_cast<language::MATRIX*>(OptionObject(kFra));
     if (vector == nullptr) runtime::ReportError(615);
     const auto* data = static_cast<const double*>(language::MATRIX::DataAtLeast(vector, 0));

@@ -207,7 +207,25 @@ TEST(InstructionTableTest, OptionTypesFollowTheInstructions) {
       {225, "HMA", 2}, {225, "VMI", 2}, {225, "VLO", 2}, {225, "WID", 2},
       {219, "SUB", 5}, {219, "WID", 2}, {220, "SML", 21}, {220, "LML", 21}, {220, "WID", 2},
       {61, "BUT", 20}, {61, "STA", 48}, {61, "DEF", 1},
+      // targets the instructions write, matrices given by option, an integer expression
+      {156, "DER", 439}, {174, "CMO", 441}, {174, "DUM", 428}, {174, "RES", 439},
+      {212, "RES", 458}, {213, "FOR", 464}, {214, "FRO", 1}, {222, "SER", 200},
+      {230, "A", 16}, {230, "B", 15}, {230, "C", 15}, {230, "Q", 17},
+      // one real or an array of reals, sorted out by the handler
+      {111, "FRA", 34},
   };
+  // Switches whose instruction has them on unless switched off.
+  const struct {
+    int number;
+    const char* key;
+  } on_by_default[] = {{174, "FTE"}, {174, "PRI"}};
+  for (const auto& c : on_by_default) {
+    const InstructionRow& row = InstructionRowOf(c.number);
+    const std::int64_t j = FindOption(c.key, row.option_count, FirstOptionDescriptor(c.number));
+    ASSERT_GE(j, 0) << c.number << " " << c.key;
+    EXPECT_EQ(OptionDescriptorOf(c.number, static_cast<int>(j))[kOptionTypeSlot], 0) << c.number << " " << c.key;
+    EXPECT_NE(OptionDescriptorOf(c.number, static_cast<int>(j))[kOptionDefaultSlot], 0) << c.number << " " << c.key;
+  }
   for (const auto& c : cases) {
     const InstructionRow& row = InstructionRowOf(c.number);
     const std::int64_t j = FindOption(c.key, row.option_count, FirstOptionDescriptor(c.number));

@@ -4,6 +4,7 @@
 #   random_systems.qpf / .expected  - a stable and two saddle-path systems, solved
 #   not_unique.qpf                  - fewer unstable roots than expectational errors
 #   no_stable_solution.qpf          - more unstable roots than expectational errors
+#   forward_block.qpf / .expected   - the forward block (ETZ) of two saddle-path systems
 # Run: /usr/bin/python3 make_random_systems.py
 import numpy as np
 from scipy.linalg import ordqz, pinv
@@ -96,3 +97,79 @@ for name, title, m, stable in (("not_unique", "One unstable root for two expecta
     open(name + ".qpf", "w").write("\n".join(lines) + "\n")
     open(name + ".status", "w").write("1\n")
     open(name + ".expected", "w").write("## The linear rational-expectations system has no unique stable solution\n")
+
+
+def forward_block(g0, g1, psi, pi):
+    """The forward part as the published method writes it: y(t) gains
+    ywt fmat^(j-1) fwt e(t+j) for a foreseen shock j steps ahead; returns ywt fmat^j fwt for
+    j = 0, 1, 2 and the unstable roots."""
+    n = g0.shape[0]
+    s, t, _, _, q, z = ordqz(g1, g0, sort="iuc", output="real")
+    ns = int(np.sum(np.abs(np.linalg.eigvals(np.linalg.solve(g0, g1))) < 1))
+    qt = q.T
+    q1, q2 = qt[:ns], qt[ns:]
+    t11, t12, t22 = t[:ns, :ns], t[:ns, ns:], t[ns:, ns:]
+    s22 = s[ns:, ns:]
+    phi = (q1 @ pi) @ pinv(q2 @ pi)
+    x = np.eye(n)
+    x[:ns, :ns] = np.linalg.inv(t11)
+    x[:ns, ns:] = x[:ns, :ns] @ (phi @ t22 - t12)
+    ywt = (z @ x)[:, ns:]
+    fmat = np.linalg.solve(s22, t22)
+    fwt = -np.linalg.solve(s22, q2 @ psi)
+    return [ywt @ np.linalg.matrix_power(fmat, j) @ fwt for j in range(3)], fmat
+
+
+def complex_pair_system(n, k, m):
+    """As system, the unstable roots a complex pair of modulus 1.6 (a 2 x 2 Schur block)."""
+    g0 = rng.normal(size=(n, n)) + n * np.eye(n)
+    v = rng.normal(size=(n, n)) + 2 * np.eye(n)
+    b = np.diag(np.concatenate([rng.uniform(0.1, 0.9, n - 2), [0.0, 0.0]]))
+    b[n - 2:, n - 2:] = 1.6 * np.array([[np.cos(0.7), -np.sin(0.7)], [np.sin(0.7), np.cos(0.7)]])
+    g1 = g0 @ v @ b @ np.linalg.inv(v)
+    roots = np.concatenate([np.diag(b)[:n - 2], [1.6, 1.6]])
+    return g0, g1, rng.normal(size=(n, 1)), rng.normal(size=(n, k)), rng.normal(size=(n, m)), roots
+
+
+lines = ["* The forward block of saddle-path systems beside the published method's forward part",
+         "* (made by make_random_systems.py): the products L M^j N, j = 0 to 2, are free of the",
+         "* basis of the unstable block; M has the trace and determinant of the inverse unstable roots."]
+for title, n, k, m, stable in (("Two unstable roots, two expectational errors", 5, 2, 2, 3),
+                               ("Three unstable roots, three expectational errors, one shock", 6, 1, 3, 3),
+                               ("A complex pair of unstable roots", 5, 2, 2, 3)):
+    if title.startswith("A complex"):
+        g0, g1, c, psi, pi, roots = complex_pair_system(n, k, m)
+    else:
+        g0, g1, c, psi, pi, roots = system(n, k, m, stable)
+    products, fmat = forward_block(g0, g1, psi, pi)
+    lines += ["* " + title] + components(g0, g1, c, psi, pi)
+    lines.append("declare vect[rect] etz")
+    lines.append("dsge(analysis=input,components=com,a=a,etz=etz)")
+    lines.append("display \"Sizes\" %rows(etz(1)) %cols(etz(1)) %rows(etz(2)) %cols(etz(3))")
+    power = "etz(1)*etz(3)", "etz(1)*etz(2)*etz(3)", "etz(1)*etz(2)*etz(2)*etz(3)"
+    for j, (form, ref) in enumerate(zip(power, products)):
+        lines.append("compute ok = %%maxvalue(%%abs(%s - %s)) < 1e-9" % (form, literal(ref)))
+        lines.append("display \"L M^%d N\" ok" % j)
+    inverse = 1.0 / np.linalg.eigvals(np.linalg.solve(g0, g1))
+    inverse = inverse[np.abs(inverse) < 1]
+    lines.append("compute ok = abs(%%trace(etz(2)) - %.17g) < 1e-9 .and. abs(%%det(etz(2)) - %.17g) < 1e-9"
+                 % (np.trace(fmat), np.prod(inverse).real))
+    lines.append("display \"M roots\" ok")
+    assert abs(np.trace(fmat) - np.sum(inverse).real) < 1e-9
+# Closed form: with x = rho x{1} - e1 and y = beta y{-1} + x - e2, a shock foreseen j + 1
+# entries ahead moves y by -beta^(j+1)/(1 - beta rho) (e1) and -beta^(j+1) (e2), x not at all.
+lines += ["* Closed form: x = rho x{1} + shock, y = beta y{-1} + x",
+          "declare series x y",
+          "compute rho = 0.9, beta = 0.5",
+          "frml fx x = rho*x{1}",
+          "frml fy y = beta*y{-1} + x",
+          "group simple fx fy",
+          "dsge(model=simple,etz=etz) x y",
+          "compute mj = %identity(%rows(etz(2)))",
+          "do j = 0,2",
+          "  compute p = etz(1)*mj*etz(3), mj = mj*etz(2)",
+          "  compute ok = %maxvalue(%abs(||p(1,1),p(1,2)||)) < 1e-12 .and. abs(p(2,1) + beta^(j+1)/(1-beta*rho)) < 1e-12 .and. $",
+          "    abs(p(2,2) + beta^(j+1)) < 1e-12",
+          "  display \"Foreseen\" j+1 ok",
+          "end do j"]
+open("forward_block.qpf", "w").write("\n".join(lines) + "\n")
