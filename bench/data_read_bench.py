@@ -69,7 +69,9 @@ def main():
     work = tempfile.mkdtemp(prefix="data_read_bench_")
     try:
         csv = os.path.join(work, "data.csv")
-        write_csv(csv)
+        # Written by a process of its own: a child's peak memory counts the peak of the process
+        # that started it (the kernel keeps the larger at exec), so this one must stay small.
+        subprocess.run(["/usr/bin/python3", os.path.abspath(__file__), "--write", csv], check=True)
         for name, text in (("read.qpf", QUOB_READ), ("linreg.qpf", QUOB_LINREG), ("read.inp", GRETL_READ),
                            ("linreg.inp", GRETL_LINREG)):
             with open(os.path.join(work, name), "w") as fh:
@@ -115,4 +117,7 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    if len(sys.argv) == 3 and sys.argv[1] == "--write":
+        write_csv(sys.argv[2])
+    else:
+        main()

@@ -69,6 +69,7 @@ struct SeriesInfo {
 struct TransferRecord : TransferAccumulator {
   char name[17] = {};
   void* binding = nullptr;  //!< where the target stores (set by EDataTarget::WantSeries)
+  std::int64_t target_index = -1;  //!< the target's own note of the record (-1: none)
   TransferRecord() : TransferAccumulator(NewTransferAccumulator()) {}
 };
 
@@ -139,6 +140,9 @@ class EDataTarget {
   void StoreAccumulated(std::int64_t s, TransferRecord& record);
 
   EBaseRead* reader = nullptr;  //!< the reader now delivering
+  //! Set by a reader that stores all of its series' entries before it reads any of them
+  //! back: new series may be given their missing values as the entries are reached.
+  bool fill_as_written = false;
 };
 
 //! The state and the operations every reader shares.

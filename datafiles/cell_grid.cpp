@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/page_release.h"
 #include "runtime/missing_value.h"
 
 namespace quob::datafiles {
@@ -38,6 +39,8 @@ void CellGrid::Clear() {
   columns_ = 0;
   kept_row_ = kept_column_ = -1;
   keep_all_texts_ = true;
+  rows_in_order_ = true;
+  released_rows_ = 0;
 }
 
 void CellGrid::Reserve(std::size_t cells, std::size_t rows) {
@@ -118,6 +121,7 @@ std::size_t CellGrid::Slot(std::int64_t row, std::int64_t column) {
     std::copy_n(tags_.begin() + static_cast<std::ptrdiff_t>(start), length, tags_.begin() + moved);
     std::fill_n(tags_.begin() + static_cast<std::ptrdiff_t>(start), length, kTagNone);
     start = row_start_[r] = moved;
+    rows_in_order_ = false;
   }
   values_.resize(static_cast<std::size_t>(start) + c + 1, 0.0);
   tags_.resize(static_cast<std::size_t>(start) + c + 1, kTagNone);
@@ -126,7 +130,7 @@ std::size_t CellGrid::Slot(std::int64_t row, std::int64_t column) {
 }
 
 std::int64_t CellGrid::Find(std::int64_t row, std::int64_t column) const {
-  if (row < 0 || column < 0 || row >= Rows()) return -1;
+  if (row < released_rows_ || column < 0 || row >= Rows()) return -1;
   const auto r = static_cast<std::size_t>(row);
   if (static_cast<std::uint64_t>(column) >= row_length_[r]) return -1;
   return static_cast<std::int64_t>(row_start_[r]) + column;
@@ -285,8 +289,24 @@ void CellGrid::ReverseRows(std::int64_t first, std::int64_t last) {
   first = std::max<std::int64_t>(first, 0);
   last = std::min(last, Rows() - 1);
   if (first >= last) return;
+  rows_in_order_ = false;
   std::reverse(row_start_.begin() + first, row_start_.begin() + last + 1);
   std::reverse(row_length_.begin() + first, row_length_.begin() + last + 1);
+}
+
+// The values and tags of the released rows lie before the first kept row's cells; their
+// whole pages are given back (they read as zero, which no released row is asked for).
+void CellGrid::ReleaseRowsBefore(std::int64_t row) {
+  row = std::min(row, Rows());
+  if (row <= released_rows_) return;
+  const std::int64_t from = released_rows_;
+  released_rows_ = row;
+  if (!rows_in_order_) return;
+  const std::size_t first = static_cast<std::size_t>(row_start_[static_cast<std::size_t>(from)]);
+  const std::size_t end = row < Rows() ? static_cast<std::size_t>(row_start_[static_cast<std::size_t>(row)]) : values_.size();
+  if (end <= first) return;
+  platform::ReleasePages(values_.data() + first, (end - first) * sizeof(double));
+  platform::ReleasePages(tags_.data() + first, end - first);
 }
 
 }  // namespace quob::datafiles

@@ -58,7 +58,7 @@ class CellGrid {
   //! A number that lies in the value array (its text dropped, or none): its value, kind
   //! (1 or 2) and whether it came with a text; false for any other cell. At gives the same.
   bool NumberAt(std::int64_t row, std::int64_t column, double& value, int& kind, bool& had_text) const {
-    if (row < 0 || column < 0 || row >= Rows()) return false;
+    if (row < released_rows_ || column < 0 || row >= Rows()) return false;
     const auto r = static_cast<std::size_t>(row);
     if (static_cast<std::uint64_t>(column) >= row_length_[r]) return false;
     const std::size_t i = static_cast<std::size_t>(row_start_[r]) + static_cast<std::size_t>(column);
@@ -76,6 +76,10 @@ class CellGrid {
   void CellText(const GridCell& cell, char* buffer, std::size_t size) const;
   //! Puts rows first..last into reverse order.
   void ReverseRows(std::int64_t first, std::int64_t last);
+  //! Rows before this one will not be read again: they read as having no cells, and the
+  //! memory of their numbers goes back to the system where the rows lie in order (a grid
+  //! whose rows were moved or reversed keeps it until Clear).
+  void ReleaseRowsBefore(std::int64_t row);
 
   std::int64_t Rows() const { return static_cast<std::int64_t>(row_start_.size()); }
   std::int64_t Columns() const { return columns_; }
@@ -108,6 +112,8 @@ class CellGrid {
   std::int64_t columns_ = 0;
   std::int64_t kept_row_ = -1, kept_column_ = -1;
   bool keep_all_texts_ = true;
+  bool rows_in_order_ = true;        //!< each row's cells lie after those of the rows before
+  std::int64_t released_rows_ = 0;   //!< rows before this one read as having no cells
 };
 
 }  // namespace quob::datafiles

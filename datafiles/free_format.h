@@ -26,6 +26,7 @@ class DataFree : public ETableRead {
   int NextName(char* name) override;
   int NextText(char* text) override;
   int NextRow() override { NextRecord(); return 0; }
+  bool ReadCellsAtOnce(CellGrid& grid) override;
 
   //! The format state: the token source and the cell counters.
   struct CONTENT {

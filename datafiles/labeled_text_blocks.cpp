@@ -1,6 +1,6 @@
-// Reading a whole delimited text file at once: the stream is read in rounds of large blocks,
-// the whole lines of a round are cut into cells on several threads, and the cells are
-// stored in the order of the file, as NextCell would have given them.
+// Reading a whole delimited or free-format text file at once: the stream is read in rounds of
+// large blocks, the whole lines of a round are cut into cells on several threads, and the
+// cells are stored in the order of the file, as NextCell would have given them.
 #include <algorithm>
 #include <cstring>
 #include <exception>
@@ -32,7 +32,14 @@ inline constexpr std::size_t kBytesPerThread = std::size_t{1} << 16;
 }  // namespace
 
 bool DataPRN::ReadCellsAtOnce(CellGrid& grid) {
-  TextDataUnitSource& source = content_.source;
+  TextRows rows;
+  if (!ReadTextAtOnce(content_.source, grid, rows)) return false;
+  content_.row = rows.row;
+  content_.column = 0;
+  return true;
+}
+
+bool ETableRead::ReadTextAtOnce(TextDataUnitSource& source, CellGrid& grid, TextRows& rows) {
   SharedTextBuffer& shared = SharedText();
   if (exact_integers || shared.reuse_token || !source.AtStreamStart()) return false;
   const DelimiterRules rules{source.comma_separates, source.tab_delimited, source.blank_separates};
@@ -102,6 +109,10 @@ bool DataPRN::ReadCellsAtOnce(CellGrid& grid) {
     }
     return true;
   };
+  // Free format: the row and column of the next field, and whether the rest of the line is
+  // passed over (its row is full).
+  std::int64_t free_row = 0, free_column = 0;
+  bool line_done = false;
   // The cells in the file's order, each as NextCell would have left it.
   auto store = [&](const Round& round) {
     for (std::size_t k = 0; k < round.slices.size(); ++k) {
@@ -111,12 +122,19 @@ bool DataPRN::ReadCellsAtOnce(CellGrid& grid) {
         runtime::PumpMessages(1);
         for (; c < block.cells.size() && block.cells[c].line == line; ++c) {
           const BlockCell& cell = block.cells[c];
-          const std::int64_t r = row + line;
+          const std::int64_t file_row = row + line;  // the line in the file
+          std::int64_t r = file_row, column = cell.column;
+          if (rows.free) {
+            if (line_done) continue;
+            r = free_row;
+            column = free_column++;
+            if (rows.width > 0 && free_column == rows.width) line_done = true;
+          }
           if (cell.kind == kCellInteger || cell.kind == kCellReal) {
-            StorePlainNumber(grid, r, cell.column, cell.kind, cell.value, block.texts.data() + cell.text);
+            StorePlainNumber(grid, r, column, cell.kind, cell.value, block.texts.data() + cell.text);
             continue;
           }
-          if (cell.cut) source.WarnCutField(first_line + r);
+          if (cell.cut) source.WarnCutField(first_line + file_row);
           std::memcpy(shared.text, block.texts.data() + cell.text, cell.length);
           shared.text[cell.length] = '\0';
           shared.position = cell.length;
@@ -128,7 +146,14 @@ bool DataPRN::ReadCellsAtOnce(CellGrid& grid) {
             kind = ClassifyToken();
             if (cell.cut) kind = KindOfCutCell(kind);
           }
-          StoreCell(grid, kind, r, cell.column);
+          StoreCell(grid, kind, r, column);
+        }
+        if (rows.free) {  // a full row, or a line that ends a row of its own
+          if (line_done || (rows.width <= 0 && free_column > 0)) {
+            ++free_row;
+            free_column = 0;
+          }
+          line_done = false;
         }
       }
       row += block.lines;
@@ -146,8 +171,8 @@ bool DataPRN::ReadCellsAtOnce(CellGrid& grid) {
     current = 1 - current;
   }
   source.EndRawRead(line_ends, last_line_end);
-  content_.row = row;
-  content_.column = 0;
+  rows.row = rows.free ? free_row : row;
+  rows.column = rows.free ? free_column : 0;
   shared.text[0] = '\0';
   shared.position = 0;
   return true;

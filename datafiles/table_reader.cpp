@@ -356,6 +356,8 @@ void ETableRead::ReadValues(EDataTarget& t, const Layout& layout, std::vector<Tr
   options.reverse = 0;
   std::int64_t l = t.FirstEntry();
   std::int64_t individual = 1, previous = 0;
+  constexpr std::int64_t kReleaseStep = 16384;
+  const bool release = !reverse && layout.orientation == kDownPage;
   for (std::int64_t i = 0; i < layout.value_count && t.HasEntry(l); ++i) {
     const std::int64_t k = reverse ? layout.value_count - 1 - i : i;
     if (layout.dates) {
@@ -364,6 +366,13 @@ void ETableRead::ReadValues(EDataTarget& t, const Layout& layout, std::vector<Tr
       SetCurrentDate(t.HasCalendar() ? k + 1 : l);
     }
     t.StoreDate(current_point.date, l);
+    // Down the page, the rows above the value position are read no more: their memory goes
+    // back as the series take theirs.
+    if (release && i % kReleaseStep == 0) {
+      std::int64_t row = 0, column = 0;
+      layout.ValueCell(0, k, row, column);
+      grid_->ReleaseRowsBefore(row);
+    }
     for (std::size_t s = 0; s < series.size(); ++s) {
       TransferRecord& r = series[s];
       r.value = runtime::MissingValue();
@@ -411,6 +420,7 @@ void ETableRead::ReadAll(EDataTarget& t) {
     return;
   }
   bad_cells = 0;
+  t.fill_as_written = true;
   // Numbers need their texts only where labels and dates are read.
   grid_->KeepNumberTextsOnlyAt(options.first_row, options.first_column);
   ReadCells(*grid_);

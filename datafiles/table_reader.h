@@ -6,6 +6,7 @@
 
 #include "datafiles/base_read.h"
 #include "datafiles/cell_grid.h"
+#include "datafiles/text_data_source.h"
 
 namespace quob::datafiles {
 
@@ -175,6 +176,18 @@ class ETableRead : public EBaseRead {
   int CursorCell(int& kind);
   //! The value of the number NextCell classified, when the classification read it.
   std::optional<double> token_value_;
+  //! How ReadTextAtOnce lays a text's fields into rows.
+  struct TextRows {
+    bool free = false;       //!< false: a row per line, blank lines included
+    std::int64_t width = 0;  //!< free: cells per row, the rest of its last line passed over
+                             //!< (0 or less: a row per line that has fields)
+    std::int64_t row = 0;    //!< the row and column the next field goes to (set at the end)
+    std::int64_t column = 0;
+  };
+  //! ReadCellsAtOnce for a delimited or free-format text read from its start: the stream is
+  //! read in rounds of large blocks, whose whole lines are cut on several threads and their
+  //! cells stored in the file's order. False when the source is not at its start.
+  bool ReadTextAtOnce(TextDataUnitSource& source, CellGrid& grid, TextRows& rows);
 
  private:
   struct Layout;

@@ -1,6 +1,7 @@
 // SERIES storage, writing, entry addressing and the Univariate residual series.
 #include "language/series.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -94,7 +95,11 @@ void* SERIES::Allocate(std::int64_t first, std::int64_t last) {
   auto* old_block = static_cast<unsigned char*>(storage_);
   auto covered = [&](std::int64_t i) { return old && i >= storage_first_ && i <= storage_last_; };
   const bool named = element_type_ != kTypeReal && CarriesObjectName(element_type_);
-  for (std::int64_t i = start; i <= last; ++i) {
+  if (!old && element_type_ == kTypeReal) {  // new REAL storage: missing values in one fill
+    const std::int64_t filled = leave_unset_ ? first - start : count;
+    std::fill_n(reinterpret_cast<double*>(block), filled, runtime::MissingValue());
+  }
+  for (std::int64_t i = old || element_type_ != kTypeReal ? start : last + 1; i <= last; ++i) {
     unsigned char* slot = block + (i - start) * element_size_;
     if (covered(i)) {
       std::memcpy(slot, old_block + (i - storage_first_) * element_size_, static_cast<std::size_t>(element_size_));
@@ -148,6 +153,20 @@ void* SERIES::BeginWrite(SERIES* series, EntryRange range) {
   void* storage = Reserve(series, range, "Writing");
   series->WidenDefined(range);
   return storage;
+}
+
+bool SERIES::BeginWriteUnset(SERIES* series, EntryRange range) {
+  const bool unset = series != nullptr && series->element_type_ == kTypeReal && series->storage_ == nullptr &&
+                     !(series->number_ == 0 && series->registered_) && range.first >= 1 && range.last >= range.first;
+  if (unset) series->leave_unset_ = true;
+  try {
+    BeginWrite(series, range);
+  } catch (...) {
+    if (unset) series->leave_unset_ = false;
+    throw;
+  }
+  if (unset) series->leave_unset_ = false;
+  return unset;
 }
 
 void* SERIES::BeginOverwrite(SERIES* series, EntryRange range) {

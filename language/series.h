@@ -42,6 +42,10 @@ class SERIES : public LanguageObject {
   static void* Reserve(SERIES* series, EntryRange range, const char* purpose);
   //! Reserve for "Writing" and widen the defined range.
   static void* BeginWrite(SERIES* series, EntryRange range);
+  //! BeginWrite for a REAL series without storage that leaves the range's entries unset: the
+  //! caller sets each of them (a missing value where it has none) before anything reads
+  //! the series. False when the series was not such a one: BeginWrite was done as usual.
+  static bool BeginWriteUnset(SERIES* series, EntryRange range);
   //! Reset the defined range (REAL entries missing), then BeginWrite.
   static void* BeginOverwrite(SERIES* series, EntryRange range);
   //! Address of an entry, or null (the caller reads missing); error 615 for no series.
@@ -99,6 +103,7 @@ class SERIES : public LanguageObject {
   bool local_ = false;
   bool deleted_ = false;
   bool outside_ = false;  // storage_ points into a block someone else owns
+  bool leave_unset_ = false;  // Allocate sets no entry from its first on (BeginWriteUnset)
   std::int64_t storage_first_ = 0;
   std::int64_t storage_last_ = 0;
   std::int64_t defined_first_ = 0;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "platform/page_release.h"
 #include "runtime/memory_manager.h"
 #include "runtime/memory_trace.h"
 
@@ -33,7 +34,12 @@ void* HeapAllocate(std::size_t bytes) {
       break;
     }
   }
-  return std::malloc(bytes);
+  void* block = std::malloc(bytes);
+  // A large block (a long series, a big matrix) is first touched in large pages where the
+  // system gives them: a few faults in place of one per small page.
+  constexpr std::size_t kLargeBlock = std::size_t{4} << 20;
+  if (block != nullptr && bytes >= kLargeBlock) platform::PreferLargePages(block, bytes);
+  return block;
 }
 
 void HeapRelease(void* allocation) { std::free(allocation); }

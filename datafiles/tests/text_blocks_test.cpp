@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "datafiles/format_codes.h"
 #include "datafiles/labeled_text.h"
 #include "datafiles/reader_factory.h"
 #include "datafiles/row_block_cutter.h"
@@ -94,6 +95,10 @@ class TextBlocksTest : public ::testing::Test {
   }
   // A read of the same bytes from a file: a block of lines at a time.
   Result ByBlocks(const std::string& text, int code, runtime::UNIT& unit) {
+    RecordingTarget target;
+    return ByBlocks(text, code, unit, target);
+  }
+  Result ByBlocks(const std::string& text, int code, runtime::UNIT& unit, RecordingTarget& target) {
     {
       std::ofstream out(path_, std::ios::binary);
       out << text;
@@ -103,7 +108,6 @@ class TextBlocksTest : public ::testing::Test {
     EXPECT_EQ(device->Open("T", path_.c_str(), 0, 0), 2);
     std::unique_ptr<EBaseRead> reader(CreateDataReader(code));
     reader->SetUnit(&unit);
-    RecordingTarget target;
     reader->ReadAll(target);
     return Collect(*reader, target);
   }
@@ -128,6 +132,41 @@ TEST_F(TextBlocksTest, BlocksOfEverySizeGiveWhatCharactersGive) {
         EXPECT_EQ(got.values, want.values);
         EXPECT_EQ(got.order, want.order);
         EXPECT_EQ(got.imported, want.imported);
+      }
+    }
+  }
+}
+
+// Free format, a row per line and rows of a given width that pass over the rest of their
+// last line, gives by blocks what it gives character by character.
+TEST_F(TextBlocksTest, FreeFormatBlocksGiveWhatCharactersGive) {
+  std::mt19937 rng(26);
+  const std::size_t sizes[] = {1, 3, 61, std::size_t{1} << 18};
+  for (int round = 0; round < 8; ++round) {
+    const std::string text = RandomText(rng, 40);
+    for (const std::int64_t width : {-1, 1, 3}) {
+      auto read = [&](RecordingTarget& target) {
+        target.wanted = width;
+        if (width > 0) target.requested.assign(static_cast<std::size_t>(width), "S");
+        for (std::int64_t k = 0; k < width; ++k) target.requested[static_cast<std::size_t>(k)] += std::to_string(k);
+      };
+      RecordingTarget by_characters;
+      read(by_characters);
+      BytesUnit bytes(text);
+      std::unique_ptr<EBaseRead> reader(CreateDataReader(kFormatFree));
+      reader->SetUnit(&bytes.unit);
+      reader->ReadAll(by_characters);
+      const Result want = Collect(*reader, by_characters);
+      for (const std::size_t size : sizes) {
+        SCOPED_TRACE(::testing::Message() << "round " << round << ", width " << width << ", block " << size);
+        TextDataUnitSource::SetBlockSize(size);
+        runtime::UNIT unit("DATA");
+        RecordingTarget by_blocks;
+        read(by_blocks);
+        const Result got = ByBlocks(text, kFormatFree, unit, by_blocks);
+        EXPECT_EQ(got.cells, want.cells);
+        EXPECT_EQ(got.values, want.values);
+        EXPECT_EQ(got.order, want.order);
       }
     }
   }

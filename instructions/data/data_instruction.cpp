@@ -122,9 +122,36 @@ class UserSeriesTarget final : public datafiles::EDataTarget {
   }
   bool HasEntry(std::int64_t n) override { return open_end || end >= n; }
   std::int64_t FirstEntry() override { return start == kNotGiven ? 1 : start; }
+  //! A new series whose entries from next to last have not been set yet.
+  struct Unset {
+    language::SERIES* series;
+    std::int64_t next;
+    std::int64_t last;
+  };
+  std::vector<Unset> unset;
+
+  ~UserSeriesTarget() override { FillUnset(); }
+  //! Missing values into the entries of u from its next one to entry to.
+  static void FillMissing(Unset& u, std::int64_t to) {
+    to = std::min(to, u.last);
+    if (u.series == nullptr || to < u.next) return;
+    auto* first = static_cast<double*>(language::SERIES::EntryAddress(u.series, u.next));
+    if (first != nullptr) std::fill_n(first, to - u.next + 1, runtime::MissingValue());
+    u.next = to + 1;
+  }
+  void FillUnset() {
+    for (Unset& u : unset) FillMissing(u, u.last);
+  }
   void StoreValue(std::int64_t n, datafiles::TransferRecord& record, double value) override {
     auto* series = static_cast<language::SERIES*>(record.binding);
     if (series == nullptr || n < 1) return;
+    if (record.target_index >= 0) {  // the entries passed over get their missing values first
+      Unset& u = unset[static_cast<std::size_t>(record.target_index)];
+      if (n >= u.next) {
+        FillMissing(u, n - 1);
+        u.next = std::max(u.next, n + 1);
+      }
+    }
     if (auto* place = static_cast<double*>(language::SERIES::EntryAddress(series, n))) *place = value;
   }
   bool CheckLayout() override {
@@ -202,11 +229,21 @@ bool UserSeriesTarget::PrepareSeries(datafiles::TransferRecord& record) {
   if (start <= 0)
     runtime::ReportError(505, "Writing", static_cast<long>(start), static_cast<long>(last), series->Name());
   if (last < start) return false;
-  language::SERIES::BeginWrite(series, {start, last});
+  record.target_index = -1;
+  // A series two records write is set whole before either stores.
+  for (Unset& u : unset)
+    if (u.series == series) FillMissing(u, u.last);
+  if (fill_as_written && language::SERIES::BeginWriteUnset(series, {start, last})) {
+    record.target_index = static_cast<std::int64_t>(unset.size());
+    unset.push_back(Unset{series, start, last});
+  } else {
+    language::SERIES::BeginWrite(series, {start, last});
+  }
   return true;
 }
 
 void UserSeriesTarget::Finish() {
+  FillUnset();
   for (const NameRequest& r : requests)
     if (!r.name.empty()) runtime::ReportWarning(1830, r.name.c_str());
   if (open_end && minimum_end != kNotGiven) {
