@@ -1,6 +1,7 @@
 // The user FUNCTIONs of DLM's hook options.
 #include "instructions/timeseries/dlm_hooks.h"
 
+#include "estimation/user_function_option.h"
 #include "instructions/timeseries/dlm_option_source.h"
 #include "instructions/timeseries/dlm_options.h"
 #include "instructions/timeseries/kalman_linear_algebra.h"
@@ -14,25 +15,6 @@
 #include "runtime/memory_manager.h"
 
 namespace quob::timeseries {
-namespace {
-
-using dlm::kErrNotFunction;
-
-// The user FUNCTION an option names; none when the option is not given.
-interp::UserFunctionCode* FunctionOption(int option, const char* name) {
-  std::vector<std::int64_t> code = OptionCodeCopy(option);
-  if (code.empty()) return nullptr;
-  std::int64_t type = 0;
-  interp::EvalExpr(&type, code.data());
-  const interp::EvalSlot* slot = interp::ResultSlot();
-  const language::TypeTable& types = language::GetTypeTable();
-  const bool function = type != 0 && types.IsValid(type) && types.Category(type) == language::kCatFunction;
-  auto* f = function ? static_cast<interp::UserFunction*>(slot->address) : nullptr;
-  if (f == nullptr || f->code == nullptr) runtime::ReportError(kErrNotFunction, name);
-  return f->code;
-}
-
-}  // namespace
 
 bool DlmHooks::Any() const {
   for (const auto* f : functions)
@@ -41,10 +23,10 @@ bool DlmHooks::Any() const {
 }
 
 void ReadDlmHooks(DlmHooks& hooks, std::int64_t n) {
-  hooks.functions[kHookPre] = FunctionOption(dlm::kFpr, "FPRE");
-  hooks.functions[kHookMid] = FunctionOption(dlm::kFmi, "FMID");
-  hooks.functions[kHookPost] = FunctionOption(dlm::kFpo, "FPOST");
-  hooks.functions[kHookSmoothed] = FunctionOption(dlm::kFsp, "FSPOST");
+  hooks.functions[kHookPre] = estimation::UserFunctionOption(dlm::kFpr, "FPRE");
+  hooks.functions[kHookMid] = estimation::UserFunctionOption(dlm::kFmi, "FMID");
+  hooks.functions[kHookPost] = estimation::UserFunctionOption(dlm::kFpo, "FPOST");
+  hooks.functions[kHookSmoothed] = estimation::UserFunctionOption(dlm::kFsp, "FSPOST");
   if (!hooks.Any()) return;
   hooks.n = n;
   hooks.vector = language::MATRIX::CreateOfType(language::kTypeVectorReal);

@@ -14,6 +14,5 @@ enum Option : int {
 inline constexpr int kErrNotAvailable = 4600;  //!< "%s is not available for DLM"
 inline constexpr int kErrNoStates = 4601;      //!< nothing fixes the number of states
 inline constexpr int kErrNotSaved = 4602;      //!< GET of a DLM value without a model
-inline constexpr int kErrNotFunction = 4603;   //!< a hook option that names no user FUNCTION
 
 }  // namespace quob::timeseries::dlm

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "estimation/user_function_option.h"
 #include "estimation/constrained_step.h"
 #include "estimation/derivative_free.h"
 #include "estimation/estimation_sample.h"
@@ -90,18 +91,6 @@ void InstrGAR() {
   if (series.empty() && equation != nullptr && equation->dependent != nullptr) series.push_back(equation->dependent);
   if (series.empty()) runtime::ReportError(kErrMissingParameter, "GARCH", "series (list of)");
   language::SetReservedScalar("%NVAR", static_cast<std::int64_t>(series.size()));
-  // Options of what is not built yet stop the instruction rather than being ignored.
-  struct Unbuilt {
-    int option;
-    bool is_switch;
-    const char* text;
-  };
-  static constexpr Unbuilt kUnbuilt[] = {
-      {kDen, false, "GARCH with DEN"},
-  };
-  for (const Unbuilt& u : kUnbuilt)
-    if (estimation::OptionGiven(u.option) && (!u.is_switch || estimation::OptionSwitch(u.option)))
-      runtime::ReportError(kErrNotAvailable, u.text);
   if (series.size() > 1) {
     RunMultivariateGarch(series, mean_model != nullptr ? nullptr : equation, mean_model);
     return;
@@ -121,6 +110,9 @@ void InstrGAR() {
   m.integrated = estimation::OptionGiven(kI) ? static_cast<int>(estimation::OptionInteger(kI)) : kGarchNotIntegrated;
   if (m.exponential) m.integrated = kGarchNotIntegrated;
   m.distribution = estimation::OptionGiven(kDis) ? static_cast<int>(estimation::OptionInteger(kDis)) : kGarchNormal;
+  // A user density takes the place of DIST.
+  m.density = estimation::UserFunctionOption(kDen, "DEN");
+  if (m.density != nullptr) m.distribution = kGarchNormal;
   if (m.distribution != kGarchNormal) {
     if (estimation::OptionGiven(kSha) && Valid(estimation::OptionReal(kSha))) m.fixed_shape = estimation::OptionReal(kSha);
     else m.shape_estimated = true;

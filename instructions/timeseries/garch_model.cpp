@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "estimation/user_function_option.h"
+#include "language/predefined_types.h"
 #include "numerics/cholesky.h"
 #include "numerics/packed_kernels.h"
 #include "numerics/special_functions.h"
@@ -152,6 +154,13 @@ void GarchModel::ApplyIntegratedConstraint(double* theta) const {
 
 double GarchModel::LogDensity(double variance, double e, double shape) const {
   if (!runtime::IsValidValue(variance) || variance > 1e20 || variance <= 0) return runtime::MissingValue();
+  if (density != nullptr) {
+    interp::EvalSlot args[2]{};
+    args[0].type = args[1].type = language::kTypeReal;
+    args[0].real = variance;
+    args[1].real = e;
+    return estimation::CallRealFunction(density, 2, args);
+  }
   switch (distribution) {
     case kGarchGed: {
       const double nu = shape;
@@ -227,6 +236,7 @@ const char* GarchModel::AnalyticConflict() const {
   if (!constants_only) return "REGRESSORS";
   if (shift_count > 0) return "XREGRESSORS";
   if (distribution != kGarchNormal) return "DIST";
+  if (density != nullptr) return "DEN";
   if (asymmetric) return "ASYMMETRIC";
   if (exponential) return "EXP";
   if (integrated != kGarchNotIntegrated) return "I";

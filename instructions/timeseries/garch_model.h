@@ -8,6 +8,7 @@
 #include "estimation/estimation_sample.h"
 #include "instructions/timeseries/garch_driver.h"
 #include "instructions/timeseries/garch_entry_hooks.h"
+#include "interpreter/machine/builtin_frame.h"
 
 namespace quob::timeseries {
 
@@ -37,6 +38,7 @@ struct GarchModel final : GarchLikelihood {
   bool asymmetric = false, exponential = false, conditional = false;
   int integrated = kGarchNotIntegrated;
   int distribution = kGarchNormal;
+  interp::UserFunctionCode* density = nullptr;  //!< DEN: the user log density of (h, u); null: none
   bool shape_estimated = false;
   double fixed_shape = 0;
   double sign = 0;                      //!< SIG value of the series; 0 when not given

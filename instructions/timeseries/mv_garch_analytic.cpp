@@ -20,6 +20,7 @@ const char* MvGarchModel::AnalyticConflict() const {
   if (!constants_only) return "REGRESSORS";
   if (shift_count > 0) return "XREGRESSORS";
   if (distribution != 1) return "DIST";
+  if (density != nullptr) return "DEN";
   if (asymmetric) return "ASYMMETRIC";
   if (integrated) return "I";
   return nullptr;

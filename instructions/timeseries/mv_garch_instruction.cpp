@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "estimation/user_function_option.h"
 #include "estimation/estimation_report.h"
 #include "estimation/estimation_sample.h"
 #include "estimation/instruction_options.h"
@@ -131,6 +132,13 @@ void RunMultivariateGarch(const std::vector<language::SERIES*>& series, language
     m.tes.assign(d, d + 2);
   }
   m.distribution = estimation::OptionGiven(kDis) ? static_cast<int>(estimation::OptionInteger(kDis)) : 1;
+  // A user density takes the place of DIST.
+  m.density = estimation::UserFunctionOption(kDen, "DEN");
+  if (m.density != nullptr) {
+    m.distribution = 1;
+    m.density_h = language::MATRIX::CreateOfType(language::kTypeSymReal);
+    m.density_u = language::MATRIX::CreateOfType(language::kTypeVectorReal);
+  }
   if (m.distribution != 1) {
     if (estimation::OptionGiven(kSha) && runtime::IsValidValue(estimation::OptionReal(kSha))) m.fixed_shape = estimation::OptionReal(kSha);
     else m.shape_estimated = true;

@@ -6,7 +6,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "estimation/user_function_option.h"
+#include "language/predefined_types.h"
+#include "language/matrix.h"
 #include "numerics/bivariate_normal.h"
+#include "numerics/cholesky.h"
 #include "numerics/multivariate_densities.h"
 #include "numerics/packed_kernels.h"
 #include "runtime/missing_value.h"
@@ -145,6 +149,22 @@ void MvGarchModel::AddShifts(double* hv, const double* theta, std::int64_t t, bo
 double MvGarchModel::LogDensity(const double* hv, const double* e, double shape) {
   if (!runtime::IsValidValue(hv[0]) || hv[0] > 1e20) return runtime::MissingValue();
   std::copy(hv, hv + N, hwork.begin());
+  if (density != nullptr) {
+    // An H(t) that is not positive definite is a rejected point, as for the normal density.
+    density_work.resize(static_cast<std::size_t>(N));  // sized once
+    std::copy(hv, hv + N, density_work.begin());
+    if (numerics::CholeskyFactor(density_work.data(), n, numerics::kCholeskyFactorOnly) < n) return runtime::MissingValue();
+    // The function sees H(t) and u(t) of the entry through arrays laid over the work copies.
+    std::copy(e, e + n, ework.begin());
+    language::MATRIX::Attach(density_h, n, n, hwork.data());
+    language::MATRIX::Attach(density_u, n, 1, ework.data());
+    interp::EvalSlot args[2]{};
+    args[0].type = language::kTypeSymReal;
+    args[0].address = density_h;
+    args[1].type = language::kTypeVectorReal;
+    args[1].address = density_u;
+    return estimation::CallRealFunction(density, 2, args);
+  }
   switch (distribution) {
     case 2: return numerics::LogTDensity(hwork.data(), e, n, shape);
     case 3: return numerics::LogGEDDensity(hwork.data(), e, n, shape);

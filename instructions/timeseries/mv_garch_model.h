@@ -10,6 +10,7 @@
 #include "instructions/timeseries/garch_driver.h"
 #include "instructions/timeseries/garch_entry_hooks.h"
 #include "instructions/timeseries/garch_model.h"
+#include "interpreter/machine/builtin_frame.h"
 
 namespace quob::timeseries {
 
@@ -35,6 +36,10 @@ struct MvGarchModel final : GarchLikelihood {
   bool asymmetric = false, exponential = false, conditional = false, integrated_nodrift = false;
   bool integrated = false;               //!< I in force for the model
   int distribution = 1;                  //!< 1 normal, 2 t, 3 GED
+  interp::UserFunctionCode* density = nullptr;  //!< DEN: the user log density of (H, u); null: none
+  language::MATRIX* density_h = nullptr;          //!< the SYMMETRIC and VECTOR arguments it is given
+  language::MATRIX* density_u = nullptr;
+  std::vector<double> density_work;               //!< the positive-definiteness test's copy of H(t)
   bool shape_estimated = false;
   double fixed_shape = 0;
   std::vector<double> sign;              //!< SIG per variable; empty when not given
