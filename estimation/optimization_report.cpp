@@ -63,13 +63,17 @@ void ReportOptimization(const OptimizationSummary& s, const Optimizer& o, const 
   if (s.vcv && has_cov) ShowRegressionCovariance(r);
   if (!s.show_errors) r.covariance_switch = 0;
   PublishRegression(r, s.vcv, s.publish_flags);
+  PublishConvergence(o);
+  if (b.m > 0) language::SetReservedArray("%LAGRANGE", b.m, 1, b.lagrange.data());
+  language::SetReservedScalar("%FUNCVAL", s.function_value);
+  if (s.log_likelihood) language::SetReservedScalar("%LOGL", s.function_value);
+}
+
+void PublishConvergence(const Optimizer& o) {
   language::SetReservedScalar("%CONVCRIT", o.final_criterion);
   language::SetReservedScalar("%CVCRIT", o.final_criterion);
   language::SetReservedScalar("%ITERS", static_cast<std::int64_t>(o.iteration));
   language::SetReservedScalar("%CONVERGED", static_cast<std::int64_t>(o.status == 1 ? 1 : 0));
-  if (b.m > 0) language::SetReservedArray("%LAGRANGE", b.m, 1, b.lagrange.data());
-  language::SetReservedScalar("%FUNCVAL", s.function_value);
-  if (s.log_likelihood) language::SetReservedScalar("%LOGL", s.function_value);
 }
 
 }  // namespace quob::estimation

@@ -31,6 +31,9 @@ struct OptimizationSummary {
   int publish_flags = 0x61;
 };
 
+//! "%CONVCRIT" and "%CVCRIT" (the final criterion), "%ITERS" and "%CONVERGED" of an optimisation.
+void PublishConvergence(const Optimizer& record);
+
 //! Prints the report (when asked) and publishes the results, the convergence values,
 //! "%LAGRANGE" (with constraints) and "%FUNCVAL".
 void ReportOptimization(const OptimizationSummary& summary, const Optimizer& record, const ParmsetBinding& binding);

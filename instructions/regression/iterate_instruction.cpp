@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "estimation/optimization_report.h"
 #include "estimation/cross_products.h"
 #include "estimation/estimation_report.h"
 #include "estimation/instruction_options.h"
@@ -263,10 +264,7 @@ void InstrITE() {
   }
   estimation::PublishRegression(r, vcv, kPublishIterate | 0x10);
   if (moving) {
-    language::SetReservedScalar("%CONVCRIT", o.final_criterion);
-    language::SetReservedScalar("%CVCRIT", o.final_criterion);
-    language::SetReservedScalar("%ITERS", static_cast<std::int64_t>(o.iteration));
-    language::SetReservedScalar("%CONVERGED", static_cast<std::int64_t>(o.status == 1 ? 1 : 0));
+    estimation::PublishConvergence(o);
   }
   language::StoreResiduals(residuals, SeriesParameter(4), {s.start, s.end}, dependent->Name());
   if (language::SERIES* coefficients = SeriesParameter(5)) coefficients->SetFromArray(r.coefficients, n);

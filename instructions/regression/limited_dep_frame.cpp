@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 
+#include "estimation/optimization_report.h"
 #include "estimation/covariance_engines.h"
 #include "estimation/regressor_list.h"
 #include "estimation/stored_series.h"
@@ -281,10 +282,7 @@ double IterateLimitedDep(LimitedDepModel& m, const LimitedDepOptions& o) {
 }
 
 void PublishLimitedDepIterations(const estimation::Optimizer& o) {
-  language::SetReservedScalar("%CONVCRIT", o.final_criterion);
-  language::SetReservedScalar("%CVCRIT", o.final_criterion);
-  language::SetReservedScalar("%ITERS", static_cast<std::int64_t>(o.iteration));
-  language::SetReservedScalar("%CONVERGED", static_cast<std::int64_t>(o.status == 1 ? 1 : 0));
+  estimation::PublishConvergence(o);
 }
 
 }  // namespace quob::regression

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "estimation/optimization_report.h"
 #include "estimation/constrained_step.h"
 #include "estimation/covariance_engines.h"
 #include "estimation/cross_products.h"
@@ -582,10 +583,7 @@ void InstrNLL() {
   const bool vcv = estimation::OptionSwitch(kVcv);
   if (vcv && gauss) estimation::ShowRegressionCovariance(r);
   estimation::PublishRegression(r, vcv, kPublishNlls | 0x10);
-  language::SetReservedScalar("%CONVCRIT", o.final_criterion);
-  language::SetReservedScalar("%CVCRIT", o.final_criterion);
-  language::SetReservedScalar("%ITERS", static_cast<std::int64_t>(o.iteration));
-  language::SetReservedScalar("%CONVERGED", static_cast<std::int64_t>(o.status == 1 ? 1 : 0));
+  estimation::PublishConvergence(o);
   language::SetReservedScalar("%FUNCVAL", c.instruments ? uzwzu : r.rss);
   if (c.binding.m > 0) language::SetReservedArray("%LAGRANGE", c.binding.m, 1, c.binding.lagrange.data());
   if (c.instruments) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "estimation/optimization_report.h"
 #include "estimation/constrained_step.h"
 #include "estimation/estimation_report.h"
 #include "estimation/instrument_list.h"
@@ -606,10 +607,7 @@ void Publish(NlsystemContext& c, const NlsystemRun& run, estimation::RegressionR
   estimation::SetSigmaLogdet(published.data(), w);
   language::SetReservedScalar("%LOGL", r.log_likelihood);
   language::SetReservedScalar("%NVAR", w);
-  language::SetReservedScalar("%CONVCRIT", o.final_criterion);
-  language::SetReservedScalar("%CVCRIT", o.final_criterion);
-  language::SetReservedScalar("%ITERS", static_cast<std::int64_t>(o.iteration));
-  language::SetReservedScalar("%CONVERGED", static_cast<std::int64_t>(o.status == 1 ? 1 : 0));
+  estimation::PublishConvergence(o);
   language::SetReservedScalar("%UZWZU", run.criterion);
   if (run.constrained) language::SetReservedArray("%LAGRANGE", c.binding.m, 1, c.binding.lagrange.data());
   language::SetReservedScalar("%FUNCVAL", run.criterion);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "estimation/optimization_report.h"
 #include "estimation/differencing_polynomial.h"
 #include "estimation/estimation_report.h"
 #include "estimation/instruction_options.h"
@@ -534,10 +535,7 @@ void InstrBOX() {
   const bool vcv = estimation::OptionSwitch(kVcv);
   if (vcv && r.covariance_switch != 0) estimation::ShowRegressionCovariance(r);
   estimation::PublishRegression(r, vcv, kPublishBox);
-  language::SetReservedScalar("%CONVCRIT", o.final_criterion);
-  language::SetReservedScalar("%CVCRIT", o.final_criterion);
-  language::SetReservedScalar("%ITERS", static_cast<std::int64_t>(o.iteration));
-  language::SetReservedScalar("%CONVERGED", static_cast<std::int64_t>(o.status == 1 ? 1 : 0));
+  estimation::PublishConvergence(o);
   double rss = 0;
   for (std::int64_t t = m.start; t <= m.end; ++t)
     if (m.Included(t) && Valid(m.e[t])) rss += m.e[t] * m.e[t];

@@ -370,10 +370,7 @@ void InstrCVM() {
   report.Output();
   if (estimation::OptionSwitch(kVcv) && bfgs) estimation::ShowRegressionCovariance(r);
   estimation::PublishRegression(r, estimation::OptionSwitch(kVcv), 113);
-  language::SetReservedScalar("%CONVCRIT", o.final_criterion);
-  language::SetReservedScalar("%CVCRIT", o.final_criterion);
-  language::SetReservedScalar("%ITERS", static_cast<std::int64_t>(o.iteration));
-  language::SetReservedScalar("%CONVERGED", static_cast<std::int64_t>(o.status == 1 ? 1 : 0));
+  estimation::PublishConvergence(o);
   if (m.binding.m > 0) language::SetReservedArray("%LAGRANGE", m.binding.m, 1, m.binding.lagrange.data());
   language::SetReservedScalar("%CDSTAT", statistic);
   language::SetReservedScalar("%SIGNIF", signif);

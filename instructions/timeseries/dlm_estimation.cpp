@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "estimation/optimization_report.h"
 #include "estimation/constrained_step.h"
 #include "estimation/derivative_free.h"
 #include "estimation/estimation_report.h"
@@ -316,10 +317,7 @@ void Report(DlmContext& c, std::int32_t method, double function_value) {
                                 estimation::kPublishCoefficients | estimation::kPublishStdErrors |
                                     estimation::kPublishSaveLast);
   language::SetReservedScalar("%NREG", k);
-  language::SetReservedScalar("%CONVCRIT", o.final_criterion);
-  language::SetReservedScalar("%CVCRIT", o.final_criterion);
-  language::SetReservedScalar("%ITERS", static_cast<std::int64_t>(o.iteration));
-  language::SetReservedScalar("%CONVERGED", static_cast<std::int64_t>(o.status == 1 ? 1 : 0));
+  estimation::PublishConvergence(o);
   if (c.binding.m > 0) language::SetReservedArray("%LAGRANGE", c.binding.m, 1, c.binding.lagrange.data());
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "estimation/optimization_report.h"
 #include "estimation/user_function_option.h"
 #include "estimation/constrained_step.h"
 #include "estimation/derivative_free.h"
@@ -337,10 +338,7 @@ void InstrGAR() {
   report.Output();
   if (estimation::OptionSwitch(kVcv) && has_cov) estimation::ShowRegressionCovariance(r);
   estimation::PublishRegression(r, estimation::OptionSwitch(kVcv), 0x65);
-  language::SetReservedScalar("%CONVCRIT", o.final_criterion);
-  language::SetReservedScalar("%CVCRIT", o.final_criterion);
-  language::SetReservedScalar("%ITERS", static_cast<std::int64_t>(o.iteration));
-  language::SetReservedScalar("%CONVERGED", static_cast<std::int64_t>(o.status == 1 ? 1 : 0));
+  estimation::PublishConvergence(o);
   if (binding.m > 0) language::SetReservedArray("%LAGRANGE", binding.m, 1, binding.lagrange.data());
   language::SetReservedScalar("%FUNCVAL", logl);
   language::SetReservedScalar("%LOGL", logl);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "estimation/optimization_report.h"
 #include "estimation/user_function_option.h"
 #include "estimation/estimation_report.h"
 #include "estimation/estimation_sample.h"
@@ -375,10 +376,7 @@ void RunMultivariateGarch(const std::vector<language::SERIES*>& series, language
   report.Output();
   if (estimation::OptionSwitch(kVcv) && has_cov) estimation::ShowRegressionCovariance(r);
   estimation::PublishRegression(r, estimation::OptionSwitch(kVcv), 0x65);
-  language::SetReservedScalar("%CONVCRIT", o.final_criterion);
-  language::SetReservedScalar("%CVCRIT", o.final_criterion);
-  language::SetReservedScalar("%ITERS", static_cast<std::int64_t>(o.iteration));
-  language::SetReservedScalar("%CONVERGED", static_cast<std::int64_t>(o.status == 1 ? 1 : 0));
+  estimation::PublishConvergence(o);
   if (binding.m > 0) language::SetReservedArray("%LAGRANGE", binding.m, 1, binding.lagrange.data());
   language::SetReservedScalar("%FUNCVAL", logl);
   language::SetReservedScalar("%LOGL", logl);
