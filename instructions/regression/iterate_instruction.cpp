@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "estimation/optimization_report.h"
 #include "estimation/cross_products.h"
 #include "estimation/estimation_report.h"
 #include "estimation/instruction_options.h"
+#include "estimation/optimization_report.h"
 #include "estimation/optimizer.h"
 #include "estimation/regression_results.h"
 #include "estimation/regressor_list.h"

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <optional>
 
-#include "estimation/optimization_report.h"
 #include "estimation/covariance_engines.h"
+#include "estimation/optimization_report.h"
 #include "estimation/regressor_list.h"
 #include "estimation/stored_series.h"
 #include "instructions/regression/entry_parameter.h"

@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "estimation/optimization_report.h"
 #include "estimation/constrained_step.h"
 #include "estimation/covariance_engines.h"
 #include "estimation/cross_products.h"
-#include "estimation/instrument_list.h"
 #include "estimation/derivative_free.h"
 #include "estimation/estimation_report.h"
 #include "estimation/instruction_options.h"
+#include "estimation/instrument_list.h"
+#include "estimation/optimization_report.h"
 #include "estimation/optimizer.h"
 #include "estimation/parmset_binding.h"
 #include "estimation/regression_results.h"

@@ -6,18 +6,18 @@
 #include <cstring>
 #include <string>
 
-#include "estimation/optimization_report.h"
 #include "estimation/constrained_step.h"
 #include "estimation/derivative_free.h"
 #include "estimation/estimation_report.h"
 #include "estimation/instruction_options.h"
+#include "estimation/optimization_report.h"
 #include "estimation/regression_results.h"
 #include "instructions/timeseries/dlm_context.h"
 #include "instructions/timeseries/dlm_options.h"
 #include "language/frml_parmset.h"
 #include "language/parmset.h"
-#include "language/sample.h"
 #include "language/reserved_variables.h"
+#include "language/sample.h"
 #include "numerics/packed_kernels.h"
 #include "runtime/error_report.h"
 #include "runtime/memory_manager.h"

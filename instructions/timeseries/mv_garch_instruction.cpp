@@ -10,15 +10,15 @@
 #include <memory>
 #include <string>
 
-#include "estimation/optimization_report.h"
-#include "estimation/user_function_option.h"
 #include "estimation/estimation_report.h"
 #include "estimation/estimation_sample.h"
 #include "estimation/instruction_options.h"
+#include "estimation/optimization_report.h"
 #include "estimation/optimizer.h"
 #include "estimation/parmset_binding.h"
 #include "estimation/regression_results.h"
 #include "estimation/regressor_list.h"
+#include "estimation/user_function_option.h"
 #include "instructions/timeseries/garch_driver.h"
 #include "instructions/timeseries/garch_options.h"
 #include "instructions/timeseries/garch_robust.h"

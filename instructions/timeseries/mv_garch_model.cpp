@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "estimation/user_function_option.h"
-#include "language/predefined_types.h"
 #include "language/matrix.h"
+#include "language/predefined_types.h"
 #include "numerics/bivariate_normal.h"
 #include "numerics/cholesky.h"
 #include "numerics/multivariate_densities.h"
