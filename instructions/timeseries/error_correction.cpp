@@ -12,10 +12,13 @@
 #include "language/model.h"
 #include "language/reserved_variables.h"
 #include "language/series.h"
+#include "runtime/error_report.h"
 #include "runtime/missing_value.h"
 
 namespace quob::timeseries {
 namespace {
+
+constexpr int kMemberNotEquation = 1114;  // a MODEL member that is not an equation
 
 bool Valid(double v) { return runtime::IsValidValue(v); }
 
@@ -147,6 +150,27 @@ void PublishErrorCorrectionResults(const ErrorCorrectionDesign& d, const std::ve
   language::SetReservedArray("%VECMPI", n, n, pi.data());
   language::SetReservedArray("%VECMALPHA", n, r, alpha.data());
   language::SetReservedArray("%VARLAGSUMS", n, n, sums.data());
+}
+
+interp::SystemDefinition SystemOfModel(language::MODEL* model) {
+  interp::SystemDefinition s;
+  interp::SystemDefinition::Reset(s, 0);
+  for (std::int64_t m = 0; m < model->count; ++m) {
+    language::EQUATION* e = model->members[m].Equation();
+    if (e == nullptr) runtime::ReportError(kMemberNotEquation);
+    s.equations.push_back(e);
+    s.variables.push_back(e->dependent);
+  }
+  s.numEquations = s.numVariables = static_cast<std::int64_t>(s.equations.size());
+  s.state = 3;
+  s.model = model;
+  if (model->error_correction && model->ect_count > 0) {
+    s.numLags = model->MaxLag();
+    s.ectFlag = 1;
+    s.numEct = model->ect_count;
+    s.ectEquations.assign(model->ect, model->ect + model->ect_count);
+  }
+  return s;
 }
 
 }  // namespace quob::timeseries

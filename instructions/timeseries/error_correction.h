@@ -13,6 +13,7 @@ struct SystemDefinition;
 }
 namespace quob::language {
 class EQUATION;
+class MODEL;
 class SERIES;
 }  // namespace quob::language
 
@@ -40,6 +41,10 @@ struct ErrorCorrectionDesign {
   std::vector<std::vector<double>> values;  //!< per regressor, entry-indexed
   estimation::ColumnRows rows;
 };
+
+//! A working system definition of a MODEL's member equations (error 1114 for a member that
+//! is not an equation), with its error-correction terms when it carries them.
+interp::SystemDefinition SystemOfModel(language::MODEL* model);
 
 //! The rewritten error-correction equations of the working copy (in the system's variables).
 std::vector<language::EQUATION*> SubstitutedErrorCorrection(const interp::SystemDefinition& s);

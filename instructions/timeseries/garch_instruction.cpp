@@ -1,6 +1,7 @@
 // GARCH: estimates a univariate conditional-variance model by maximum likelihood with the
 // shared optimisers, numerical derivatives of each entry's log likelihood (kept for the
 // BHHH matrix, the robust covariance and DER), then reports and stores the results.
+#include "instructions/timeseries/garch_ecm_mean.h"
 #include "instructions/timeseries/garch_instruction.h"
 
 #include <algorithm>
@@ -58,7 +59,6 @@ using estimation::OptimizerMethod;
 constexpr int kErrMissingParameter = 403;
 constexpr int kErrModelMember = 1311;
 constexpr int kWarnIgnored = 209;
-constexpr int kErrNotAvailable = 4420;
 // METHOD choices BHH BFG SIM GEN ANN GA CG EVA; PMETHOD the same without EVA.
 
 bool Valid(double v) { return runtime::IsValidValue(v); }
@@ -76,8 +76,16 @@ void InstrGAR() {
   // A MODEL gives the dependent variables and each one's mean equation.
   auto* mean_model = estimation::OptionObject<language::MODEL>(kMod);
   if (mean_model != nullptr) {
-    if (mean_model->error_correction) runtime::ReportError(kErrNotAvailable, "GARCH with an error-correction MODEL");
     series.clear();
+  }
+  if (mean_model != nullptr && mean_model->error_correction) {
+    // The error-correction form: the differences on the composite regressors, shared by all.
+    const GarchEcmMean ecm = ErrorCorrectionMean(mean_model);
+    series = ecm.dependents;
+    equation = ecm.regressors;
+    mean_model = nullptr;
+  }
+  if (mean_model != nullptr) {
     for (std::int64_t i = 0; i < mean_model->count; ++i) {
       language::EQUATION* member = mean_model->members[i].Equation();
       if (member == nullptr || member->dependent == nullptr) runtime::ReportError(kErrModelMember, "GARCH");

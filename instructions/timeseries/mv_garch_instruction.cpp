@@ -47,7 +47,6 @@ using numerics::PackedIndex;
 
 constexpr int kWarnIgnored = 209;
 constexpr int kErrRequires = 210;
-constexpr int kErrNotAvailable = 4420;
 
 std::size_t Z(std::int64_t i) { return static_cast<std::size_t>(i); }
 

@@ -38,7 +38,6 @@ using estimation::RegressionResults;
 
 constexpr int kNoCompletedSystem = 1104;
 constexpr int kCohManyEquations = 1111;
-constexpr int kMemberNotEquation = 1114;
 constexpr int kEndBeforeStart = 511;
 constexpr double kHalfLog2Pi = 0.9189385332046728;
 constexpr std::int32_t kKindSystem = 0xA0;
@@ -51,25 +50,7 @@ enum EstimateOption : int {
 
 // The working copy of the system: the process-wide record, or one built from a MODEL.
 interp::SystemDefinition WorkingCopy(language::MODEL* model) {
-  if (model == nullptr) return interp::GetSystemDefinition();
-  interp::SystemDefinition s;
-  interp::SystemDefinition::Reset(s, 0);
-  for (std::int64_t m = 0; m < model->count; ++m) {
-    language::EQUATION* e = model->members[m].Equation();
-    if (e == nullptr) runtime::ReportError(kMemberNotEquation);
-    s.equations.push_back(e);
-    s.variables.push_back(e->dependent);
-  }
-  s.numEquations = s.numVariables = static_cast<std::int64_t>(s.equations.size());
-  s.state = 3;
-  s.model = model;
-  if (model->error_correction && model->ect_count > 0) {
-    s.numLags = model->MaxLag();
-    s.ectFlag = 1;
-    s.numEct = model->ect_count;
-    s.ectEquations.assign(model->ect, model->ect + model->ect_count);
-  }
-  return s;
+  return model == nullptr ? interp::GetSystemDefinition() : SystemOfModel(model);
 }
 
 std::vector<Pair> TermsOf(const language::EQUATION* e) {
