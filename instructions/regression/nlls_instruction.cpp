@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "estimation/constrained_step.h"
+#include "estimation/constrained_gauss_newton.h"
 #include "estimation/covariance_engines.h"
 #include "estimation/cross_products.h"
 #include "estimation/derivative_free.h"
@@ -285,45 +285,6 @@ void WriteDerivatives(language::MATRIX* der, const Optimizer& o, const estimatio
   }
 }
 
-// Gauss-Newton under the parameter set's constraints: BFGS with inequalities started from
-// the Gauss-Newton cross products. Gauss-Newton's (J'J)^-1 and J'u are twice the inverse
-// Hessian and half the gradient of the sum of squares (or of u'ZWZ'u): both are rescaled so
-// that the BFGS updates compare gradients of one scale.
-void ConstrainedGaussNewton(NllsContext& c, Optimizer& o, std::int64_t first, std::int64_t limit, int update,
-                            bool trace) {
-  const std::int64_t n = o.n;
-  o.method = static_cast<std::int32_t>(OptimizerMethod::kBfgsInequalities);
-  double value = 0;
-  bool ok = true;
-  for (std::int64_t i = first; i <= limit; ++i) {
-    if (!c.estimate.empty()) Evaluate(c.estimate.data(), c.sample.start, &ok);
-    if (i == first) {
-      Optimizer::EvaluateWithDerivatives(value, o, &c);
-      for (std::int64_t k = 0; k < o.PackedSize(); ++k) o.inverse_hessian()[k] *= 0.5;
-    } else {
-      const bool evaluated = o.gn.residual(o.x(), o.gn.residuals, o.gn.sample, &c);
-      value = evaluated ? o.gn.value(o.gn.residuals, o.gn.sample, o.gn.extra) : runtime::MissingValue();
-      for (std::int64_t k = 0; k < n; ++k)
-        o.gn.derivative(o.x(), o.gn.derivatives[static_cast<std::size_t>(k)], k, o.gn.residuals, o.gn.sample, &c);
-      std::fill_n(o.g(), n, 0.0);
-      if (c.instruments)
-        estimation::GMMGradient(o.g(), o.gn.rows, o.gn.residuals, n, o.gn.work.data(), o.gn.sample, c.gmm);
-      else
-        estimation::AccumulateXTv(o.g(), o.gn.rows, n, o.gn.work.data(), o.gn.sample, o.gn.residuals);
-    }
-    for (std::int64_t k = 0; k < n; ++k) o.g()[k] *= 2.0;
-    estimation::ParmsetStore(c.binding, o.x());
-    if (i > first) estimation::ConstrainedBFGSUpdate(o, c.binding);
-    estimation::HillClimbIteration(value, o.line_function, o, c.binding, &c, i, true, trace);
-    estimation::ParmsetStore(c.binding, o.x());
-    if ((o.status == 1 && i >= 1) || o.status == 2) break;
-    if (c.instruments && (update == 3 || (update == 2 && i == 1))) {
-      NllsResiduals(o.x(), o.gn.residuals, o.gn.sample, &c);
-      UpdateWeights(c);
-    }
-  }
-}
-
 }  // namespace
 
 void InstrNLL() {
@@ -441,7 +402,21 @@ void InstrNLL() {
     o.settings.iterations = limit;
     if (method == static_cast<std::int32_t>(OptimizerMethod::kEvaluateOnly) || n == 0) return;
     if (method == static_cast<std::int32_t>(OptimizerMethod::kGaussNewton) && c.binding.m > 0) {
-      ConstrainedGaussNewton(c, o, update == 2 ? 0 : 1, limit, update, o.trace != 0);
+      estimation::ConstrainedGaussNewtonHooks hooks;
+      hooks.before = [&](std::int64_t) {
+        if (!c.estimate.empty()) Evaluate(c.estimate.data(), c.sample.start, &ok);
+      };
+      if (c.instruments)
+        hooks.half_gradient = [&](Optimizer& r) {
+          estimation::GMMGradient(r.g(), r.gn.rows, r.gn.residuals, r.n, r.gn.work.data(), r.gn.sample, c.gmm);
+        };
+      hooks.after = [&](std::int64_t i) {
+        if (c.instruments && (update == 3 || (update == 2 && i == 1))) {
+          NllsResiduals(o.x(), o.gn.residuals, o.gn.sample, &c);
+          UpdateWeights(c);
+        }
+      };
+      estimation::RunConstrainedGaussNewton(o, c.binding, &c, update == 2 ? 0 : 1, limit, o.trace != 0, hooks);
       return;
     }
     if (method == static_cast<std::int32_t>(OptimizerMethod::kGaussNewton)) {
@@ -474,10 +449,8 @@ void InstrNLL() {
   if (gauss && c.binding.m > 0 && n > 0) {
     // Under constraints: the Gauss-Newton (J'J)^-1 at the estimates, projected onto the
     // constraints active there.
-    double value = 0;
-    Optimizer::EvaluateWithDerivatives(value, o, &c);
     covariance.assign(static_cast<std::size_t>(o.PackedSize()), 0.0);
-    estimation::ProjectInverseHessian(covariance.data(), c.binding, o);
+    estimation::ConstrainedGaussNewtonCovariance(covariance.data(), o, c.binding, &c);
   } else if (gauss) {
     covariance.assign(o.inverse_hessian(), o.inverse_hessian() + o.PackedSize());
   }

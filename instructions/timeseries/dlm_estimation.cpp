@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "estimation/constrained_gauss_newton.h"
 #include "estimation/constrained_step.h"
 #include "estimation/derivative_free.h"
 #include "estimation/estimation_report.h"
@@ -177,8 +178,16 @@ void RunGauss(DlmContext& c, std::int64_t limit) {
   o.gn.extra = &c;
   o.line_function = &GaussSumOfSquares;
   o.settings.iterations = limit;
-  int result = 0;
-  Optimizer::RunGaussNewton(result, o, &c);
+  if (c.binding.m > 0) {
+    // Under constraints: BFGS with inequalities from the Gauss-Newton cross products; the
+    // report projects (J'J)^-1 at the estimates onto the active constraints.
+    estimation::RunConstrainedGaussNewton(o, c.binding, &c, 1, limit, o.trace != 0);
+    double value = 0;
+    Optimizer::EvaluateWithDerivatives(value, o, &c);
+  } else {
+    int result = 0;
+    Optimizer::RunGaussNewton(result, o, &c);
+  }
   // (J'J)^-1 times the residual variance is the inverse Hessian of minus the concentrated
   // log likelihood, N/2 log(e'e).
   const double ssr = GaussSumOfSquares(o.x(), &c);
@@ -369,9 +378,6 @@ void RunDlmEstimation(DlmContext& c) {
     auto* parmset = estimation::OptionObject<language::PARMSET>(kPar);
     estimation::ParmsetBind(parmset != nullptr ? parmset : language::DefaultParmset(), c.binding);
   }
-  // Gauss-Newton here does not take a parameter set's constraints into account.
-  if (((estimating && method == kGauss) || (piters > 0 && pmethod == kGauss)) && c.binding.m > 0)
-    runtime::ReportError(kErrNotAvailable, "METHOD=GAUSS with constraints of the parameter set");
 
   Optimizer::Init(o, c.binding.n, false);
   o.trace = estimation::OptionSwitch(kTra) ? 1 : 0;

@@ -11,7 +11,6 @@ enum Option : int {
 };
 
 //! Our own message numbers.
-inline constexpr int kErrNotAvailable = 4600;  //!< "%s is not available for DLM"
 inline constexpr int kErrNoStates = 4601;      //!< nothing fixes the number of states
 inline constexpr int kErrNotSaved = 4602;      //!< GET of a DLM value without a model
 
