@@ -98,6 +98,12 @@ void GarchModel::FitMean(double* theta) {
     // least-squares passes, each with the moving-average columns of the previous one.
     std::fill(h.begin(), h.end(), 0.0);
     std::fill(u.begin(), u.end(), 0.0);
+    // The targets hold each pass's residuals and UADJUST runs on them (zero at first).
+    auto store = [&] {
+      if (hooks == nullptr) return;
+      for (std::int64_t t = 0; t < m; ++t) hooks->AfterResiduals(t, &u[static_cast<std::size_t>(t)], 1);
+    };
+    store();
     std::vector<double> fresh(static_cast<std::size_t>(m));
     for (int pass = 0; pass < 3; ++pass) {
       for (std::int64_t i = 0; i < k; ++i)
@@ -108,6 +114,7 @@ void GarchModel::FitMean(double* theta) {
       for (std::int64_t t = 0; t < m; ++t) fresh[static_cast<std::size_t>(t)] = Residual(theta, t);
       column_kind = kinds;
       u = fresh;
+      store();
     }
     double ss = 0;
     for (double e : u) ss += e * e;

@@ -73,10 +73,16 @@ void MvGarchModel::FitMean(double* theta) {
   // %MVGAVGE and %GARCHV columns: variances 0, residuals 0 at first, three passes each
   // with the previous pass's residuals.
   const int passes = column_kind.empty() ? 1 : 3;
+  // The targets hold each pass's residuals and UADJUST runs on them (zero at first).
+  auto store = [&] {
+    if (hooks == nullptr || passes == 1) return;
+    for (std::int64_t t = 0; t < m; ++t) hooks->AfterResiduals(t, u.data() + t * n, n);
+  };
   if (passes > 1) {
     std::fill(h.begin(), h.end(), 0.0);
     std::fill(u.begin(), u.end(), 0.0);
   }
+  store();
   for (int pass = 0; pass < passes; ++pass) {
     if (passes > 1) {
       const std::int64_t count_columns = static_cast<std::int64_t>(column_kind.size());
@@ -89,6 +95,7 @@ void MvGarchModel::FitMean(double* theta) {
       for (std::int64_t t = 0; t < m; ++t)
         for (std::int64_t i = 0; i < n; ++i) fresh[Z(t * n + i)] = Residual(theta, i, t);
       u = fresh;
+      store();
     }
   }
   S.assign(Z(n * (n + 1) / 2), 0.0);
