@@ -199,7 +199,7 @@ TEST(InstructionTableTest, OptionTypesFollowTheInstructions) {
     std::int64_t type;
   } cases[] = {
       {164, "UPP", 46}, {164, "LOW", 46}, {164, "INT", 0}, {164, "SIG", 2}, {164, "GRE", 49},
-      {165, "GRE", 49}, {165, "CUT", 419}, {165, "MOD", 49}, {165, "COE", 428},
+      {165, "GRE", 49}, {165, "CUT", 419}, {165, "MOD", 24}, {165, "IND", 24}, {165, "COE", 428},
       {215, "SAV", 442}, {69, "STA", 48},
       // graphs: scale ends, log bases, picture masks and sizes are REAL or STRING values
       {223, "VMI", 2}, {223, "HMI", 2}, {223, "VLO", 2}, {223, "VPI", 5}, {223, "SUB", 5},
