@@ -66,7 +66,9 @@ std::FILE* OpenSharedFile(const char* path, FileAccess access, bool deny_writers
   struct stat info;
   if (::fstat(fd, &info) != 0) info.st_mode = S_IFREG;
   if (S_ISDIR(info.st_mode)) return Fail(fd, EISDIR, error);
-  if (!LockForSharing(fd, plan, deny_writers)) return Fail(fd, EWOULDBLOCK, error);
+  // Only a regular file is shared with other programs under a lock: a device (/dev/null,
+  // /dev/full, a terminal) or a pipe is opened by anyone at any time.
+  if (S_ISREG(info.st_mode) && !LockForSharing(fd, plan, deny_writers)) return Fail(fd, EWOULDBLOCK, error);
   // Only a regular file has contents to empty; a device or a pipe is written as it is.
   if (plan.truncate && S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0) return Fail(fd, errno, error);
   // Text and raw data are the same on POSIX streams: only 'b' is passed on.

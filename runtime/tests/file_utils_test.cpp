@@ -153,6 +153,13 @@ TEST_F(FileUtilsTest, SharingRules) {
   std::FILE* again = OpenFile(path.c_str(), kOpenUpdate);  // the lock went with the stream
   EXPECT_NE(again, nullptr);
   std::fclose(again);
+  // A device is opened by any number of programs at once (two runs writing to /dev/full).
+  std::FILE* device = OpenFile("/dev/null", kOpenUpdate);
+  ASSERT_NE(device, nullptr);
+  std::FILE* device_again = OpenFile("/dev/null", kOpenCreate);
+  EXPECT_NE(device_again, nullptr);
+  if (device_again != nullptr) std::fclose(device_again);
+  std::fclose(device);
 }
 
 TEST_F(FileUtilsTest, OpenFailureTexts) {
