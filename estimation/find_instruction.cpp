@@ -12,6 +12,7 @@
 #include "estimation/constrained_step.h"
 #include "estimation/derivative_free.h"
 #include "estimation/estimation_report.h"
+#include "estimation/formula_value.h"
 #include "estimation/instruction_options.h"
 #include "estimation/nonlin_instruction.h"
 #include "estimation/optimization_report.h"
@@ -125,18 +126,7 @@ struct FindRun {
   std::vector<std::vector<double>> grid;
 };
 
-bool EvaluateCode(std::vector<std::int64_t>& code, double* value) {
-  const int level = runtime::PushTemp(0);
-  std::int64_t type = 0;
-  interp::EvalExpr(&type, code.data());
-  const interp::EvalSlot* slot = interp::ResultSlot();
-  bool ok = true;
-  if (type == language::kTypeReal) *value = slot->real;
-  else if (type == language::kTypeInteger) *value = static_cast<double>(slot->integer);
-  else ok = false;
-  runtime::FreeTempTo(level);
-  return ok;
-}
+bool EvaluateCode(std::vector<std::int64_t>& code, double* value) { return EvaluateReal(code, value); }
 
 double FindObjective(const double* x, void* context) {
   FindRun& run = *static_cast<FindRun*>(context);

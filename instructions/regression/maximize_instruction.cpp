@@ -10,6 +10,7 @@
 #include "estimation/constrained_step.h"
 #include "estimation/covariance_engines.h"
 #include "estimation/derivative_free.h"
+#include "estimation/formula_value.h"
 #include "estimation/instruction_options.h"
 #include "estimation/optimization_report.h"
 #include "estimation/parmset_binding.h"
@@ -81,26 +82,10 @@ struct MaximizeRun {
 };
 
 double EvaluateCodeAt(std::vector<std::int64_t>& code, std::int64_t t, bool* ok) {
-  interp::CurrentEntry() = language::GetInterpreterCells().current_entry = t;
-  std::int64_t type = 0;
-  interp::EvalExpr(&type, code.data());
-  const interp::EvalSlot* slot = interp::ResultSlot();
-  *ok = true;
-  if (type == language::kTypeReal) return slot->real;
-  if (type == language::kTypeInteger) return static_cast<double>(slot->integer);
-  *ok = false;
-  return runtime::MissingValue();
+  return estimation::FormulaValueAt(code.data(), t, ok);
 }
 
-double FormulaAt(std::int64_t* code, std::int64_t t) {
-  interp::CurrentEntry() = language::GetInterpreterCells().current_entry = t;
-  std::int64_t type = 0;
-  interp::EvalExpr(&type, code);
-  const interp::EvalSlot* slot = interp::ResultSlot();
-  if (type == language::kTypeReal) return slot->real;
-  if (type == language::kTypeInteger) return static_cast<double>(slot->integer);
-  return runtime::MissingValue();
-}
+double FormulaAt(std::int64_t* code, std::int64_t t) { return estimation::FormulaValueAt(code, t); }
 
 // Stores x and fills the contributions (NA at excluded entries); false when the point is
 // rejected.

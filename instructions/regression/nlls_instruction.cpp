@@ -16,6 +16,7 @@
 #include "estimation/cross_products.h"
 #include "estimation/derivative_free.h"
 #include "estimation/estimation_report.h"
+#include "estimation/formula_value.h"
 #include "estimation/instruction_options.h"
 #include "estimation/instrument_list.h"
 #include "estimation/optimization_report.h"
@@ -99,17 +100,7 @@ struct NllsContext {
   bool cached = false, cacheable = false;
 };
 
-double Evaluate(std::int64_t* code, std::int64_t t, bool* ok) {
-  interp::CurrentEntry() = language::GetInterpreterCells().current_entry = t;
-  std::int64_t type = 0;
-  interp::EvalExpr(&type, code);
-  const interp::EvalSlot* slot = interp::ResultSlot();
-  *ok = true;
-  if (type == language::kTypeReal) return slot->real;
-  if (type == language::kTypeInteger) return static_cast<double>(slot->integer);
-  *ok = false;
-  return runtime::MissingValue();
-}
+double Evaluate(std::int64_t* code, std::int64_t t, bool* ok) { return estimation::FormulaValueAt(code, t, ok); }
 
 bool NllsResiduals(const double* x, double* residuals, const estimation::ESample& s, void* data) {
   auto& c = *static_cast<NllsContext*>(data);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "estimation/formula_value.h"
 #include "estimation/parmset_binding.h"
 #include "instructions/regression/nlsystem_context.h"
 #include "interpreter/machine/block_formula.h"
@@ -22,17 +23,7 @@ namespace quob::regression {
 
 using Equation = NlsystemEquation;
 
-double NlsystemEvaluateAt(std::int64_t* code, std::int64_t t, bool* ok) {
-  interp::CurrentEntry() = language::GetInterpreterCells().current_entry = t;
-  std::int64_t type = 0;
-  interp::EvalExpr(&type, code);
-  const interp::EvalSlot* slot = interp::ResultSlot();
-  *ok = true;
-  if (type == language::kTypeReal) return slot->real;
-  if (type == language::kTypeInteger) return static_cast<double>(slot->integer);
-  *ok = false;
-  return runtime::MissingValue();
-}
+double NlsystemEvaluateAt(std::int64_t* code, std::int64_t t, bool* ok) { return estimation::FormulaValueAt(code, t, ok); }
 
 // The FRML= expression's values at t (errors 615, 601, and 4365 when it holds fewer than
 // w values there).

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "estimation/formula_value.h"
 #include "interpreter/machine/eval_stack.h"
 #include "interpreter/machine/expression_machine.h"
 #include "language/matrix.h"
@@ -22,18 +23,7 @@ constexpr double kStep = 1e-6;
 
 bool Valid(double v) { return runtime::IsValidValue(v); }
 
-bool EvaluateScalar(std::vector<std::int64_t>& code, double* value) {
-  const int level = runtime::PushTemp(0);
-  std::int64_t type = 0;
-  interp::EvalExpr(&type, code.data());
-  const interp::EvalSlot* slot = interp::ResultSlot();
-  bool ok = true;
-  if (type == language::kTypeReal) *value = slot->real;
-  else if (type == language::kTypeInteger) *value = static_cast<double>(slot->integer);
-  else ok = false;
-  runtime::FreeTempTo(level);
-  return ok;
-}
+bool EvaluateScalar(std::vector<std::int64_t>& code, double* value) { return estimation::EvaluateReal(code, value); }
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "instructions/timeseries/forecast_work.h"
+#include "estimation/formula_value.h"
 #include "interpreter/machine/expression_machine.h"
 #include "language/frml.h"
 #include "language/model.h"
@@ -365,15 +366,7 @@ void SolveLinear(ForecastWork& w) {
   }
 }
 
-double FormulaValue(std::int64_t* code, std::int64_t t) {
-  interp::CurrentEntry() = language::GetInterpreterCells().current_entry = t;
-  std::int64_t type = 0;
-  interp::EvalExpr(&type, code);
-  const interp::EvalSlot* slot = interp::ResultSlot();
-  if (type == language::kTypeReal) return slot->real;
-  if (type == language::kTypeInteger) return static_cast<double>(slot->integer);
-  return MissingValue();
-}
+double FormulaValue(std::int64_t* code, std::int64_t t) { return estimation::FormulaValueAt(code, t); }
 
 // Sets the model-solution flag and the current entry, and puts both back on every exit.
 class SolutionScope {
