@@ -312,6 +312,14 @@ TEST_F(PermMemoryTest, DamagedGuardZoneEndsTheProgram) {
 }
 
 TEST_F(PermMemoryTest, DebugModeGuardsAndTraces) {
+  // A trace folder of this test's own: other test programs running at the same time write
+  // the shared trace file too.
+  const char* old_tmpdir = std::getenv("TMPDIR");
+  const std::string saved_tmpdir = old_tmpdir != nullptr ? old_tmpdir : "";
+  const std::filesystem::path own =
+      std::filesystem::temp_directory_path() / ("quob-debug-trace-" + std::to_string(std::random_device{}()));
+  std::filesystem::create_directories(own);
+  ::setenv("TMPDIR", own.c_str(), 1);
   void* plain = MemAllocPerm(1, 8);
   SetMemoryDebug(true);
   auto* guarded = static_cast<unsigned char*>(MemAllocPerm(2, 16));
@@ -334,6 +342,9 @@ TEST_F(PermMemoryTest, DebugModeGuardsAndTraces) {
   EXPECT_NE(text.find("MemAllocTemp(3,8)\n"), std::string::npos);
   EXPECT_NE(text.find("MemFreePerm("), std::string::npos);
   MemFreeTempAll();
+  if (old_tmpdir != nullptr) ::setenv("TMPDIR", saved_tmpdir.c_str(), 1);
+  else ::unsetenv("TMPDIR");
+  std::filesystem::remove_all(own);
 }
 
 // ---- The trace file's folder -----------------------------------------------
