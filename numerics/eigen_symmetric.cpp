@@ -141,8 +141,9 @@ void QLSweep(std::int64_t n, double* z, double* d, double* e, std::int64_t l, st
     p = s * r;
     d[i + 1] = g + p;
     g = c * r - b;
-    double* zi = z + i * n;
-    double* zi1 = z + (i + 1) * n;
+    // Two distinct columns of Z: the rotation vectorises element by element.
+    double* __restrict zi = z + i * n;
+    double* __restrict zi1 = z + (i + 1) * n;
     for (std::int64_t k = 0; k < n; ++k) {
       const double t = zi1[k];
       zi1[k] = s * zi[k] + c * t;
