@@ -14,6 +14,7 @@
 #include "instructions/regression/entry_values.h"
 #include "instructions/regression/linreg_instruction.h"
 #include "instructions/regression/option_formula.h"
+#include "instructions/regression/regressor_source.h"
 #include "instructions/regression/programming_instructions.h"
 #include "instructions/transform/handler_arguments.h"
 #include "interpreter/instructions/equation_handler_support.h"
@@ -37,9 +38,7 @@ using estimation::RegressionResults;
 enum PlsOption : int {
   kEnt, kEqu, kLas, kPri, kSmp, kSpr, kWei, kShu, kDef, kFrm, kCmo, kTit, kWin, kIte, kTra, kCvc, kPen, kLam, kIni, kPw, kSca, kSel,
 };
-constexpr int kNoLastRegression = 1401;
 constexpr int kMissingParameter = 403;
-constexpr int kNoSeries = 506;
 constexpr int kNotInMoments = 1405;
 constexpr std::int32_t kKindReusable = 0x10;
 constexpr std::int32_t kKindPenalized = 63;
@@ -61,21 +60,9 @@ void InstrPLS() {
   if (!interp::OptionWritten(kLam)) runtime::ReportError(kMissingParameter, "PLS", "LAMBDA");
   const double lambda = interp::OptionRealValue(kLam);
   auto* equation = static_cast<language::EQUATION*>(interp::OptionPointer(kEqu));
-  language::SERIES* dependent = transform::SeriesParameter(1);
-  std::vector<Pair> pairs;
-  if (interp::OptionOn(kLas)) {
-    if (!estimation::LastRegressionExists() || (estimation::LastRegressionRecord().state & kKindReusable) == 0)
-      runtime::ReportError(kNoLastRegression);
-    const RegressionResults& last = estimation::LastRegressionRecord();
-    pairs.assign(last.Pairs(), last.Pairs() + last.regressor_count);
-    if (dependent == nullptr) dependent = last.dependent;
-  } else if (equation != nullptr) {
-    pairs = estimation::CopyRegressorList(equation, false);
-    if (dependent == nullptr) dependent = equation->dependent;
-  } else {
-    pairs = interp::ReadRegressorCard(interp::OptionCount(kEnt));
-  }
-  if (dependent == nullptr) runtime::ReportError(kNoSeries);
+  const RegressorSource source = ReadRegressorSource(kLas, kEqu, kEnt, kKindReusable);
+  const std::vector<Pair>& pairs = source.pairs;
+  language::SERIES* dependent = source.dependent;
   const auto k = static_cast<std::int64_t>(pairs.size());
 
   RegressionResults r;

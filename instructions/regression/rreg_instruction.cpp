@@ -14,6 +14,7 @@
 #include "instructions/regression/entry_values.h"
 #include "instructions/regression/option_formula.h"
 #include "instructions/regression/programming_instructions.h"
+#include "instructions/regression/regressor_source.h"
 #include "instructions/transform/handler_arguments.h"
 #include "interpreter/instructions/equation_handler_support.h"
 #include "language/equation.h"
@@ -34,8 +35,6 @@ using estimation::Pair;
 using estimation::RegressionResults;
 
 enum RregOption : int { kEnt, kEqu, kLas, kPri, kVcv, kSmp, kSpr, kWei, kMet, kQua, kBan, kXxs, kDef, kFrm, kTit, kIte, kShu };
-constexpr int kNoLastRegression = 1401;
-constexpr int kNoSeries = 506;
 constexpr std::int64_t kMethodQuantile = 2;
 constexpr std::int32_t kKindRobust = 0x13;
 constexpr int kRregStatistics = estimation::kStatDependent | estimation::kStatObservations | estimation::kStatResidualSums |
@@ -48,20 +47,9 @@ constexpr double kInvSqrt2Pi = 0.39894228040143265;
 
 void InstrRRE() {
   auto* equation = static_cast<language::EQUATION*>(interp::OptionPointer(kEqu));
-  language::SERIES* dependent = transform::SeriesParameter(1);
-  std::vector<Pair> pairs;
-  if (interp::OptionOn(kLas)) {
-    if (!estimation::LastRegressionExists()) runtime::ReportError(kNoLastRegression);
-    const RegressionResults& last = estimation::LastRegressionRecord();
-    pairs.assign(last.Pairs(), last.Pairs() + last.regressor_count);
-    if (dependent == nullptr) dependent = last.dependent;
-  } else if (equation != nullptr) {
-    pairs = estimation::CopyRegressorList(equation, false);
-    if (dependent == nullptr) dependent = equation->dependent;
-  } else {
-    pairs = interp::ReadRegressorCard(interp::OptionCount(kEnt));
-  }
-  if (dependent == nullptr) runtime::ReportError(kNoSeries);
+  const RegressorSource source = ReadRegressorSource(kLas, kEqu, kEnt);
+  const std::vector<Pair>& pairs = source.pairs;
+  language::SERIES* dependent = source.dependent;
   const auto k = static_cast<std::int64_t>(pairs.size());
 
   RegressionResults r;

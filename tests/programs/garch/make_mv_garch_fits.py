@@ -7,14 +7,14 @@
 import numpy as np
 from scipy.optimize import minimize
 
-import importlib.util
 import contextlib
 import io
+import runpy
+import types
 
-spec = importlib.util.spec_from_file_location("mv", "make_mv_garch.py")
-mv = importlib.util.module_from_spec(spec)
+# The recursions and data of make_mv_garch.py, loaded without its listing.
 with contextlib.redirect_stdout(io.StringIO()):
-    spec.loader.exec_module(mv)
+    mv = types.SimpleNamespace(**runpy.run_path("make_mv_garch.py"))
 
 Y = mv.y[:, :2]
 S = mv.presample(Y)
