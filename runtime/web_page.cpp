@@ -1,31 +1,33 @@
 // Requests through libcurl into a growable buffer, and the block, line and character readers.
 #include "runtime/web_page.h"
 
-#include <curl/curl.h>
-
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <string>
 
 #include "runtime/application_hooks.h"
+#include "runtime/curl_library.h"
 
 namespace quob::runtime {
 
 namespace {
 
-// libcurl's global state: set up by the first page, released by the last.
+// The library's global state: set up by the first page, released by the last. Pages are
+// made only once the library is loaded.
 std::mutex g_global_mutex;
 int g_page_count = 0;
 
+const CurlLibrary& Curl() { return *LoadCurlLibrary(nullptr); }
+
 void AcquireCurl() {
   std::lock_guard<std::mutex> lock(g_global_mutex);
-  if (g_page_count++ == 0) curl_global_init(CURL_GLOBAL_ALL);
+  if (g_page_count++ == 0) Curl().global_init(CURL_GLOBAL_ALL);
 }
 
 void ReleaseCurl() {
   std::lock_guard<std::mutex> lock(g_global_mutex);
-  if (--g_page_count == 0) curl_global_cleanup();
+  if (--g_page_count == 0) Curl().global_cleanup();
 }
 
 std::string EncodeBlanks(const char* url) {
@@ -70,13 +72,21 @@ WebPage::WebPage() {
   buffer_->SetGrowthStep(kWebBufferStep);
   buffer_->Grow(kWebBufferStep);
   buffer_->SetCount(0);
+  std::string reason;
+  if (LoadCurlLibrary(&reason) == nullptr) {
+    // Every request then fails with the reason as its text.
+    std::snprintf(error_text, sizeof error_text, "%s", reason.c_str());
+    return;
+  }
   AcquireCurl();
-  easy_ = curl_easy_init();
+  easy_ = Curl().easy_init();
 }
 
 WebPage::~WebPage() {
-  if (easy_ != nullptr) curl_easy_cleanup(static_cast<CURL*>(easy_));
-  ReleaseCurl();
+  if (LoadCurlLibrary(nullptr) != nullptr) {
+    if (easy_ != nullptr) Curl().easy_cleanup(static_cast<CURL*>(easy_));
+    ReleaseCurl();
+  }
   delete buffer_;
 }
 
@@ -87,11 +97,11 @@ bool WebPage::Perform(const char* shown_url, bool quiet, bool retry_ipv4) {
   CURL* easy = static_cast<CURL*>(easy_);
   pending_error_ = -1;
   error_text[0] = '\0';
-  CURLcode result = curl_easy_perform(easy);
+  CURLcode result = Curl().easy_perform(easy);
   if (result == CURLE_COULDNT_RESOLVE_HOST && retry_ipv4 && pending_error_ < 0) {
-    curl_easy_setopt(easy, CURLOPT_IPRESOLVE, static_cast<long>(CURL_IPRESOLVE_V4));
+    Curl().easy_setopt(easy, CURLOPT_IPRESOLVE, static_cast<long>(CURL_IPRESOLVE_V4));
     buffer_->SetCount(0);
-    result = curl_easy_perform(easy);
+    result = Curl().easy_perform(easy);
   }
   if (pending_error_ >= 0) {
     buffer_->SetCount(0);
@@ -120,21 +130,21 @@ bool WebPage::Fail(const char* shown_url, bool quiet) {
 // Options every request sets: verification on, the receive buffer, redirections, failure
 // on an HTTP status of 400 or more, the transfer callback.
 static void SetCommonOptions(CURL* easy, WebPage* page, char* error_text, bool https_only) {
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WebPageCallbacks::Append);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, page);
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
-  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, error_text);
-  curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &WebPageCallbacks::Progress);
-  curl_easy_setopt(easy, CURLOPT_XFERINFODATA, page);
-  curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(easy, CURLOPT_HEADERDATA, nullptr);
-  curl_easy_setopt(easy, CURLOPT_NOBODY, 0L);
+  Curl().easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  Curl().easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  Curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WebPageCallbacks::Append);
+  Curl().easy_setopt(easy, CURLOPT_WRITEDATA, page);
+  Curl().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  Curl().easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
+  Curl().easy_setopt(easy, CURLOPT_ERRORBUFFER, error_text);
+  Curl().easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &WebPageCallbacks::Progress);
+  Curl().easy_setopt(easy, CURLOPT_XFERINFODATA, page);
+  Curl().easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+  Curl().easy_setopt(easy, CURLOPT_HEADERDATA, nullptr);
+  Curl().easy_setopt(easy, CURLOPT_NOBODY, 0L);
   const char* allowed = https_only ? "https" : "http,https,ftp,ftps,sftp,file";
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, allowed);
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, https_only ? "https" : "http,https,ftp,ftps");
+  Curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, allowed);
+  Curl().easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, https_only ? "https" : "http,https,ftp,ftps");
 }
 
 bool WebPage::Get(const char* url, bool quiet) {
@@ -144,9 +154,9 @@ bool WebPage::Get(const char* url, bool quiet) {
   CURL* easy = static_cast<CURL*>(easy_);
   std::string request = EncodeBlanks(url);
   SetCommonOptions(easy, this, error_text, https_only_);
-  curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, nullptr);
-  curl_easy_setopt(easy, CURLOPT_URL, request.c_str());
+  Curl().easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+  Curl().easy_setopt(easy, CURLOPT_HTTPHEADER, nullptr);
+  Curl().easy_setopt(easy, CURLOPT_URL, request.c_str());
   return Perform(url, quiet, true);
 }
 
@@ -156,18 +166,18 @@ bool WebPage::Post(const char* url, const char* header, const char* fields, bool
   if (easy_ == nullptr) return Fail(url, quiet);
   CURL* easy = static_cast<CURL*>(easy_);
   SetCommonOptions(easy, this, error_text, https_only_);
-  curl_easy_setopt(easy, CURLOPT_URL, url);
-  curl_easy_setopt(easy, CURLOPT_POST, 1L);
-  curl_easy_setopt(easy, CURLOPT_POSTFIELDS, fields);
-  curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 65536L);
-  curl_slist* headers = header != nullptr ? curl_slist_append(nullptr, header) : nullptr;
-  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+  Curl().easy_setopt(easy, CURLOPT_URL, url);
+  Curl().easy_setopt(easy, CURLOPT_POST, 1L);
+  Curl().easy_setopt(easy, CURLOPT_POSTFIELDS, fields);
+  Curl().easy_setopt(easy, CURLOPT_BUFFERSIZE, 65536L);
+  curl_slist* headers = header != nullptr ? Curl().slist_append(nullptr, header) : nullptr;
+  Curl().easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
   struct ListGuard {
     curl_slist* list;
     CURL* easy;
     ~ListGuard() {
-      curl_easy_setopt(easy, CURLOPT_HTTPHEADER, nullptr);
-      curl_slist_free_all(list);
+      Curl().easy_setopt(easy, CURLOPT_HTTPHEADER, nullptr);
+      Curl().slist_free_all(list);
     }
   } guard{headers, easy};
   return Perform(url, quiet, false);

@@ -560,13 +560,12 @@ namespace {
 constexpr int kQuickRecordsPerPump = 256;
 int quick_records_to_pump = 1;
 
+constexpr std::uint64_t kQuickRecordMask =
+    1ull << kRecExpression | 1ull << kRecJump | 1ull << kRecHandlerJump | 1ull << kRecJumpIfZero |
+    1ull << kRecJumpIfTrue | 1ull << kRecDoSetup | 1ull << kRecDoStep | 1ull << kRecDoforStep;
+
 bool IsQuickRecord(std::int64_t type) {
-  switch (type) {
-    case kRecExpression: case kRecJump: case kRecHandlerJump: case kRecJumpIfZero: case kRecJumpIfTrue:
-    case kRecDoSetup: case kRecDoStep: case kRecDoforStep:
-      return true;
-    default: return false;
-  }
+  return static_cast<std::uint64_t>(type) < 64 && (kQuickRecordMask >> type & 1) != 0;
 }
 
 void PumpBefore(std::int64_t type) {
@@ -575,11 +574,14 @@ void PumpBefore(std::int64_t type) {
   runtime::PumpMessages(0);
 }
 
-// Empties a statement's temporary level (as FreeStatementMemory) with the manager at hand.
+// Empties a statement's temporary level (as FreeStatementMemory) with the manager at hand;
+// the test that the level holds nothing is one comparison.
 inline void FreeQuickRecordMemory(const runtime::EMemoryManager* m, int level) {
   if (level >= 1 && m->CurrentLevel() == level) {
     const runtime::TempLevel& record = m->Level(level);
-    if (record.first == nullptr && record.current == nullptr && record.bytes == 0 && record.requests == 0) return;
+    const std::uint64_t used = reinterpret_cast<std::uintptr_t>(record.first) |
+                               reinterpret_cast<std::uintptr_t>(record.current) | record.bytes | record.requests;
+    if (used == 0) return;
   }
   runtime::FreeTempTo(level);
 }
@@ -592,8 +594,11 @@ void RunQuickRecords(CompiledSource& s, std::size_t depth) {
   InterpreterState& state = GetInterpreterState();
   const DebugSwitches& debug = GetDebugSwitches();
   const runtime::EMemoryManager* m = runtime::EThreadManager::GetMemoryManager();
+  // The section's words are read through a local pointer, taken again after anything ran
+  // that could change the sources.
+  std::int64_t* words = s.section->words.data();
   while (!debug.execution_trace) {
-    const std::int64_t type = s.section->Word(s.pc);
+    const std::int64_t type = words[s.pc];
     if (!IsQuickRecord(type)) return;
     if (--quick_records_to_pump <= 0) {
       quick_records_to_pump = kQuickRecordsPerPump;
@@ -602,8 +607,8 @@ void RunQuickRecords(CompiledSource& s, std::size_t depth) {
     }
     // A jump or a DO step allocates nothing and cannot fail: it needs neither service.
     if (type == kRecJump) {
-      s.pc = s.section->Word(s.pc + 1);
-      if (s.section->Word(s.pc) != kRecDoStep) continue;
+      s.pc = words[s.pc + 1];
+      if (words[s.pc] != kRecDoStep) continue;
       ++s.pc;  // the jump back to a DO step: the step follows at once
       DoStep(s);
       continue;
@@ -616,13 +621,16 @@ void RunQuickRecords(CompiledSource& s, std::size_t depth) {
     s.record_start = s.pc;
     FreeQuickRecordMemory(m, s.level);
     if (type == kRecExpression) {
-      ++s.pc;
-      Evaluate(s);
+      std::int64_t* code = words + s.pc + 1;
+      s.pc += 1 + code[0];
+      std::int64_t result_type = 0;
+      EvalExpr(&result_type, code);
     } else {
       int result = 0;
       Step(s, &result);
     }
     if (sources.size() != depth || state.mode != kModeRunning || state.pause_count >= 1) return;
+    words = s.section->words.data();
   }
 }
 

@@ -56,14 +56,14 @@ struct LazyFrame {
   const std::int64_t* body;
   const std::int64_t* resume;
   int kind;  // 27 %IF, 28 %DO
-  bool ran = false;  // a %DO body has run at least once
+  bool ran;  // a %DO body has run at least once (false as a frame is pushed)
 };
 
 // The bookkeeping of one evaluation, on the machine's own call frame.
 struct Evaluation {
   int base;
   TraceCallback trace = nullptr;
-  LazyFrame lazy[kLazyFrameLimit];
+  LazyFrame lazy[kLazyFrameLimit];  // written as frames are pushed, not before
   int lazy_count = 0;
   std::int64_t* code;
   bool early_end = false;
@@ -113,7 +113,7 @@ void PushLazyFrame(Evaluation& ev, const LazyFrame& frame) {
 // "%IF"(condition, then-block, else-block).
 void LazyIf(Evaluation& ev) {
   EvalSlot* cond = EvalStackPopN(2);
-  PushLazyFrame(ev, {nullptr, 0, 0, nullptr, ProgramCounter(), 27});
+  PushLazyFrame(ev, {nullptr, 0, 0, nullptr, ProgramCounter(), 27, false});
   const double c = cond->real;
   const bool then = runtime::IsValidValue(c) && c != 0.0;
   ProgramCounter() = static_cast<const std::int64_t*>(cond[then ? 1 : 2].address);
@@ -126,7 +126,7 @@ void LazyBlockEnd(Evaluation& ev);
 void LazyDo(Evaluation& ev) {
   EvalSlot* ref = EvalStackPopN(3);
   PushLazyFrame(ev, {static_cast<std::int64_t*>(ref->address), ref[1].integer, ref[2].integer,
-                     static_cast<const std::int64_t*>(ref[3].address), ProgramCounter(), 28});
+                     static_cast<const std::int64_t*>(ref[3].address), ProgramCounter(), 28, false});
   EvalStackPush();
   LazyBlockEnd(ev);
 }
@@ -307,19 +307,40 @@ inline EvalSlot* Push(EvalSlot*& next, EvalSlot* end, const std::int64_t* pc) {
         &&form_nothing, &&form_log, &&form_exp, &&form_sqrt, &&form_ran, &&form_add, &&form_subtract,
         &&form_multiply, &&form_divide, &&form_negate, &&form_lag, &&form_store8, &&form_integer_to_real,
         &&form_read_integer, &&form_read_real, &&form_series_entry};
-    constexpr std::uint8_t kNothing = kFormNothing;
+    // The jump target of every opcode, one look-up away: a form that stands for a body goes
+    // the general way once that body was replaced. Rebuilt whenever the bodies change.
+    static void* target_of[kOpcodeLimit];
+    static std::uint32_t targets_generation = ~detail::start_up_generation;
+    if (targets_generation != detail::start_up_generation) [[unlikely]] {
+      for (int key = 0; key < kOpcodeLimit; ++key) {
+        const std::uint8_t form = kFormOf[key];
+        const bool body_form = form >= kFormLog && form <= kFormLag;
+        target_of[key] = kTargets[body_form && !HasStartUpBody(key) ? std::uint8_t{kFormGeneral} : form];
+      }
+      targets_generation = detail::start_up_generation;
+    }
     std::int32_t op = 0;
     EvalSlot* s = nullptr;
     // Reads the next opcode and jumps to its form; keys past the table do nothing.
-#define QUOB_NEXT_FORM()                                                                      \
-  do {                                                                                        \
-    op = OpcodeOf(*pc++);                                                                     \
-    goto* kTargets[static_cast<std::uint32_t>(op) < kOpcodeLimit ? kFormOf[op] : kNothing]; \
+#define QUOB_NEXT_FORM()                                                                                  \
+  do {                                                                                                    \
+    op = OpcodeOf(*pc++);                                                                                 \
+    goto* (static_cast<std::uint32_t>(op) < kOpcodeLimit ? target_of[op] : &&form_nothing);               \
   } while (false)
     QUOB_NEXT_FORM();
-   form_end:
-    WriteBack(next, pc);
-    goto finish;
+   form_end: {
+      // The common end: a value that needs nothing more goes straight to the result slot;
+      // the top and the program counter are set back below in any case.
+      if (next == stack.slots || mode == kModeOwnTempLevel || next[-1].type == language::kTypeRectReal) {
+        WriteBack(next, pc);
+        goto finish;
+      }
+      *result_type = next[-1].type;
+      EvalStackSetTop(ev.base);
+      stack.result = EvalStackSlot(ev.base + 1);
+      ProgramCounter() = saved_pc;
+      return result_type;
+    }
    form_push_real:
     s = Push(next, end, pc);
     PutReal(s, std::bit_cast<double>(*pc++));
@@ -358,23 +379,20 @@ inline EvalSlot* Push(EvalSlot*& next, EvalSlot* end, const std::int64_t* pc) {
     QUOB_NEXT_FORM();
    form_nothing: QUOB_NEXT_FORM();
    form_log:
-    if (!HasStartUpBody(op)) goto form_general;
     s = next - 1;
     PutReal(s, Valid(s->real) && s->real > 0.0 ? std::log(s->real) : kNA);
     QUOB_NEXT_FORM();
    form_exp:
-    if (!HasStartUpBody(op)) goto form_general;
     s = next - 1;
     if (Valid(s->real)) s->real = std::exp(s->real);
     s->type = language::kTypeReal;
     QUOB_NEXT_FORM();
    form_sqrt:
-    if (!HasStartUpBody(op)) goto form_general;
     s = next - 1;
     PutReal(s, Valid(s->real) && s->real >= 0.0 ? std::sqrt(s->real) : kNA);
     QUOB_NEXT_FORM();
    form_ran: {
-      if (!HasStartUpBody(op) || OpcodeOf(*pc) == 598) goto form_general;  // 598: fill an array
+      if (OpcodeOf(*pc) == 598) goto form_general;  // 598: fill an array
       s = next - 1;
       double x = 0.0;
       numerics::RandomNormals(&x, 1);
@@ -382,32 +400,26 @@ inline EvalSlot* Push(EvalSlot*& next, EvalSlot* end, const std::int64_t* pc) {
       QUOB_NEXT_FORM();
     }
    form_add:
-    if (!HasStartUpBody(op)) goto form_general;
     s = (--next) - 1;
     PutReal(s, Valid(s[0].real) && Valid(s[1].real) ? s[0].real + s[1].real : kNA);
     QUOB_NEXT_FORM();
    form_subtract:
-    if (!HasStartUpBody(op)) goto form_general;
     s = (--next) - 1;
     PutReal(s, Valid(s[0].real) && Valid(s[1].real) ? s[0].real - s[1].real : kNA);
     QUOB_NEXT_FORM();
    form_multiply:
-    if (!HasStartUpBody(op)) goto form_general;
     s = (--next) - 1;
     PutReal(s, Valid(s[0].real) && Valid(s[1].real) ? s[0].real * s[1].real : kNA);
     QUOB_NEXT_FORM();
    form_divide:
-    if (!HasStartUpBody(op)) goto form_general;
     s = (--next) - 1;
     PutReal(s, Valid(s[0].real) && Valid(s[1].real) && s[1].real != 0.0 ? s[0].real / s[1].real : kNA);
     QUOB_NEXT_FORM();
    form_negate:
-    if (!HasStartUpBody(op)) goto form_general;
     s = next - 1;
     PutReal(s, Valid(s->real) ? -s->real : kNA);
     QUOB_NEXT_FORM();
    form_lag:
-    if (!HasStartUpBody(op)) goto form_general;
     s = next - 1;
     s->type = language::kTypeInteger;
     s->integer = static_cast<std::int64_t>(static_cast<std::uint64_t>(CurrentEntry()) -
