@@ -594,42 +594,56 @@ void RunQuickRecords(CompiledSource& s, std::size_t depth) {
   InterpreterState& state = GetInterpreterState();
   const DebugSwitches& debug = GetDebugSwitches();
   const runtime::EMemoryManager* m = runtime::EThreadManager::GetMemoryManager();
+  if (debug.execution_trace) return;
   // The section's words are read through a local pointer, taken again after anything ran
   // that could change the sources.
   std::int64_t* words = s.section->words.data();
-  while (!debug.execution_trace) {
+  // The statement memory holds nothing since it was last emptied, and only evaluations that
+  // ran none of the bodies (so allocated nothing), jumps and DO steps came after: the next
+  // record need not look at it.
+  bool memory_clean = false;
+  for (;;) {
     const std::int64_t type = words[s.pc];
     if (!IsQuickRecord(type)) return;
-    if (--quick_records_to_pump <= 0) {
-      quick_records_to_pump = kQuickRecordsPerPump;
-      runtime::PumpMessages(0);
-      if (state.mode != kModeRunning || state.pause_count >= 1) return;
-    }
-    // A jump or a DO step allocates nothing and cannot fail: it needs neither service.
-    if (type == kRecJump) {
-      s.pc = words[s.pc + 1];
-      if (words[s.pc] != kRecDoStep) continue;
-      ++s.pc;  // the jump back to a DO step: the step follows at once
-      DoStep(s);
-      continue;
-    }
-    if (type == kRecDoStep) {
-      ++s.pc;
-      DoStep(s);
-      continue;
-    }
-    s.record_start = s.pc;
-    FreeQuickRecordMemory(m, s.level);
     if (type == kRecExpression) {
+      s.record_start = s.pc;
+      if (!memory_clean) FreeQuickRecordMemory(m, s.level);
       std::int64_t* code = words + s.pc + 1;
       s.pc += 1 + code[0];
       std::int64_t result_type = 0;
       EvalExpr(&result_type, code);
+      // Only the machine's own forms ran (no body, no pump): nothing else can have changed.
+      memory_clean = GetMachineState().own_forms_only;
+      if (memory_clean) continue;
     } else {
+      // Every loop passes a jump or a step: these records count towards the yield.
+      if (--quick_records_to_pump <= 0) {
+        quick_records_to_pump = kQuickRecordsPerPump;
+        runtime::PumpMessages(0);
+        memory_clean = false;
+        if (state.mode != kModeRunning || state.pause_count >= 1 || debug.execution_trace) return;
+      }
+      // A jump or a DO step allocates nothing and cannot fail: it needs neither service.
+      if (type == kRecJump) {
+        s.pc = words[s.pc + 1];
+        if (words[s.pc] != kRecDoStep) continue;
+        ++s.pc;  // the jump back to a DO step: the step follows at once
+        DoStep(s);
+        continue;
+      }
+      if (type == kRecDoStep) {
+        ++s.pc;
+        DoStep(s);
+        continue;
+      }
+      s.record_start = s.pc;
+      if (!memory_clean) FreeQuickRecordMemory(m, s.level);
       int result = 0;
       Step(s, &result);
+      memory_clean = false;
     }
-    if (sources.size() != depth || state.mode != kModeRunning || state.pause_count >= 1) return;
+    if (sources.size() != depth || state.mode != kModeRunning || state.pause_count >= 1 || debug.execution_trace)
+      return;
     words = s.section->words.data();
   }
 }

@@ -16,7 +16,7 @@ void RegisterBuiltinBody(int key, BuiltinBody body) {
   if (key < kBuiltinFirstKey || key >= kOpcodeLimit) runtime::ProgramBug(__FILE__, __LINE__);
   bodies[key] = body;
   detail::start_up_body[key] = 0;  // a body registered later replaces the machine's own form
-  ++detail::start_up_generation;
+  if (++detail::start_up_generation == 0) detail::start_up_generation = 1;
 }
 
 void RegisterBuiltinBodies(int first_key, int last_key, BuiltinBody body) {
@@ -40,7 +40,7 @@ void CallBuiltinBody(int key) {
 void ClearBuiltinBodies() {
   for (auto& body : bodies) body = nullptr;
   for (auto& flag : detail::start_up_body) flag = 0;
-  ++detail::start_up_generation;
+  if (++detail::start_up_generation == 0) detail::start_up_generation = 1;
   installed = false;
 }
 
@@ -50,7 +50,7 @@ void MarkBuiltinBodiesInstalled() { installed = true; }
 
 void MarkStartUpBodies() {
   for (int key = 0; key < kOpcodeLimit; ++key) detail::start_up_body[key] = bodies[key] != nullptr ? 1 : 0;
-  ++detail::start_up_generation;
+  if (++detail::start_up_generation == 0) detail::start_up_generation = 1;
 }
 
 }  // namespace quob::interp

@@ -57,8 +57,9 @@ void MarkStartUpBodies();
 namespace detail {
 // 1 for a key whose body is still the one the start-up families registered.
 inline std::uint8_t start_up_body[kOpcodeLimit] = {};
-// Raised at every change of start_up_body, so that tables derived from it are rebuilt.
-inline std::uint32_t start_up_generation = 0;
+// Raised at every change of start_up_body, so that tables derived from it are rebuilt (a
+// table built for none of them holds generation 0).
+inline std::uint32_t start_up_generation = 1;
 }  // namespace detail
 
 //! Whether the key's body is the one registered at start-up: the machine then computes the

@@ -28,7 +28,10 @@ std::int64_t Record(const std::int64_t* words, std::int64_t i, std::int64_t end,
   } else if (op >= 0 && op <= kOpFix) {
     std::string s = kMnemonics[op];
     const std::int64_t n = RecordWords(op) - 1;
-    for (std::int64_t k = 1; k <= n && i + k < end; ++k) s += " " + std::to_string(words[i + k]);
+    for (std::int64_t k = 1; k <= n && i + k < end; ++k) {
+      s += ' ';
+      s += std::to_string(words[i + k]);
+    }
     std::snprintf(text, sizeof text, "%s", s.c_str());
   } else if (const BuiltinFunctionRow* row = BuiltinRowOfKey(op)) {
     std::snprintf(text, sizeof text, "%s(%d)", row->name, op);

@@ -45,6 +45,7 @@ int evaluations_to_pump = 1;
 inline void CountedPump() {
   if (--evaluations_to_pump > 0) return;
   evaluations_to_pump = kEvaluationsPerPump;
+  GetMachineState().own_forms_only = false;  // the pump may have run anything
   runtime::PumpMessages(0);
 }
 
@@ -285,6 +286,7 @@ inline EvalSlot* Push(EvalSlot*& next, EvalSlot* end, const std::int64_t* pc) {
   ev.base = EvalStackTop();
   ev.code = code;
   const std::int64_t* saved_pc = ProgramCounter();
+  GetMachineState().own_forms_only = true;
   CountedPump();
   const auto mode = static_cast<std::int32_t>(code[kCodeWordMode]);
   ev.level_wanted = mode == kModeOwnTempLevel;
@@ -294,6 +296,7 @@ inline EvalSlot* Push(EvalSlot*& next, EvalSlot* end, const std::int64_t* pc) {
   }
   ProgramCounter() = code + kCodeWordFirst;
   if (ev.trace != nullptr) {
+    GetMachineState().own_forms_only = false;
     TracedLoop(ev);
   } else {
     EvalStack& stack = GetEvalStack();
@@ -310,7 +313,7 @@ inline EvalSlot* Push(EvalSlot*& next, EvalSlot* end, const std::int64_t* pc) {
     // The jump target of every opcode, one look-up away: a form that stands for a body goes
     // the general way once that body was replaced. Rebuilt whenever the bodies change.
     static void* target_of[kOpcodeLimit];
-    static std::uint32_t targets_generation = ~detail::start_up_generation;
+    static std::uint32_t targets_generation = 0;
     if (targets_generation != detail::start_up_generation) [[unlikely]] {
       for (int key = 0; key < kOpcodeLimit; ++key) {
         const std::uint8_t form = kFormOf[key];
@@ -319,13 +322,13 @@ inline EvalSlot* Push(EvalSlot*& next, EvalSlot* end, const std::int64_t* pc) {
       }
       targets_generation = detail::start_up_generation;
     }
-    std::int32_t op = 0;
     EvalSlot* s = nullptr;
-    // Reads the next opcode and jumps to its form; keys past the table do nothing.
-#define QUOB_NEXT_FORM()                                                                                  \
-  do {                                                                                                    \
-    op = OpcodeOf(*pc++);                                                                                 \
-    goto* (static_cast<std::uint32_t>(op) < kOpcodeLimit ? target_of[op] : &&form_nothing);               \
+    // Reads the next opcode and jumps to its form; keys past the table do nothing. The key is
+    // not kept: the general way reads it again from the word before the program counter.
+#define QUOB_NEXT_FORM()                                                        \
+  do {                                                                          \
+    const auto key = static_cast<std::uint32_t>(*pc++);                         \
+    goto* (key < kOpcodeLimit ? target_of[key] : &&form_nothing);               \
   } while (false)
     QUOB_NEXT_FORM();
    form_end: {
@@ -487,7 +490,9 @@ inline EvalSlot* Push(EvalSlot*& next, EvalSlot* end, const std::int64_t* pc) {
       }
       QUOB_NEXT_FORM();
     }
-   form_general:
+   form_general: {
+    const std::int32_t op = OpcodeOf(pc[-1]);
+    GetMachineState().own_forms_only = false;
     WriteBack(next, pc);
     if (ev.level_wanted && !ev.level_open) {
       runtime::PushTemp();
@@ -495,13 +500,16 @@ inline EvalSlot* Push(EvalSlot*& next, EvalSlot* end, const std::int64_t* pc) {
     }
     if (op < 37 || op > kBuiltinLastKey) {
       ExecuteInternal(ev, op);
+      GetMachineState().own_forms_only = false;  // also after an evaluation the opcode ran
       if (ev.early_end) goto finish;
     } else {
       CallBuiltinBody(op);
+      GetMachineState().own_forms_only = false;
     }
     pc = ProgramCounter();
     next = stack.slots + (stack.top + 1);
     QUOB_NEXT_FORM();
+  }
 #undef QUOB_NEXT_FORM
   }
 finish:

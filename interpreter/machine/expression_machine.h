@@ -49,6 +49,7 @@ struct MachineState {
   const std::int64_t* pc = nullptr;      //!< the next code word of the running evaluation
   std::int64_t* local_frame = nullptr;   //!< words of the running procedure's locals
   bool panel_confined = false;           //!< series references confined to the current individual
+  bool own_forms_only = false;           //!< the last evaluation ran none of the bodies (so allocated nothing)
   ArrayElementCursor cursor;             //!< what the last opcode 13 prepared
 };
 
