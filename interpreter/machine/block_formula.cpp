@@ -222,8 +222,11 @@ double Sqrt(double x) { return Valid(x) && x >= 0.0 ? std::sqrt(x) : kNA; }
 
 void BlockFormula::Evaluate(std::int64_t first, int n, double* out) {
   Operand stack[kMaxDepth];
+  const Step* last = steps_.empty() ? nullptr : &steps_.back();
   for (const Step& step : steps_) {
-    double* column = columns_.data() + static_cast<std::ptrdiff_t>(step.column) * kBlockEntries;
+    // The last step computes the result: it writes straight into out (which the formula
+    // does not read) rather than into a column copied there afterwards.
+    double* column = &step == last ? out : columns_.data() + static_cast<std::ptrdiff_t>(step.column) * kBlockEntries;
     Operand& a = stack[step.column];
     const Operand& b = stack[step.column + 1];
     switch (step.op) {
@@ -272,6 +275,7 @@ void BlockFormula::Evaluate(std::int64_t first, int n, double* out) {
     }
   }
   const Operand& result = stack[0];
+  if (result.values == out) return;
   if (result.values != nullptr) std::memcpy(out, result.values, static_cast<std::size_t>(n) * sizeof(double));
   else std::fill(out, out + n, result.scalar);
 }
