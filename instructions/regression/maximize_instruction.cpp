@@ -29,6 +29,7 @@
 #include "language/parmset.h"
 #include "language/reserved_variables.h"
 #include "language/series.h"
+#include "language/series_tables.h"
 #include "language/type_table.h"
 #include "language/working_calendar.h"
 #include "numerics/cholesky.h"
@@ -443,9 +444,9 @@ void InstrMAX() {
     summary.robust = &options;
   }
   if (auto* der = estimation::OptionObject<language::MATRIX>(kDer); der != nullptr && derivative_based) {
-    auto* data = static_cast<char*>(language::MATRIX::DataForShape(der, n, 1));
-    for (std::int64_t i = 0; i < n && data != nullptr; ++i) {
-      auto* s = reinterpret_cast<language::SERIES*>(data + i * der->ElementSize());
+    const std::vector<void*> elements = language::DimensionForOutput(der, n, 1);
+    for (std::int64_t i = 0; i < n && i < static_cast<std::int64_t>(elements.size()); ++i) {
+      auto* s = static_cast<language::SERIES*>(elements[static_cast<std::size_t>(i)]);
       language::SERIES::BeginWrite(s, {run->first, run->last});
       for (std::int64_t t = run->first; t <= run->last; ++t)
         *static_cast<double*>(language::SERIES::EntryAddress(s, t)) = run->Derivative(i)[t - run->first];

@@ -103,7 +103,7 @@ double ValueAt(const language::SERIES* series, std::int64_t entry) {
 
 std::vector<double> Probabilities(bool* given) {
   std::vector<double> p;
-  *given = OptionGiven(kFra);
+  *given = OptionSet(kFra);  // written, or set by DEFAULT
   if (!*given) return p;
   // One real, or an array of reals: the option is read as any value and sorted out here.
   const std::int64_t type = interp::OptionValueType(kFra);

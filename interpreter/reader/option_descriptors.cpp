@@ -53,6 +53,19 @@ SlotArray& WorkingTable() {
   return table;
 }
 
+// The type of each default that DEFAULT changed, at its descriptor's default slot (0 elsewhere).
+SlotArray& DefaultTypes() {
+  static SlotArray types{};
+  return types;
+}
+
+// The slot of a descriptor of the working table; -1 when it lies outside.
+std::ptrdiff_t SlotOf(const std::int64_t* descriptor) {
+  const SlotArray& table = WorkingTable();
+  if (descriptor == nullptr || descriptor < table.data() || descriptor >= table.data() + table.size()) return -1;
+  return descriptor - table.data();
+}
+
 // The descriptors whose defaults the option block was last loaded from.
 struct LoadedDescriptors {
   const std::int64_t* first = nullptr;
@@ -60,14 +73,20 @@ struct LoadedDescriptors {
 };
 LoadedDescriptors loaded;
 
+// True when DEFAULT changed the default at this slot: a value other than the built-in one,
+// or a typed value (a number equal to the built-in default was still set).
+bool DefaultChangedAt(std::size_t at) { return WorkingTable()[at] != kImage[at] || DefaultTypes()[at] != 0; }
+
 // True when a default of this option type stays valid after the reset frees the unlocked
 // permanent memory: switches, choices, INTEGER values and the locked copies that a changed
 // REAL, COMPLEX, LABEL or STRING default is made in. An INTEGER output option (or a name
 // option) holds a variable's address and every other type an object's, both freed.
-bool DefaultOutlivesReset(std::int64_t type) {
+bool DefaultOutlivesReset(std::int64_t type, std::int64_t value_type) {
   if (type <= 0) return true;
   const std::int64_t kind = DescriptorKind(type);
-  switch (language::GetTypeTable().Unwrap(type)) {
+  const std::int64_t base = language::GetTypeTable().Unwrap(type);
+  if (base == language::kTypeAny && kind == 0) return AnyDefaultIsCopied(value_type);
+  switch (base) {
     case language::kTypeInteger: return kind != 2 && kind != 3;
     case language::kTypeReal:
     case language::kTypeComplex:
@@ -88,13 +107,20 @@ std::span<const std::int64_t, kOptionSlotCount> OptionDescriptorImage() { return
 
 std::span<std::int64_t, kOptionSlotCount> OptionDescriptorTable() { return WorkingTable(); }
 
-void ResetOptionDescriptorTable() { WorkingTable() = kImage; }
+void ResetOptionDescriptorTable() {
+  WorkingTable() = kImage;
+  DefaultTypes() = SlotArray{};
+}
 
 void DropDefaultsFreedByReset() {
   SlotArray& table = WorkingTable();
+  SlotArray& types = DefaultTypes();
   for (std::size_t at = 0; at < table.size(); at += static_cast<std::size_t>(OptionDescriptorSize(&kImage[at]))) {
     const std::size_t slot = at + kOptionDefaultSlot;
-    if (table[slot] != kImage[slot] && !DefaultOutlivesReset(kImage[at + kOptionTypeSlot])) table[slot] = kImage[slot];
+    if (DefaultChangedAt(slot) && !DefaultOutlivesReset(kImage[at + kOptionTypeSlot], types[slot])) {
+      table[slot] = kImage[slot];
+      types[slot] = 0;
+    }
   }
 }
 
@@ -129,11 +155,33 @@ const std::int64_t* CurrentOptionDescriptor(int k) {
 }
 
 bool OptionDefaultChanged(int k) {
-  const std::int64_t* descriptor = CurrentOptionDescriptor(k);
-  const SlotArray& table = WorkingTable();
-  if (descriptor == nullptr || descriptor < table.data() || descriptor >= table.data() + table.size()) return false;
-  const auto at = static_cast<std::size_t>(descriptor - table.data()) + kOptionDefaultSlot;
-  return table[at] != kImage[at];
+  const std::ptrdiff_t slot = SlotOf(CurrentOptionDescriptor(k));
+  if (slot < 0) return false;
+  const auto at = static_cast<std::size_t>(slot) + kOptionDefaultSlot;
+  return DefaultChangedAt(at);
+}
+
+bool AnyDefaultIsCopied(std::int64_t value_type) {
+  const language::TypeTable& types = language::GetTypeTable();
+  if (value_type <= 0 || !types.IsValid(value_type)) return false;
+  const std::int64_t base = types.Unwrap(value_type);
+  const auto number = [](std::int64_t t) {
+    return t == language::kTypeInteger || t == language::kTypeReal || t == language::kTypeComplex;
+  };
+  if (language::IsArrayCategory(types.Category(base))) return number(types.Triple(base).element);
+  return number(base) || base == language::kTypeLabel || base == language::kTypeString;
+}
+
+void SetOptionDefault(std::int64_t* descriptor, std::int64_t value, std::int64_t type) {
+  descriptor[kOptionDefaultSlot] = value;
+  if (const std::ptrdiff_t slot = SlotOf(descriptor); slot >= 0)
+    DefaultTypes()[static_cast<std::size_t>(slot) + kOptionDefaultSlot] = type;
+}
+
+std::int64_t OptionDefaultType(int k) {
+  const std::ptrdiff_t slot = SlotOf(CurrentOptionDescriptor(k));
+  if (slot < 0 || !OptionDefaultChanged(k)) return 0;
+  return DefaultTypes()[static_cast<std::size_t>(slot) + kOptionDefaultSlot];
 }
 
 }  // namespace quob::interp

@@ -64,6 +64,19 @@ const std::int64_t* CurrentOptionDescriptor(int k);
 //! built-in one: DEFAULT changed it.
 bool OptionDefaultChanged(int k);
 
+//! Sets the default of a descriptor of the working table to a value of the given type (0
+//! for a switch, a choice or a keyword value): an option that takes a value of any type
+//! keeps the type of the one DEFAULT gave it.
+void SetOptionDefault(std::int64_t* descriptor, std::int64_t value, std::int64_t type);
+
+//! True when DEFAULT keeps its own lasting copy of a value of this type given to an option
+//! of any type (a number, a text, an array of numbers): the default then outlives a reset.
+bool AnyDefaultIsCopied(std::int64_t value_type);
+
+//! The type of the value that DEFAULT gave option k (as for CurrentOptionDescriptor);
+//! 0 when its default is the built-in one or was given without a type.
+std::int64_t OptionDefaultType(int k);
+
 //! One record of the option block.
 struct OptionRecord {
   std::int64_t value;    //!< switch 0/1, choice number, integer, or pointer to the value

@@ -1,6 +1,7 @@
 // Option lists: switches, NO prefixes, keyword choices and typed values.
 #include "interpreter/reader/option_parser.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "interpreter/reader/option_descriptors.h"
 #include "interpreter/reader/option_names.h"
 #include "interpreter/reader/parameter_reader.h"
+#include "language/matrix.h"
 #include "language/predefined_types.h"
 #include "runtime/error_report.h"
 #include "runtime/memory_manager.h"
@@ -56,10 +58,24 @@ void* StoreCopy(const void* bytes, std::size_t size, bool locked) {
   return place;
 }
 
+// A lasting copy of an array of numbers that DEFAULT gives an option of any type: the
+// array the statement evaluated is gone when the statement ends.
+std::int64_t LockedArrayCopy(const language::MATRIX* source) {
+  language::MATRIX* copy = language::MATRIX::Create(-2);
+  copy->SetType(source->Shape(), source->ElementType());
+  void* data = language::MATRIX::Dimension(copy, source->Rows(), source->Cols());
+  const std::int64_t bytes = std::min(copy->DataBytes(), source->DataBytes());
+  if (data != nullptr && source->RawData() != nullptr && bytes > 0)
+    std::memcpy(data, source->RawData(), static_cast<std::size_t>(bytes));
+  copy->SetTransposed(source->Transposed());
+  return reinterpret_cast<std::int64_t>(copy);
+}
+
 // The option-block form of an evaluated value: an output option (a reference kind) gets
 // the variable's address as it is; otherwise REAL, COMPLEX and LABEL by pointer to a copy,
 // a STRING copied too when it becomes a lasting default, anything else as it is. A lasting
-// default of a REAL, COMPLEX or LABEL output stays a copy: the variable may not outlive it.
+// default of a REAL, COMPLEX or LABEL output stays a copy: the variable may not outlive it,
+// and an array of numbers given to an option of any type is copied too.
 OptionValue ConvertResult(std::int64_t option_type, std::int64_t type, const EvalSlot& slot, bool locked) {
   OptionValue out{slot.words[0], DescriptorBase(type)};
   if (!locked && DescriptorKind(option_type) == kReferenceKind) return out;
@@ -77,7 +93,11 @@ OptionValue ConvertResult(std::int64_t option_type, std::int64_t type, const Eva
         out.value = reinterpret_cast<std::int64_t>(StoreCopy(text, std::strlen(text) + 1, true));
       }
       break;
-    default: break;
+    default:
+      if (locked && option_type == language::kTypeAny && slot.address != nullptr && IsArrayType(out.type) &&
+          AnyDefaultIsCopied(out.type))
+        out.value = LockedArrayCopy(static_cast<const language::MATRIX*>(slot.address));
+      break;
   }
   return out;
 }
@@ -177,7 +197,7 @@ void ParseOptions(runtime::TextSource& source, int instruction_number, std::int6
     if (mode == kOptionsSetDefaults) {
       std::int64_t* target = first;
       for (int i = 0; i < position; ++i) target += OptionDescriptorSize(target);
-      target[kOptionDefaultSlot] = value.value;
+      SetOptionDefault(target, value.value, value.type);
     } else {
       records[position].value = value.value;
       records[position].type_id = value.type;

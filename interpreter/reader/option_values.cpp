@@ -24,6 +24,15 @@ std::int64_t DeclaredType(int k) {
 // A default set by DEFAULT holds a value when the option was not written.
 bool HoldsDefault(int k) { return Record(k).given == 0 && OptionDefaultChanged(k); }
 
+// The type of option k's default: the declared one, or for an option of any type the type
+// of the value DEFAULT gave it.
+std::int64_t DefaultType(int k) {
+  const std::int64_t declared = DeclaredType(k);
+  if (declared != language::kTypeAny) return declared;
+  const std::int64_t given = OptionDefaultType(k);
+  return given != 0 ? given : declared;
+}
+
 std::int64_t Truncated(double v) {
   constexpr double kLimit = 9223372036854775807.0;
   return std::isfinite(v) && v > -kLimit && v < kLimit ? static_cast<std::int64_t>(v) : 0;
@@ -40,7 +49,7 @@ bool OptionSwitch(int k) { return Record(k).value != 0; }
 std::int64_t OptionInteger(int k) {
   const OptionRecord& o = Record(k);
   if (o.type_id == language::kTypeReal) return o.value != 0 ? Truncated(*reinterpret_cast<const double*>(o.value)) : 0;
-  if (o.type_id == 0 && DeclaredType(k) == language::kTypeReal) return Truncated(std::bit_cast<double>(o.value));
+  if (o.type_id == 0 && DefaultType(k) == language::kTypeReal) return Truncated(std::bit_cast<double>(o.value));
   return o.value;
 }
 
@@ -48,14 +57,14 @@ double OptionReal(int k) {
   const OptionRecord& o = Record(k);
   if (o.type_id == language::kTypeReal) return o.value != 0 ? *reinterpret_cast<const double*>(o.value) : 0.0;
   if (o.type_id == language::kTypeInteger) return static_cast<double>(o.value);
-  if (o.type_id == 0 && DeclaredType(k) == language::kTypeInteger) return static_cast<double>(o.value);
+  if (o.type_id == 0 && DefaultType(k) == language::kTypeInteger) return static_cast<double>(o.value);
   return std::bit_cast<double>(o.value);  // a default keeps the real's bit pattern
 }
 
 const char* OptionText(int k) {
   const OptionRecord& o = Record(k);
   if (o.value == 0) return nullptr;
-  const bool text = o.type_id == language::kTypeString || DeclaredType(k) == language::kTypeString;
+  const bool text = o.type_id == language::kTypeString || DefaultType(k) == language::kTypeString;
   return text && (o.given != 0 || HoldsDefault(k)) ? reinterpret_cast<const char*>(o.value) : nullptr;
 }
 
@@ -67,7 +76,8 @@ void* OptionObject(int k) {
 std::int64_t OptionValueType(int k) {
   const OptionRecord& o = Record(k);
   if (o.given != 0) return o.type_id;
-  return HoldsDefault(k) && o.value != 0 ? DeclaredType(k) : 0;
+  // A number set by DEFAULT may be 0; an object never is.
+  return HoldsDefault(k) && (o.value != 0 || OptionDefaultType(k) != 0) ? DefaultType(k) : 0;
 }
 
 }  // namespace quob::interp

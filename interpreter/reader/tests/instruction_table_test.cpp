@@ -208,7 +208,9 @@ TEST(InstructionTableTest, OptionTypesFollowTheInstructions) {
       {219, "SUB", 5}, {219, "WID", 2}, {220, "SML", 21}, {220, "LML", 21}, {220, "WID", 2},
       {61, "BUT", 20}, {61, "STA", 48}, {61, "DEF", 1},
       // targets the instructions write, matrices given by option, an integer expression
-      {156, "DER", 439}, {174, "CMO", 441}, {174, "DUM", 428}, {174, "RES", 439},
+      {156, "DER", 439}, {159, "DER", 439}, {174, "CMO", 441}, {174, "DUM", 428}, {174, "RES", 439},
+      // a list of integers, accepted and ignored
+      {174, "LAG", 22},
       {212, "RES", 458}, {213, "FOR", 464}, {214, "FRO", 1}, {222, "SER", 200},
       {230, "A", 16}, {230, "B", 15}, {230, "C", 15}, {230, "Q", 17},
       // one real or an array of reals, sorted out by the handler

@@ -3,12 +3,15 @@
 #include "interpreter/reader/option_parser.h"
 
 #include <string>
+#include <string_view>
 
 #include "interpreter/blocks/compiled_runner.h"
 #include "interpreter/blocks/declarations.h"
 #include "interpreter/instructions/interpreter_handlers.h"
 #include "interpreter/reader/option_values.h"
 #include "interpreter/testing/program_test_util.h"
+#include "language/matrix.h"
+#include "language/predefined_types.h"
 #include "language/symbol_table.h"
 #include "runtime/text_source.h"
 
@@ -19,6 +22,8 @@ namespace {
 constexpr int kPriDates = 0, kPriNumber = 1, kPriPicture = 2, kPriWidth = 3;
 constexpr int kFinIterations = 3, kFinMethod = 4, kFinCriterion = 7;
 constexpr int kCalDaily = 3, kCalWeekly = 4;
+// MVSTATS and its FRACTILE option, which takes a REAL or an array.
+constexpr int kMVS = 111, kMvsFraction = 9;
 
 class Options : public ProgramTest {
  protected:
@@ -208,15 +213,20 @@ TEST_F(Options, HandlersReadValuesGivenOrSetByDefault) {
     ~KeepDefaults() { ResetOptionDescriptorTable(); }
   } keep_defaults;
   InstallInterpreterHandlers();
+  InstallBlockInstructionHandlers();  // DECLARE
   RegisterInstructionHandler(kPRI, &RecordingHandler);
   RegisterInstructionHandler(kFIN, &RecordingHandler);
+  RegisterInstructionHandler(kMVS, &RecordingHandler);
   struct Seen {
     std::int64_t integer = 0;
     double real = 0.0;
     std::string text;
     bool on = false, set = false, given = false;
+    std::int64_t type = 0;  // an option of any type: the type of its value
+    double last = 0.0;      // and the last element of an array value
   };
-  const struct {
+  const std::string series = "declare series x\n";  // MVSTATS reads a series
+    const struct {
     const char* program;
     int option;
     Seen wanted;
@@ -236,25 +246,55 @@ TEST_F(Options, HandlersReadValuesGivenOrSetByDefault) {
       {"default find(method=bfgs)\nfind\n", kFinMethod, {3, 0, "", true, true, false}},
       {"default print(nodates)\nprint 1 1\n", kPriDates, {0, 0, "", false, true, false}},
       {"default print(nodates)\nprint(dates) 1 1\n", kPriDates, {1, 0, "", true, true, true}},
+      {"mvstats x\n", kMvsFraction, {0, 0.0, "", false, false, false, 0}},
+      {"mvstats(fra=0.25) x\n", kMvsFraction, {0, 0.25, "", false, true, true, language::kTypeReal}},
+      {"default mvstats(fra=0.25)\nmvstats x\n", kMvsFraction, {0, 0.25, "", false, true, false, language::kTypeReal}},
+      {"default mvstats(fra=0.0)\nmvstats x\n", kMvsFraction, {0, 0.0, "", false, true, false, language::kTypeReal}},
+      {"default mvstats(fra=1)\nmvstats x\n", kMvsFraction, {1, 1.0, "", false, true, false, language::kTypeInteger}},
+      {"default mvstats(fra=||0.25,0.75||)\ncompute w = ||9.0,9.0||\nmvstats x\n", kMvsFraction,
+       {0, 0.0, "", false, true, false, language::kTypeVectorReal, 0.75}},
+      {"compute p = ||0.5||\ndefault mvstats(fra=p)\ncompute p = ||0.9||\nmvstats x\n", kMvsFraction,
+       {0, 0.0, "", false, true, false, language::kTypeVectorReal, 0.5}},
+      // the copy of an array outlives a reset, as a number does
+      {"default mvstats(fra=||0.5||)\nend(reset)\ndeclare series x\nmvstats x\n", kMvsFraction,
+       {0, 0.0, "", false, true, false, language::kTypeVectorReal, 0.5}},
+      {"default mvstats(fra=0.25)\nend(reset)\ndeclare series x\nmvstats x\n", kMvsFraction,
+       {0, 0.25, "", false, true, false, language::kTypeReal}},
+      {"default mvstats(fra=0.25)\nmvstats(fra=||0.5||) x\n", kMvsFraction,
+       {0, 0.0, "", false, true, true, language::kTypeVectorReal, 0.5}},
+      {"default mvstats(fra=||0.5||)\nmvstats(fra=0.75) x\n", kMvsFraction, {0, 0.75, "", false, true, true, language::kTypeReal}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.program);
     ResetOptionDescriptorTable();
     Seen seen;
+    const bool any = std::string_view(c.program).find("mvstats") != std::string_view::npos;
     HandlerAction() = [&] {
       seen.integer = OptionInteger(c.option);
       if (c.option == kFinCriterion) seen.real = OptionReal(c.option);
+      if (any) {
+        seen.type = OptionValueType(c.option);
+        if (seen.type == language::kTypeReal || seen.type == language::kTypeInteger) seen.real = OptionReal(c.option);
+        else seen.integer = 0;  // an array's address
+        const auto* array = seen.type == language::kTypeVectorReal ? static_cast<language::MATRIX*>(OptionObject(c.option)) : nullptr;
+        if (array != nullptr && array->ElementCount() > 0)
+          seen.last = static_cast<const double*>(array->RawData())[array->ElementCount() - 1];
+      }
       if (const char* text = c.option == kPriPicture ? OptionText(c.option) : nullptr) seen.text = text;
       seen.on = c.option == kPriPicture ? OptionText(c.option) != nullptr : OptionSwitch(c.option);
       seen.set = OptionSet(c.option);
       seen.given = OptionGiven(c.option);
     };
-    const RunResult r = Run(c.program);
+    const RunResult r = Run(any ? series + c.program : std::string(c.program));
     ASSERT_EQ(r.status, 0) << r.output;
     if (c.option != kPriPicture) {
       EXPECT_EQ(seen.integer, c.wanted.integer);
     }
-    if (c.option == kFinCriterion) {
+    if (any) {
+      EXPECT_EQ(seen.type, c.wanted.type);
+      EXPECT_DOUBLE_EQ(seen.real, c.wanted.real);
+      EXPECT_DOUBLE_EQ(seen.last, c.wanted.last);
+    } else if (c.option == kFinCriterion) {
       EXPECT_DOUBLE_EQ(seen.real, c.wanted.real);
     } else {
       EXPECT_EQ(seen.on, c.wanted.on);
