@@ -44,6 +44,9 @@ bool DataPRN::ReadCellsAtOnce(CellGrid& grid) {
 bool ETableRead::ReadTextAtOnce(TextDataUnitSource& source, CellGrid& grid, TextRows& rows) {
   SharedTextBuffer& shared = SharedText();
   if (exact_integers || shared.reuse_token || !source.AtStreamStart()) return false;
+  // A read that stops within the text sets the stream back to where it stopped: a pipe,
+  // which cannot be, is read field by field, so that no more of it is read ahead than that.
+  if (rows.free && rows.rows > 0 && !source.StreamSeekable()) return false;
   const DelimiterRules rules{source.comma_separates, source.tab_delimited, source.blank_separates};
   const std::size_t wanted = TextDataUnitSource::BlockSize() * kBlocksPerSlice * CutterCount();
   const std::int64_t first_line = source.LineNumber();

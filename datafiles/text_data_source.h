@@ -101,6 +101,8 @@ class TextDataUnitSource : public TextDataSource, public runtime::ETempObject {
   std::int64_t StreamPosition() const { return block_offset_ + static_cast<std::int64_t>(block_pos_); }
   //! The size of the stream's file (0 when unknown).
   std::int64_t StreamSize() const;
+  //! The stream can be set back to a position (a file, not a pipe).
+  bool StreamSeekable() const { return stream_ != nullptr && std::ftell(stream_) >= 0; }
   //! Up to size bytes of the stream into bytes; fewer only at its end.
   std::size_t ReadRaw(char* bytes, std::size_t size);
   //! After ReadRaw gave the whole stream, in which line_ends line ends were passed, the last
