@@ -1,7 +1,9 @@
 # DATA of a CSV file of 1,000,000 rows and 11 numeric columns, and DATA then LINREG of y on a
 # constant and 10 regressors, each a whole batch run (process start included), beside gretl
 # (open, ols), R (read.csv, lm) and pandas (read_csv, statsmodels OLS) in one run: the best
-# wall time of a few runs, the peak memory of the process, and the time ratios.
+# wall time of a few runs, the peak memory of the process, and the time ratios. Then ours alone
+# on the same numbers as free-format text (blanks between, no header), read to its end and with
+# the number of entries given.
 # A tool that is not installed is named and left out.
 # Usage: /usr/bin/python3 bench/data_read_bench.py BUILD_FOLDER [REPEATS]
 #        (a release build with the target quob)
@@ -27,6 +29,14 @@ def write_csv(path):
                comments="")
 
 
+def write_free(csv, path):
+    """The CSV's numbers as free-format text: blanks for commas, no header."""
+    with open(csv) as source, open(path, "w") as target:
+        next(source)
+        for line in source:
+            target.write(line.replace(",", " "))
+
+
 def run(command, cwd):
     """Wall time in ms and peak resident memory in MB of a command."""
     t0 = time.perf_counter()
@@ -46,6 +56,9 @@ def best(command, cwd, repeats):
 QUOB_READ = """OPEN DATA data.csv
 DATA(FORMAT=CSV,ORG=COL) / Y %s
 """ % " ".join(n.upper() for n in NAMES)
+
+QUOB_FREE = "OPEN DATA data.txt\nDATA(FORMAT=FREE,ORG=COL) / Y %s\n" % " ".join(n.upper() for n in NAMES)
+QUOB_FREE_COUNT = "OPEN DATA data.txt\nDATA(FORMAT=FREE,ORG=COL) 1 %d Y %s\n" % (N, " ".join(n.upper() for n in NAMES))
 
 QUOB_LINREG = QUOB_READ + """LINREG Y
 # CONSTANT %s
@@ -72,8 +85,11 @@ def main():
         # Written by a process of its own: a child's peak memory counts the peak of the process
         # that started it (the kernel keeps the larger at exec), so this one must stay small.
         subprocess.run(["/usr/bin/python3", os.path.abspath(__file__), "--write", csv], check=True)
+        subprocess.run(["/usr/bin/python3", os.path.abspath(__file__), "--write-free", csv,
+                        os.path.join(work, "data.txt")], check=True)
         for name, text in (("read.qpf", QUOB_READ), ("linreg.qpf", QUOB_LINREG), ("read.inp", GRETL_READ),
-                           ("linreg.inp", GRETL_LINREG)):
+                           ("linreg.inp", GRETL_LINREG), ("free.qpf", QUOB_FREE),
+                           ("free_count.qpf", QUOB_FREE_COUNT)):
             with open(os.path.join(work, name), "w") as fh:
                 fh.write(text)
         tools = [("quob", [build + "/bin/quob", "-run", "read.qpf"], [build + "/bin/quob", "-run", "linreg.qpf"],
@@ -112,6 +128,11 @@ def main():
             reg_peer = min(peers, key=lambda tool: rows[tool][2])
             print("quob / fastest peer: DATA %.2f (%s), DATA + LINREG %.2f (%s)" %
                   (q[0] / rows[read_peer][0], read_peer, q[2] / rows[reg_peer][2], reg_peer))
+        quob = build + "/bin/quob"
+        whole = best([quob, "-run", "free.qpf"], work, repeats)
+        counted = best([quob, "-run", "free_count.qpf"], work, repeats)
+        print("quob, the same numbers as free-format text: DATA(FORMAT=FREE,ORG=COL) / %.0f ms, peak %.0f MB; "
+              "1 %d %.0f ms, peak %.0f MB" % (whole[0], whole[1], N, counted[0], counted[1]))
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
@@ -119,5 +140,7 @@ def main():
 if __name__ == "__main__":
     if len(sys.argv) == 3 and sys.argv[1] == "--write":
         write_csv(sys.argv[2])
+    elif len(sys.argv) == 4 and sys.argv[1] == "--write-free":
+        write_free(sys.argv[2], sys.argv[3])
     else:
         main()

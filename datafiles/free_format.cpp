@@ -68,13 +68,14 @@ int DataFree::NextCell(std::int64_t& row, std::int64_t& column) {
   return c.source.LastFieldCut() ? KindOfCutCell(kind) : kind;
 }
 
-// A file read from its start to its end is cut on several threads; a given number of rows
-// ends within the file, where the cells are read one by one.
+// A file read from its start is cut on several threads, to its end or to the line that ends
+// the rows asked for.
 bool DataFree::ReadCellsAtOnce(CellGrid& grid) {
-  if (content_.rows > 0 || content_.row != 0 || content_.column != 0) return false;
+  if (content_.row != 0 || content_.column != 0) return false;
   TextRows rows;
   rows.free = true;
   rows.width = content_.columns;
+  rows.rows = content_.rows;
   if (!ReadTextAtOnce(content_.source, grid, rows)) return false;
   content_.row = rows.row;
   content_.column = rows.column;

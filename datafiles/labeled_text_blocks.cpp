@@ -1,6 +1,8 @@
 // Reading a whole delimited or free-format text file at once: the stream is read in rounds of
 // large blocks, the whole lines of a round are cut into cells on several threads, and the
-// cells are stored in the order of the file, as NextCell would have given them.
+// cells are stored in the order of the file, as NextCell would have given them. Free format
+// with a given number of rows stops after the line that ends the last of them, and the
+// stream is set back to the start of the next line.
 #include <algorithm>
 #include <cstring>
 #include <exception>
@@ -42,6 +44,9 @@ bool DataPRN::ReadCellsAtOnce(CellGrid& grid) {
 bool ETableRead::ReadTextAtOnce(TextDataUnitSource& source, CellGrid& grid, TextRows& rows) {
   SharedTextBuffer& shared = SharedText();
   if (exact_integers || shared.reuse_token || !source.AtStreamStart()) return false;
+  // A read that stops within the text sets the stream back to where it stopped: a pipe,
+  // which cannot be, is read field by field, so that no more of it is read ahead than that.
+  if (rows.free && rows.rows > 0 && !source.StreamSeekable()) return false;
   const DelimiterRules rules{source.comma_separates, source.tab_delimited, source.blank_separates};
   const std::size_t wanted = TextDataUnitSource::BlockSize() * kBlocksPerSlice * CutterCount();
   const std::int64_t first_line = source.LineNumber();
@@ -49,8 +54,15 @@ bool ETableRead::ReadTextAtOnce(TextDataUnitSource& source, CellGrid& grid, Text
   // room costs no memory), and the grid is then not copied as it grows.
   // Room the system refuses is left to grow as the cells come.
   const auto file_size = static_cast<std::size_t>(std::max<std::int64_t>(source.StreamSize(), 0));
+  std::size_t cells = file_size / 8, grid_rows = file_size / 32;
+  if (rows.free && rows.rows > 0) {  // no more than the rows asked for
+    const auto wanted_rows = static_cast<std::size_t>(rows.rows);
+    grid_rows = std::min(grid_rows, wanted_rows);
+    if (rows.width > 0 && wanted_rows <= cells / static_cast<std::size_t>(rows.width))
+      cells = wanted_rows * static_cast<std::size_t>(rows.width);
+  }
   try {
-    grid.Reserve(file_size / 8, file_size / 32);
+    grid.Reserve(cells, grid_rows);
   } catch (const std::bad_alloc&) {
   }
   std::int64_t offset = source.StreamPosition();  // the stream's position of buffer[0]
@@ -113,7 +125,11 @@ bool ETableRead::ReadTextAtOnce(TextDataUnitSource& source, CellGrid& grid, Text
   // passed over (its row is full).
   std::int64_t free_row = 0, free_column = 0;
   bool line_done = false;
-  // The cells in the file's order, each as NextCell would have left it.
+  // Where the read stopped, when the rows asked for ended before the text.
+  bool stopped = false;
+  std::int64_t stop_next = -1;
+  // The cells in the file's order, each as NextCell would have left it; false when the rows
+  // asked for are all there (the rest is not stored).
   auto store = [&](const Round& round) {
     for (std::size_t k = 0; k < round.slices.size(); ++k) {
       const BlockLines& block = round.slices[k];
@@ -154,12 +170,23 @@ bool ETableRead::ReadTextAtOnce(TextDataUnitSource& source, CellGrid& grid, Text
             free_column = 0;
           }
           line_done = false;
+          if (rows.rows > 0 && free_row >= rows.rows) {  // the stop: just after this line's end
+            const BlockLineEnd& end = block.ends[line];
+            const std::int64_t first = round.starts[k];
+            line_ends += end.next >= 0 ? line + 1 : line;
+            if (end.next >= 0) last_line_end = first + end.position;
+            else if (line > 0) last_line_end = first + block.ends[line - 1].position;
+            stop_next = end.next >= 0 ? first + end.next : -1;
+            stopped = true;
+            return false;
+          }
         }
       }
       row += block.lines;
       line_ends += block.line_ends;
       if (block.last_line_end >= 0) last_line_end = round.starts[k] + block.last_line_end;
     }
+    return true;
   };
 
   std::size_t current = 0;
@@ -167,10 +194,15 @@ bool ETableRead::ReadTextAtOnce(TextDataUnitSource& source, CellGrid& grid, Text
   while (more) {
     join();
     more = start(rounds[1 - current]);
-    store(rounds[current]);
+    if (!store(rounds[current])) break;
     current = 1 - current;
   }
-  source.EndRawRead(line_ends, last_line_end);
+  if (stopped) {
+    cutters.clear();  // the round read ahead is not wanted, nor what it failed on
+    source.StopRawRead(line_ends, last_line_end, stop_next);
+  } else {
+    source.EndRawRead(line_ends, last_line_end);
+  }
   rows.row = rows.free ? free_row : row;
   rows.column = rows.free ? free_column : 0;
   shared.text[0] = '\0';

@@ -140,6 +140,7 @@ void CutLine(const char* p, const char* e, std::uint32_t line, const DelimiterRu
 
 void BlockLines::Clear() {
   cells.clear();
+  ends.clear();
   texts_used = 0;
   lines = 0;
   line_ends = 0;
@@ -156,11 +157,15 @@ void CutBlockLines(const char* bytes, std::size_t size, bool final, const Delimi
     while (e < end && *e != '\n' && *e != '\r') ++e;
     if (e == end && !final) break;  // the caller gives whole lines only
     CutLine(p, e, out.lines++, rules, out);
-    if (e == end) break;
+    if (e == end) {
+      out.ends.emplace_back();
+      break;
+    }
     ++out.line_ends;
     out.last_line_end = e + 1 - bytes;
     p = e + 1;
     if (*e == '\r' && p < end && *p == '\n') ++p;
+    out.ends.push_back({out.last_line_end, p - bytes});
   }
 }
 

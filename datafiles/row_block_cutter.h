@@ -27,9 +27,18 @@ struct BlockCell {
   bool cut = false;          //!< the field ran over 255 characters
 };
 
+//! Where a line of a block ends: just after its CR or LF (the unit's position there) and
+//! where the next line starts (after the LF of a CR LF); both -1 for a last line without
+//! line end.
+struct BlockLineEnd {
+  std::int64_t position = -1;
+  std::int64_t next = -1;
+};
+
 //! The cells of a block and its lines.
 struct BlockLines {
   std::vector<BlockCell> cells;
+  std::vector<BlockLineEnd> ends;    //!< one a line, offsets in the block
   std::vector<char> texts;           //!< the texts in the first texts_used bytes
   std::size_t texts_used = 0;
   std::uint32_t lines = 0;           //!< lines of the block, a last one without line end included

@@ -181,12 +181,15 @@ class ETableRead : public EBaseRead {
     bool free = false;       //!< false: a row per line, blank lines included
     std::int64_t width = 0;  //!< free: cells per row, the rest of its last line passed over
                              //!< (0 or less: a row per line that has fields)
+    std::int64_t rows = 0;   //!< free: the read stops after the line that ends this many rows
+                             //!< (0 or less: at the end of the text)
     std::int64_t row = 0;    //!< the row and column the next field goes to (set at the end)
     std::int64_t column = 0;
   };
   //! ReadCellsAtOnce for a delimited or free-format text read from its start: the stream is
   //! read in rounds of large blocks, whose whole lines are cut on several threads and their
-  //! cells stored in the file's order. False when the source is not at its start.
+  //! cells stored in the file's order. False when the source is not at its start. A read that
+  //! stops within the text leaves the unit just after the line it stopped on, as NextCell does.
   bool ReadTextAtOnce(TextDataUnitSource& source, CellGrid& grid, TextRows& rows);
 
  private:

@@ -426,6 +426,24 @@ void TextDataUnitSource::EndRawRead(std::int64_t line_ends, std::int64_t last_li
   }
 }
 
+void TextDataUnitSource::StopRawRead(std::int64_t line_ends, std::int64_t last_line_end, std::int64_t next) {
+  runtime::UNIT* unit = stream_unit_;
+  unit->line += line_ends;
+  if (last_line_end >= 0) unit->position = last_line_end;
+  unit->at_line_start = true;
+  unit->at_end = next < 0;  // the end of the stream ended the line
+  runtime::GetInterpreterWindowGlobals().input_reset = false;
+  block_pos_ = block_end_ = 0;
+  if (next >= 0) {
+    block_offset_ = next;
+    stream_ended_ = false;
+    std::fseek(stream_, next, SEEK_SET);
+  }
+  // The field reader left the start marker read and the line end held.
+  DropStack();
+  SetLineEndHold(true);
+}
+
 void TextDataUnitSource::ConsumePlain(std::size_t n) {
   if (n == 0) return;
   block_pos_ += n;

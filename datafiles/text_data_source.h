@@ -101,12 +101,20 @@ class TextDataUnitSource : public TextDataSource, public runtime::ETempObject {
   std::int64_t StreamPosition() const { return block_offset_ + static_cast<std::int64_t>(block_pos_); }
   //! The size of the stream's file (0 when unknown).
   std::int64_t StreamSize() const;
+  //! The stream can be set back to a position (a file, not a pipe).
+  bool StreamSeekable() const { return stream_ != nullptr && std::ftell(stream_) >= 0; }
   //! Up to size bytes of the stream into bytes; fewer only at its end.
   std::size_t ReadRaw(char* bytes, std::size_t size);
   //! After ReadRaw gave the whole stream, in which line_ends line ends were passed, the last
   //! one ending just before last_line_end (-1: none): the unit and the source are left at
   //! the end as reading character by character leaves them.
   void EndRawRead(std::int64_t line_ends, std::int64_t last_line_end);
+  //! After ReadRaw read past the line a reader stops on: line_ends line ends were passed up to
+  //! the end of that line, the last one ending just before last_line_end (-1: none), and the
+  //! next line starts at next (-1: that line was the stream's last, without line end). The
+  //! unit, the stream and the source are left as reading character by character to the
+  //! line's end and passing it leaves them, so that whoever reads on finds the next line.
+  void StopRawRead(std::int64_t line_ends, std::int64_t last_line_end, std::int64_t next);
 
  protected:
   bool PlainBytes(const char*& begin, const char*& end) override;

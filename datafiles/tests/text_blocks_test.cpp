@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "datafiles/format_codes.h"
+#include "datafiles/free_format.h"
 #include "datafiles/labeled_text.h"
 #include "datafiles/reader_factory.h"
 #include "datafiles/row_block_cutter.h"
@@ -167,6 +168,79 @@ TEST_F(TextBlocksTest, FreeFormatBlocksGiveWhatCharactersGive) {
         EXPECT_EQ(got.cells, want.cells);
         EXPECT_EQ(got.values, want.values);
         EXPECT_EQ(got.order, want.order);
+      }
+    }
+  }
+}
+
+// Free format read field by field, as a read that is not cut at once goes.
+class CellByCellFree : public DataFree {
+ public:
+  bool ReadCellsAtOnce(CellGrid&) override { return false; }
+};
+
+// Where a read left its unit: the line counters and what a reader after it reads.
+struct UnitState {
+  std::int64_t line = 0, position = 0;
+  bool at_end = false, at_line_start = false;
+  std::string rest;
+  bool operator==(const UnitState&) const = default;
+};
+
+// Free format with a given number of rows (a row per line, or rows of a given width) stops
+// within the file: by blocks of every size it gives the cells, the series and the unit's
+// state (line counters, and the rest of the file as a reader after it reads it) that reading
+// field by field gives.
+TEST_F(TextBlocksTest, FreeFormatWithACountStopsWhereFieldByFieldStops) {
+  std::mt19937 rng(27);
+  std::vector<std::string> texts = {"1 2\r\n3 4\r\n5 6\r\n", "1 2\r3 4\r5 6\r", "1 2\n3 4\n5 6", "\n\n1\n\n2 3 4\n5\n",
+                                    "1,2,3\r\n\r\n4 , 5\t6\r7\r\n8", ""};
+  for (int round = 0; round < 6; ++round) texts.push_back(RandomText(rng, 30));
+  const std::size_t sizes[] = {1, 2, 3, 5, 61, std::size_t{1} << 18};
+  auto read = [&](const std::string& text, EBaseRead* reader, std::int64_t width, std::int64_t count, Result& result) {
+    {
+      std::ofstream out(path_, std::ios::binary);
+      out << text;
+    }
+    runtime::UNIT unit("DATA");
+    auto* device = new runtime::FILEDEVICE;
+    unit.SetDevice(device);
+    EXPECT_EQ(device->Open("T", path_.c_str(), 0, 0), 2);
+    RecordingTarget target;
+    target.entries = count;
+    target.wanted = width;
+    for (std::int64_t k = 0; k < width; ++k) target.requested.push_back("S" + std::to_string(k));
+    {
+      std::unique_ptr<EBaseRead> owner(reader);
+      reader->SetUnit(&unit);
+      reader->ReadAll(target);
+      result = Collect(*reader, target);
+    }
+    UnitState state{unit.line, unit.position, unit.at_end, unit.at_line_start, {}};
+    TextDataUnitSource after;  // reads on from where the unit was left, as READ does
+    after.SetUnit(&unit);
+    for (int c = after.ReadChar(); c != runtime::kEndOfInput; c = after.ReadChar()) state.rest += static_cast<char>(c);
+    return state;
+  };
+  for (std::size_t t = 0; t < texts.size(); ++t) {
+    for (const std::int64_t width : {-1, 1, 2, 3}) {
+      for (const std::int64_t count : {1, 2, 3, 7, 1000}) {
+        TextDataUnitSource::SetBlockSize(std::size_t{1} << 18);
+        Result want;
+        const UnitState want_state = read(texts[t], new CellByCellFree, width, count, want);
+        for (const std::size_t size : sizes) {
+          SCOPED_TRACE(::testing::Message() << "text " << t << ", width " << width << ", count " << count << ", block " << size);
+          TextDataUnitSource::SetBlockSize(size);
+          Result got;
+          const UnitState got_state = read(texts[t], CreateDataReader(kFormatFree), width, count, got);
+          EXPECT_EQ(got.cells, want.cells);
+          EXPECT_EQ(got.values, want.values);
+          EXPECT_EQ(got.order, want.order);
+          EXPECT_EQ(got_state, want_state) << "line " << got_state.line << " / " << want_state.line << ", position "
+                                           << got_state.position << " / " << want_state.position << ", rest "
+                                           << ::testing::PrintToString(got_state.rest) << " / "
+                                           << ::testing::PrintToString(want_state.rest);
+        }
       }
     }
   }
