@@ -313,8 +313,8 @@ void TextDataUnitSource::Rewind() {
     if (file_ != nullptr && file_->GetTarget() != nullptr) {
       stream_unit_ = resolved;
       stream_ = static_cast<std::FILE*>(file_->GetTarget());
-      const long at = std::ftell(stream_);
-      seekable_ = at >= 0;
+      seekable_ = file_->Seekable();
+      const long at = seekable_ ? std::ftell(stream_) : 0;
       block_offset_ = at > 0 ? at : 0;
       block_.resize(g_block_size);
       untouched_ = true;

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/file_system.h"
 #include "runtime/error_report.h"
 #include "runtime/file_chooser.h"
 #include "runtime/file_utils.h"
@@ -229,7 +230,16 @@ std::size_t FILEDEVICE::Read(void* buffer, std::size_t size, std::size_t count) 
   return n / size;
 }
 
-bool FILEDEVICE::Seekable() { return Stream() != nullptr && std::ftell(Stream()) >= 0; }
+void FILEDEVICE::SetTarget(void* target) {
+  UNITDEVICE::SetTarget(target);
+  seekable_ = -1;
+}
+
+bool FILEDEVICE::Seekable() {
+  if (Stream() == nullptr) return false;
+  if (seekable_ < 0) seekable_ = std::ftell(Stream()) >= 0 ? 1 : 0;
+  return seekable_ == 1;
+}
 
 void FILEDEVICE::GiveBack(const char* bytes, std::size_t size) {
   if (size == 0) return;
@@ -247,14 +257,7 @@ std::size_t FILEDEVICE::ReadAhead(char* bytes, std::size_t size) {
     return n;
   }
   if (Seekable()) return std::fread(bytes, 1, size, Stream());
-  std::size_t n = 0;
-  while (n < size) {
-    const int c = std::fgetc(Stream());
-    if (c == EOF) break;
-    bytes[n++] = static_cast<char>(c);
-    if (c == '\n' || c == '\r') break;
-  }
-  return n;
+  return platform::ReadToLineEnd(Stream(), bytes, size);
 }
 
 std::size_t FILEDEVICE::Write(const void* buffer, std::size_t size, std::size_t count) {

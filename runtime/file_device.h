@@ -44,6 +44,7 @@ class FILEDEVICE : public UNITDEVICE {
   std::int64_t Tell() override;
   std::int64_t Size() override;
 
+  void SetTarget(void* target) override;
   //! The stream can be set back to a position: a file, not a pipe or a terminal.
   bool Seekable();
   //! Bytes a reader took from a stream that cannot be set back and did not use: every read
@@ -73,6 +74,7 @@ class FILEDEVICE : public UNITDEVICE {
   int write_error_ = 0;                        //!< the error of the first failed write; 0 none
   int state_ = 0;       //!< 0, 2, 3, or the chooser's answer when it was cancelled
   int last_char_ = 0;   //!< last byte read: a 10 right after a 13 is skipped
+  int seekable_ = -1;   //!< the stream can be set back: 1 yes, 0 no, -1 not yet known
   std::vector<char> given_back_;     //!< bytes given back, read before the stream's
   std::size_t given_back_next_ = 0;  //!< the next of them to read
 };
