@@ -300,9 +300,9 @@ void TextDataUnitSource::ReleaseStream(bool to_start) {
 }
 
 // A file unit read from its start is read straight from its stream: its device then has no
-// line-end state to carry over.
-// A pipe cannot be rewound: what was read from it since the last Rewind, while the block
-// still holds it, is read again (a reader looks at a file's first bytes, then rewinds).
+// line-end state to carry over. A pipe cannot be rewound: what was read from it since the
+// last Rewind, while the block still holds it, is read again (a reader looks at a file's
+// first bytes, then rewinds).
 void TextDataUnitSource::Rewind() {
   ReleaseStream(true);
   if (unit_ != nullptr) {
