@@ -262,6 +262,9 @@ std::size_t FirstBlockSize() {
 
 std::size_t g_block_size = FirstBlockSize();
 
+// The bytes of a pipe kept from its start for a rewind, at least.
+inline constexpr std::size_t kRewindableBytes = std::size_t{1} << 16;
+
 }  // namespace
 
 void TextDataUnitSource::SetBlockSize(std::size_t bytes) { g_block_size = bytes > 0 ? bytes : 1; }
@@ -278,34 +281,46 @@ void TextDataUnitSource::SetUnit(runtime::UNIT* unit) {
   Reset();
 }
 
-void TextDataUnitSource::ReleaseStream() {
-  if (stream_ != nullptr && block_pos_ < block_end_) {
+void TextDataUnitSource::ReleaseStream(bool to_start) {
+  const std::size_t from = to_start && held_from_start_ ? 0 : block_pos_;
+  if (stream_ != nullptr && from < block_end_) {
     runtime::UNITDEVICE* device = stream_unit_->device;
-    if (device != nullptr && device->GetTarget() == stream_) std::fseek(stream_, StreamPosition(), SEEK_SET);
+    if (device != nullptr && device->GetTarget() == stream_) {
+      if (seekable_) std::fseek(stream_, StreamPosition(), SEEK_SET);
+      else file_->GiveBack(block_.data() + from, block_end_ - from);
+    }
   }
   stream_unit_ = nullptr;
   stream_ = nullptr;
+  file_ = nullptr;
+  held_from_start_ = false;
   block_pos_ = block_end_ = 0;
   block_offset_ = 0;
   stream_ended_ = false;
 }
 
 // A file unit read from its start is read straight from its stream: its device then has no
-// line-end state to carry over.
+// line-end state to carry over. A pipe cannot be rewound: what was read from it since the
+// last Rewind, while the block still holds it, is read again (a reader looks at a file's
+// first bytes, then rewinds).
 void TextDataUnitSource::Rewind() {
-  ReleaseStream();
+  ReleaseStream(true);
   if (unit_ != nullptr) {
     unit_->Rewind();
     runtime::UNIT* resolved = runtime::ResolveUnitAlias(unit_);
-    if (resolved != nullptr && resolved->device != nullptr && resolved->device->Kind() == runtime::kDeviceFile) {
+    if (resolved != nullptr && resolved->device != nullptr && resolved->device->Kind() == runtime::kDeviceFile)
+      file_ = dynamic_cast<runtime::FILEDEVICE*>(resolved->device);
+    if (file_ != nullptr && file_->GetTarget() != nullptr) {
       stream_unit_ = resolved;
-      stream_ = static_cast<std::FILE*>(resolved->device->GetTarget());
-      if (stream_ != nullptr) {
-        const long at = std::ftell(stream_);
-        block_offset_ = at > 0 ? at : 0;
-        block_.resize(g_block_size);
-        untouched_ = true;
-      }
+      stream_ = static_cast<std::FILE*>(file_->GetTarget());
+      seekable_ = file_->Seekable();
+      const long at = seekable_ ? std::ftell(stream_) : 0;
+      block_offset_ = at > 0 ? at : 0;
+      block_.resize(g_block_size);
+      untouched_ = true;
+      held_from_start_ = !seekable_;
+    } else {
+      file_ = nullptr;
     }
   }
   Reset();
@@ -330,18 +345,29 @@ int TextDataUnitSource::ReadChar() {
     block_pos_ = block_end_ = 0;
     stream_unit_ = nullptr;
     stream_ = nullptr;
+    file_ = nullptr;
   }
   return unit_source_->ReadChar();
 }
 
+// A pipe is read up to a line end at a time (the device's ReadAhead), and kept in the block
+// while it has room, so that a rewind soon after the start can read it again; the block holds
+// at least a reader's first look at the file, whatever the block size.
 bool TextDataUnitSource::FillBlock() {
-  block_offset_ += static_cast<std::int64_t>(block_end_);
-  block_pos_ = block_end_ = 0;
+  if (!seekable_ && held_from_start_ && block_end_ == block_.size() && block_.size() < kRewindableBytes)
+    block_.resize(kRewindableBytes);
+  if (seekable_ || block_end_ == block_.size()) {
+    if (block_end_ > 0) held_from_start_ = false;
+    block_offset_ += static_cast<std::int64_t>(block_end_);
+    block_pos_ = block_end_ = 0;
+  }
   if (stream_ended_) return false;
-  if (block_.size() != g_block_size) block_.resize(g_block_size);
-  block_end_ = std::fread(block_.data(), 1, block_.size(), stream_);
-  if (block_end_ < block_.size()) stream_ended_ = true;
-  return block_end_ > 0;
+  if (block_end_ == 0 && block_.size() != g_block_size) block_.resize(g_block_size);
+  const std::size_t room = block_.size() - block_end_;
+  const std::size_t got = file_->ReadAhead(block_.data() + block_end_, room);
+  block_end_ += got;
+  if (seekable_ ? got < room : got == 0) stream_ended_ = true;
+  return got > 0;
 }
 
 int TextDataUnitSource::NextByte() {
@@ -403,9 +429,10 @@ std::size_t TextDataUnitSource::ReadRaw(char* bytes, std::size_t size) {
   if (n < size) {  // the block is used up: the stream is read straight into the bytes
     block_offset_ += static_cast<std::int64_t>(block_end_);
     block_pos_ = block_end_ = 0;
+    held_from_start_ = false;
   }
   while (n < size && !stream_ended_) {
-    const std::size_t got = std::fread(bytes + n, 1, size - n, stream_);
+    const std::size_t got = file_->Read(bytes + n, 1, size - n);
     if (got == 0) stream_ended_ = true;
     n += got;
     block_offset_ += static_cast<std::int64_t>(got);
@@ -421,6 +448,7 @@ void TextDataUnitSource::EndRawRead(std::int64_t line_ends, std::int64_t last_li
   unit->at_end = true;
   runtime::GetInterpreterWindowGlobals().input_reset = false;
   block_pos_ = block_end_ = 0;
+  held_from_start_ = false;
   // The codes left before the end (the start marker) are passed, so that the end flag is set.
   for (int c = GetChar(); c != runtime::kEndOfInput && c != runtime::kNoInputNow; c = GetChar()) {
   }
@@ -434,6 +462,7 @@ void TextDataUnitSource::StopRawRead(std::int64_t line_ends, std::int64_t last_l
   unit->at_end = next < 0;  // the end of the stream ended the line
   runtime::GetInterpreterWindowGlobals().input_reset = false;
   block_pos_ = block_end_ = 0;
+  held_from_start_ = false;
   if (next >= 0) {
     block_offset_ = next;
     stream_ended_ = false;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "runtime/file_device.h"
 #include "runtime/text_source.h"
 #include "runtime/unit_source.h"
 
@@ -102,7 +103,7 @@ class TextDataUnitSource : public TextDataSource, public runtime::ETempObject {
   //! The size of the stream's file (0 when unknown).
   std::int64_t StreamSize() const;
   //! The stream can be set back to a position (a file, not a pipe).
-  bool StreamSeekable() const { return stream_ != nullptr && std::ftell(stream_) >= 0; }
+  bool StreamSeekable() const { return stream_ != nullptr && seekable_; }
   //! Up to size bytes of the stream into bytes; fewer only at its end.
   std::size_t ReadRaw(char* bytes, std::size_t size);
   //! After ReadRaw gave the whole stream, in which line_ends line ends were passed, the last
@@ -127,15 +128,22 @@ class TextDataUnitSource : public TextDataSource, public runtime::ETempObject {
   int ReadStreamChar();
   //! The next byte of the stream (EOF at its end), the next block read when needed.
   int NextByte();
+  //! The next bytes of the stream into the block; false at its end. A pipe's are added to
+  //! those of the block while it has room.
   bool FillBlock();
   //! Gives up the stream: one the device still holds is set back to the position of the
-  //! next byte, so that whoever reads it next finds what the block read ahead.
-  void ReleaseStream();
+  //! next byte, so that whoever reads it next finds what the block read ahead. A stream that
+  //! cannot be set back (a pipe) is given the bytes back instead; to_start gives back all
+  //! that were read since the last Rewind, while the block still holds them.
+  void ReleaseStream(bool to_start = false);
 
   runtime::UNIT* unit_ = nullptr;
   std::optional<runtime::UnitSource> unit_source_;
   runtime::UNIT* stream_unit_ = nullptr;  //!< the resolved unit whose stream is read directly
   std::FILE* stream_ = nullptr;           //!< its stream; null: characters come through unit_source_
+  runtime::FILEDEVICE* file_ = nullptr;   //!< the device that holds the stream
+  bool seekable_ = true;                  //!< the stream can be set back (not a pipe)
+  bool held_from_start_ = false;          //!< a pipe: the block holds every byte since Rewind
   std::vector<char> block_;               //!< bytes of the stream read ahead
   std::size_t block_pos_ = 0, block_end_ = 0;
   std::int64_t block_offset_ = 0;         //!< the stream's position of block_[0]

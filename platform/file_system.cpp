@@ -127,4 +127,17 @@ bool ReplaceWithFile(std::FILE* stream, const char* temporary, const char* targe
 
 void IgnoreFileSizeLimitSignal() { std::signal(SIGXFSZ, SIG_IGN); }
 
+std::size_t ReadToLineEnd(std::FILE* stream, char* bytes, std::size_t size) {
+  std::size_t n = 0;
+  flockfile(stream);
+  while (n < size) {
+    const int c = getc_unlocked(stream);
+    if (c == EOF) break;
+    bytes[n++] = static_cast<char>(c);
+    if (c == '\n' || c == '\r') break;
+  }
+  funlockfile(stream);
+  return n;
+}
+
 }  // namespace quob::platform

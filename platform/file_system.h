@@ -44,6 +44,10 @@ std::FILE* OpenFileBeside(const char* path, bool binary, char* temporary, char* 
 //! its target; false (errno set) when any of it fails. The stream stays open.
 bool ReplaceWithFile(std::FILE* stream, const char* temporary, const char* target);
 
+//! Up to size bytes of the stream into bytes, ending after the first line end (LF or CR):
+//! fewer only there or at the end of the stream. The stream is locked once, not per byte.
+std::size_t ReadToLineEnd(std::FILE* stream, char* bytes, std::size_t size);
+
 //! A write past the file-size limit then fails with its error number (EFBIG) instead of
 //! ending the process.
 void IgnoreFileSizeLimitSignal();

@@ -1,9 +1,11 @@
 // The file device: opening by mode bits with retries, search folders and the chooser.
 #include "runtime/file_device.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include "platform/file_system.h"
 #include "runtime/error_report.h"
 #include "runtime/file_chooser.h"
 #include "runtime/file_utils.h"
@@ -39,10 +41,20 @@ FILEDEVICE::~FILEDEVICE() {
   target_ = nullptr;
 }
 
+int FILEDEVICE::NextByte() {
+  if (given_back_next_ < given_back_.size()) return static_cast<unsigned char>(given_back_[given_back_next_++]);
+  return std::fgetc(Stream());
+}
+
+void FILEDEVICE::DropGivenBack() {
+  given_back_.clear();
+  given_back_next_ = 0;
+}
+
 int FILEDEVICE::GetChar(bool) {
   if (Stream() == nullptr) return -1;
-  int c = std::fgetc(Stream());
-  if (c == 10 && last_char_ == 13) c = std::fgetc(Stream());
+  int c = NextByte();
+  if (c == 10 && last_char_ == 13) c = NextByte();
   last_char_ = c;
   if (c == EOF) return -1;
   return c == 13 ? 10 : c;
@@ -84,6 +96,7 @@ bool FILEDEVICE::WriteText(int type, const char* text) {
 }
 
 void FILEDEVICE::Close() {
+  DropGivenBack();
   if (replacement_[0] != '\0' && Stream() != nullptr) {
     if (write_error_ != 0) DiscardReplacement();
     else CommitReplacement();
@@ -125,6 +138,7 @@ int FILEDEVICE::OpenIn(const char* title, const char* path, const UnitFileSpec& 
 // One attempt: the stream (or none) becomes the target.
 int FILEDEVICE::TryOpen(const char* path, int open_mode) {
   DiscardReplacement();
+  DropGivenBack();
   const bool replace = (open_mode & kModeReplace) && (open_mode & kModeCreate) && !(open_mode & kModeAppend);
   std::FILE* stream = replace ? OpenReplacement(path, open_mode & 0x1F, replacement_, replaced_, sizeof replacement_)
                               : OpenFile(path, open_mode & 0x1F);
@@ -187,10 +201,11 @@ int FILEDEVICE::State() {
   return state_;
 }
 
+// A stream that cannot be set back stays where it is, with the bytes given back to it.
 void FILEDEVICE::Rewind() {
   if (Stream() == nullptr) return;
   std::clearerr(Stream());
-  std::fseek(Stream(), 0, SEEK_SET);
+  if (std::fseek(Stream(), 0, SEEK_SET) == 0) DropGivenBack();
   last_char_ = 0;
 }
 
@@ -198,11 +213,51 @@ int FILEDEVICE::Seek(std::int64_t offset, int whence) {
   if (Stream() == nullptr) return -1;
   int origin = whence == 0 ? SEEK_SET : whence == 1 ? SEEK_CUR : whence == 2 ? SEEK_END : -1;
   if (origin < 0) return -1;
-  return std::fseek(Stream(), static_cast<long>(offset), origin) == 0 ? 0 : -1;
+  if (std::fseek(Stream(), static_cast<long>(offset), origin) != 0) return -1;
+  DropGivenBack();
+  return 0;
 }
 
 std::size_t FILEDEVICE::Read(void* buffer, std::size_t size, std::size_t count) {
-  return Stream() == nullptr ? 0 : std::fread(buffer, size, count, Stream());
+  if (Stream() == nullptr || size == 0) return 0;
+  if (GivenBackLeft() == 0) return std::fread(buffer, size, count, Stream());
+  auto* bytes = static_cast<char*>(buffer);
+  const std::size_t wanted = size * count;
+  std::size_t n = std::min(wanted, GivenBackLeft());
+  std::memcpy(bytes, given_back_.data() + given_back_next_, n);
+  given_back_next_ += n;
+  if (n < wanted) n += std::fread(bytes + n, 1, wanted - n, Stream());
+  return n / size;
+}
+
+void FILEDEVICE::SetTarget(void* target) {
+  UNITDEVICE::SetTarget(target);
+  seekable_ = -1;
+}
+
+bool FILEDEVICE::Seekable() {
+  if (Stream() == nullptr) return false;
+  if (seekable_ < 0) seekable_ = std::ftell(Stream()) >= 0 ? 1 : 0;
+  return seekable_ == 1;
+}
+
+void FILEDEVICE::GiveBack(const char* bytes, std::size_t size) {
+  if (size == 0) return;
+  given_back_.erase(given_back_.begin(), given_back_.begin() + static_cast<std::ptrdiff_t>(given_back_next_));
+  given_back_.insert(given_back_.begin(), bytes, bytes + size);
+  given_back_next_ = 0;
+}
+
+std::size_t FILEDEVICE::ReadAhead(char* bytes, std::size_t size) {
+  if (Stream() == nullptr) return 0;
+  if (GivenBackLeft() > 0) {
+    const std::size_t n = std::min(size, GivenBackLeft());
+    std::memcpy(bytes, given_back_.data() + given_back_next_, n);
+    given_back_next_ += n;
+    return n;
+  }
+  if (Seekable()) return std::fread(bytes, 1, size, Stream());
+  return platform::ReadToLineEnd(Stream(), bytes, size);
 }
 
 std::size_t FILEDEVICE::Write(const void* buffer, std::size_t size, std::size_t count) {
@@ -212,7 +267,11 @@ std::size_t FILEDEVICE::Write(const void* buffer, std::size_t size, std::size_t 
   return done;
 }
 
-std::int64_t FILEDEVICE::Tell() { return Stream() == nullptr ? 0 : std::ftell(Stream()); }
+std::int64_t FILEDEVICE::Tell() {
+  if (Stream() == nullptr) return 0;
+  const long at = std::ftell(Stream());
+  return at < 0 ? at : at - static_cast<std::int64_t>(GivenBackLeft());
+}
 
 std::int64_t FILEDEVICE::Size() {
   if (Stream() == nullptr) return 0;

@@ -1,6 +1,8 @@
 // The file device: a C stream opened by mode bits, with the search folders and the chooser.
 #pragma once
+#include <cstddef>
 #include <cstdio>
+#include <vector>
 
 #include "runtime/unit_device.h"
 
@@ -42,9 +44,25 @@ class FILEDEVICE : public UNITDEVICE {
   std::int64_t Tell() override;
   std::int64_t Size() override;
 
+  void SetTarget(void* target) override;
+  //! The stream can be set back to a position: a file, not a pipe or a terminal.
+  bool Seekable();
+  //! Bytes a reader took from a stream that cannot be set back and did not use: every read
+  //! that follows takes them first, before the stream's own next bytes.
+  void GiveBack(const char* bytes, std::size_t size);
+  //! Up to size bytes for a reader that reads ahead, the given-back ones first; none only at
+  //! the end. A stream that cannot be set back is read no further than its next line end,
+  //! so that a pipe or a terminal is not waited on for lines nobody may want.
+  std::size_t ReadAhead(char* bytes, std::size_t size);
+
  private:
   std::FILE* Stream() const { return static_cast<std::FILE*>(target_); }
   int TryOpen(const char* path, int open_mode);
+  //! The next byte, a given-back one first; EOF at the end.
+  int NextByte();
+  //! Given-back bytes not yet read.
+  std::size_t GivenBackLeft() const { return given_back_.size() - given_back_next_; }
+  void DropGivenBack();
   void ReportWriteFailure(int error_number);
 
   //! Closes the stream, with the replacement committed (error 1855 when it fails) or dropped.
@@ -56,6 +74,9 @@ class FILEDEVICE : public UNITDEVICE {
   int write_error_ = 0;                        //!< the error of the first failed write; 0 none
   int state_ = 0;       //!< 0, 2, 3, or the chooser's answer when it was cancelled
   int last_char_ = 0;   //!< last byte read: a 10 right after a 13 is skipped
+  int seekable_ = -1;   //!< the stream can be set back: 1 yes, 0 no, -1 not yet known
+  std::vector<char> given_back_;     //!< bytes given back, read before the stream's
+  std::size_t given_back_next_ = 0;  //!< the next of them to read
 };
 
 //! The folder that relative file names are joined to (the PATH setting); "" by default.

@@ -16,6 +16,7 @@
 #include "datafiles/labeled_text.h"
 #include "datafiles/reader_factory.h"
 #include "datafiles/row_block_cutter.h"
+#include "platform/testing/named_pipe.h"
 #include "reader_test_support.h"
 #include "runtime/file_device.h"
 
@@ -242,6 +243,78 @@ TEST_F(TextBlocksTest, FreeFormatWithACountStopsWhereFieldByFieldStops) {
                                            << ::testing::PrintToString(want_state.rest);
         }
       }
+    }
+  }
+}
+
+// A pipe cannot be set back: what a reader read ahead and did not use is read first by whoever
+// reads the unit on (as READ does), exactly as from a file of the same text. The readers that
+// read ahead: free format stopping within the text after a given number of rows, and read to
+// its end; delimited text looked at, rewound and read to its end in rounds of blocks. The
+// pipe is filled in pieces, so that reads of it come short.
+TEST_F(TextBlocksTest, APipeReadsAsAFileOfTheSameText) {
+  testing_support::NamedPipe pipe;
+  ASSERT_TRUE(pipe.Made());
+  std::string big = "a,b\n";  // more than a block and than the pipe holds
+  for (int i = 0; i < 30000; ++i) big += std::to_string(i) + "," + std::to_string(2 * i) + (i % 3 == 0 ? "\r\n" : "\n");
+  struct Case {
+    int code;
+    std::int64_t width, count;
+    std::string text;
+  };
+  const Case cases[] = {
+      {kFormatFree, -1, 2, "1 2\r\n3 4 5\n6\n\n7,8\r9\n10"}, {kFormatFree, 2, 3, "1 2 3\n4\n5 6\n7 8 9\r\n10\n"},
+      {kFormatFree, 1, 1, "1 2\r3\r"},                     {kFormatFree, 2, 2, ""},
+      {kFormatFree, -1, -1, "1 2\n3\n\n4"},                {kFormatFree, 2, 10000, big},
+      {kFormatFree, 2, -1, big},                            {122, -1, -1, "a,b\n1,2\r\n3,4\n"},
+      {121, -1, -1, "a b\n1 2\n3 4"},                      {123, -1, -1, "a\tb\n1\t2\n"},
+      {122, -1, -1, big},
+  };
+  auto read = [&](const Case& c, bool from_pipe, Result& result) {
+    if (from_pipe) {
+      pipe.Fill(c.text);
+    } else {
+      std::ofstream out(path_, std::ios::binary);
+      out << c.text;
+    }
+    runtime::UNIT unit("DATA");
+    auto* device = new runtime::FILEDEVICE;
+    unit.SetDevice(device);
+    EXPECT_EQ(device->Open("T", from_pipe ? pipe.Path().c_str() : path_.c_str(), 0, 0), 2);
+    EXPECT_EQ(device->Seekable(), !from_pipe);
+    RecordingTarget target;
+    target.entries = c.count;
+    target.wanted = c.width;
+    for (std::int64_t k = 0; k < c.width; ++k) target.requested.push_back("S" + std::to_string(k));
+    {
+      std::unique_ptr<EBaseRead> reader(CreateDataReader(c.code));
+      reader->SetUnit(&unit);
+      reader->ReadAll(target);
+      result = Collect(*reader, target);
+    }
+    // The position of a pipe is not known; the line counters and the rest are.
+    UnitState state{unit.line, 0, unit.at_end, unit.at_line_start, {}};
+    TextDataUnitSource after;
+    after.SetUnit(&unit);
+    for (int c2 = after.ReadChar(); c2 != runtime::kEndOfInput; c2 = after.ReadChar()) state.rest += static_cast<char>(c2);
+    unit.Close();
+    pipe.Finish();
+    return state;
+  };
+  for (std::size_t n = 0; n < std::size(cases); ++n) {
+    for (const std::size_t size : {std::size_t{1}, std::size_t{3}, std::size_t{1} << 18}) {
+      SCOPED_TRACE(::testing::Message() << "case " << n << ", block " << size);
+      TextDataUnitSource::SetBlockSize(size);
+      Result want, got;
+      const UnitState want_state = read(cases[n], false, want);
+      const UnitState got_state = read(cases[n], true, got);
+      EXPECT_FALSE(want.cells.empty() && !cases[n].text.empty());
+      EXPECT_EQ(got.cells, want.cells);
+      EXPECT_EQ(got.values, want.values);
+      EXPECT_EQ(got.order, want.order);
+      EXPECT_EQ(got_state, want_state) << "line " << got_state.line << " / " << want_state.line << ", rest "
+                                       << ::testing::PrintToString(got_state.rest.substr(0, 80)) << " / "
+                                       << ::testing::PrintToString(want_state.rest.substr(0, 80));
     }
   }
 }

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 
+#include "platform/testing/named_pipe.h"
 #include "runtime/file_device.h"
 #include "runtime/unit.h"
 #include "runtime/tests/unit_test_support.h"
@@ -239,6 +240,35 @@ TEST_F(FileDeviceTest, ByteStreamFace) {
   EXPECT_EQ(device.Seek(0, 7), -1);
   device.Rewind();
   EXPECT_EQ(device.Tell(), 0);
+}
+
+// A pipe cannot be set back: bytes a reader read ahead and gives back are the next bytes of
+// every read, before the pipe's own, and stay when the pipe is rewound. Reading ahead, the
+// pipe is read no further than a line end, and given-back bytes come without waiting for it.
+TEST_F(FileDeviceTest, BytesGivenBackToAPipeAreReadFirst) {
+  testing_support::NamedPipe pipe;
+  ASSERT_TRUE(pipe.Made());
+  pipe.Fill("cd\r\nef\ngh", 1);
+  FILEDEVICE device;
+  ASSERT_EQ(device.Open("T", pipe.Path().c_str(), 0, 0), 2);
+  EXPECT_FALSE(device.Seekable());
+  char bytes[16];
+  ASSERT_EQ(device.ReadAhead(bytes, sizeof bytes), 3u);
+  EXPECT_EQ(std::string(bytes, 3), "cd\r");
+  device.GiveBack(bytes + 1, 2);
+  device.GiveBack("ab", 2);  // before those given back earlier
+  ASSERT_EQ(device.ReadAhead(bytes, 1), 1u);
+  EXPECT_EQ(bytes[0], 'a');
+  device.Rewind();
+  EXPECT_EQ(device.Tell(), -1);
+  EXPECT_EQ(device.GetChar(false), 'b');
+  EXPECT_EQ(device.GetChar(false), 'd');
+  EXPECT_EQ(device.GetChar(false), 10);  // the given-back CR and the pipe's LF: one line end
+  EXPECT_EQ(device.GetChar(true), 'e');
+  device.GiveBack("e", 1);
+  EXPECT_EQ(device.Read(bytes, 1, sizeof bytes), 5u);
+  EXPECT_EQ(std::string(bytes, 5), "ef\ngh");
+  EXPECT_EQ(device.GetChar(false), -1);
 }
 
 TEST_F(FileDeviceTest, RemoveFile) {
