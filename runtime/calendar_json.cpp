@@ -43,7 +43,8 @@ void ReadMapping(const Json::Value& object, ECalendar& cal) {
 
 void ECalendar::ReadJSON(const Json::Value& object) {
   ECalendar cal;
-  const Json::Value* name = object.find("class", "class" + 5);
+  static constexpr char kClassKey[] = "class";
+  const Json::Value* name = object.find(kClassKey, kClassKey + sizeof kClassKey - 1);
   if (name == nullptr || !name->isString()) throw Json::LogicError("calendar class is missing or not text");
   const std::string text = name->asString();
   for (int c = kUndated; c <= kMapped; ++c) {
