@@ -354,10 +354,10 @@ void RunFind(runtime::TextSource& statement) {
   const char* method_word = kMethodWords[std::clamp<std::int64_t>(OptionInteger(kMet), 1, 8) - 1];
   std::int32_t pmethod = kPreliminaryCodes[std::clamp<std::int64_t>(OptionInteger(kPme), 1, 7) - 1];
   const char* pmethod_word = kPreliminaryWords[std::clamp<std::int64_t>(OptionInteger(kPme), 1, 7) - 1];
-  const std::int64_t iterations = OptionInteger(kIte), piters = OptionGiven(kPit) ? OptionInteger(kPit) : 0;
+  const std::int64_t iterations = OptionInteger(kIte), piters = OptionSet(kPit) ? OptionInteger(kPit) : 0;
   const std::string title = OptionText(kTit) != nullptr ? OptionText(kTit) : "";
   const bool has_title = OptionText(kTit) != nullptr;
-  const double t0 = OptionGiven(kT0) ? OptionReal(kT0) : 0.0;
+  const double t0 = OptionSet(kT0) ? OptionReal(kT0) : 0.0;
   run->reject = OptionCode(kRej);
   run->only = OptionCode(kOnl);
   run->estimate = OptionCode(kEst);

@@ -14,6 +14,8 @@ namespace quob::estimation {
 inline const interp::OptionRecord& OptionAt(int k) { return interp::CurrentOptions()[k]; }
 // The values are read through the interpreter's one set of option readers.
 inline bool OptionGiven(int k) { return interp::OptionGiven(k); }
+//! Written in the statement, or given a new default by DEFAULT.
+inline bool OptionSet(int k) { return interp::OptionSet(k); }
 inline bool OptionSwitch(int k) { return interp::OptionSwitch(k); }
 inline std::int64_t OptionInteger(int k) { return interp::OptionInteger(k); }
 inline double OptionReal(int k) { return interp::OptionReal(k); }

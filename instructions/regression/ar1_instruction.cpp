@@ -72,7 +72,7 @@ using transform::SeriesParameter;
 std::vector<Pair> ReadRegressors() {
   const std::int64_t kind =
       language::GetTypeTable().Intern(language::kCatDescriptor, kRegressorListKind, language::kTypeInteger);
-  const std::int64_t expected = estimation::OptionGiven(kEnt) ? estimation::OptionInteger(kEnt) : 0;
+  const std::int64_t expected = estimation::OptionSet(kEnt) ? estimation::OptionInteger(kEnt) : 0;
   const interp::CardValues card = interp::ReadSupplementaryCard(kind, expected, true);
   const std::span<const std::int64_t> items(card.words.data(), static_cast<std::size_t>(card.count));
   std::vector<Pair> pairs(static_cast<std::size_t>(estimation::CountRegressorList(items)));
@@ -429,11 +429,11 @@ void InstrAR1() {
     if (c.method == kMaxl) c.method = kCorc;
     else if (c.method == kSearch || c.method == kPrais) c.method = kHilu;
   }
-  const double given_rho = estimation::OptionGiven(kRho) ? estimation::OptionReal(kRho) : runtime::MissingValue();
+  const double given_rho = estimation::OptionSet(kRho) ? estimation::OptionReal(kRho) : runtime::MissingValue();
   if (Valid(given_rho) && c.panel != 1) c.method = kGiven;
   c.likelihood = c.method == kMaxl || c.method == kSearch;
   c.keep_first = c.method == kMaxl || c.method == kSearch || c.method == kPrais;
-  c.criterion = estimation::OptionGiven(kCvc) ? estimation::OptionReal(kCvc) : 1e-5;
+  c.criterion = estimation::OptionSet(kCvc) ? estimation::OptionReal(kCvc) : 1e-5;
   if (!Valid(c.criterion) || c.criterion <= 1e-8) c.criterion = 1e-8;
 
   // The included rows, read once.
@@ -527,7 +527,7 @@ void InstrAR1() {
   r.least_squares = !instruments;
   r.covariance_switch = 1;
   const std::int64_t estimated = k + (c.panel == 1 ? c.individuals : 1) - (c.method == kGiven ? 1 : 0);
-  r.AdjustmentA() = estimation::OptionGiven(kDfc) ? estimation::OptionInteger(kDfc) : 0;
+  r.AdjustmentA() = estimation::OptionSet(kDfc) ? estimation::OptionInteger(kDfc) : 0;
   r.AdjustmentB() = estimated - k;
   r.FreeParameters() = estimated + 1;
   r.Rank() = estimated;

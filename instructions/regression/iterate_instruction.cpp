@@ -134,7 +134,7 @@ void InstrITE() {
   // the exclusions then cover the range the estimation runs over.
   estimation::ESample s;
   const std::int64_t start_parameter = EntryParameter(2);
-  const std::int64_t startup = estimation::OptionGiven(kSta) ? estimation::OptionInteger(kSta) : 0;
+  const std::int64_t startup = estimation::OptionSet(kSta) ? estimation::OptionInteger(kSta) : 0;
   s.start = startup != 0 ? startup : start_parameter;
   s.end = EntryParameter(3);
   s.pending = true;
@@ -225,7 +225,7 @@ void InstrITE() {
   r.variance_mode = 0;
   r.least_squares = true;
   r.covariance_switch = 1;
-  r.AdjustmentA() = estimation::OptionGiven(kDfc) ? estimation::OptionInteger(kDfc) : 0;
+  r.AdjustmentA() = estimation::OptionSet(kDfc) ? estimation::OptionInteger(kDfc) : 0;
   r.AdjustmentB() = 0;
   r.FreeParameters() = n + 1;
   r.log_likelihood = runtime::MissingValue();

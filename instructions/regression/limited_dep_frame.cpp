@@ -123,7 +123,7 @@ void RobustCovariance(LimitedDepModel& m, const LimitedDepOptions& o, const doub
 
 LimitedDepOptions ReadLimitedDepOptions(int equation_option, int cluster_option, int weight_option) {
   LimitedDepOptions o;
-  o.entries = interp::OptionGiven(kEnt) ? interp::OptionInteger(kEnt) : 0;
+  o.entries = interp::OptionSet(kEnt) ? interp::OptionInteger(kEnt) : 0;
   o.iterations = interp::OptionInteger(kIte);
   o.trace = interp::OptionSwitch(kTra);
   o.print = interp::OptionSwitch(kPri);

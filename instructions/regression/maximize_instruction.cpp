@@ -411,8 +411,8 @@ void InstrMAX() {
   std::copy(x.begin(), x.end(), o.x());
   const std::int64_t choice = std::clamp<std::int64_t>(estimation::OptionInteger(kMet), 1, 8);
   const std::int64_t pchoice = std::clamp<std::int64_t>(estimation::OptionInteger(kPme), 1, 7);
-  const double t0 = estimation::OptionGiven(kT0) ? estimation::OptionReal(kT0) : 0.0;
-  const std::int64_t piters = estimation::OptionGiven(kPit) ? estimation::OptionInteger(kPit) : 0;
+  const double t0 = estimation::OptionSet(kT0) ? estimation::OptionReal(kT0) : 0.0;
+  const std::int64_t piters = estimation::OptionSet(kPit) ? estimation::OptionInteger(kPit) : 0;
   if (piters > 0)
     RunPass(*run, kMethodCodes[pchoice - 1], kMethodWords[pchoice - 1], piters, true, t0, trace);
   const std::int32_t method = kMethodCodes[choice - 1];

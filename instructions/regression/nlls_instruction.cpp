@@ -382,10 +382,10 @@ void InstrNLL() {
     o.settings.criterion = estimation::OptionReal(kCvc);
   std::copy(x.begin(), x.end(), o.x());
 
-  const std::int64_t choice = std::clamp<std::int64_t>(estimation::OptionGiven(kMet) ? estimation::OptionInteger(kMet) : 1, 1, 6);
-  const std::int64_t pchoice = std::clamp<std::int64_t>(estimation::OptionGiven(kPme) ? estimation::OptionInteger(kPme) : 2, 1, 5);
-  const std::int64_t piters = estimation::OptionGiven(kPit) ? estimation::OptionInteger(kPit) : 0;
-  const double t0 = estimation::OptionGiven(kT0) ? estimation::OptionReal(kT0) : 0.0;
+  const std::int64_t choice = std::clamp<std::int64_t>(estimation::OptionSet(kMet) ? estimation::OptionInteger(kMet) : 1, 1, 6);
+  const std::int64_t pchoice = std::clamp<std::int64_t>(estimation::OptionSet(kPme) ? estimation::OptionInteger(kPme) : 2, 1, 5);
+  const std::int64_t piters = estimation::OptionSet(kPit) ? estimation::OptionInteger(kPit) : 0;
+  const double t0 = estimation::OptionSet(kT0) ? estimation::OptionReal(kT0) : 0.0;
   Optimizer::AllocateHillClimbing(o, n, false);
   auto pass = [&](std::int32_t method, std::int64_t limit) {
     o.status = 0;
@@ -489,7 +489,7 @@ void InstrNLL() {
   r.variance_mode = 0;
   r.least_squares = true;
   r.covariance_switch = gauss ? 1 : 0;
-  r.AdjustmentA() = estimation::OptionGiven(kDfc) ? estimation::OptionInteger(kDfc) : 0;
+  r.AdjustmentA() = estimation::OptionSet(kDfc) ? estimation::OptionInteger(kDfc) : 0;
   r.AdjustmentB() = rank - n;
   r.FreeParameters() = n + rank - n + (c.variance_code.empty() ? 1 : 0);
   r.Rank() = rank;
@@ -515,7 +515,7 @@ void InstrNLL() {
     r.j_mode = r.covariance_mode == 2 ? -1 : -2;
     // Under ROBUSTERRORS, JROBUST chooses the statistic robust to the weights or the
     // distribution of u'ZWZ'u under a weight matrix that need not be optimal.
-    const std::int64_t jrobust = estimation::OptionGiven(kJro) ? estimation::OptionInteger(kJro) : 0;
+    const std::int64_t jrobust = estimation::OptionSet(kJro) ? estimation::OptionInteger(kJro) : 0;
     if (robust && gauss && final_ok && jrobust == 1) {
       r.j_stat = estimation::CovarianceContext::JStatistic(c.gmm);
       r.j_mode = 1;

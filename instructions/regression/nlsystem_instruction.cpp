@@ -466,7 +466,7 @@ void FinishEstimates(NlsystemContext& c, NlsystemRun& run, estimation::Regressio
   const std::int64_t n = c.n;
   // Residuals and derivatives at the estimates for the sandwiches, the J test and DERIVES.
   const bool robust = run.robust = estimation::OptionSwitch(kRob);
-  const std::int64_t jrobust = estimation::OptionGiven(kJro) ? estimation::OptionInteger(kJro) : 0;
+  const std::int64_t jrobust = estimation::OptionSet(kJro) ? estimation::OptionInteger(kJro) : 0;
   auto* der = estimation::OptionObject<language::MATRIX>(kDer);
   double& criterion = run.criterion;
   std::vector<double>& covariance = run.covariance;

@@ -257,7 +257,7 @@ void InstrPAN() {
     return;
   }
   if (transform::OptionGiven(kVra) || transform::OptionGiven(kVin) || transform::OptionGiven(kVti)) {
-    const GlsForm g{effects, transform::OptionGiven(kVra) ? transform::OptionReal(kVra) : 1.0, Given(kVin), Given(kVti)};
+    const GlsForm g{effects, transform::OptionSet(kVra) ? transform::OptionReal(kVra) : 1.0, Given(kVin), Given(kVti)};
     const std::int64_t gls = transform::OptionInteger(kGls);
     const bool closed = (gls <= 1) && (effects != 3 || st.balanced);
     const std::int64_t shift = out_start - s.start;

@@ -174,7 +174,7 @@ void InstrBOX() {
   const std::int64_t ar_span = m.ar.Largest() + m.sar.Largest();
 
   // Mode flags.
-  const std::int64_t out_choice = estimation::OptionGiven(kOut) ? estimation::OptionInteger(kOut) : 1;
+  const std::int64_t out_choice = estimation::OptionSet(kOut) ? estimation::OptionInteger(kOut) : 1;
   const bool search = out_choice > 1;
   m.gls = estimation::OptionSwitch(kGls) || search;
   const bool inputs_differenced = estimation::OptionSwitch(kApp) || m.gls;
@@ -204,7 +204,7 @@ void InstrBOX() {
   // Inputs: the regressor card, or the transfer cards.
   std::vector<const language::SERIES*> input_series;
   if (estimation::OptionSwitch(kReg) || estimation::OptionSwitch(kGls)) {
-    const std::int64_t expected = estimation::OptionGiven(kEnt) ? estimation::OptionInteger(kEnt) : 0;
+    const std::int64_t expected = estimation::OptionSet(kEnt) ? estimation::OptionInteger(kEnt) : 0;
     for (const transform::LaggedSeries& v : transform::ReadRegressorCard(expected)) {
       ArimaInput in;
       in.kind = 0;
@@ -412,7 +412,7 @@ void InstrBOX() {
   BindBoxJenkCallbacks(run);
   const std::int64_t choice = estimation::OptionGiven(kMet) ? std::clamp<std::int64_t>(estimation::OptionInteger(kMet), 1, 9) : 1;
   const std::int32_t method = kMethodCodes[choice - 1];
-  const double t0 = estimation::OptionGiven(kT0) ? estimation::OptionReal(kT0) : 0.0;
+  const double t0 = estimation::OptionSet(kT0) ? estimation::OptionReal(kT0) : 0.0;
   if (estimation::OptionGiven(kPme) && estimation::OptionInteger(kPit) > 0) {
     const std::int32_t pre = kMethodCodes[std::clamp<std::int64_t>(estimation::OptionInteger(kPme), 1, 8) - 1];
     RunBoxJenkMethod(run, pre, estimation::OptionInteger(kPit), t0);
@@ -498,7 +498,7 @@ void InstrBOX() {
   r.variance_mode = m.fixed_variance ? 1 : 0;
   r.least_squares = true;
   r.covariance_switch = (gauss || m.gls) && final_ok ? 1 : 0;
-  r.AdjustmentA() = estimation::OptionGiven(kDfc) ? estimation::OptionInteger(kDfc) : 0;
+  r.AdjustmentA() = estimation::OptionSet(kDfc) ? estimation::OptionInteger(kDfc) : 0;
   r.AdjustmentB() = 0;
   r.FreeParameters() = total + (m.fixed_variance ? 0 : 1) + (demean ? 1 : 0);
   r.log_likelihood = logl;

@@ -254,9 +254,9 @@ void InstrCVM() {
   ReadSigma(m);
   const std::int64_t n = m.n;
   m.T = ObservationCount();
-  m.nu = estimation::OptionGiven(kPdf) ? estimation::OptionReal(kPdf) : 0.0;
+  m.nu = estimation::OptionSet(kPdf) ? estimation::OptionReal(kPdf) : 0.0;
   m.v_code = FormulaCode(estimation::OptionGiven(kOptV) ? estimation::OptionAt(kOptV).value : 0);
-  const std::int64_t dma = estimation::OptionGiven(kDma) ? estimation::OptionInteger(kDma) : 1;
+  const std::int64_t dma = estimation::OptionSet(kDma) ? estimation::OptionInteger(kDma) : 1;
   m.kind = m.IsV() ? ShockVariances::kIdentity : static_cast<ShockVariances>(std::clamp<std::int64_t>(dma, 1, 3));
   m.correction = m.kind == ShockVariances::kMarginal && estimation::OptionGiven(kDfc)
                      ? static_cast<double>(estimation::OptionInteger(kDfc)) : 0.0;
@@ -286,13 +286,13 @@ void InstrCVM() {
     o.settings.criterion = estimation::OptionReal(kCvc);
   ReadHessian(*run, k);
   std::copy(x.begin(), x.end(), o.x());
-  const double t0 = estimation::OptionGiven(kT0) ? estimation::OptionReal(kT0) : 0.0;
-  const std::int64_t piters = estimation::OptionGiven(kPit) ? estimation::OptionInteger(kPit) : 0;
+  const double t0 = estimation::OptionSet(kT0) ? estimation::OptionReal(kT0) : 0.0;
+  const std::int64_t piters = estimation::OptionSet(kPit) ? estimation::OptionInteger(kPit) : 0;
   if (piters != 0) {
-    const std::int64_t p = std::clamp<std::int64_t>(estimation::OptionGiven(kPme) ? estimation::OptionInteger(kPme) : 2, 1, 6);
+    const std::int64_t p = std::clamp<std::int64_t>(estimation::OptionSet(kPme) ? estimation::OptionInteger(kPme) : 2, 1, 6);
     RunPass(*run, kMethodCodes[p - 1], kMethodWords[p - 1], piters, true, t0, trace);
   }
-  const std::int64_t choice = std::clamp<std::int64_t>(estimation::OptionGiven(kMet) ? estimation::OptionInteger(kMet) : 1, 1, 7);
+  const std::int64_t choice = std::clamp<std::int64_t>(estimation::OptionSet(kMet) ? estimation::OptionInteger(kMet) : 1, 1, 7);
   const std::int32_t method = kMethodCodes[choice - 1];
   RunPass(*run, method, kMethodWords[choice - 1], estimation::OptionInteger(kIte), false, t0, trace);
 

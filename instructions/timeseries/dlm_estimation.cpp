@@ -360,10 +360,10 @@ void RunDlmEstimation(DlmContext& c) {
   const bool method_given = estimation::OptionGiven(kMet) && estimation::OptionInteger(kMet) >= 1 &&
                             estimation::OptionInteger(kMet) != 8;
   const bool estimating = method_given && !simulation;
-  std::int64_t piters = estimation::OptionGiven(kPit) ? estimation::OptionInteger(kPit) : 0;
+  std::int64_t piters = estimation::OptionSet(kPit) ? estimation::OptionInteger(kPit) : 0;
   std::int32_t method = method_given ? kMethodCodes[std::clamp<std::int64_t>(estimation::OptionInteger(kMet), 1, 8) - 1] : kSolve;
   std::int32_t pmethod =
-      kMethodCodes[std::clamp<std::int64_t>(estimation::OptionGiven(kPme) ? estimation::OptionInteger(kPme) : 2, 1, 7) - 1];
+      kMethodCodes[std::clamp<std::int64_t>(estimation::OptionSet(kPme) ? estimation::OptionInteger(kPme) : 2, 1, 7) - 1];
   if (simulation) {
     method = kSolve;
     piters = 0;
@@ -385,7 +385,7 @@ void RunDlmEstimation(DlmContext& c) {
   o.settings.subiterations = static_cast<std::int32_t>(estimation::OptionInteger(kSub));
   if (estimation::OptionGiven(kCvc) && Valid(estimation::OptionReal(kCvc))) o.settings.criterion = estimation::OptionReal(kCvc);
   if (c.binding.n > 0) std::copy(c.binding.start.begin(), c.binding.start.end(), o.x());
-  const double t0 = estimation::OptionGiven(kT0) ? estimation::OptionReal(kT0) : 0.0;
+  const double t0 = estimation::OptionSet(kT0) ? estimation::OptionReal(kT0) : 0.0;
   if (estimating) Estimate(c);
   c.AttachOutputs(false);
   c.final_pass = !estimating;

@@ -292,8 +292,8 @@ void InstrDLM() {
                          : static_cast<int>(std::clamp<std::int64_t>(estimation::OptionInteger(kVar), 1, 3));
   km.covariance_limit = std::max<std::int64_t>(estimation::OptionInteger(kLim), 0);
   km.presample = presample;
-  km.prior_df = estimation::OptionGiven(kPdf) ? estimation::OptionReal(kPdf) : 0.0;
-  km.prior_scale = estimation::OptionGiven(kPsc) ? estimation::OptionReal(kPsc) : 0.0;
+  km.prior_df = estimation::OptionSet(kPdf) ? estimation::OptionReal(kPdf) : 0.0;
+  km.prior_scale = estimation::OptionSet(kPsc) ? estimation::OptionReal(kPsc) : 0.0;
   km.A = SourceOf(f[kFA]);
   km.B = SourceOf(f[kFB]);
   km.Q = SourceOf(f[kFQ]);

@@ -28,6 +28,7 @@ namespace {
 
 using language::MATRIX;
 using transform::OptionGiven;
+using transform::OptionSet;
 using transform::OptionInteger;
 using transform::OptionObject;
 using transform::OptionReal;
@@ -90,7 +91,7 @@ void BuildFromModel(std::int32_t form, numerics::LinearSystem* system, std::vect
   if (expansion != kNone) {
     SteadyStateOptions options;
     options.iterations = OptionInteger(kIte);
-    options.criterion = OptionGiven(kCvc) ? OptionReal(kCvc) : 1e-5;
+    options.criterion = OptionSet(kCvc) ? OptionReal(kCvc) : 1e-5;
     options.logs = expansion == kLogs;
     options.svd = OptionInteger(kSol) == 2;
     options.trace = OptionSwitch(kTra);
@@ -135,7 +136,7 @@ void Solve(const numerics::LinearSystem& s) {
   if (trace) status.root_trace = &RootTrace;
   numerics::ForwardBlock forward;
   MATRIX* etz = TargetOption(kEtz);
-  const double cut = OptionGiven(kCut) ? OptionReal(kCut) : 1.0;
+  const double cut = OptionSet(kCut) ? OptionReal(kCut) : 1.0;
   const numerics::SolveResult result = numerics::SolveLinearModelQZ(
       s.G0, s.G1, s.C, n, s.Psi, k, s.Pi, s.m, cut, a, f, z, etz != nullptr ? &forward : nullptr, roots, &status);
   if (result == numerics::kSolveLapackFailed) runtime::ReportError(kLapackFailed, static_cast<long>(status.info), status.routine);

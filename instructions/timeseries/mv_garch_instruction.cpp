@@ -274,8 +274,8 @@ void RunMultivariateGarch(const std::vector<language::SERIES*>& series, language
   std::copy(theta.begin(), theta.end(), o.x());
   const std::int64_t choice = estimation::OptionGiven(kMet) ? std::clamp<std::int64_t>(estimation::OptionInteger(kMet), 1, 8) : 2;
   const std::int64_t pchoice = estimation::OptionGiven(kPme) ? std::clamp<std::int64_t>(estimation::OptionInteger(kPme), 1, 7) : 3;
-  const double t0 = estimation::OptionGiven(kT0) ? estimation::OptionReal(kT0) : 0.0;
-  const std::int64_t piters = estimation::OptionGiven(kPit) ? estimation::OptionInteger(kPit) : 0;
+  const double t0 = estimation::OptionSet(kT0) ? estimation::OptionReal(kT0) : 0.0;
+  const std::int64_t piters = estimation::OptionSet(kPit) ? estimation::OptionInteger(kPit) : 0;
   if (piters > 0 && K > 0) GarchRunPass(*run, kGarchMethodCodes[pchoice - 1], piters, t0, trace);
   const std::int32_t method = kGarchMethodCodes[choice - 1];
   GarchRunPass(*run, method, estimation::OptionInteger(kIte), t0, trace);

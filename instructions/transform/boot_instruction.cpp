@@ -58,7 +58,7 @@ void Blocks(std::int64_t* out, std::int64_t start, std::int64_t end, std::int64_
   const double block = OptionReal(kBlo);
   if (!(block > 0.0)) runtime::ReportError(kBadValue, "BLOCK", static_cast<long>(block), ">0");
   const auto l = static_cast<std::int64_t>(block);
-  const std::int64_t method = OptionGiven(kMet) ? OptionInteger(kMet) : std::int64_t{kOverlap};
+  const std::int64_t method = OptionSet(kMet) ? OptionInteger(kMet) : std::int64_t{kOverlap};
   const std::int64_t n = end - start + 1, range = highest - lowest + 1;
   if (method == kStationary) {
     std::int64_t j = DrawOne(lowest, highest);

@@ -36,7 +36,7 @@ constexpr int kZeroVariance = 1407;
 
 // K from NUMBER and the length of the range.
 std::int64_t NumberOfLags(std::int64_t length) {
-  const std::int64_t given = OptionGiven(kNum) ? OptionInteger(kNum) : 0;
+  const std::int64_t given = OptionSet(kNum) ? OptionInteger(kNum) : 0;
   if (given > 0) return std::min(given, length - 1);
   if (length > 64) return static_cast<std::int64_t>(2.0 * std::sqrt(static_cast<double>(length)));
   return length / 4;
@@ -100,8 +100,8 @@ void InstrCOR() {
   if (OptionSwitch(kQst)) {
     std::vector<double> r(acf, acf + k + 1);
     for (double& v : r) v /= acf[0];
-    const std::int64_t dfc = OptionGiven(kDfc) ? OptionInteger(kDfc) : 0;
-    std::int64_t span = OptionGiven(kSpa) ? OptionInteger(kSpa) : k;
+    const std::int64_t dfc = OptionSet(kDfc) ? OptionInteger(kDfc) : 0;
+    std::int64_t span = OptionSet(kSpa) ? OptionInteger(kSpa) : k;
     if (span < 1) span = k;
     for (std::int64_t lags = span; span > 0 && lags <= k; lags += span) {
       QResult q{lags, 0.0, 0.0};
@@ -132,13 +132,13 @@ void InstrCOR() {
   if (iacf != nullptr) blocks.push_back({"IACF", inverse, iacf + first});
   if (se != nullptr) blocks.push_back({"StdErrs", nullptr, se + first, true});
   CorrelationLayout layout{title, s.start, s.end, first, k, false, OptionText(kPic)};
-  const std::int64_t organisation = OptionGiven(kOrg) ? OptionInteger(kOrg) : std::int64_t{window != nullptr ? kColumns : kRows};
+  const std::int64_t organisation = OptionSet(kOrg) ? OptionInteger(kOrg) : std::int64_t{window != nullptr ? kColumns : kRows};
   layout.columns = organisation == kColumns;
   language::SPREADREPORT* r = NewTemporaryReport();
   std::int64_t row = BuildCorrelationReport(r, layout, blocks);
   if (OptionSwitch(kQst)) {
     const std::int64_t span = ReportColumns(layout, blocks) - 1;
-    const std::int64_t dfc = OptionGiven(kDfc) ? OptionInteger(kDfc) : 0;
+    const std::int64_t dfc = OptionSet(kDfc) ? OptionInteger(kDfc) : 0;
     ++row;
     r->PutTextSpan(row++, 0, span, language::kFlagSpan, "Ljung-Box Q-Statistics");
     r->PutText(row, 0, 0, "Lags");

@@ -218,8 +218,8 @@ void InstrRATIO() {
       runtime::ReportWarning(1406, k == 0 ? "VCV-1" : "VCV-2", static_cast<long>(rank + 1), "series");
     }
   }
-  const std::int64_t degrees = OptionGiven(kDeg) ? OptionInteger(kDeg) : 0;
-  const std::int64_t correction = OptionGiven(kMco) ? OptionInteger(kMco) : 0;
+  const std::int64_t degrees = OptionSet(kDeg) ? OptionInteger(kDeg) : 0;
+  const std::int64_t correction = OptionSet(kMco) ? OptionInteger(kMco) : 0;
   if (degrees == 0) runtime::ReportWarning(210, "RATIO", "DEGREES");
   if (degrees < 0) runtime::ReportWarning(1502, "DEGREES", static_cast<long>(degrees), ">0");
   if (correction >= t) runtime::ReportWarning(1501, "MCORR", static_cast<long>(correction), 1L, static_cast<long>(t - 1));

@@ -73,8 +73,8 @@ void InstrCRO() {
     c = 1.0 / std::sqrt(p);
   }
   const auto l0 = static_cast<std::int64_t>(x < 65 ? static_cast<double>(x / 4) : 2.0 * std::sqrt(static_cast<double>(x)));
-  std::int64_t from = ParameterGiven(5) ? EntryParameter(5) : OptionGiven(kFro) ? OptionInteger(kFro) : -l0;
-  std::int64_t to = ParameterGiven(6) ? EntryParameter(6) : OptionGiven(kTo) ? OptionInteger(kTo) : l0;
+  std::int64_t from = ParameterGiven(5) ? EntryParameter(5) : OptionSet(kFro) ? OptionInteger(kFro) : -l0;
+  std::int64_t to = ParameterGiven(6) ? EntryParameter(6) : OptionSet(kTo) ? OptionInteger(kTo) : l0;
   if (to < from) std::swap(from, to);
   const std::int64_t count = to - from + 1;
   language::SERIES* results = OptionSeries(kRes);
@@ -97,7 +97,7 @@ void InstrCRO() {
   }
 
   std::vector<QRow> rows;
-  const std::int64_t dfc = OptionGiven(kDfc) ? OptionInteger(kDfc) : 0;
+  const std::int64_t dfc = OptionSet(kDfc) ? OptionInteger(kDfc) : 0;
   if (OptionSwitch(kQst)) {
     const std::int64_t m = std::max<std::int64_t>({to, -from, 1});
     const std::int64_t step = OptionGiven(kSpa) && OptionInteger(kSpa) >= 1 ? OptionInteger(kSpa) : m;
@@ -133,7 +133,7 @@ void InstrCRO() {
                           first->Name(), second->Name());
   const std::vector<CorrelationBlock> blocks{{"Cross ACF", nullptr, values}};
   CorrelationLayout layout{title, s.start, s.end, from, to, false, OptionText(kPic)};
-  const std::int64_t organisation = OptionGiven(kOrg) ? OptionInteger(kOrg) : std::int64_t{window != nullptr ? kColumns : kRows};
+  const std::int64_t organisation = OptionSet(kOrg) ? OptionInteger(kOrg) : std::int64_t{window != nullptr ? kColumns : kRows};
   layout.columns = organisation == kColumns;
   language::SPREADREPORT* r = NewTemporaryReport();
   std::int64_t row = BuildCorrelationReport(r, layout, blocks);

@@ -52,7 +52,7 @@ void CentreValues(double* v, const language::ESample& s, bool standardise) {
 }
 
 std::int64_t SeasonalSpan() {
-  const std::int64_t given = OptionGiven(kSpa) ? OptionInteger(kSpa) : 0;
+  const std::int64_t given = OptionSet(kSpa) ? OptionInteger(kSpa) : 0;
   if (given > 0) return given;
   const std::int64_t f = language::WorkingCalendar().frequency;
   return f > 0 ? f : 1;
@@ -66,7 +66,7 @@ void InstrDIF() {
   const bool centre = OptionSwitch(kCen), standardise = OptionSwitch(kSta);
   const bool d_given = OptionGiven(kD);
   const double d = d_given ? OptionReal(kD) : 1.0;
-  const std::int64_t seasonal = OptionGiven(kSdi) ? OptionInteger(kSdi) : 0;
+  const std::int64_t seasonal = OptionSet(kSdi) ? OptionInteger(kSdi) : 0;
   const bool fractional = d_given && !(d >= 0.0 && d == std::floor(d));
   const bool copy = !d_given && seasonal <= 0 && (centre || standardise);
   const std::int64_t start = EntryParameter(2), end = EntryParameter(3);
@@ -82,7 +82,7 @@ void InstrDIF() {
     v = work.data() - s.start;
     if (centre || standardise) CentreValues(v, s, standardise);
     if (fractional) {
-      const double pad = OptionGiven(kPad) ? OptionReal(kPad) : 0.0;
+      const double pad = OptionSet(kPad) ? OptionReal(kPad) : 0.0;
       estimation::FractionalDifference(v, v, s, d >= 0.0 ? d : d + 1.0, pad);
       if (d < 0.0) {
         double sum = 0.0;

@@ -67,7 +67,7 @@ WindowEnd ReadWindowEnd(int option, const char* name) {
 
 void WindowShares(double* data, const language::ESample& s) {
   const WindowEnd from = ReadWindowEnd(kDfr, "DFR"), to = ReadWindowEnd(kDto, "DTO");
-  const std::int64_t wfr = OptionGiven(kWfr) ? OptionInteger(kWfr) : 0, wto = OptionGiven(kWto) ? OptionInteger(kWto) : 0;
+  const std::int64_t wfr = OptionSet(kWfr) ? OptionInteger(kWfr) : 0, wto = OptionSet(kWto) ? OptionInteger(kWto) : 0;
   const runtime::ECalendar& cal = language::WorkingCalendar();
   for (std::int64_t t = s.start; t <= s.end; ++t) {
     if (!s.Included(t)) continue;

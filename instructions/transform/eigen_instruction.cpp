@@ -103,7 +103,7 @@ void GeneralEigen(const double* a, std::int64_t n) {
   if (!settled) runtime::ReportError(kNotConverged, "EIGEN");
 
   // Selection sort by decreasing key: a later root moves forward only on a strictly greater key.
-  const std::int64_t sort = OptionGiven(kSor) ? OptionInteger(kSor) : kSortAbs;
+  const std::int64_t sort = OptionSet(kSor) ? OptionInteger(kSor) : kSortAbs;
   auto key = [&](std::int64_t i) {
     if (sort == kSortReal) return wr[i];
     if (sort == kSortImaginary) return wi[i];

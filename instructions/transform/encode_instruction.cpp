@@ -113,7 +113,7 @@ void InstrENC() {
   language::MATRIX* weights = MatrixParameter(1);
   if (weights == nullptr) runtime::ReportError(615);
   language::MATRIX::DataAtLeast(weights, 1);
-  const std::vector<LaggedSeries> list = ReadRegressorCard(OptionGiven(kEnt) ? OptionInteger(kEnt) : 0);
+  const std::vector<LaggedSeries> list = ReadRegressorCard(OptionSet(kEnt) ? OptionInteger(kEnt) : 0);
   const auto n = static_cast<std::int64_t>(list.size());
   std::int64_t start = EntryParameter(2), end = EntryParameter(3);
   std::int64_t first = kNotGiven, last = kNotGiven;

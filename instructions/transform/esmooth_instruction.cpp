@@ -118,7 +118,7 @@ void InstrESM() {
   const double* y = EntryIndexedInput(series, s.start, s.end);
 
   const runtime::ECalendar& cal = language::WorkingCalendar();
-  std::int64_t span = OptionGiven(kSpa) ? OptionInteger(kSpa) : 0;
+  std::int64_t span = OptionSet(kSpa) ? OptionInteger(kSpa) : 0;
   if (span < 1) span = cal.IsUndatedKind() ? 1 : std::max<std::int32_t>(cal.frequency, 1);
   int trend = OptionGiven(kTre) ? static_cast<int>(OptionInteger(kTre)) : kTrendNone;
   int seasonal = OptionGiven(kSea) ? static_cast<int>(OptionInteger(kSea)) : kSeasonalNone;
@@ -137,9 +137,9 @@ void InstrESM() {
   const bool select = trend == kSelect || seasonal == kSelect;
   const bool constrain = OptionSwitch(kCon);
   const bool estimate = OptionSwitch(kEst) || constrain || select;
-  const double alpha = OptionGiven(kAlp) ? OptionReal(kAlp) : 0.3;
-  const double gamma = OptionGiven(kGam) ? OptionReal(kGam) : 0.3;
-  const double delta = OptionGiven(kDel) ? OptionReal(kDel) : 0.3;
+  const double alpha = OptionSet(kAlp) ? OptionReal(kAlp) : 0.3;
+  const double gamma = OptionSet(kGam) ? OptionReal(kGam) : 0.3;
+  const double delta = OptionSet(kDel) ? OptionReal(kDel) : 0.3;
 
   SearchContext c;
   c.model.y = y;
@@ -190,7 +190,7 @@ void InstrESM() {
   WriteOver(OptionSeries(kFac), s.start, st.seasonal, static_cast<std::size_t>(shown_span), count);
   WriteOver(OptionSeries(kRes), s.start, st.errors, 0, count);
   WriteOver(OptionSeries(kFit), s.start, st.fitted, 0, count);
-  std::int64_t steps = OptionGiven(kSte) ? OptionInteger(kSte) : 0;
+  std::int64_t steps = OptionSet(kSte) ? OptionInteger(kSte) : 0;
   if (ParameterGiven(5) && EntryParameter(5) >= 1) steps = EntryParameter(5);
   language::SERIES* forecasts = OptionSeries(kFor);
   if (forecasts == nullptr) forecasts = SeriesParameter(4);

@@ -44,12 +44,12 @@ estimation::FilterWeights WeightsOption(bool centred) {
 
 estimation::FilterWeights ChosenFilter(std::int64_t type) {
   if (OptionGiven(kRem) || type == kHp || type == kHpDetrend) return Identity();
-  const std::int64_t width = OptionGiven(kWid) ? OptionInteger(kWid) : 0;
+  const std::int64_t width = OptionSet(kWid) ? OptionInteger(kWid) : 0;
   if (OptionGiven(kWei) && (type == kLagging || type == kCentered)) return WeightsOption(type == kCentered);
   switch (type) {
     case kFlat:
     case kCentered:
-      return estimation::CenteredMovingAverage(width, OptionGiven(kBy) ? OptionInteger(kBy) : 1);
+      return estimation::CenteredMovingAverage(width, OptionSet(kBy) ? OptionInteger(kBy) : 1);
     case kHenderson:
       return estimation::HendersonWeights(width);
     case kSpencer:
@@ -75,7 +75,7 @@ double HpLambda() {
 void InstrFIL() {
   language::SERIES* input = SeriesParameter(1);
   if (input == nullptr) runtime::ReportError(506);
-  const std::int64_t type = OptionGiven(kTyp) ? OptionInteger(kTyp) : std::int64_t{kGeneral};
+  const std::int64_t type = OptionSet(kTyp) ? OptionInteger(kTyp) : std::int64_t{kGeneral};
   const estimation::FilterWeights filter = ChosenFilter(type);
   std::int64_t smallest = 0, largest = 0;
   for (std::int64_t lag : filter.lags) smallest = std::min(smallest, lag), largest = std::max(largest, lag);
@@ -112,7 +112,7 @@ void InstrFIL() {
     RemoveTrendSeasonal(x, v, s, period, remove == kTrend || remove == kBoth);
   } else if (ends) {
     const int treatment = OptionSwitch(kTru) && !OptionGiven(kExt) ? kEndZeros : static_cast<int>(OptionInteger(kExt));
-    ApplyFilterWithEnds(x, v, s, filter.View(), treatment, OptionGiven(kTun) ? OptionReal(kTun) : 3.5,
+    ApplyFilterWithEnds(x, v, s, filter.View(), treatment, OptionSet(kTun) ? OptionReal(kTun) : 3.5,
                         language::PanelPeriods());
   } else {
     estimation::ApplyLagPolynomial(x, v, s, filter.View(), language::PanelPeriods());

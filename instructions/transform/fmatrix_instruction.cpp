@@ -18,11 +18,11 @@ enum FmatrixOption { kZer = 0, kEqu = 1, kDif = 2, kSdi = 3, kSpa = 4, kSca = 5 
 }  // namespace
 
 void InstrFMA() {
-  const std::int64_t diffs = OptionGiven(kDif) ? OptionInteger(kDif) : 0;
-  const std::int64_t sdiffs = OptionGiven(kSdi) ? OptionInteger(kSdi) : 0;
+  const std::int64_t diffs = OptionSet(kDif) ? OptionInteger(kDif) : 0;
+  const std::int64_t sdiffs = OptionSet(kSdi) ? OptionInteger(kSdi) : 0;
   estimation::FilterWeights filter;
   if (diffs != 0 || sdiffs != 0) {
-    std::int64_t span = OptionGiven(kSpa) ? OptionInteger(kSpa) : 0;
+    std::int64_t span = OptionSet(kSpa) ? OptionInteger(kSpa) : 0;
     if (span < 1) span = language::WorkingCalendar().frequency;
     filter = estimation::DifferencingPolynomial(diffs, sdiffs, span);
   } else {

@@ -170,7 +170,7 @@ void InstrMVS() {
   if (w < 1) w = 5;
   const bool centred = OptionSwitch(kCen);
   const std::int64_t back = centred ? w / 2 : w - 1, forward = centred ? w / 2 : 0;
-  const std::int64_t rule = OptionGiven(kExt) ? OptionInteger(kExt) : std::int64_t{kNoRule};
+  const std::int64_t rule = OptionSet(kExt) ? OptionInteger(kExt) : std::int64_t{kNoRule};
   const std::int64_t start_given = EntryParameter(2), end_given = EntryParameter(3);
   language::ESample fit;
   fit.start = start_given, fit.end = end_given;

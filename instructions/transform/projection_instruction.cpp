@@ -101,7 +101,7 @@ void InstrPRJ() {
   if (OptionGiven(kSca) && OptionReal(kSca) != 0.0) d = 1.0 / OptionReal(kSca);
   if (low == nullptr && up != nullptr) d = -d;
   if (low == nullptr && up == nullptr && OptionSwitch(kTop)) d = -d;
-  const std::int64_t distribution = OptionGiven(kDis) ? OptionInteger(kDis) : std::int64_t{kProbit};
+  const std::int64_t distribution = OptionSet(kDis) ? OptionInteger(kDis) : std::int64_t{kProbit};
   double* fitted = nullptr;
   if (language::SERIES* target = SeriesParameter(1)) fitted = WritableRange(target, s.start, s.end);
   double* resids = nullptr;

@@ -115,7 +115,7 @@ void InstrTAP() {
   if (start == kNotGiven || end == kNotGiven || end < start) runtime::ReportError(514, "Empty", input->Name());
   const ComplexRange r = OneInputRange(input, start, end, SeriesParameter(4), EntryParameter(5));
   const std::int64_t n = r.Count();
-  const double fraction = OptionGiven(kFraction) ? OptionReal(kFraction) : 0.25;
+  const double fraction = OptionSet(kFraction) ? OptionReal(kFraction) : 0.25;
   const std::int64_t affected = OptionInteger(kAffected);
   const std::int64_t na = OptionGiven(kAffected) && affected != 0
                               ? affected

@@ -76,10 +76,10 @@ void InstrX11() {
   run.print_level = static_cast<int>(OptionInteger(kPri));
   run.graduate = OptionSwitch(kGra);
   run.lower = OptionReal(kLow), run.upper = OptionReal(kUpp);
-  run.critical = OptionGiven(kCri) ? OptionReal(kCri) : runtime::MissingValue();
-  run.easter = static_cast<int>(OptionGiven(kEas) ? OptionInteger(kEas) : 0);
-  run.labor_day = static_cast<int>(OptionGiven(kLab) ? OptionInteger(kLab) : 0);
-  run.thanksgiving = static_cast<int>(OptionGiven(kTha) ? OptionInteger(kTha) : 0);
+  run.critical = OptionSet(kCri) ? OptionReal(kCri) : runtime::MissingValue();
+  run.easter = static_cast<int>(OptionSet(kEas) ? OptionInteger(kEas) : 0);
+  run.labor_day = static_cast<int>(OptionSet(kLab) ? OptionInteger(kLab) : 0);
+  run.thanksgiving = static_cast<int>(OptionSet(kTha) ? OptionInteger(kTha) : 0);
   run.tds = OptionReal(kTds);
   const std::int64_t trade = OptionInteger(kTra);
   run.trading_day = trade >= kTradeCom && trade <= kTradeSig;
