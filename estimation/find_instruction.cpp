@@ -369,7 +369,7 @@ void RunFind(runtime::TextSource& statement) {
   o.maximize = run->direction == 1 ? 1 : 0;
   o.trace = OptionSwitch(kTra) ? 1 : 0;
   o.settings.subiterations = static_cast<std::int32_t>(OptionInteger(kSub));
-  if (OptionGiven(kCvc) && runtime::IsValidValue(OptionReal(kCvc))) o.settings.criterion = OptionReal(kCvc);
+  if (OptionSet(kCvc) && runtime::IsValidValue(OptionReal(kCvc))) o.settings.criterion = OptionReal(kCvc);
   o.gradient = &FindGradientCallback;
   if (method == 1 || pmethod == 1) ReadHessian(*run, OptionObject<language::MATRIX>(kHes), n);
   if (method == 12 || pmethod == 12) ReadGrid(*run, GridOption(), n);

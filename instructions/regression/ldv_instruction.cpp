@@ -121,7 +121,7 @@ void InstrLDV() {
   BuildLimitedDepSample(m, o, nullptr, true);
   estimation::ESample& s = m.Sample();
   const std::int64_t k = m.k;
-  m.fixed_sigma = interp::OptionGiven(kSig) && runtime::IsValidValue(interp::OptionReal(kSig));
+  m.fixed_sigma = interp::OptionSet(kSig) && runtime::IsValidValue(interp::OptionReal(kSig));
   m.P = m.fixed_sigma ? k : k + 1;
   std::snprintf(m.results.labels + k * static_cast<std::int64_t>(estimation::kLabelSize), estimation::kLabelSize,
                 "SIGMA");

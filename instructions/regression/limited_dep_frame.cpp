@@ -133,7 +133,7 @@ LimitedDepOptions ReadLimitedDepOptions(int equation_option, int cluster_option,
   o.weight = FormulaOption(2, weight_option);
   o.initial_given = interp::OptionGiven(kIni);
   if (o.initial_given) o.initial = VectorValues(kIni, "INITIAL");
-  o.criterion_given = interp::OptionGiven(kCvc) && runtime::IsValidValue(interp::OptionReal(kCvc));
+  o.criterion_given = interp::OptionSet(kCvc) && runtime::IsValidValue(interp::OptionReal(kCvc));
   if (o.criterion_given) o.criterion = interp::OptionReal(kCvc);
   o.subiterations = interp::OptionInteger(kSub);
   o.robust = interp::OptionSwitch(kRob);

@@ -406,7 +406,7 @@ void InstrMAX() {
   const bool trace = estimation::OptionSwitch(kTra);
   o.trace = trace ? 1 : 0;
   o.settings.subiterations = static_cast<std::int32_t>(estimation::OptionInteger(kSub));
-  if (estimation::OptionGiven(kCvc) && Valid(estimation::OptionReal(kCvc)))
+  if (estimation::OptionSet(kCvc) && Valid(estimation::OptionReal(kCvc)))
     o.settings.criterion = estimation::OptionReal(kCvc);
   std::copy(x.begin(), x.end(), o.x());
   const std::int64_t choice = std::clamp<std::int64_t>(estimation::OptionInteger(kMet), 1, 8);

@@ -378,7 +378,7 @@ void InstrNLL() {
   o.trace = estimation::OptionSwitch(kTra) ? 1 : 0;
   o.settings.iterations = estimation::OptionInteger(kIte);
   o.settings.subiterations = static_cast<std::int32_t>(estimation::OptionInteger(kSub));
-  if (estimation::OptionGiven(kCvc) && Valid(estimation::OptionReal(kCvc)))
+  if (estimation::OptionSet(kCvc) && Valid(estimation::OptionReal(kCvc)))
     o.settings.criterion = estimation::OptionReal(kCvc);
   std::copy(x.begin(), x.end(), o.x());
 

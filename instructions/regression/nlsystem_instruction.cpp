@@ -392,7 +392,7 @@ void SetUpOptimizer(NlsystemContext& c, const NlsystemRun& run, const std::vecto
   o.trace = estimation::OptionSwitch(kTra) ? 1 : 0;
   o.settings.iterations = estimation::OptionInteger(kIte);
   o.settings.subiterations = static_cast<std::int32_t>(estimation::OptionInteger(kSub));
-  if (estimation::OptionGiven(kCvc) && Valid(estimation::OptionReal(kCvc)))
+  if (estimation::OptionSet(kCvc) && Valid(estimation::OptionReal(kCvc)))
     o.settings.criterion = estimation::OptionReal(kCvc);
   o.method = static_cast<std::int32_t>(run.constrained ? estimation::OptimizerMethod::kBfgsInequalities
                                                    : estimation::OptimizerMethod::kGaussNewton);

@@ -322,7 +322,7 @@ void InstrBOX() {
   if (demean)
     for (std::int64_t t = m.w.first; t <= m.end; ++t)
       if (Valid(m.w[t])) m.w[t] -= mean;
-  run.critical = estimation::OptionGiven(kCri) && Valid(estimation::OptionReal(kCri)) ? estimation::OptionReal(kCri)
+  run.critical = estimation::OptionSet(kCri) && Valid(estimation::OptionReal(kCri)) ? estimation::OptionReal(kCri)
                                                                                         : estimation::OutlierCriticalValue(count);
   // Inputs over their own ranges.
   for (std::size_t i = 0; i < m.inputs.size(); ++i) {
@@ -407,13 +407,13 @@ void InstrBOX() {
   run.print = estimation::OptionSwitch(kPri);
   o.trace = run.trace ? 1 : 0;
   o.settings.subiterations = static_cast<std::int32_t>(estimation::OptionInteger(kSub));
-  if (estimation::OptionGiven(kCvc) && Valid(estimation::OptionReal(kCvc))) o.settings.criterion = estimation::OptionReal(kCvc);
+  if (estimation::OptionSet(kCvc) && Valid(estimation::OptionReal(kCvc))) o.settings.criterion = estimation::OptionReal(kCvc);
   std::copy(x.begin(), x.end(), o.x());
   BindBoxJenkCallbacks(run);
   const std::int64_t choice = estimation::OptionGiven(kMet) ? std::clamp<std::int64_t>(estimation::OptionInteger(kMet), 1, 9) : 1;
   const std::int32_t method = kMethodCodes[choice - 1];
   const double t0 = estimation::OptionSet(kT0) ? estimation::OptionReal(kT0) : 0.0;
-  if (estimation::OptionGiven(kPme) && estimation::OptionInteger(kPit) > 0) {
+  if (estimation::OptionSet(kPme) && estimation::OptionInteger(kPit) > 0) {
     const std::int32_t pre = kMethodCodes[std::clamp<std::int64_t>(estimation::OptionInteger(kPme), 1, 8) - 1];
     RunBoxJenkMethod(run, pre, estimation::OptionInteger(kPit), t0);
   }

@@ -184,7 +184,7 @@ void ReadSigma(CovarianceModel& m) {
 }
 
 double ObservationCount() {
-  if (estimation::OptionGiven(kObs) && estimation::OptionInteger(kObs) >= 1)
+  if (estimation::OptionSet(kObs) && estimation::OptionInteger(kObs) >= 1)
     return static_cast<double>(estimation::OptionInteger(kObs));
   if (estimation::LastRegressionExists()) {
     const std::int64_t observations = estimation::LastRegressionRecord().further_counts[2];
@@ -282,7 +282,7 @@ void InstrCVM() {
   const bool trace = estimation::OptionSwitch(kTra);
   o.trace = trace ? 1 : 0;
   o.settings.subiterations = static_cast<std::int32_t>(estimation::OptionInteger(kSub));
-  if (estimation::OptionGiven(kCvc) && Valid(estimation::OptionReal(kCvc)))
+  if (estimation::OptionSet(kCvc) && Valid(estimation::OptionReal(kCvc)))
     o.settings.criterion = estimation::OptionReal(kCvc);
   ReadHessian(*run, k);
   std::copy(x.begin(), x.end(), o.x());

@@ -357,7 +357,7 @@ double DLMFunctionValue(const double* x, void* context) {
 
 void RunDlmEstimation(DlmContext& c) {
   const bool simulation = c.type == kDlmSimulate || c.type == kDlmConditional;
-  const bool method_given = estimation::OptionGiven(kMet) && estimation::OptionInteger(kMet) >= 1 &&
+  const bool method_given = estimation::OptionSet(kMet) && estimation::OptionInteger(kMet) >= 1 &&
                             estimation::OptionInteger(kMet) != 8;
   const bool estimating = method_given && !simulation;
   std::int64_t piters = estimation::OptionSet(kPit) ? estimation::OptionInteger(kPit) : 0;
@@ -383,7 +383,7 @@ void RunDlmEstimation(DlmContext& c) {
   o.trace = estimation::OptionSwitch(kTra) ? 1 : 0;
   o.maximize = c.type == kDlmControl ? 0 : 1;  // traces show the log likelihood, not its negative
   o.settings.subiterations = static_cast<std::int32_t>(estimation::OptionInteger(kSub));
-  if (estimation::OptionGiven(kCvc) && Valid(estimation::OptionReal(kCvc))) o.settings.criterion = estimation::OptionReal(kCvc);
+  if (estimation::OptionSet(kCvc) && Valid(estimation::OptionReal(kCvc))) o.settings.criterion = estimation::OptionReal(kCvc);
   if (c.binding.n > 0) std::copy(c.binding.start.begin(), c.binding.start.end(), o.x());
   const double t0 = estimation::OptionSet(kT0) ? estimation::OptionReal(kT0) : 0.0;
   if (estimating) Estimate(c);

@@ -123,7 +123,7 @@ void InstrGAR() {
   m.density = estimation::UserFunctionOption(kDen, "DEN");
   if (m.density != nullptr) m.distribution = kGarchNormal;
   if (m.distribution != kGarchNormal) {
-    if (estimation::OptionGiven(kSha) && Valid(estimation::OptionReal(kSha))) m.fixed_shape = estimation::OptionReal(kSha);
+    if (estimation::OptionSet(kSha) && Valid(estimation::OptionReal(kSha))) m.fixed_shape = estimation::OptionReal(kSha);
     else m.shape_estimated = true;
   }
   if (const auto* sig = estimation::OptionObject<language::MATRIX>(kSig)) {
@@ -244,7 +244,7 @@ void InstrGAR() {
   const bool trace = estimation::OptionSwitch(kTra);
   o.trace = trace ? 1 : 0;
   o.settings.subiterations = static_cast<std::int32_t>(estimation::OptionInteger(kSub));
-  if (estimation::OptionGiven(kCvc) && Valid(estimation::OptionReal(kCvc)))
+  if (estimation::OptionSet(kCvc) && Valid(estimation::OptionReal(kCvc)))
     o.settings.criterion = estimation::OptionReal(kCvc);
   std::copy(theta.begin(), theta.end(), o.x());
   const std::int64_t choice = estimation::OptionGiven(kMet) ? std::clamp<std::int64_t>(estimation::OptionInteger(kMet), 1, 8) : 2;

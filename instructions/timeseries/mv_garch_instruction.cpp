@@ -120,7 +120,7 @@ void RunMultivariateGarch(const std::vector<language::SERIES*>& series, language
   m.conditional = estimation::OptionSwitch(kCon);
   m.integrated = estimation::OptionGiven(kI);
   m.integrated_nodrift = m.integrated && estimation::OptionInteger(kI) == 1;
-  m.separate_factors = estimation::OptionGiven(kXbe) && estimation::OptionInteger(kXbe) == 2;
+  m.separate_factors = estimation::OptionSet(kXbe) && estimation::OptionInteger(kXbe) == 2;
   m.dcc = estimation::OptionGiven(kDcc) ? static_cast<int>(estimation::OptionInteger(kDcc)) : kDccCov;
   if (m.form == kMvAdcc && m.dcc == kDccTes) runtime::ReportError(kErrRequires, "DCC=TES", "MV=DCC");
   if (m.form == kMvDcc && m.dcc == kDccTes) {
@@ -140,7 +140,7 @@ void RunMultivariateGarch(const std::vector<language::SERIES*>& series, language
     m.density_u = language::MATRIX::CreateOfType(language::kTypeVectorReal);
   }
   if (m.distribution != 1) {
-    if (estimation::OptionGiven(kSha) && runtime::IsValidValue(estimation::OptionReal(kSha))) m.fixed_shape = estimation::OptionReal(kSha);
+    if (estimation::OptionSet(kSha) && runtime::IsValidValue(estimation::OptionReal(kSha))) m.fixed_shape = estimation::OptionReal(kSha);
     else m.shape_estimated = true;
   }
   if (const auto* sig = estimation::OptionObject<language::MATRIX>(kSig)) {
@@ -270,7 +270,7 @@ void RunMultivariateGarch(const std::vector<language::SERIES*>& series, language
   const bool trace = estimation::OptionSwitch(kTra);
   o.trace = trace ? 1 : 0;
   o.settings.subiterations = static_cast<std::int32_t>(estimation::OptionInteger(kSub));
-  if (estimation::OptionGiven(kCvc) && runtime::IsValidValue(estimation::OptionReal(kCvc))) o.settings.criterion = estimation::OptionReal(kCvc);
+  if (estimation::OptionSet(kCvc) && runtime::IsValidValue(estimation::OptionReal(kCvc))) o.settings.criterion = estimation::OptionReal(kCvc);
   std::copy(theta.begin(), theta.end(), o.x());
   const std::int64_t choice = estimation::OptionGiven(kMet) ? std::clamp<std::int64_t>(estimation::OptionInteger(kMet), 1, 8) : 2;
   const std::int64_t pchoice = estimation::OptionGiven(kPme) ? std::clamp<std::int64_t>(estimation::OptionInteger(kPme), 1, 7) : 3;
@@ -441,7 +441,7 @@ void RunMultivariateGarch(const std::vector<language::SERIES*>& series, language
     // FACTORBY=CHO: z = L^-1 u with L the lower Cholesky factor of H(t); EIGEN: with
     // H(t) = V diag(lambda) V', z = diag(lambda)^-1/2 V'u.
     std::vector<double> z(Z(n * len), runtime::MissingValue()), factor(Z(m.N));
-    const bool eigen = estimation::OptionGiven(kFac) && estimation::OptionInteger(kFac) == 2;
+    const bool eigen = estimation::OptionSet(kFac) && estimation::OptionInteger(kFac) == 2;
     std::vector<double> vectors(Z(n * n)), values(Z(n)), sub(Z(n));
     for (std::int64_t t = 0; t < len && eigen; ++t) {
       numerics::SymmetricTridiagonalize(m.hout.data() + t * m.N, n, vectors.data(), values.data(), sub.data());

@@ -100,7 +100,7 @@ void InstrCRO() {
   const std::int64_t dfc = OptionSet(kDfc) ? OptionInteger(kDfc) : 0;
   if (OptionSwitch(kQst)) {
     const std::int64_t m = std::max<std::int64_t>({to, -from, 1});
-    const std::int64_t step = OptionGiven(kSpa) && OptionInteger(kSpa) >= 1 ? OptionInteger(kSpa) : m;
+    const std::int64_t step = OptionSet(kSpa) && OptionInteger(kSpa) >= 1 ? OptionInteger(kSpa) : m;
     const double* by_lag = values - from;
     const auto add = [&](std::int64_t lo, std::int64_t hi) {
       QRow r{lo, hi, 0.0, 0.0};

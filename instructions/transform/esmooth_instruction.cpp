@@ -145,7 +145,7 @@ void InstrESM() {
   c.model.y = y;
   c.model.sample = s;
   c.model.span = span;
-  c.model.start_only = OptionGiven(kIni) && OptionInteger(kIni) == kStart;
+  c.model.start_only = OptionSet(kIni) && OptionInteger(kIni) == kStart;
   c.model.constrain = constrain;
   c.fixed = {alpha, alpha * gamma, (1.0 - alpha) * delta};
 

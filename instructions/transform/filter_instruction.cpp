@@ -107,7 +107,7 @@ void InstrFIL() {
     const std::int64_t remove = OptionInteger(kRem);
     std::int64_t period = 1;
     if (remove == kSeasonal || remove == kBoth) {
-      period = OptionGiven(kWid) && OptionInteger(kWid) > 0 ? OptionInteger(kWid) : language::WorkingCalendar().frequency;
+      period = OptionSet(kWid) && OptionInteger(kWid) > 0 ? OptionInteger(kWid) : language::WorkingCalendar().frequency;
     }
     RemoveTrendSeasonal(x, v, s, period, remove == kTrend || remove == kBoth);
   } else if (ends) {

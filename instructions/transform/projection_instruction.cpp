@@ -98,7 +98,7 @@ void InstrPRJ() {
   const double* up = upper.OrNull() != nullptr ? language::ESample::EvaluateSeries(s, upper.OrNull(), 0) : nullptr;
   const double* cut = truncate.OrNull() != nullptr ? language::ESample::EvaluateSeries(s, truncate.OrNull(), 0) : nullptr;
   double d = 1.0;
-  if (OptionGiven(kSca) && OptionReal(kSca) != 0.0) d = 1.0 / OptionReal(kSca);
+  if (OptionSet(kSca) && OptionReal(kSca) != 0.0) d = 1.0 / OptionReal(kSca);
   if (low == nullptr && up != nullptr) d = -d;
   if (low == nullptr && up == nullptr && OptionSwitch(kTop)) d = -d;
   const std::int64_t distribution = OptionSet(kDis) ? OptionInteger(kDis) : std::int64_t{kProbit};
