@@ -2,15 +2,31 @@
 #include "numerics/eigen_symmetric.h"
 
 #include <cmath>
+#include <cstdint>
 #include <algorithm>
 #include <utility>
 #include <vector>
 
+#include "numerics/kernel_team.h"
 #include "runtime/numeric_tolerance.h"
+
+// The loops that go along rows are built for the wider vector units too, the one that suits
+// the processor chosen at run time. Elements still go one lane each through the same
+// multiplications and additions (nothing is fused), so the results do not change.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define QUOB_WIDE_VECTORS __attribute__((target_clones("avx512f", "avx2", "default")))
+#else
+#define QUOB_WIDE_VECTORS
+#endif
 
 namespace quob::numerics {
 
 namespace {
+
+// Members of the team for a matrix of order n: threads only where the steps are large.
+unsigned TeamMembers(std::int64_t n) {
+  return KernelTeam::MembersFor(static_cast<double>(n) * static_cast<double>(n), 64.0 * 1024.0);
+}
 
 // Row-major view of the n x n work array that the reduction runs on.
 struct RowMajor {
@@ -19,8 +35,114 @@ struct RowMajor {
   double& operator()(std::int64_t i, std::int64_t j) const { return p[i * n + j]; }
 };
 
+// The reduction and the forming of the transformation run their products on a team when
+// the matrix is large: each piece of a step owns a range of rows or columns, and every sum
+// still adds its terms in the order of the one-thread loops, so the digits do not depend on
+// the team. A step is cut when its leading block has this many elements.
+inline constexpr double kParallelElements = 128.0 * 1024.0;
+
+// Pieces of a step working on the leading (l + 1) x (l + 1) block: 1 (on this thread) for
+// a small one, else a few for every member (a member the machine holds back leaves its
+// share to the others).
+std::int64_t StepPieces(const KernelTeam& team, std::int64_t l) {
+  const double elements = static_cast<double>(l + 1) * static_cast<double>(l + 1);
+  return team.Members() > 1 && elements >= kParallelElements ? 4 * team.Members() : 1;
+}
+
+// Indices taken together: a sum adds its terms one after the other, so one sum alone waits
+// on every addition; several at once, each still in its own order, keep the processor busy.
+// Pieces of a step own whole blocks of the scratch, so they write apart.
+inline constexpr std::int64_t kBlock = 8;
+
+// Scratch of n doubles starting on a cache line: pieces owning whole blocks write apart.
+class LineAlignedScratch {
+ public:
+  explicit LineAlignedScratch(std::int64_t n) : store_(static_cast<std::size_t>(n + kBlock)) {
+    const auto address = reinterpret_cast<std::uintptr_t>(store_.data());
+    data_ = store_.data() + (kLine - address % kLine) % kLine / sizeof(double);
+  }
+  double* data() { return data_; }
+
+ private:
+  static constexpr std::uintptr_t kLine = kBlock * sizeof(double);
+  std::vector<double> store_;
+  double* data_;
+};
+
+// [begin, end) of piece p when 0 .. count - 1 is cut into equal ranges of whole blocks.
+void BlockRange(std::int64_t count, std::int64_t piece, std::int64_t pieces, std::int64_t* begin, std::int64_t* end) {
+  const std::int64_t blocks = (count + kBlock - 1) / kBlock;
+  EvenRange(blocks, piece, pieces, begin, end);
+  *begin = std::min(*begin * kBlock, count);
+  *end = std::min(*end * kBlock, count);
+}
+
+// Rows [begin, end) of piece p when row j of the leading rows 0..l costs j + 1: the
+// triangle cut into pieces of equal area.
+void TriangleRange(std::int64_t l, std::int64_t piece, std::int64_t pieces, std::int64_t* begin, std::int64_t* end) {
+  const auto edge = [&](std::int64_t q) -> std::int64_t {
+    if (q == 0) return 0;
+    if (q == pieces) return l + 1;
+    const double rows = static_cast<double>(l + 1) * std::sqrt(static_cast<double>(q) / static_cast<double>(pieces));
+    return std::clamp<std::int64_t>(static_cast<std::int64_t>(rows), 0, l + 1);
+  };
+  *begin = edge(piece);
+  *end = edge(piece + 1);
+}
+
+// sum[r] = sum over k <= j0 + r of a(j0 + r, k) ai[k], each term added in turn in the order
+// of k, for r < w (w = Width when Width > 0).
+template <std::int64_t Width>
+void RowSums(RowMajor a, const double* ai, std::int64_t j0, std::int64_t w, double* sum) {
+  if constexpr (Width > 0) w = Width;
+  const double* row[kBlock];
+  double g[kBlock];
+  for (std::int64_t r = 0; r < w; ++r) {
+    row[r] = &a(j0 + r, 0);
+    g[r] = 0.0;
+  }
+  for (std::int64_t k = 0; k <= j0; ++k) {
+    const double x = ai[k];
+#pragma GCC unroll 8
+    for (std::int64_t r = 0; r < w; ++r) g[r] += row[r][k] * x;
+  }
+  for (std::int64_t r = 1; r < w; ++r)
+    for (std::int64_t k = j0 + 1; k <= j0 + r; ++k) g[r] += row[r][k] * ai[k];
+  for (std::int64_t r = 0; r < w; ++r) sum[r] = g[r];
+}
+
+// e_j = sum over k <= j of a(j, k) a(i, k) + sum over j < k <= l of a(k, j) a(i, k) for the
+// j of [j0, j1), each term added in turn in the order of k (the second sums are taken for
+// the whole range at once in `sum`, walking the rows in storage order); a(j, i) = a(i, j) / h
+// on the way.
+QUOB_WIDE_VECTORS void ReflectorProducts(RowMajor a, std::int64_t i, double h, double* e, double* sum, std::int64_t j0, std::int64_t j1) {
+  const std::int64_t l = i - 1;
+  const double* ai = &a(i, 0);
+  for (std::int64_t j = j0; j < j1; ++j) a(j, i) = ai[j] / h;
+  std::int64_t j = j0;
+  for (; j + kBlock <= j1; j += kBlock) RowSums<kBlock>(a, ai, j, kBlock, sum + j);
+  if (j < j1) RowSums<0>(a, ai, j, j1 - j, sum + j);
+  for (std::int64_t k = j0 + 1; k <= l; ++k) {
+    const double aik = ai[k];
+    const double* row = &a(k, 0);
+    const std::int64_t stop = std::min(k, j1);
+    for (j = j0; j < stop; ++j) sum[j] += row[j] * aik;
+  }
+  std::copy(sum + j0, sum + j1, e + j0);
+}
+
+// a(j, k) -= a(i, j) e[k] + e[j] a(i, k) for k <= j, rows j of [j0, j1).
+QUOB_WIDE_VECTORS void RankTwoUpdate(RowMajor a, std::int64_t i, const double* e, std::int64_t j0, std::int64_t j1) {
+  const double* ai = &a(i, 0);
+  for (std::int64_t j = j0; j < j1; ++j) {
+    const double f = ai[j], g = e[j];
+    double* row = &a(j, 0);
+    for (std::int64_t k = 0; k <= j; ++k) row[k] -= f * e[k] + g * ai[k];
+  }
+}
+
 // Householder step for row i >= 2 (l = i - 1); returns h.
-double HouseholderRow(RowMajor a, std::int64_t i, double* e) {
+double HouseholderRow(KernelTeam& team, RowMajor a, std::int64_t i, double* e, double* sum) {
   const std::int64_t l = i - 1;
   double scale = 0.0;
   for (std::int64_t k = 0; k <= l; ++k) scale += std::fabs(a(i, k));
@@ -38,59 +160,99 @@ double HouseholderRow(RowMajor a, std::int64_t i, double* e) {
   e[i] = scale * g;
   h -= f * g;
   a(i, l) = f - g;
-  // e_j = (sum over k <= j of a(j, k) a(i, k) + sum over k > j of a(k, j) a(i, k)) / h. The
-  // second sums are taken for every j at once, walking the rows in storage order; each still
-  // adds its terms for k = j + 1, j + 2, ... in turn after the first sum.
-  for (std::int64_t j = 0; j <= l; ++j) {
-    a(j, i) = a(i, j) / h;
-    g = 0.0;
-    for (std::int64_t k = 0; k <= j; ++k) g += a(j, k) * a(i, k);
-    e[j] = g;
-  }
-  for (std::int64_t k = 1; k <= l; ++k) {
-    const double aik = a(i, k);
-    const double* row = &a(k, 0);
-    for (std::int64_t j = 0; j < k; ++j) e[j] += row[j] * aik;
-  }
+  const std::int64_t pieces = StepPieces(team, l);
+  // Element j of the products costs l + 1 whatever j is: equal ranges are equal work.
+  team.Run(pieces, [&](std::int64_t piece) {
+    std::int64_t j0 = 0, j1 = 0;
+    BlockRange(l + 1, piece, pieces, &j0, &j1);
+    ReflectorProducts(a, i, h, e, sum, j0, j1);
+  });
   f = 0.0;
   for (std::int64_t j = 0; j <= l; ++j) {
     e[j] /= h;
     f += e[j] * a(i, j);
   }
   const double hh = f / (h + h);
-  for (std::int64_t j = 0; j <= l; ++j) {
-    f = a(i, j);
-    e[j] = g = e[j] - hh * f;
-    for (std::int64_t k = 0; k <= j; ++k) a(j, k) -= f * e[k] + g * a(i, k);
-  }
+  for (std::int64_t j = 0; j <= l; ++j) e[j] -= hh * a(i, j);
+  team.Run(pieces, [&](std::int64_t piece) {
+    std::int64_t j0 = 0, j1 = 0;
+    TriangleRange(l, piece, pieces, &j0, &j1);
+    RankTwoUpdate(a, i, e, j0, j1);
+  });
   return h;
 }
 
-// Forms the orthogonal transformation from the stored Householder vectors. Step i takes
-// g_j = sum over k of a(i, k) a(k, j) for every column j first (row i and column i are not
-// changed by the step), walking the rows in storage order; each sum still adds its terms
-// for k = 0, 1, ... in turn, so the results are those of one column at a time.
-void AccumulateTransformation(RowMajor a, std::int64_t n, double* d) {
-  std::vector<double> g(static_cast<std::size_t>(n));
+// The Householder vectors as the reduction leaves them: row i (k < i) of the work array and
+// h_i (d[i]). Column i above the diagonal holds row i / h_i, which is formed again from them.
+struct Reflectors {
+  std::vector<double> store;  // the rows, packed, then the h
+  std::int64_t n;
+  const double* Row(std::int64_t i) const { return store.data() + i * (i - 1) / 2; }
+  double H(std::int64_t i) const { return store[static_cast<std::size_t>(n * (n - 1) / 2 + i)]; }
+};
+
+Reflectors KeepReflectors(RowMajor a, std::int64_t n, const double* d) {
+  Reflectors r{std::vector<double>(static_cast<std::size_t>(n * (n - 1) / 2 + n)), n};
+  double* to = r.store.data();
+  for (std::int64_t i = 1; i < n; ++i) to = std::copy(&a(i, 0), &a(i, 0) + i, to);
+  std::copy(d, d + n, to);
+  return r;
+}
+
+// Forms the transformation in the columns [j0, j1): every step i in turn, g_j = sum over
+// k < i of a(i, k) a(k, j), walking the rows in storage order (each sum still adds its terms
+// for k = 0, 1, ... in turn), then a(k, j) -= g_j a(k, i), then row i and column i set to
+// those of the identity. Column j is changed only by its own steps and reads the vectors
+// that the steps before i leave alone (kept in r), so column ranges can go at their own pace.
+QUOB_WIDE_VECTORS void TransformColumns(RowMajor a, const Reflectors& r, double* g, std::int64_t j0, std::int64_t j1) {
+  const std::int64_t n = r.n;
   for (std::int64_t i = 0; i < n; ++i) {
-    const std::int64_t l = i - 1;
-    if (d[i] != 0.0) {
-      std::fill(g.begin(), g.begin() + i, 0.0);
-      for (std::int64_t k = 0; k <= l; ++k) {
-        const double aik = a(i, k);
+    const std::int64_t end = std::min(j1, i);
+    const double h = r.H(i);
+    if (h != 0.0 && j0 < end) {
+      const double* ai = r.Row(i);
+      std::fill(g + j0, g + end, 0.0);
+      for (std::int64_t k = 0; k < i; ++k) {
+        const double aik = ai[k];
         const double* row = &a(k, 0);
-        for (std::int64_t j = 0; j <= l; ++j) g[static_cast<std::size_t>(j)] += aik * row[j];
+        for (std::int64_t j = j0; j < end; ++j) g[j] += aik * row[j];
       }
-      for (std::int64_t k = 0; k <= l; ++k) {
-        const double aki = a(k, i);
+      // Pieces start their rows at different places, so that two of them seldom write the
+      // cache line they share in a row at the same time.
+      const std::int64_t first = i * j0 / n;
+      for (std::int64_t step = 0; step < i; ++step) {
+        const std::int64_t k = (first + step) % i;
+        const double aki = ai[k] / h;
         double* row = &a(k, 0);
-        for (std::int64_t j = 0; j <= l; ++j) row[j] -= g[static_cast<std::size_t>(j)] * aki;
+        for (std::int64_t j = j0; j < end; ++j) row[j] -= g[j] * aki;
       }
     }
-    d[i] = a(i, i);
-    a(i, i) = 1.0;
-    for (std::int64_t j = 0; j <= l; ++j) a(j, i) = a(i, j) = 0.0;
+    if (j0 <= i && i < j1) {
+      a(i, i) = 1.0;
+      for (std::int64_t k = 0; k < i; ++k) a(k, i) = 0.0;
+    }
+    for (std::int64_t j = j0; j < end; ++j) a(i, j) = 0.0;
   }
+}
+
+// Forms the orthogonal transformation from the stored Householder vectors; d receives the
+// diagonal. Column j costs about n^2 - j^2: the pieces are cut to equal cost.
+void AccumulateTransformation(KernelTeam& team, RowMajor a, std::int64_t n, double* d, double* g) {
+  const Reflectors r = KeepReflectors(a, n, d);
+  for (std::int64_t i = 0; i < n; ++i) d[i] = a(i, i);
+  const std::int64_t pieces = team.Members() > 1 ? 2 * team.Members() : 1;
+  std::vector<std::int64_t> edges(static_cast<std::size_t>(pieces + 1), n);
+  const double nn = static_cast<double>(n) * static_cast<double>(n);
+  const double total = nn * n - static_cast<double>(n) * n * n / 3.0;
+  double cost = 0.0;
+  edges[0] = 0;
+  for (std::int64_t j = 0, p = 1; j < n && p < pieces; ++j) {
+    cost += nn - static_cast<double>(j) * j;
+    if (cost >= total * p / pieces && (j + 1) % kBlock == 0) edges[static_cast<std::size_t>(p++)] = j + 1;
+  }
+  team.Run(pieces, [&](std::int64_t piece) {
+    TransformColumns(a, r, g, edges[static_cast<std::size_t>(piece)], edges[static_cast<std::size_t>(piece + 1)]);
+  });
 }
 
 void TransposeInPlace(double* z, std::int64_t n) {
@@ -107,8 +269,98 @@ std::int64_t SplitPoint(const double* d, const double* e, std::int64_t l, std::i
   return m;
 }
 
-// One implicit QL sweep on the block l..m, rotating the columns of Z.
-void QLSweep(std::int64_t n, double* z, double* d, double* e, std::int64_t l, std::int64_t m) {
+// A plane rotation of a QL sweep: columns i and i + 1 of Z become
+// (c Z(k, i) - s Z(k, i + 1), s Z(k, i) + c Z(k, i + 1)) in every row k.
+struct Rotation {
+  double c, s;
+  std::int64_t i;
+};
+
+inline constexpr std::int64_t kStripRows = 32;
+
+// Rows [0, width) of the strip at z (columns n apart, width <= kStripRows) through the
+// rotations q[0 .. count - 1] in turn. Consecutive rotations i + 1, i pass column i + 1 of the
+// strip from one to the next; column i is stored when the next rotation is not i - 1.
+QUOB_WIDE_VECTORS void RotateStrip(const Rotation* q, std::int64_t count, double* z, std::int64_t n, std::int64_t width) {
+  double carry[kStripRows];  // column `at` of the strip, rotated so far
+  std::int64_t at = -2;
+  for (std::int64_t r = 0; r < count; ++r) {
+    const double c = q[r].c, s = q[r].s;
+    const std::int64_t i = q[r].i;
+    if (i != at - 1) {  // not the next rotation down: a new sweep starts
+      if (at >= 0) std::copy(carry, carry + width, z + at * n);
+      std::copy(z + (i + 1) * n, z + (i + 1) * n + width, carry);
+    }
+    const double* __restrict zi = z + i * n;
+    double* __restrict zi1 = z + (i + 1) * n;
+    if (width == kStripRows) {
+      for (std::int64_t k = 0; k < kStripRows; ++k) {
+        const double t = carry[k];
+        zi1[k] = s * zi[k] + c * t;
+        carry[k] = c * zi[k] - s * t;
+      }
+    } else {
+      for (std::int64_t k = 0; k < width; ++k) {
+        const double t = carry[k];
+        zi1[k] = s * zi[k] + c * t;
+        carry[k] = c * zi[k] - s * t;
+      }
+    }
+    at = i;
+  }
+  if (at >= 0) std::copy(carry, carry + width, z + at * n);
+}
+
+// The sweeps' rotations do not depend on Z: they are kept and applied to Z later, many sweeps
+// at once, a strip of rows at a time (the strip stays in the cache while it goes through
+// them all, and strips can go to different threads). Each element of Z still gets the same
+// operations in the same order as when every rotation is applied as it comes.
+class RotationQueue {
+ public:
+  RotationQueue(std::int64_t n, double* z) : n_(n), z_(z), team_(TeamMembers(n)) {
+    // A strip of at most a quarter of the cache, and as many sweeps as fit beside it.
+    const std::int64_t order = std::max<std::int64_t>(n, 1);
+    strip_rows_ = std::clamp<std::int64_t>(kCacheBytes / 4 / (8 * order) / 8 * 8, 8, kStripRows);
+    const std::int64_t room = kCacheBytes * 5 / 8 - strip_rows_ * 8 * order;
+    const std::int64_t sweeps = std::clamp<std::int64_t>(room / (static_cast<std::int64_t>(sizeof(Rotation)) * order), 1, 32);
+    rotations_.resize(static_cast<std::size_t>(std::max<std::int64_t>(1, sweeps * (n - 1))));
+  }
+  //! Room for one more sweep on a block of order up to n.
+  void MakeRoom() {
+    if (static_cast<std::int64_t>(rotations_.size()) - count_ < n_ - 1) Apply();
+  }
+  void Add(double c, double s, std::int64_t i) { rotations_[static_cast<std::size_t>(count_++)] = {c, s, i}; }
+  //! Applies the rotations kept so far to Z.
+  void Apply() {
+    if (count_ == 0) return;
+    const std::int64_t strips = (n_ + strip_rows_ - 1) / strip_rows_;
+    // Each piece takes a run of strips in turn: strips side by side share a cache line in
+    // every column, so two pieces should seldom work on neighbours at the same time.
+    const std::int64_t pieces = std::min<std::int64_t>(strips, 2 * team_.Members());
+    team_.Run(pieces, [&](std::int64_t piece) {
+      std::int64_t s0 = 0, s1 = 0;
+      EvenRange(strips, piece, pieces, &s0, &s1);
+      for (std::int64_t strip = s0; strip < s1; ++strip) {
+        const std::int64_t row = strip * strip_rows_;
+        RotateStrip(rotations_.data(), count_, z_ + row, n_, std::min(strip_rows_, n_ - row));
+      }
+    });
+    count_ = 0;
+  }
+
+ private:
+  static constexpr std::int64_t kCacheBytes = 1 << 20;  // the cache a strip and the rotations should fit in
+
+  std::int64_t n_;
+  double* z_;
+  KernelTeam team_;
+  std::int64_t strip_rows_;
+  std::vector<Rotation> rotations_;
+  std::int64_t count_ = 0;
+};
+
+// One implicit QL sweep on the block l..m; its rotations of the columns of Z are queued.
+void QLSweep(double* d, double* e, std::int64_t l, std::int64_t m, RotationQueue& queue) {
   double g = (d[l + 1] - d[l]) * (0.5 / e[l]);
   double r = std::sqrt(g * g + 1.0);
   g = d[m] - d[l] + e[l] / (g + (g > 0.0 ? r : -r));
@@ -141,14 +393,7 @@ void QLSweep(std::int64_t n, double* z, double* d, double* e, std::int64_t l, st
     p = s * r;
     d[i + 1] = g + p;
     g = c * r - b;
-    // Two distinct columns of Z: the rotation vectorises element by element.
-    double* __restrict zi = z + i * n;
-    double* __restrict zi1 = z + (i + 1) * n;
-    for (std::int64_t k = 0; k < n; ++k) {
-      const double t = zi1[k];
-      zi1[k] = s * zi[k] + c * t;
-      zi[k] = c * zi[k] - s * t;
-    }
+    queue.Add(c, s, i);
   }
   d[l] -= p;
   e[l] = g;
@@ -176,13 +421,15 @@ void SymmetricTridiagonalize(const double* s, std::int64_t n, double* z, double*
     for (std::int64_t j = 0; j <= i; ++j) a(i, j) = row[j];
     for (std::int64_t j = i + 1; j < n; ++j) a(i, j) = 0.0;
   }
+  KernelTeam team(TeamMembers(n));
+  LineAlignedScratch sum(n);
   for (std::int64_t i = n - 1; i >= 1; --i) {
-    d[i] = i >= 2 ? HouseholderRow(a, i, e) : 0.0;
+    d[i] = i >= 2 ? HouseholderRow(team, a, i, e, sum.data()) : 0.0;
     if (i == 1) e[1] = a(1, 0);
   }
   d[0] = 0.0;
   e[0] = 0.0;
-  AccumulateTransformation(a, n, d);
+  AccumulateTransformation(team, a, n, d, sum.data());
 }
 
 std::int64_t TridiagonalQL(std::int64_t n, double* z, double* d, double* e) {
@@ -193,15 +440,21 @@ std::int64_t TridiagonalQL(std::int64_t n, double* z, double* d, double* e) {
   for (std::int64_t i = 1; i < n; ++i) e[i - 1] = e[i];
   e[n - 1] = 0.0;
   TransposeInPlace(z, n);
+  RotationQueue queue(n, z);
   for (std::int64_t l = 0; l < n; ++l) {
     std::int64_t iterations = 0;
     for (;;) {
       const std::int64_t m = SplitPoint(d, e, l, n);
       if (m == l) break;
-      if (++iterations == 30 * n) return l + 1;
-      QLSweep(n, z, d, e, l, m);
+      if (++iterations == 30 * n) {
+        queue.Apply();
+        return l + 1;
+      }
+      queue.MakeRoom();
+      QLSweep(d, e, l, m, queue);
     }
   }
+  queue.Apply();
   SortDecreasing(n, z, d);
   return 0;
 }

@@ -1,0 +1,62 @@
+// A few threads kept for the length of one kernel call, to run the pieces of its loops at once.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <thread>
+#include <vector>
+
+namespace quob::numerics {
+
+//! Runs the pieces of a loop on a team: the calling thread and threads started with the team
+//! (joined when it goes) take pieces in turn until none is left. A member that is late (the
+//! machine busy) finds the pieces taken and waits for the next run; between runs the
+//! members watch briefly, then sleep, so a kernel can run many short parallel steps in one call.
+class KernelTeam {
+ public:
+  //! Members worth having for `work` units when each should have at least `least` of them:
+  //! 1 (no threads) up to the processors, at most 8.
+  static unsigned MembersFor(double work, double least);
+
+  explicit KernelTeam(unsigned members);
+  ~KernelTeam();
+  KernelTeam(const KernelTeam&) = delete;
+  KernelTeam& operator=(const KernelTeam&) = delete;
+
+  unsigned Members() const { return members_; }
+
+  //! Calls body(piece) once for every piece = 0 .. pieces - 1 and returns when all have returned.
+  template <class Body>
+  void Run(std::int64_t pieces, const Body& body) {
+    if (members_ == 1 || pieces <= 1) {
+      for (std::int64_t piece = 0; piece < pieces; ++piece) body(piece);
+      return;
+    }
+    task_ = [](const void* b, std::int64_t piece) { (*static_cast<const Body*>(b))(piece); };
+    body_ = &body;
+    Dispatch(pieces);
+  }
+
+ private:
+  void Dispatch(std::int64_t pieces);
+  void TakePieces(std::uint64_t run);
+  void Serve();
+
+  unsigned members_;
+  void (*task_)(const void*, std::int64_t) = nullptr;
+  const void* body_ = nullptr;
+  std::atomic<std::int64_t> pieces_{0};  // pieces of the current run
+  // The run (high 32 bits, one more each time) and the next piece to take (low 32 bits).
+  alignas(64) std::atomic<std::uint64_t> state_{0};
+  alignas(64) std::atomic<std::int64_t> done_{0};  // pieces of the current run finished
+  std::atomic<std::uint32_t> runs_{0};             // the run, for sleeping members
+  bool stop_ = false;
+  std::vector<std::jthread> threads_;
+};
+
+//! [begin, end) of part p of 0 .. count - 1 cut into `parts` ranges of equal length.
+inline void EvenRange(std::int64_t count, std::int64_t part, std::int64_t parts, std::int64_t* begin, std::int64_t* end) {
+  *begin = count * part / parts;
+  *end = count * (part + 1) / parts;
+}
+
+}  // namespace quob::numerics
