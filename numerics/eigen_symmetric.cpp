@@ -182,6 +182,17 @@ double HouseholderRow(KernelTeam& team, RowMajor a, std::int64_t i, double* e, d
   return h;
 }
 
+// Scratch of `count` doubles kept by the calling thread (a call allocates it once per thread),
+// starting on a cache line: a piece of Z copied there has its rows or columns side by side
+// in one stretch of memory, read in aligned lines, and no thread writes a line another uses.
+double* ThreadScratch(std::int64_t count) {
+  thread_local std::vector<double> store;
+  const std::size_t need = static_cast<std::size_t>(count + kBlock);
+  if (store.size() < need) store.assign(need, 0.0);
+  const auto address = reinterpret_cast<std::uintptr_t>(store.data());
+  return store.data() + (64 - address % 64) % 64 / sizeof(double);
+}
+
 // The Householder vectors as the reduction leaves them: row i (k < i) of the work array and
 // h_i (d[i]). Column i above the diagonal holds row i / h_i, which is formed again from them.
 struct Reflectors {
@@ -204,35 +215,37 @@ Reflectors KeepReflectors(RowMajor a, std::int64_t n, const double* d) {
 // for k = 0, 1, ... in turn), then a(k, j) -= g_j a(k, i), then row i and column i set to
 // those of the identity. Column j is changed only by its own steps and reads the vectors
 // that the steps before i leave alone (kept in r), so column ranges can go at their own pace.
+// The columns are worked on in a copy whose rows lie side by side.
 QUOB_WIDE_VECTORS void TransformColumns(RowMajor a, const Reflectors& r, double* g, std::int64_t j0, std::int64_t j1) {
-  const std::int64_t n = r.n;
+  const std::int64_t n = r.n, w = j1 - j0, ld = (w + kBlock - 1) / kBlock * kBlock;
+  if (w <= 0) return;
+  double* b = ThreadScratch(n * ld);  // b[k * ld + j - j0] is a(k, j)
+  double* gj = g + j0;
+  for (std::int64_t k = 0; k < n; ++k) std::copy(&a(k, j0), &a(k, j0) + w, b + k * ld);
   for (std::int64_t i = 0; i < n; ++i) {
-    const std::int64_t end = std::min(j1, i);
+    const std::int64_t width = std::min(j1, i) - j0;  // the columns j0 .. j0 + width - 1 below i
     const double h = r.H(i);
-    if (h != 0.0 && j0 < end) {
+    if (h != 0.0 && width > 0) {
       const double* ai = r.Row(i);
-      std::fill(g + j0, g + end, 0.0);
+      std::fill(gj, gj + width, 0.0);
       for (std::int64_t k = 0; k < i; ++k) {
         const double aik = ai[k];
-        const double* row = &a(k, 0);
-        for (std::int64_t j = j0; j < end; ++j) g[j] += aik * row[j];
+        const double* row = b + k * ld;
+        for (std::int64_t j = 0; j < width; ++j) gj[j] += aik * row[j];
       }
-      // Pieces start their rows at different places, so that two of them seldom write the
-      // cache line they share in a row at the same time.
-      const std::int64_t first = i * j0 / n;
-      for (std::int64_t step = 0; step < i; ++step) {
-        const std::int64_t k = (first + step) % i;
+      for (std::int64_t k = 0; k < i; ++k) {
         const double aki = ai[k] / h;
-        double* row = &a(k, 0);
-        for (std::int64_t j = j0; j < end; ++j) row[j] -= g[j] * aki;
+        double* row = b + k * ld;
+        for (std::int64_t j = 0; j < width; ++j) row[j] -= gj[j] * aki;
       }
     }
     if (j0 <= i && i < j1) {
-      a(i, i) = 1.0;
-      for (std::int64_t k = 0; k < i; ++k) a(k, i) = 0.0;
+      b[i * ld + i - j0] = 1.0;
+      for (std::int64_t k = 0; k < i; ++k) b[k * ld + i - j0] = 0.0;
     }
-    for (std::int64_t j = j0; j < end; ++j) a(i, j) = 0.0;
+    for (std::int64_t j = 0; j < width; ++j) b[i * ld + j] = 0.0;
   }
+  for (std::int64_t k = 0; k < n; ++k) std::copy(b + k * ld, b + k * ld + w, &a(k, j0));
 }
 
 // Forms the orthogonal transformation from the stored Householder vectors; d receives the
@@ -277,22 +290,30 @@ struct Rotation {
 };
 
 inline constexpr std::int64_t kStripRows = 32;
+inline constexpr std::int64_t kAhead = 8;  // rotations between fetching a column and using it
 
-// Rows [0, width) of the strip at z (columns n apart, width <= kStripRows) through the
+// Rows [0, width) of a strip (column j at strip + (j - first) kStripRows, width <= kStripRows) through the
 // rotations q[0 .. count - 1] in turn. Consecutive rotations i + 1, i pass column i + 1 of the
 // strip from one to the next; column i is stored when the next rotation is not i - 1.
-QUOB_WIDE_VECTORS void RotateStrip(const Rotation* q, std::int64_t count, double* z, std::int64_t n, std::int64_t width) {
+QUOB_WIDE_VECTORS void RotateStrip(const Rotation* q, std::int64_t count, double* strip, std::int64_t first,
+                                     std::int64_t width) {
+  constexpr std::int64_t ld = kStripRows;
+  auto column = [&](std::int64_t j) { return strip + (j - first) * ld; };
   double carry[kStripRows];  // column `at` of the strip, rotated so far
   std::int64_t at = -2;
   for (std::int64_t r = 0; r < count; ++r) {
     const double c = q[r].c, s = q[r].s;
     const std::int64_t i = q[r].i;
     if (i != at - 1) {  // not the next rotation down: a new sweep starts
-      if (at >= 0) std::copy(carry, carry + width, z + at * n);
-      std::copy(z + (i + 1) * n, z + (i + 1) * n + width, carry);
+      if (at >= 0) std::copy(carry, carry + width, column(at));
+      std::copy(column(i + 1), column(i + 1) + width, carry);
     }
-    const double* __restrict zi = z + i * n;
-    double* __restrict zi1 = z + (i + 1) * n;
+    if (r + kAhead < count) {  // the column a few rotations on, from the outer cache
+      const double* next = column(q[r + kAhead].i);
+      for (std::int64_t k = 0; k < width; k += 8) __builtin_prefetch(next + k);
+    }
+    const double* __restrict zi = column(i);
+    double* __restrict zi1 = column(i + 1);
     if (width == kStripRows) {
       for (std::int64_t k = 0; k < kStripRows; ++k) {
         const double t = carry[k];
@@ -308,7 +329,7 @@ QUOB_WIDE_VECTORS void RotateStrip(const Rotation* q, std::int64_t count, double
     }
     at = i;
   }
-  if (at >= 0) std::copy(carry, carry + width, z + at * n);
+  if (at >= 0) std::copy(carry, carry + width, column(at));
 }
 
 // The sweeps' rotations do not depend on Z: they are kept and applied to Z later, many sweeps
@@ -318,10 +339,9 @@ QUOB_WIDE_VECTORS void RotateStrip(const Rotation* q, std::int64_t count, double
 class RotationQueue {
  public:
   RotationQueue(std::int64_t n, double* z) : n_(n), z_(z), team_(TeamMembers(n)) {
-    // A strip of at most a quarter of the cache, and as many sweeps as fit beside it.
+    // As many sweeps as fit in the cache beside a strip.
     const std::int64_t order = std::max<std::int64_t>(n, 1);
-    strip_rows_ = std::clamp<std::int64_t>(kCacheBytes / 4 / (8 * order) / 8 * 8, 8, kStripRows);
-    const std::int64_t room = kCacheBytes * 5 / 8 - strip_rows_ * 8 * order;
+    const std::int64_t room = kCacheBytes * 5 / 8 - kStripRows * 8 * order;
     const std::int64_t sweeps = std::clamp<std::int64_t>(room / (static_cast<std::int64_t>(sizeof(Rotation)) * order), 1, 32);
     rotations_.resize(static_cast<std::size_t>(std::max<std::int64_t>(1, sweeps * (n - 1))));
   }
@@ -329,23 +349,38 @@ class RotationQueue {
   void MakeRoom() {
     if (static_cast<std::int64_t>(rotations_.size()) - count_ < n_ - 1) Apply();
   }
-  void Add(double c, double s, std::int64_t i) { rotations_[static_cast<std::size_t>(count_++)] = {c, s, i}; }
+  void Add(double c, double s, std::int64_t i) {
+    rotations_[static_cast<std::size_t>(count_++)] = {c, s, i};
+    low_ = std::min(low_, i);
+    high_ = std::max(high_, i + 1);
+  }
   //! Applies the rotations kept so far to Z.
   void Apply() {
     if (count_ == 0) return;
-    const std::int64_t strips = (n_ + strip_rows_ - 1) / strip_rows_;
-    // Each piece takes a run of strips in turn: strips side by side share a cache line in
-    // every column, so two pieces should seldom work on neighbours at the same time.
-    const std::int64_t pieces = std::min<std::int64_t>(strips, 2 * team_.Members());
+    const std::int64_t strips = (n_ + kStripRows - 1) / kStripRows;
+    const std::int64_t pieces = std::min<std::int64_t>(strips, 4 * team_.Members());
     team_.Run(pieces, [&](std::int64_t piece) {
       std::int64_t s0 = 0, s1 = 0;
       EvenRange(strips, piece, pieces, &s0, &s1);
-      for (std::int64_t strip = s0; strip < s1; ++strip) {
-        const std::int64_t row = strip * strip_rows_;
-        RotateStrip(rotations_.data(), count_, z_ + row, n_, std::min(strip_rows_, n_ - row));
+      // Columns low_ .. high_ of the strip, column low_ at the start of the buffer.
+      const std::int64_t columns = high_ - low_ + 1;
+      double* strip = ThreadScratch(columns * kStripRows);
+      for (std::int64_t k = s0; k < s1; ++k) {
+        const std::int64_t row = k * kStripRows, width = std::min(kStripRows, n_ - row);
+        for (std::int64_t j = 0; j < columns; ++j) {
+          const double* from = z_ + (low_ + j) * n_ + row;
+          std::copy(from, from + width, strip + j * kStripRows);
+        }
+        RotateStrip(rotations_.data(), count_, strip, low_, width);
+        for (std::int64_t j = 0; j < columns; ++j) {
+          const double* from = strip + j * kStripRows;
+          std::copy(from, from + width, z_ + (low_ + j) * n_ + row);
+        }
       }
     });
     count_ = 0;
+    low_ = n_;
+    high_ = -1;
   }
 
  private:
@@ -354,9 +389,9 @@ class RotationQueue {
   std::int64_t n_;
   double* z_;
   KernelTeam team_;
-  std::int64_t strip_rows_;
   std::vector<Rotation> rotations_;
   std::int64_t count_ = 0;
+  std::int64_t low_ = n_, high_ = -1;  // the columns the kept rotations touch
 };
 
 // One implicit QL sweep on the block l..m; its rotations of the columns of Z are queued.
