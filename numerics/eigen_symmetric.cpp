@@ -335,7 +335,8 @@ QUOB_WIDE_VECTORS void RotateStrip(const Rotation* q, std::int64_t count, double
 // The sweeps' rotations do not depend on Z: they are kept and applied to Z later, many sweeps
 // at once, a strip of rows at a time (the strip stays in the cache while it goes through
 // them all, and strips can go to different threads). Each element of Z still gets the same
-// operations in the same order as when every rotation is applied as it comes.
+// operations in the same order as when every rotation is applied as it comes. While the
+// team applies one batch, the sweeps of the next are found (they need only d and e).
 class RotationQueue {
  public:
   RotationQueue(std::int64_t n, double* z) : n_(n), z_(z), team_(TeamMembers(n)) {
@@ -343,55 +344,86 @@ class RotationQueue {
     const std::int64_t order = std::max<std::int64_t>(n, 1);
     const std::int64_t room = kCacheBytes * 5 / 8 - kStripRows * 8 * order;
     const std::int64_t sweeps = std::clamp<std::int64_t>(room / (static_cast<std::int64_t>(sizeof(Rotation)) * order), 1, 32);
-    rotations_.resize(static_cast<std::size_t>(std::max<std::int64_t>(1, sweeps * (n - 1))));
+    capacity_ = std::max<std::int64_t>(1, sweeps * (n - 1));
+    // Two batches when a team applies them: one is kept while the other is applied.
+    store_.resize(static_cast<std::size_t>(capacity_ * (team_.Members() > 1 ? 2 : 1)));
   }
+  RotationQueue(const RotationQueue&) = delete;
+  RotationQueue& operator=(const RotationQueue&) = delete;
+  ~RotationQueue() { team_.Finish(); }
+
   //! Room for one more sweep on a block of order up to n.
   void MakeRoom() {
-    if (static_cast<std::int64_t>(rotations_.size()) - count_ < n_ - 1) Apply();
+    if (capacity_ - kept_.count < n_ - 1) Hand();
   }
   void Add(double c, double s, std::int64_t i) {
-    rotations_[static_cast<std::size_t>(count_++)] = {c, s, i};
-    low_ = std::min(low_, i);
-    high_ = std::max(high_, i + 1);
+    Rotation* q = store_.data() + half_ * capacity_;
+    q[kept_.count++] = {c, s, i};
+    kept_.low = std::min(kept_.low, i);
+    kept_.high = std::max(kept_.high, i + 1);
   }
-  //! Applies the rotations kept so far to Z.
+  //! Applies every rotation kept so far to Z.
   void Apply() {
-    if (count_ == 0) return;
-    const std::int64_t strips = (n_ + kStripRows - 1) / kStripRows;
-    const std::int64_t pieces = std::min<std::int64_t>(strips, 4 * team_.Members());
-    team_.Run(pieces, [&](std::int64_t piece) {
-      std::int64_t s0 = 0, s1 = 0;
-      EvenRange(strips, piece, pieces, &s0, &s1);
-      // Columns low_ .. high_ of the strip, column low_ at the start of the buffer.
-      const std::int64_t columns = high_ - low_ + 1;
-      double* strip = ThreadScratch(columns * kStripRows);
-      for (std::int64_t k = s0; k < s1; ++k) {
-        const std::int64_t row = k * kStripRows, width = std::min(kStripRows, n_ - row);
-        for (std::int64_t j = 0; j < columns; ++j) {
-          const double* from = z_ + (low_ + j) * n_ + row;
-          std::copy(from, from + width, strip + j * kStripRows);
-        }
-        RotateStrip(rotations_.data(), count_, strip, low_, width);
-        for (std::int64_t j = 0; j < columns; ++j) {
-          const double* from = strip + j * kStripRows;
-          std::copy(from, from + width, z_ + (low_ + j) * n_ + row);
-        }
-      }
-    });
-    count_ = 0;
-    low_ = n_;
-    high_ = -1;
+    Hand();
+    team_.Finish();
   }
 
  private:
+  struct Batch {
+    const Rotation* q = nullptr;
+    std::int64_t count = 0;
+    std::int64_t low = 0, high = -1;  // the columns the rotations touch
+  };
+  struct StripTask {
+    const RotationQueue* queue;
+    void operator()(std::int64_t piece) const { queue->ApplyPiece(piece); }
+  };
+
+  // Starts applying the kept rotations and keeps the next ones in the other half.
+  void Hand() {
+    if (kept_.count == 0) return;
+    team_.Finish();  // the batch before
+    applying_ = kept_;
+    applying_.q = store_.data() + half_ * capacity_;
+    if (static_cast<std::int64_t>(store_.size()) > capacity_) half_ ^= 1;
+    kept_ = Batch{nullptr, 0, n_, -1};
+    team_.Start(Pieces(), task_);
+  }
+  std::int64_t Strips() const { return (n_ + kStripRows - 1) / kStripRows; }
+  std::int64_t Pieces() const { return std::min<std::int64_t>(Strips(), 4 * team_.Members()); }
+  // The strips of one piece: each copied out with its columns low .. high side by side,
+  // rotated, and copied back.
+  void ApplyPiece(std::int64_t piece) const {
+    std::int64_t s0 = 0, s1 = 0;
+    EvenRange(Strips(), piece, Pieces(), &s0, &s1);
+    const Batch& b = applying_;
+    const std::int64_t columns = b.high - b.low + 1;
+    double* strip = ThreadScratch(columns * kStripRows);
+    for (std::int64_t k = s0; k < s1; ++k) {
+      const std::int64_t row = k * kStripRows, width = std::min(kStripRows, n_ - row);
+      for (std::int64_t j = 0; j < columns; ++j) {
+        const double* from = z_ + (b.low + j) * n_ + row;
+        std::copy(from, from + width, strip + j * kStripRows);
+      }
+      RotateStrip(b.q, b.count, strip, b.low, width);
+      for (std::int64_t j = 0; j < columns; ++j) {
+        const double* from = strip + j * kStripRows;
+        std::copy(from, from + width, z_ + (b.low + j) * n_ + row);
+      }
+    }
+  }
+
   static constexpr std::int64_t kCacheBytes = 1 << 20;  // the cache a strip and the rotations should fit in
 
   std::int64_t n_;
   double* z_;
-  KernelTeam team_;
-  std::vector<Rotation> rotations_;
-  std::int64_t count_ = 0;
-  std::int64_t low_ = n_, high_ = -1;  // the columns the kept rotations touch
+  std::int64_t capacity_ = 0;   // rotations in one batch
+  std::vector<Rotation> store_;  // one or two batches
+  std::int64_t half_ = 0;        // the batch being kept
+  Batch kept_{nullptr, 0, n_, -1};
+  Batch applying_;
+  StripTask task_{this};
+  KernelTeam team_;  // last: it finishes its run before the batches go
 };
 
 // One implicit QL sweep on the block l..m; its rotations of the columns of Z are queued.

@@ -53,6 +53,7 @@ KernelTeam::KernelTeam(unsigned members) : members_(std::max(members, 1u)) {
 }
 
 KernelTeam::~KernelTeam() {
+  Finish();
   if (threads_.empty()) return;
   stop_ = true;
   runs_.fetch_add(1, std::memory_order_release);
@@ -61,13 +62,21 @@ KernelTeam::~KernelTeam() {
 }
 
 void KernelTeam::Dispatch(std::int64_t pieces) {
+  Finish();
   pieces_.store(pieces, std::memory_order_relaxed);
   done_.store(0, std::memory_order_relaxed);
   const std::uint64_t run = (state_.load(std::memory_order_relaxed) >> 32) + 1;
   state_.store(run << 32, std::memory_order_release);
   runs_.store(static_cast<std::uint32_t>(run), std::memory_order_release);
   runs_.notify_all();
-  TakePieces(run);
+  started_ = run;
+}
+
+void KernelTeam::Finish() {
+  if (started_ == 0) return;
+  TakePieces(started_);
+  started_ = 0;
+  const std::int64_t pieces = pieces_.load(std::memory_order_relaxed);
   for (std::int64_t finished = done_.load(std::memory_order_acquire); finished != pieces;
        finished = done_.load(std::memory_order_acquire))
     AwaitChange(done_, finished);

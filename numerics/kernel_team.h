@@ -27,6 +27,15 @@ class KernelTeam {
   //! Calls body(piece) once for every piece = 0 .. pieces - 1 and returns when all have returned.
   template <class Body>
   void Run(std::int64_t pieces, const Body& body) {
+    Start(pieces, body);
+    Finish();
+  }
+
+  //! Starts the pieces of body on the other members and returns at once (a team of one runs
+  //! them here and now); the caller may do other work, then must call Finish before the next
+  //! run and keep body alive until then.
+  template <class Body>
+  void Start(std::int64_t pieces, const Body& body) {
     if (members_ == 1 || pieces <= 1) {
       for (std::int64_t piece = 0; piece < pieces; ++piece) body(piece);
       return;
@@ -35,6 +44,9 @@ class KernelTeam {
     body_ = &body;
     Dispatch(pieces);
   }
+
+  //! Takes the pieces left of the run started last and returns when all have returned.
+  void Finish();
 
  private:
   void Dispatch(std::int64_t pieces);
@@ -49,6 +61,7 @@ class KernelTeam {
   alignas(64) std::atomic<std::uint64_t> state_{0};
   alignas(64) std::atomic<std::int64_t> done_{0};  // pieces of the current run finished
   std::atomic<std::uint32_t> runs_{0};             // the run, for sleeping members
+  std::uint64_t started_ = 0;  // the run started last and not yet finished (0: none)
   bool stop_ = false;
   std::vector<std::jthread> threads_;
 };
