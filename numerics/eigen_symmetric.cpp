@@ -54,21 +54,6 @@ std::int64_t StepPieces(const KernelTeam& team, std::int64_t l) {
 // Pieces of a step own whole blocks of the scratch, so they write apart.
 inline constexpr std::int64_t kBlock = 8;
 
-// Scratch of n doubles starting on a cache line: pieces owning whole blocks write apart.
-class LineAlignedScratch {
- public:
-  explicit LineAlignedScratch(std::int64_t n) : store_(static_cast<std::size_t>(n + kBlock)) {
-    const auto address = reinterpret_cast<std::uintptr_t>(store_.data());
-    data_ = store_.data() + (kLine - address % kLine) % kLine / sizeof(double);
-  }
-  double* data() { return data_; }
-
- private:
-  static constexpr std::uintptr_t kLine = kBlock * sizeof(double);
-  std::vector<double> store_;
-  double* data_;
-};
-
 // [begin, end) of piece p when 0 .. count - 1 is cut into equal ranges of whole blocks.
 void BlockRange(std::int64_t count, std::int64_t piece, std::int64_t pieces, std::int64_t* begin, std::int64_t* end) {
   const std::int64_t blocks = (count + kBlock - 1) / kBlock;
@@ -182,16 +167,23 @@ double HouseholderRow(KernelTeam& team, RowMajor a, std::int64_t i, double* e, d
   return h;
 }
 
-// Scratch of `count` doubles kept by the calling thread (a call allocates it once per thread),
-// starting on a cache line: a piece of Z copied there has its rows or columns side by side
-// in one stretch of memory, read in aligned lines, and no thread writes a line another uses.
-double* ThreadScratch(std::int64_t count) {
-  thread_local std::vector<double> store;
-  const std::size_t need = static_cast<std::size_t>(count + kBlock);
-  if (store.size() < need) store.assign(need, 0.0);
-  const auto address = reinterpret_cast<std::uintptr_t>(store.data());
-  return store.data() + (64 - address % 64) % 64 / sizeof(double);
-}
+// Doubles starting on a cache line: a piece of Z copied there has its rows or columns side
+// by side in one stretch of memory, read in aligned lines, and no thread writes a line
+// another uses.
+class AlignedDoubles {
+ public:
+  explicit AlignedDoubles(std::int64_t count = 0) { Resize(count); }
+  void Resize(std::int64_t count) {
+    store_.assign(static_cast<std::size_t>(count + kBlock), 0.0);
+    const auto address = reinterpret_cast<std::uintptr_t>(store_.data());
+    data_ = store_.data() + (64 - address % 64) % 64 / sizeof(double);
+  }
+  double* data() { return data_; }
+
+ private:
+  std::vector<double> store_;
+  double* data_ = nullptr;
+};
 
 // The Householder vectors as the reduction leaves them: row i (k < i) of the work array and
 // h_i (d[i]). Column i above the diagonal holds row i / h_i, which is formed again from them.
@@ -219,7 +211,8 @@ Reflectors KeepReflectors(RowMajor a, std::int64_t n, const double* d) {
 QUOB_WIDE_VECTORS void TransformColumns(RowMajor a, const Reflectors& r, double* g, std::int64_t j0, std::int64_t j1) {
   const std::int64_t n = r.n, w = j1 - j0, ld = (w + kBlock - 1) / kBlock * kBlock;
   if (w <= 0) return;
-  double* b = ThreadScratch(n * ld);  // b[k * ld + j - j0] is a(k, j)
+  AlignedDoubles copy(n * ld);  // one for each piece of the call
+  double* b = copy.data();      // b[k * ld + j - j0] is a(k, j)
   double* gj = g + j0;
   for (std::int64_t k = 0; k < n; ++k) std::copy(&a(k, j0), &a(k, j0) + w, b + k * ld);
   for (std::int64_t i = 0; i < n; ++i) {
@@ -347,6 +340,7 @@ class RotationQueue {
     capacity_ = std::max<std::int64_t>(1, sweeps * (n - 1));
     // Two batches when a team applies them: one is kept while the other is applied.
     store_.resize(static_cast<std::size_t>(capacity_ * (team_.Members() > 1 ? 2 : 1)));
+    strips_.Resize(team_.Members() * n * kStripRows);
   }
   RotationQueue(const RotationQueue&) = delete;
   RotationQueue& operator=(const RotationQueue&) = delete;
@@ -376,7 +370,7 @@ class RotationQueue {
   };
   struct StripTask {
     const RotationQueue* queue;
-    void operator()(std::int64_t piece) const { queue->ApplyPiece(piece); }
+    void operator()(std::int64_t piece, unsigned member) const { queue->ApplyPiece(piece, member); }
   };
 
   // Starts applying the kept rotations and keeps the next ones in the other half.
@@ -393,12 +387,12 @@ class RotationQueue {
   std::int64_t Pieces() const { return std::min<std::int64_t>(Strips(), 4 * team_.Members()); }
   // The strips of one piece: each copied out with its columns low .. high side by side,
   // rotated, and copied back.
-  void ApplyPiece(std::int64_t piece) const {
+  void ApplyPiece(std::int64_t piece, unsigned member) const {
     std::int64_t s0 = 0, s1 = 0;
     EvenRange(Strips(), piece, Pieces(), &s0, &s1);
     const Batch& b = applying_;
     const std::int64_t columns = b.high - b.low + 1;
-    double* strip = ThreadScratch(columns * kStripRows);
+    double* strip = strips_.data() + member * n_ * kStripRows;
     for (std::int64_t k = s0; k < s1; ++k) {
       const std::int64_t row = k * kStripRows, width = std::min(kStripRows, n_ - row);
       for (std::int64_t j = 0; j < columns; ++j) {
@@ -420,6 +414,7 @@ class RotationQueue {
   std::int64_t capacity_ = 0;   // rotations in one batch
   std::vector<Rotation> store_;  // one or two batches
   std::int64_t half_ = 0;        // the batch being kept
+  mutable AlignedDoubles strips_;  // a strip for each member
   Batch kept_{nullptr, 0, n_, -1};
   Batch applying_;
   StripTask task_{this};
@@ -489,7 +484,7 @@ void SymmetricTridiagonalize(const double* s, std::int64_t n, double* z, double*
     for (std::int64_t j = i + 1; j < n; ++j) a(i, j) = 0.0;
   }
   KernelTeam team(TeamMembers(n));
-  LineAlignedScratch sum(n);
+  AlignedDoubles sum(n);
   for (std::int64_t i = n - 1; i >= 1; --i) {
     d[i] = i >= 2 ? HouseholderRow(team, a, i, e, sum.data()) : 0.0;
     if (i == 1) e[1] = a(1, 0);

@@ -49,7 +49,7 @@ unsigned KernelTeam::MembersFor(double work, double least) {
 
 KernelTeam::KernelTeam(unsigned members) : members_(std::max(members, 1u)) {
   threads_.reserve(members_ - 1);
-  for (unsigned k = 1; k < members_; ++k) threads_.emplace_back([this] { Serve(); });
+  for (unsigned k = 1; k < members_; ++k) threads_.emplace_back([this, k] { Serve(k); });
 }
 
 KernelTeam::~KernelTeam() {
@@ -74,7 +74,7 @@ void KernelTeam::Dispatch(std::int64_t pieces) {
 
 void KernelTeam::Finish() {
   if (started_ == 0) return;
-  TakePieces(started_);
+  TakePieces(started_, 0);
   started_ = 0;
   const std::int64_t pieces = pieces_.load(std::memory_order_relaxed);
   for (std::int64_t finished = done_.load(std::memory_order_acquire); finished != pieces;
@@ -83,26 +83,26 @@ void KernelTeam::Finish() {
 }
 
 // Takes pieces of run `run` until none is left (or the run is over).
-void KernelTeam::TakePieces(std::uint64_t run) {
+void KernelTeam::TakePieces(std::uint64_t run, unsigned member) {
   std::uint64_t state = state_.load(std::memory_order_acquire);
   for (;;) {
     if (state >> 32 != run) return;
     const std::int64_t piece = static_cast<std::int64_t>(state & 0xffffffffu);
     if (piece >= pieces_.load(std::memory_order_relaxed)) return;
     if (!state_.compare_exchange_weak(state, state + 1, std::memory_order_acq_rel, std::memory_order_acquire)) continue;
-    task_(body_, piece);
+    task_(body_, piece, member);
     if (done_.fetch_add(1, std::memory_order_acq_rel) + 1 == pieces_.load(std::memory_order_relaxed)) done_.notify_one();
     state = state_.load(std::memory_order_acquire);
   }
 }
 
-void KernelTeam::Serve() {
+void KernelTeam::Serve(unsigned member) {
   std::uint32_t seen = 0;
   for (;;) {
     AwaitChange(runs_, seen);
     seen = runs_.load(std::memory_order_acquire);
     if (stop_) return;
-    TakePieces(seen);
+    TakePieces(seen, member);
   }
 }
 

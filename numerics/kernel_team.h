@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 namespace quob::numerics {
@@ -25,6 +26,8 @@ class KernelTeam {
   unsigned Members() const { return members_; }
 
   //! Calls body(piece) once for every piece = 0 .. pieces - 1 and returns when all have returned.
+  //! A body may also take the member that runs the piece, body(piece, member) with member
+  //! 0 .. Members() - 1 (0 is the calling thread), for scratch of its own.
   template <class Body>
   void Run(std::int64_t pieces, const Body& body) {
     Start(pieces, body);
@@ -37,10 +40,10 @@ class KernelTeam {
   template <class Body>
   void Start(std::int64_t pieces, const Body& body) {
     if (members_ == 1 || pieces <= 1) {
-      for (std::int64_t piece = 0; piece < pieces; ++piece) body(piece);
+      for (std::int64_t piece = 0; piece < pieces; ++piece) Call(body, piece, 0);
       return;
     }
-    task_ = [](const void* b, std::int64_t piece) { (*static_cast<const Body*>(b))(piece); };
+    task_ = [](const void* b, std::int64_t piece, unsigned member) { Call(*static_cast<const Body*>(b), piece, member); };
     body_ = &body;
     Dispatch(pieces);
   }
@@ -49,12 +52,17 @@ class KernelTeam {
   void Finish();
 
  private:
+  template <class Body>
+  static void Call(const Body& body, std::int64_t piece, unsigned member) {
+    if constexpr (std::is_invocable_v<const Body&, std::int64_t, unsigned>) body(piece, member);
+    else body(piece);
+  }
   void Dispatch(std::int64_t pieces);
-  void TakePieces(std::uint64_t run);
-  void Serve();
+  void TakePieces(std::uint64_t run, unsigned member);
+  void Serve(unsigned member);
 
   unsigned members_;
-  void (*task_)(const void*, std::int64_t) = nullptr;
+  void (*task_)(const void*, std::int64_t, unsigned) = nullptr;
   const void* body_ = nullptr;
   std::atomic<std::int64_t> pieces_{0};  // pieces of the current run
   // The run (high 32 bits, one more each time) and the next piece to take (low 32 bits).
