@@ -28,17 +28,29 @@ unsigned TeamMembers(std::int64_t n) {
   return KernelTeam::MembersFor(static_cast<double>(n) * static_cast<double>(n), 64.0 * 1024.0);
 }
 
-// Row-major view of the n x n work array that the reduction runs on.
-struct RowMajor {
-  double* p;
-  std::int64_t n;
-  double& operator()(std::int64_t i, std::int64_t j) const { return p[i * n + j]; }
+// Doubles starting on a cache line: a piece of a matrix copied there has its rows or columns
+// side by side in one stretch of memory, read in aligned lines, and no thread writes a line
+// another uses.
+class AlignedDoubles {
+ public:
+  explicit AlignedDoubles(std::int64_t count = 0) { Resize(count); }
+  void Resize(std::int64_t count) {
+    store_.assign(static_cast<std::size_t>(count + 8), 0.0);
+    const auto address = reinterpret_cast<std::uintptr_t>(store_.data());
+    data_ = store_.data() + (64 - address % 64) % 64 / sizeof(double);
+  }
+  double* data() { return data_; }
+  const double* data() const { return data_; }
+
+ private:
+  std::vector<double> store_;
+  double* data_ = nullptr;
 };
 
 // The reduction and the forming of the transformation run their products on a team when
-// the matrix is large: each piece of a step owns a range of rows or columns, and every sum
-// still adds its terms in the order of the one-thread loops, so the digits do not depend on
-// the team. A step is cut when its leading block has this many elements.
+// the matrix is large: each piece of a step owns a range of columns, and every sum still adds
+// its terms in the order of the one-thread loops, so the digits do not depend on the team. A
+// step is cut when its leading block has this many elements.
 inline constexpr double kParallelElements = 128.0 * 1024.0;
 
 // Pieces of a step working on the leading (l + 1) x (l + 1) block: 1 (on this thread) for
@@ -46,12 +58,10 @@ inline constexpr double kParallelElements = 128.0 * 1024.0;
 // share to the others).
 std::int64_t StepPieces(const KernelTeam& team, std::int64_t l) {
   const double elements = static_cast<double>(l + 1) * static_cast<double>(l + 1);
-  return team.Members() > 1 && elements >= kParallelElements ? 4 * team.Members() : 1;
+  return team.Members() > 1 && elements >= kParallelElements ? 2 * team.Members() : 1;
 }
 
-// Indices taken together: a sum adds its terms one after the other, so one sum alone waits
-// on every addition; several at once, each still in its own order, keep the processor busy.
-// Pieces of a step own whole blocks of the scratch, so they write apart.
+// Pieces own whole blocks of columns: with rows on whole cache lines they write apart.
 inline constexpr std::int64_t kBlock = 8;
 
 // [begin, end) of piece p when 0 .. count - 1 is cut into equal ranges of whole blocks.
@@ -62,174 +72,192 @@ void BlockRange(std::int64_t count, std::int64_t piece, std::int64_t pieces, std
   *end = std::min(*end * kBlock, count);
 }
 
-// Rows [begin, end) of piece p when row j of the leading rows 0..l costs j + 1: the
-// triangle cut into pieces of equal area.
-void TriangleRange(std::int64_t l, std::int64_t piece, std::int64_t pieces, std::int64_t* begin, std::int64_t* end) {
-  const auto edge = [&](std::int64_t q) -> std::int64_t {
-    if (q == 0) return 0;
-    if (q == pieces) return l + 1;
-    const double rows = static_cast<double>(l + 1) * std::sqrt(static_cast<double>(q) / static_cast<double>(pieces));
-    return std::clamp<std::int64_t>(static_cast<std::int64_t>(rows), 0, l + 1);
-  };
-  *begin = edge(piece);
-  *end = edge(piece + 1);
+// The matrix the reduction works on, held whole: the lower triangle of the algorithm and its
+// mirror image, which every update keeps equal to it bit for bit (the update of (j, k) is
+// u_j e_k + e_j u_k, of (k, j) the same two products added the other way round). Row i is at
+// a + i * ld, on whole cache lines.
+struct WorkMatrix {
+  AlignedDoubles store;
+  std::int64_t n, ld;
+  double* Row(std::int64_t i) { return store.data() + i * ld; }
+};
+
+WorkMatrix SymmetricWork(const double* s, std::int64_t n) {
+  WorkMatrix w{AlignedDoubles(0), n, (n + kBlock - 1) / kBlock * kBlock};
+  w.store.Resize(n * w.ld);
+  for (std::int64_t i = 0; i < n; ++i, s += i)
+    for (std::int64_t j = 0; j <= i; ++j) w.Row(i)[j] = w.Row(j)[i] = s[j];
+  return w;
 }
 
-// sum[r] = sum over k <= j0 + r of a(j0 + r, k) ai[k], each term added in turn in the order
-// of k, for r < w (w = Width when Width > 0).
-template <std::int64_t Width>
-void RowSums(RowMajor a, const double* ai, std::int64_t j0, std::int64_t w, double* sum) {
-  if constexpr (Width > 0) w = Width;
-  const double* row[kBlock];
-  double g[kBlock];
-  for (std::int64_t r = 0; r < w; ++r) {
-    row[r] = &a(j0 + r, 0);
-    g[r] = 0.0;
-  }
-  for (std::int64_t k = 0; k <= j0; ++k) {
-    const double x = ai[k];
-#pragma GCC unroll 8
-    for (std::int64_t r = 0; r < w; ++r) g[r] += row[r][k] * x;
-  }
-  for (std::int64_t r = 1; r < w; ++r)
-    for (std::int64_t k = j0 + 1; k <= j0 + r; ++k) g[r] += row[r][k] * ai[k];
-  for (std::int64_t r = 0; r < w; ++r) sum[r] = g[r];
-}
-
-// e_j = sum over k <= j of a(j, k) a(i, k) + sum over j < k <= l of a(k, j) a(i, k) for the
-// j of [j0, j1), each term added in turn in the order of k (the second sums are taken for
-// the whole range at once in `sum`, walking the rows in storage order); a(j, i) = a(i, j) / h
-// on the way.
-QUOB_WIDE_VECTORS void ReflectorProducts(RowMajor a, std::int64_t i, double h, double* e, double* sum, std::int64_t j0, std::int64_t j1) {
-  const std::int64_t l = i - 1;
-  const double* ai = &a(i, 0);
-  for (std::int64_t j = j0; j < j1; ++j) a(j, i) = ai[j] / h;
-  std::int64_t j = j0;
-  for (; j + kBlock <= j1; j += kBlock) RowSums<kBlock>(a, ai, j, kBlock, sum + j);
-  if (j < j1) RowSums<0>(a, ai, j, j1 - j, sum + j);
-  for (std::int64_t k = j0 + 1; k <= l; ++k) {
-    const double aik = ai[k];
-    const double* row = &a(k, 0);
-    const std::int64_t stop = std::min(k, j1);
-    for (j = j0; j < stop; ++j) sum[j] += row[j] * aik;
-  }
-  std::copy(sum + j0, sum + j1, e + j0);
-}
-
-// a(j, k) -= a(i, j) e[k] + e[j] a(i, k) for k <= j, rows j of [j0, j1).
-QUOB_WIDE_VECTORS void RankTwoUpdate(RowMajor a, std::int64_t i, const double* e, std::int64_t j0, std::int64_t j1) {
-  const double* ai = &a(i, 0);
-  for (std::int64_t j = j0; j < j1; ++j) {
-    const double f = ai[j], g = e[j];
-    double* row = &a(j, 0);
-    for (std::int64_t k = 0; k <= j; ++k) row[k] -= f * e[k] + g * ai[k];
-  }
-}
-
-// Householder step for row i >= 2 (l = i - 1); returns h.
-double HouseholderRow(KernelTeam& team, RowMajor a, std::int64_t i, double* e, double* sum) {
+// The Householder vector of row i (l = i - 1), scaled in place; returns h (0 when the row is
+// zero, which leaves it alone).
+double HouseholderVector(double* ai, std::int64_t i, double* e) {
   const std::int64_t l = i - 1;
   double scale = 0.0;
-  for (std::int64_t k = 0; k <= l; ++k) scale += std::fabs(a(i, k));
+  for (std::int64_t k = 0; k <= l; ++k) scale += std::fabs(ai[k]);
   if (scale == 0.0) {
-    e[i] = a(i, l);
+    e[i] = ai[l];
     return 0.0;
   }
   double h = 0.0;
   for (std::int64_t k = 0; k <= l; ++k) {
-    a(i, k) /= scale;
-    h += a(i, k) * a(i, k);
+    ai[k] /= scale;
+    h += ai[k] * ai[k];
   }
-  double f = a(i, l);
-  double g = f >= 0.0 ? -std::sqrt(h) : std::sqrt(h);
+  const double f = ai[l];
+  const double g = f >= 0.0 ? -std::sqrt(h) : std::sqrt(h);
   e[i] = scale * g;
   h -= f * g;
-  a(i, l) = f - g;
-  const std::int64_t pieces = StepPieces(team, l);
-  // Element j of the products costs l + 1 whatever j is: equal ranges are equal work.
-  team.Run(pieces, [&](std::int64_t piece) {
-    std::int64_t j0 = 0, j1 = 0;
-    BlockRange(l + 1, piece, pieces, &j0, &j1);
-    ReflectorProducts(a, i, h, e, sum, j0, j1);
-  });
-  f = 0.0;
-  for (std::int64_t j = 0; j <= l; ++j) {
-    e[j] /= h;
-    f += e[j] * a(i, j);
-  }
-  const double hh = f / (h + h);
-  for (std::int64_t j = 0; j <= l; ++j) e[j] -= hh * a(i, j);
-  team.Run(pieces, [&](std::int64_t piece) {
-    std::int64_t j0 = 0, j1 = 0;
-    TriangleRange(l, piece, pieces, &j0, &j1);
-    RankTwoUpdate(a, i, e, j0, j1);
-  });
+  ai[l] = f - g;
   return h;
 }
 
-// Doubles starting on a cache line: a piece of Z copied there has its rows or columns side
-// by side in one stretch of memory, read in aligned lines, and no thread writes a line
-// another uses.
-class AlignedDoubles {
- public:
-  explicit AlignedDoubles(std::int64_t count = 0) { Resize(count); }
-  void Resize(std::int64_t count) {
-    store_.assign(static_cast<std::size_t>(count + kBlock), 0.0);
-    const auto address = reinterpret_cast<std::uintptr_t>(store_.data());
-    data_ = store_.data() + (64 - address % 64) % 64 / sizeof(double);
+// One pass over rows 0 .. last, columns [j0, j1): first the update left by the step before,
+// a(k, j) -= u_k v_j + v_k u_j (when u is given), then the products of this step,
+// sum_j = sum over k of a(k, j) w_k, the terms added in the order of k (when w is given).
+// The sums of a column taken down the whole matrix are those of its row part (k <= j) then
+// of its column part (k > j), in the order the reduction takes them.
+QUOB_WIDE_VECTORS void ReductionPass(WorkMatrix& a, std::int64_t last, std::int64_t j0, std::int64_t j1,
+                                     const double* __restrict u, const double* __restrict v,
+                                     const double* __restrict w, double* __restrict sum) {
+  if (w != nullptr) std::fill(sum + j0, sum + j1, 0.0);
+  for (std::int64_t k = 0; k <= last; ++k) {
+    double* __restrict row = a.Row(k);
+    if (u != nullptr && w != nullptr) {
+      const double uk = u[k], vk = v[k], wk = w[k];
+      for (std::int64_t j = j0; j < j1; ++j) {
+        const double x = row[j] - (uk * v[j] + vk * u[j]);
+        row[j] = x;
+        sum[j] += x * wk;
+      }
+    } else if (u != nullptr) {
+      const double uk = u[k], vk = v[k];
+      for (std::int64_t j = j0; j < j1; ++j) row[j] -= uk * v[j] + vk * u[j];
+    } else {
+      const double wk = w[k];
+      for (std::int64_t j = j0; j < j1; ++j) sum[j] += row[j] * wk;
+    }
   }
-  double* data() { return data_; }
-
- private:
-  std::vector<double> store_;
-  double* data_ = nullptr;
-};
-
-// The Householder vectors as the reduction leaves them: row i (k < i) of the work array and
-// h_i (d[i]). Column i above the diagonal holds row i / h_i, which is formed again from them.
-struct Reflectors {
-  std::vector<double> store;  // the rows, packed, then the h
-  std::int64_t n;
-  const double* Row(std::int64_t i) const { return store.data() + i * (i - 1) / 2; }
-  double H(std::int64_t i) const { return store[static_cast<std::size_t>(n * (n - 1) / 2 + i)]; }
-};
-
-Reflectors KeepReflectors(RowMajor a, std::int64_t n, const double* d) {
-  Reflectors r{std::vector<double>(static_cast<std::size_t>(n * (n - 1) / 2 + n)), n};
-  double* to = r.store.data();
-  for (std::int64_t i = 1; i < n; ++i) to = std::copy(&a(i, 0), &a(i, 0) + i, to);
-  std::copy(d, d + n, to);
-  return r;
 }
 
-// Forms the transformation in the columns [j0, j1): every step i in turn, g_j = sum over
-// k < i of a(i, k) a(k, j), walking the rows in storage order (each sum still adds its terms
-// for k = 0, 1, ... in turn), then a(k, j) -= g_j a(k, i), then row i and column i set to
-// those of the identity. Column j is changed only by its own steps and reads the vectors
-// that the steps before i leave alone (kept in r), so column ranges can go at their own pace.
-// The columns are worked on in a copy whose rows lie side by side.
-QUOB_WIDE_VECTORS void TransformColumns(RowMajor a, const Reflectors& r, double* g, std::int64_t j0, std::int64_t j1) {
-  const std::int64_t n = r.n, w = j1 - j0, ld = (w + kBlock - 1) / kBlock * kBlock;
+// The same pass on a team: rows [j0, j1) (by symmetry, row j holds column j), so that each
+// member works on whole rows of its own. Each sum is taken along its row in the order of k;
+// a few rows at a time keep the processor busy, a stretch of columns at a time in the cache.
+template <std::int64_t Width>
+void ReductionRowBlock(WorkMatrix& a, std::int64_t last, std::int64_t j, std::int64_t rows, const double* __restrict u,
+                       const double* __restrict v, const double* __restrict w, double* __restrict sum) {
+  if constexpr (Width > 0) rows = Width;
+  constexpr std::int64_t kStretch = 256;
+  double* row[kBlock];
+  double g[kBlock];
+  for (std::int64_t r = 0; r < rows; ++r) {
+    row[r] = a.Row(j + r);
+    g[r] = 0.0;
+  }
+  for (std::int64_t k0 = 0; k0 <= last; k0 += kStretch) {
+    const std::int64_t k1 = std::min(last + 1, k0 + kStretch);
+    if (u != nullptr) {
+      for (std::int64_t r = 0; r < rows; ++r) {
+        double* __restrict x = row[r];
+        const double ur = u[j + r], vr = v[j + r];
+        for (std::int64_t k = k0; k < k1; ++k) x[k] -= ur * v[k] + vr * u[k];
+      }
+    }
+    if (w != nullptr) {
+      for (std::int64_t k = k0; k < k1; ++k) {
+        const double wk = w[k];
+#pragma GCC unroll 8
+        for (std::int64_t r = 0; r < rows; ++r) g[r] += row[r][k] * wk;
+      }
+    }
+  }
+  if (w != nullptr)
+    for (std::int64_t r = 0; r < rows; ++r) sum[j + r] = g[r];
+}
+
+QUOB_WIDE_VECTORS void ReductionRows(WorkMatrix& a, std::int64_t last, std::int64_t j0, std::int64_t j1,
+                                     const double* u, const double* v, const double* w, double* sum) {
+  std::int64_t j = j0;
+  for (; j + kBlock <= j1; j += kBlock) ReductionRowBlock<kBlock>(a, last, j, kBlock, u, v, w, sum);
+  if (j < j1) ReductionRowBlock<0>(a, last, j, j1 - j, u, v, w, sum);
+}
+
+// Householder reduction of the work matrix: d receives the h of every step, e the
+// subdiagonal. Step i's update of the leading rows is made in the pass of step i - 1 (row
+// i - 1, which that step needs first, at once), so each step reads the matrix once.
+void Reduce(KernelTeam& team, WorkMatrix& a, double* d, double* e, double* sum) {
+  const std::int64_t n = a.n;
+  std::int64_t pending = 0;  // a step whose update rows 0 .. pending - 2 still wait for
+  for (std::int64_t i = n - 1; i >= 2; --i) {
+    const std::int64_t l = i - 1;
+    double* ai = a.Row(i);
+    const double h = HouseholderVector(ai, i, e);
+    d[i] = h;
+    const double* u = pending != 0 ? a.Row(pending) : nullptr;
+    const double* w = h != 0.0 ? ai : nullptr;
+    if (u != nullptr || w != nullptr) {
+      const std::int64_t pieces = StepPieces(team, l);
+      if (pieces == 1) {
+        ReductionPass(a, l, 0, l + 1, u, e, w, sum);
+      } else {
+        team.Run(pieces, [&](std::int64_t piece) {
+          std::int64_t j0 = 0, j1 = 0;
+          BlockRange(l + 1, piece, pieces, &j0, &j1);
+          ReductionRows(a, l, j0, j1, u, e, w, sum);
+        });
+      }
+    }
+    pending = 0;
+    if (h == 0.0) continue;
+    double f = 0.0;
+    for (std::int64_t j = 0; j <= l; ++j) {
+      e[j] = sum[j] / h;
+      f += e[j] * ai[j];
+    }
+    const double hh = f / (h + h);
+    for (std::int64_t j = 0; j <= l; ++j) e[j] -= hh * ai[j];
+    // Row l gets this step's update now; the rows above it in the next step's pass.
+    double* al = a.Row(l);
+    for (std::int64_t k = 0; k <= l; ++k) al[k] -= ai[l] * e[k] + e[l] * ai[k];
+    pending = i;
+  }
+  if (pending != 0) {  // the last step (i = 2) leaves row 0
+    const double* u = a.Row(pending);
+    a.Row(0)[0] -= u[0] * e[0] + e[0] * u[0];
+  }
+  if (n >= 2) {
+    d[1] = 0.0;
+    e[1] = a.Row(1)[0];
+  }
+}
+
+// Forms the transformation in the columns [j0, j1) of Z (row-major): every step i in turn,
+// g_j = sum over k < i of a(i, k) b(k, j), the terms added in the order of k, then
+// b(k, j) -= g_j a(i, k) / h_i, then row i and column i set to those of the identity (a holds
+// the Householder vectors, b the transformation being formed). Column j is changed only by
+// its own steps, so column ranges can go at their own pace. The columns are formed in a
+// copy whose rows lie side by side; every element is set before it is read.
+QUOB_WIDE_VECTORS void TransformColumns(WorkMatrix& a, const double* h, double* z, std::int64_t j0, std::int64_t j1) {
+  const std::int64_t n = a.n, w = j1 - j0, ld = (w + kBlock - 1) / kBlock * kBlock;
   if (w <= 0) return;
-  AlignedDoubles copy(n * ld);  // one for each piece of the call
-  double* b = copy.data();      // b[k * ld + j - j0] is a(k, j)
-  double* gj = g + j0;
-  for (std::int64_t k = 0; k < n; ++k) std::copy(&a(k, j0), &a(k, j0) + w, b + k * ld);
+  AlignedDoubles copy(n * ld + ld);  // one for each piece of the call
+  double* b = copy.data();           // b[k * ld + j - j0] is b(k, j)
+  double* g = b + n * ld;
   for (std::int64_t i = 0; i < n; ++i) {
     const std::int64_t width = std::min(j1, i) - j0;  // the columns j0 .. j0 + width - 1 below i
-    const double h = r.H(i);
-    if (h != 0.0 && width > 0) {
-      const double* ai = r.Row(i);
-      std::fill(gj, gj + width, 0.0);
+    if (h[i] != 0.0 && width > 0) {
+      const double* ai = a.Row(i);
+      std::fill(g, g + width, 0.0);
       for (std::int64_t k = 0; k < i; ++k) {
         const double aik = ai[k];
         const double* row = b + k * ld;
-        for (std::int64_t j = 0; j < width; ++j) gj[j] += aik * row[j];
+        for (std::int64_t j = 0; j < width; ++j) g[j] += aik * row[j];
       }
       for (std::int64_t k = 0; k < i; ++k) {
-        const double aki = ai[k] / h;
+        const double aki = ai[k] / h[i];
         double* row = b + k * ld;
-        for (std::int64_t j = 0; j < width; ++j) row[j] -= gj[j] * aki;
+        for (std::int64_t j = 0; j < width; ++j) row[j] -= g[j] * aki;
       }
     }
     if (j0 <= i && i < j1) {
@@ -238,14 +266,16 @@ QUOB_WIDE_VECTORS void TransformColumns(RowMajor a, const Reflectors& r, double*
     }
     for (std::int64_t j = 0; j < width; ++j) b[i * ld + j] = 0.0;
   }
-  for (std::int64_t k = 0; k < n; ++k) std::copy(b + k * ld, b + k * ld + w, &a(k, j0));
+  for (std::int64_t k = 0; k < n; ++k) std::copy(b + k * ld, b + k * ld + w, z + k * n + j0);
 }
 
-// Forms the orthogonal transformation from the stored Householder vectors; d receives the
-// diagonal. Column j costs about n^2 - j^2: the pieces are cut to equal cost.
-void AccumulateTransformation(KernelTeam& team, RowMajor a, std::int64_t n, double* d, double* g) {
-  const Reflectors r = KeepReflectors(a, n, d);
-  for (std::int64_t i = 0; i < n; ++i) d[i] = a(i, i);
+// Forms the orthogonal transformation into Z from the Householder vectors; d holds the h of
+// every step and receives the diagonal. Column j costs about n^2 - j^2: the pieces are cut
+// to equal cost.
+void AccumulateTransformation(KernelTeam& team, WorkMatrix& a, double* z, double* d) {
+  const std::int64_t n = a.n;
+  const std::vector<double> h(d, d + n);
+  for (std::int64_t i = 0; i < n; ++i) d[i] = a.Row(i)[i];
   const std::int64_t pieces = team.Members() > 1 ? 2 * team.Members() : 1;
   std::vector<std::int64_t> edges(static_cast<std::size_t>(pieces + 1), n);
   const double nn = static_cast<double>(n) * static_cast<double>(n);
@@ -257,7 +287,7 @@ void AccumulateTransformation(KernelTeam& team, RowMajor a, std::int64_t n, doub
     if (cost >= total * p / pieces && (j + 1) % kBlock == 0) edges[static_cast<std::size_t>(p++)] = j + 1;
   }
   team.Run(pieces, [&](std::int64_t piece) {
-    TransformColumns(a, r, g, edges[static_cast<std::size_t>(piece)], edges[static_cast<std::size_t>(piece + 1)]);
+    TransformColumns(a, h.data(), z, edges[static_cast<std::size_t>(piece)], edges[static_cast<std::size_t>(piece + 1)]);
   });
 }
 
@@ -477,21 +507,13 @@ void SortDecreasing(std::int64_t n, double* z, double* d) {
 
 void SymmetricTridiagonalize(const double* s, std::int64_t n, double* z, double* d, double* e) {
   if (n <= 0) return;
-  RowMajor a{z, n};
-  const double* row = s;
-  for (std::int64_t i = 0; i < n; ++i, row += i) {
-    for (std::int64_t j = 0; j <= i; ++j) a(i, j) = row[j];
-    for (std::int64_t j = i + 1; j < n; ++j) a(i, j) = 0.0;
-  }
+  WorkMatrix a = SymmetricWork(s, n);
   KernelTeam team(TeamMembers(n));
   AlignedDoubles sum(n);
-  for (std::int64_t i = n - 1; i >= 1; --i) {
-    d[i] = i >= 2 ? HouseholderRow(team, a, i, e, sum.data()) : 0.0;
-    if (i == 1) e[1] = a(1, 0);
-  }
+  Reduce(team, a, d, e, sum.data());
   d[0] = 0.0;
   e[0] = 0.0;
-  AccumulateTransformation(team, a, n, d, sum.data());
+  AccumulateTransformation(team, a, z, d);
 }
 
 std::int64_t TridiagonalQL(std::int64_t n, double* z, double* d, double* e) {

@@ -2,6 +2,7 @@
 #include "numerics/kernel_team.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 
 namespace quob::numerics {
@@ -61,12 +62,18 @@ KernelTeam::~KernelTeam() {
   threads_.clear();
 }
 
+// The state of a run: its number (the top 26 bits), its pieces (6 bits) and the pieces taken
+// (the low 32 bits, one each), changed at once, so that a member late for one run can never
+// take a piece of the next.
+inline constexpr int kPiecesShift = 32, kRunShift = 38;
+inline constexpr std::uint64_t kRunMask = (std::uint64_t{1} << (64 - kRunShift)) - 1;
+
 void KernelTeam::Dispatch(std::int64_t pieces) {
   Finish();
   pieces_.store(pieces, std::memory_order_relaxed);
   done_.store(0, std::memory_order_relaxed);
-  const std::uint64_t run = (state_.load(std::memory_order_relaxed) >> 32) + 1;
-  state_.store(run << 32, std::memory_order_release);
+  const std::uint64_t run = ++run_;
+  state_.store((run & kRunMask) << kRunShift | static_cast<std::uint64_t>(pieces) << kPiecesShift, std::memory_order_release);
   runs_.store(static_cast<std::uint32_t>(run), std::memory_order_release);
   runs_.notify_all();
   started_ = run;
@@ -82,16 +89,25 @@ void KernelTeam::Finish() {
     AwaitChange(done_, finished);
 }
 
-// Takes pieces of run `run` until none is left (or the run is over).
+// Takes pieces of run `run` until none is left (or the run is over): first those that fall
+// to this member (piece % members == member), so that a piece of one run and the same piece
+// of the next go to the same thread and find its data in that thread's cache; then any.
 void KernelTeam::TakePieces(std::uint64_t run, unsigned member) {
   std::uint64_t state = state_.load(std::memory_order_acquire);
   for (;;) {
-    if (state >> 32 != run) return;
-    const std::int64_t piece = static_cast<std::int64_t>(state & 0xffffffffu);
-    if (piece >= pieces_.load(std::memory_order_relaxed)) return;
-    if (!state_.compare_exchange_weak(state, state + 1, std::memory_order_acq_rel, std::memory_order_acquire)) continue;
-    task_(body_, piece, member);
-    if (done_.fetch_add(1, std::memory_order_acq_rel) + 1 == pieces_.load(std::memory_order_relaxed)) done_.notify_one();
+    if ((state >> kRunShift) != (run & kRunMask)) return;
+    const auto pieces = static_cast<std::int64_t>((state >> kPiecesShift) & 63);
+    std::uint32_t own = 0;
+    for (std::int64_t piece = member; piece < pieces; piece += members_) own |= std::uint32_t{1} << piece;
+    const auto taken = static_cast<std::uint32_t>(state);
+    const std::uint32_t all = pieces == kMaxPieces ? ~std::uint32_t{0} : (std::uint32_t{1} << pieces) - 1;
+    const std::uint32_t free = all & ~taken;
+    if (free == 0) return;
+    const std::uint32_t pick = (free & own) != 0 ? (free & own) : free;
+    const std::uint32_t bit = pick & (~pick + 1);
+    if (!state_.compare_exchange_weak(state, state | bit, std::memory_order_acq_rel, std::memory_order_acquire)) continue;
+    task_(body_, std::countr_zero(bit), member);
+    if (done_.fetch_add(1, std::memory_order_acq_rel) + 1 == pieces) done_.notify_one();
     state = state_.load(std::memory_order_acquire);
   }
 }

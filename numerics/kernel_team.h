@@ -25,6 +25,9 @@ class KernelTeam {
 
   unsigned Members() const { return members_; }
 
+  //! Most pieces of one run: more are run one after the other on the calling thread.
+  static constexpr std::int64_t kMaxPieces = 32;
+
   //! Calls body(piece) once for every piece = 0 .. pieces - 1 and returns when all have returned.
   //! A body may also take the member that runs the piece, body(piece, member) with member
   //! 0 .. Members() - 1 (0 is the calling thread), for scratch of its own.
@@ -39,7 +42,7 @@ class KernelTeam {
   //! run and keep body alive until then.
   template <class Body>
   void Start(std::int64_t pieces, const Body& body) {
-    if (members_ == 1 || pieces <= 1) {
+    if (members_ == 1 || pieces <= 1 || pieces > kMaxPieces) {
       for (std::int64_t piece = 0; piece < pieces; ++piece) Call(body, piece, 0);
       return;
     }
@@ -65,10 +68,11 @@ class KernelTeam {
   void (*task_)(const void*, std::int64_t, unsigned) = nullptr;
   const void* body_ = nullptr;
   std::atomic<std::int64_t> pieces_{0};  // pieces of the current run
-  // The run (high 32 bits, one more each time) and the next piece to take (low 32 bits).
+  // The run, its pieces and the pieces taken (see kernel_team.cpp).
   alignas(64) std::atomic<std::uint64_t> state_{0};
   alignas(64) std::atomic<std::int64_t> done_{0};  // pieces of the current run finished
   std::atomic<std::uint32_t> runs_{0};             // the run, for sleeping members
+  std::uint64_t run_ = 0;      // the runs started so far
   std::uint64_t started_ = 0;  // the run started last and not yet finished (0: none)
   bool stop_ = false;
   std::vector<std::jthread> threads_;
