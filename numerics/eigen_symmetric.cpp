@@ -467,19 +467,17 @@ void QLSweep(double* d, double* e, std::int64_t l, std::int64_t m, RotationQueue
       e[m] = 0.0;
       return;
     }
-    if (std::fabs(f) >= std::fabs(g)) {
-      c = g / f;
-      r = std::sqrt(c * c + 1.0);
-      e[i + 1] = f * r;
-      s = 1.0 / r;
-      c *= s;
-    } else {
-      s = f / g;
-      r = std::sqrt(s * s + 1.0);
-      e[i + 1] = g * r;
-      c = 1.0 / r;
-      s *= c;
-    }
+    // When |f| >= |g|: c = g / f, r = sqrt(c^2 + 1), e = f r, s = 1 / r, c = c s; else the
+    // same with f and g, c and s exchanged. The two are one computation on chosen operands
+    // (the choice is taken without a jump: it goes either way at random).
+    const bool f_larger = std::fabs(f) >= std::fabs(g);
+    const double num = f_larger ? g : f, den = f_larger ? f : g;
+    const double t = num / den;
+    r = std::sqrt(t * t + 1.0);
+    e[i + 1] = den * r;
+    const double inverse = 1.0 / r, product = t * inverse;
+    c = f_larger ? product : inverse;
+    s = f_larger ? inverse : product;
     g = d[i + 1] - p;
     r = (d[i] - g) * s + 2.0 * c * b;
     p = s * r;
