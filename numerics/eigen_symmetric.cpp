@@ -238,11 +238,14 @@ void Reduce(KernelTeam& team, WorkMatrix& a, double* d, double* e, double* sum) 
 // the Householder vectors, b the transformation being formed). Column j is changed only by
 // its own steps, so column ranges can go at their own pace. The columns are formed in a
 // copy whose rows lie side by side; every element is set before it is read.
-QUOB_WIDE_VECTORS void TransformColumns(WorkMatrix& a, const double* h, double* z, std::int64_t j0, std::int64_t j1) {
-  const std::int64_t n = a.n, w = j1 - j0, ld = (w + kBlock - 1) / kBlock * kBlock;
+// Room for the copy of TransformColumns: n rows of ld doubles and one more row for g_j.
+std::int64_t CopyLeading(std::int64_t w) { return (w + kBlock - 1) / kBlock * kBlock; }
+
+QUOB_WIDE_VECTORS void TransformColumns(WorkMatrix& a, const double* h, double* z, std::int64_t j0, std::int64_t j1,
+                                        double* b) {
+  const std::int64_t n = a.n, w = j1 - j0, ld = CopyLeading(w);
   if (w <= 0) return;
-  AlignedDoubles copy(n * ld + ld);  // one for each piece of the call
-  double* b = copy.data();           // b[k * ld + j - j0] is b(k, j)
+  // b[k * ld + j - j0] is b(k, j)
   double* g = b + n * ld;
   for (std::int64_t i = 0; i < n; ++i) {
     const std::int64_t width = std::min(j1, i) - j0;  // the columns j0 .. j0 + width - 1 below i
@@ -286,8 +289,16 @@ void AccumulateTransformation(KernelTeam& team, WorkMatrix& a, double* z, double
     cost += nn - static_cast<double>(j) * j;
     if (cost >= total * p / pieces && (j + 1) % kBlock == 0) edges[static_cast<std::size_t>(p++)] = j + 1;
   }
+  // The copies of all pieces, taken here (a failure to get them is the caller's to see).
+  std::vector<std::int64_t> offsets(static_cast<std::size_t>(pieces + 1), 0);
+  for (std::int64_t p = 0; p < pieces; ++p) {
+    const std::int64_t w = edges[static_cast<std::size_t>(p + 1)] - edges[static_cast<std::size_t>(p)];
+    offsets[static_cast<std::size_t>(p + 1)] = offsets[static_cast<std::size_t>(p)] + (n + 1) * CopyLeading(w);
+  }
+  AlignedDoubles copies(offsets.back());
   team.Run(pieces, [&](std::int64_t piece) {
-    TransformColumns(a, h.data(), z, edges[static_cast<std::size_t>(piece)], edges[static_cast<std::size_t>(piece + 1)]);
+    const auto p = static_cast<std::size_t>(piece);
+    TransformColumns(a, h.data(), z, edges[p], edges[p + 1], copies.data() + offsets[p]);
   });
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <chrono>
+#include <system_error>
 
 namespace quob::numerics {
 
@@ -50,7 +51,12 @@ unsigned KernelTeam::MembersFor(double work, double least) {
 
 KernelTeam::KernelTeam(unsigned members) : members_(std::max(members, 1u)) {
   threads_.reserve(members_ - 1);
-  for (unsigned k = 1; k < members_; ++k) threads_.emplace_back([this, k] { Serve(k); });
+  try {
+    for (unsigned k = 1; k < members_; ++k) threads_.emplace_back([this, k] { Serve(k); });
+  } catch (const std::system_error&) {
+    // No more threads to be had: the team is the ones started (the pieces need no more).
+    members_ = static_cast<unsigned>(threads_.size()) + 1;
+  }
 }
 
 KernelTeam::~KernelTeam() {
