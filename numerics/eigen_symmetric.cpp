@@ -381,7 +381,9 @@ class RotationQueue {
     capacity_ = std::max<std::int64_t>(1, sweeps * (n - 1));
     // Two batches when a team applies them: one is kept while the other is applied.
     store_.resize(static_cast<std::size_t>(capacity_ * (team_.Members() > 1 ? 2 : 1)));
-    strips_.Resize(team_.Members() * n * kStripRows);
+    // Z cut into strips of rows, each with its columns side by side, for the whole call.
+    strips_.Resize(Strips() * n * kStripRows);
+    team_.Run(Strips(), [&](std::int64_t k) { CopyStrip(k, true); });
   }
   RotationQueue(const RotationQueue&) = delete;
   RotationQueue& operator=(const RotationQueue&) = delete;
@@ -401,6 +403,7 @@ class RotationQueue {
   void Apply() {
     Hand();
     team_.Finish();
+    team_.Run(Strips(), [&](std::int64_t k) { CopyStrip(k, false); });
   }
 
  private:
@@ -426,25 +429,24 @@ class RotationQueue {
   }
   std::int64_t Strips() const { return (n_ + kStripRows - 1) / kStripRows; }
   std::int64_t Pieces() const { return std::min<std::int64_t>(Strips(), 4 * team_.Members()); }
-  // The strips of one piece: each copied out with its columns low .. high side by side,
-  // rotated, and copied back.
-  void ApplyPiece(std::int64_t piece, unsigned member) const {
+  // Strip k of Z into its place in strips_ (or back).
+  void CopyStrip(std::int64_t k, bool out) const {
+    const std::int64_t row = k * kStripRows, width = std::min(kStripRows, n_ - row);
+    double* strip = strips_.data() + k * n_ * kStripRows;
+    for (std::int64_t j = 0; j < n_; ++j) {
+      double* column = z_ + j * n_ + row;
+      if (out) std::copy(column, column + width, strip + j * kStripRows);
+      else std::copy(strip + j * kStripRows, strip + j * kStripRows + width, column);
+    }
+  }
+  // The strips of one piece through the batch being applied.
+  void ApplyPiece(std::int64_t piece, unsigned) const {
     std::int64_t s0 = 0, s1 = 0;
     EvenRange(Strips(), piece, Pieces(), &s0, &s1);
     const Batch& b = applying_;
-    const std::int64_t columns = b.high - b.low + 1;
-    double* strip = strips_.data() + member * n_ * kStripRows;
     for (std::int64_t k = s0; k < s1; ++k) {
       const std::int64_t row = k * kStripRows, width = std::min(kStripRows, n_ - row);
-      for (std::int64_t j = 0; j < columns; ++j) {
-        const double* from = z_ + (b.low + j) * n_ + row;
-        std::copy(from, from + width, strip + j * kStripRows);
-      }
-      RotateStrip(b.q, b.count, strip, b.low, width);
-      for (std::int64_t j = 0; j < columns; ++j) {
-        const double* from = strip + j * kStripRows;
-        std::copy(from, from + width, z_ + (b.low + j) * n_ + row);
-      }
+      RotateStrip(b.q, b.count, strips_.data() + k * n_ * kStripRows, 0, width);
     }
   }
 
@@ -455,7 +457,7 @@ class RotationQueue {
   std::int64_t capacity_ = 0;   // rotations in one batch
   std::vector<Rotation> store_;  // one or two batches
   std::int64_t half_ = 0;        // the batch being kept
-  mutable AlignedDoubles strips_;  // a strip for each member
+  mutable AlignedDoubles strips_;  // Z by strips of rows while the rotations are applied
   Batch kept_{nullptr, 0, n_, -1};
   Batch applying_;
   StripTask task_{this};
