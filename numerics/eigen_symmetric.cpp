@@ -145,7 +145,7 @@ QUOB_WIDE_VECTORS void ReductionPass(WorkMatrix& a, std::int64_t last, std::int6
 // member works on whole rows of its own. Each sum is taken along its row in the order of k;
 // a few rows at a time keep the processor busy, a stretch of columns at a time in the cache.
 template <std::int64_t Width>
-void ReductionRowBlock(WorkMatrix& a, std::int64_t last, std::int64_t j, std::int64_t rows, const double* __restrict u,
+[[gnu::always_inline]] inline void ReductionRowBlock(WorkMatrix& a, std::int64_t last, std::int64_t j, std::int64_t rows, const double* __restrict u,
                        const double* __restrict v, const double* __restrict w, double* __restrict sum) {
   if constexpr (Width > 0) rows = Width;
   constexpr std::int64_t kStretch = 256;
