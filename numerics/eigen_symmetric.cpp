@@ -85,8 +85,13 @@ struct WorkMatrix {
 WorkMatrix SymmetricWork(const double* s, std::int64_t n) {
   WorkMatrix w{AlignedDoubles(0), n, (n + kBlock - 1) / kBlock * kBlock};
   w.store.Resize(n * w.ld);
-  for (std::int64_t i = 0; i < n; ++i, s += i)
-    for (std::int64_t j = 0; j <= i; ++j) w.Row(i)[j] = w.Row(j)[i] = s[j];
+  for (std::int64_t i = 0; i < n; ++i, s += i) std::copy(s, s + i + 1, w.Row(i));
+  // The mirror image, a square of the lower triangle at a time (rows and columns in the cache).
+  constexpr std::int64_t kTile = 32;
+  for (std::int64_t i0 = 0; i0 < n; i0 += kTile)
+    for (std::int64_t j0 = 0; j0 <= i0; j0 += kTile)
+      for (std::int64_t i = i0; i < std::min(n, i0 + kTile); ++i)
+        for (std::int64_t j = j0; j < std::min(i, j0 + kTile); ++j) w.Row(j)[i] = w.Row(i)[j];
   return w;
 }
 
