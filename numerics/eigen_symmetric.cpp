@@ -401,8 +401,6 @@ class RotationQueue {
   void Add(double c, double s, std::int64_t i) {
     Rotation* q = store_.data() + half_ * capacity_;
     q[kept_.count++] = {c, s, i};
-    kept_.low = std::min(kept_.low, i);
-    kept_.high = std::max(kept_.high, i + 1);
   }
   //! Applies every rotation kept so far to Z.
   void Apply() {
@@ -415,7 +413,6 @@ class RotationQueue {
   struct Batch {
     const Rotation* q = nullptr;
     std::int64_t count = 0;
-    std::int64_t low = 0, high = -1;  // the columns the rotations touch
   };
   struct StripTask {
     const RotationQueue* queue;
@@ -429,7 +426,7 @@ class RotationQueue {
     applying_ = kept_;
     applying_.q = store_.data() + half_ * capacity_;
     if (static_cast<std::int64_t>(store_.size()) > capacity_) half_ ^= 1;
-    kept_ = Batch{nullptr, 0, n_, -1};
+    kept_ = Batch{};
     team_.Start(Pieces(), task_);
   }
   std::int64_t Strips() const { return (n_ + kStripRows - 1) / kStripRows; }
@@ -463,7 +460,7 @@ class RotationQueue {
   std::vector<Rotation> store_;  // one or two batches
   std::int64_t half_ = 0;        // the batch being kept
   mutable AlignedDoubles strips_;  // Z by strips of rows while the rotations are applied
-  Batch kept_{nullptr, 0, n_, -1};
+  Batch kept_;
   Batch applying_;
   StripTask task_{this};
   KernelTeam team_;  // last: it finishes its run before the batches go
