@@ -2,6 +2,10 @@
 # The problems of dsge_qz_bench in numpy and scipy: the QZ solve of a 200-state saddle-path
 # system (ordqz plus the solve in numpy), QZ of a 300 x 300 pair (ordqz) and numpy eigh
 # of a symmetric matrix of order 1,000. Best of 5, in milliseconds.
+# With --write FOLDER it first writes the problems there (raw float64, column by column), for
+# dsge_qz_bench to solve the same matrices: QUOB_BENCH_PROBLEMS=FOLDER dsge_qz_bench.
+import os
+import sys
 import time
 
 import numpy as np
@@ -48,9 +52,15 @@ def solve():
     return a, f, zc
 
 
-print("BM_SolveLinearModelQZ %.1f ms" % best(solve))
 a3, b3 = rng.normal(size=(300, 300)), rng.normal(size=(300, 300))
-print("BM_QZ300 %.1f ms" % best(lambda: ordqz(a3, b3, sort="iuc", output="real")))
 x = rng.normal(size=(1000, 1000))
 s = x + x.T
+if len(sys.argv) > 2 and sys.argv[1] == "--write":
+    folder = sys.argv[2]
+    os.makedirs(folder, exist_ok=True)
+    for name, array in (("dsge_g1", g1), ("dsge_psi", psi), ("dsge_pi", pi), ("dsge_c", c), ("qz_a", a3),
+                        ("qz_b", b3), ("eigen_s", s)):
+        np.asfortranarray(array, dtype="<f8").T.tofile(os.path.join(folder, name + ".bin"))
+print("BM_SolveLinearModelQZ %.1f ms" % best(solve))
+print("BM_QZ300 %.1f ms" % best(lambda: ordqz(a3, b3, sort="iuc", output="real")))
 print("BM_SymmetricEigen1000 %.1f ms" % best(lambda: np.linalg.eigh(s)))
