@@ -14,6 +14,7 @@
 #include "datafiles/labeled_text.h"
 #include "datafiles/row_block_cutter.h"
 #include "datafiles/shared_text.h"
+#include "platform/processor_count.h"
 #include "runtime/application_hooks.h"
 
 namespace quob::datafiles {
@@ -23,7 +24,7 @@ inline constexpr unsigned kMaxCutters = 8;
 inline constexpr std::size_t kBlocksPerSlice = 1;  // each thread cuts one source block a round
 
 unsigned CutterCount() {
-  const unsigned n = std::thread::hardware_concurrency();
+  const unsigned n = platform::UsableProcessorCount();
   return std::clamp(n, 1u, kMaxCutters);
 }
 

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <system_error>
 
+#include "platform/processor_count.h"
+
 namespace quob::numerics {
 
 namespace {
@@ -43,7 +45,7 @@ void AwaitChange(const std::atomic<T>& value, T old) {
 }  // namespace
 
 unsigned KernelTeam::MembersFor(double work, double least) {
-  const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
+  const unsigned processors = platform::UsableProcessorCount();
   const double wanted = least > 0.0 ? work / least : 1.0;
   if (!(wanted >= 2.0)) return 1;
   return std::min({processors, kMaxMembers, static_cast<unsigned>(std::min(wanted, 64.0))});
