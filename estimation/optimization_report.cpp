@@ -49,15 +49,10 @@ void ReportOptimization(const OptimizationSummary& s, const Optimizer& o, const 
   if (s.root_not_found) report.AddText("****Root Not Found****");
   else report.Convergence(o);
   report.Statistics(r, nullptr, nullptr, (s.sample != nullptr ? kStatObservations : 0) | kStatFunctionValue);
-  REGTABLEOUTPUT table;
-  table.coefficients = r.coefficients;
-  table.covariance = r.covariance;
-  table.standard_errors = r.standard_errors;
-  table.labels = r.labels;
+  REGTABLEOUTPUT table = REGTABLEOUTPUT::Of(r);
   table.count = n;
   table.mode = 2;
   table.show_errors = s.show_errors && has_cov;
-  table.observations_suppressed = r.observations_suppressed;
   report.CoefficientTable(table);
   report.Output();
   if (s.vcv && has_cov) ShowRegressionCovariance(r);

@@ -538,17 +538,10 @@ void InstrAR1() {
                 instruments ? "Instrumental Variables" : kTitles[c.method]);
   report.Statistics(r, c.d.data(), dependent_values.data(), kAR1Statistics);
   report.QStatistic(c.d.data(), r.sample, 1);
-  estimation::REGTABLEOUTPUT table;
-  table.coefficients = r.coefficients;
-  table.covariance = r.covariance;
-  table.standard_errors = r.standard_errors;
-  table.scale = r.seesq;
-  table.labels = r.labels;
+  estimation::REGTABLEOUTPUT table = estimation::REGTABLEOUTPUT::Of(r);
   table.dependent = dependent;
   table.count = c.panel == 1 ? k : k + 1;
-  table.degrees_of_freedom = r.DegreesOfFreedom();
   table.mode = 1;
-  table.observations_suppressed = r.observations_suppressed;
   report.CoefficientTable(table);
   report.Output();
   if (c.panel == 1 && estimation::OptionSwitch(kPri) && !r.observations_suppressed)

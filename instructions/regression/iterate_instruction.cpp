@@ -237,17 +237,10 @@ void InstrITE() {
   std::int64_t arma = c.k;
   for (const Pair& p : ordinary) arma += p.series == dependent ? 1 : 0;
   report.QStatistic(residuals, s, arma);
-  estimation::REGTABLEOUTPUT table;
-  table.coefficients = r.coefficients;
-  table.covariance = r.covariance;
-  table.standard_errors = r.standard_errors;
-  table.scale = r.seesq;
-  table.labels = r.labels;
+  estimation::REGTABLEOUTPUT table = estimation::REGTABLEOUTPUT::Of(r);
   table.dependent = dependent;
   table.count = n;
-  table.degrees_of_freedom = r.DegreesOfFreedom();
   table.mode = 1;
-  table.observations_suppressed = r.observations_suppressed;
   report.CoefficientTable(table);
   report.Output();
   const bool vcv = estimation::OptionSwitch(kVcv);

@@ -530,17 +530,8 @@ void InstrNLL() {
   if (gauss) report.Convergence(o);
   report.StdErrorNote(r);
   report.Statistics(r, o.gn.residuals, c.dependent, kNllsStatistics);
-  estimation::REGTABLEOUTPUT table;
-  table.coefficients = r.coefficients;
-  table.covariance = r.covariance;
-  table.standard_errors = r.standard_errors;
-  table.scale = r.seesq;
-  table.labels = r.labels;
-  table.dependent = r.dependent;
+  estimation::REGTABLEOUTPUT table = estimation::REGTABLEOUTPUT::Of(r);
   table.count = n;
-  table.degrees_of_freedom = r.DegreesOfFreedom();
-  table.mode = r.covariance_mode;
-  table.observations_suppressed = r.observations_suppressed;
   table.show_errors = gauss;
   report.CoefficientTable(table);
   report.Output();

@@ -571,14 +571,9 @@ void Report(NlsystemContext& c, const NlsystemRun& run, estimation::RegressionRe
   r.dependent = nullptr;
   r.AdjustmentB() = adjustment;
   r.Observations() = run.rows;
-  estimation::REGTABLEOUTPUT table;
-  table.coefficients = r.coefficients;
-  table.covariance = r.covariance;
-  table.standard_errors = r.standard_errors;
-  table.labels = r.labels;
+  estimation::REGTABLEOUTPUT table = estimation::REGTABLEOUTPUT::Of(r);
   table.count = n;
   table.mode = 2;
-  table.observations_suppressed = r.observations_suppressed;
   report.CoefficientTable(table);
   report.Output();
   const bool vcv = estimation::OptionSwitch(kVcv);

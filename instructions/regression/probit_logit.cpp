@@ -190,16 +190,9 @@ void InstrPRB(int logit) {
   report.StdErrorNote(r);
   report.Statistics(r, nullptr, nullptr, estimation::kStatDependent | estimation::kStatObservations);
   ProbitLogitStatistics(report, r, m, r.coefficients, SeriesParameter(4));
-  estimation::REGTABLEOUTPUT table;
-  table.coefficients = r.coefficients;
-  table.covariance = r.covariance;
-  table.standard_errors = r.standard_errors;
-  table.labels = r.labels;
-  table.dependent = r.dependent;
+  estimation::REGTABLEOUTPUT table = estimation::REGTABLEOUTPUT::Of(r);
   table.count = m.P;
-  table.degrees_of_freedom = r.DegreesOfFreedom();
   table.mode = 2;
-  table.observations_suppressed = r.observations_suppressed;
   report.CoefficientTable(table);
   report.Output();
   estimation::PublishRegression(r, o.vcv, kPublishFlags);

@@ -518,17 +518,10 @@ void InstrBOX() {
   report.AddText(line);
   report.Statistics(r, residual_store.data(), dependent_store.data(), kBoxStatistics);
   report.QStatistic(residual_store.data(), s, m.arma_count);
-  estimation::REGTABLEOUTPUT table;
-  table.coefficients = r.coefficients;
-  table.covariance = r.covariance;
-  table.standard_errors = r.standard_errors;
-  table.scale = r.seesq;
-  table.labels = r.labels;
+  estimation::REGTABLEOUTPUT table = estimation::REGTABLEOUTPUT::Of(r);
   table.dependent = y;
   table.count = total;
-  table.degrees_of_freedom = r.DegreesOfFreedom();
   table.mode = 1;
-  table.observations_suppressed = r.observations_suppressed;
   table.show_errors = r.covariance_switch != 0;
   report.CoefficientTable(table);
   report.Output();

@@ -358,11 +358,7 @@ void InstrCVM() {
       report.AddStatistic("Significance Level", signif, 1);
     }
   }
-  estimation::REGTABLEOUTPUT table;
-  table.coefficients = r.coefficients;
-  table.covariance = r.covariance;
-  table.standard_errors = r.standard_errors;
-  table.labels = r.labels;
+  estimation::REGTABLEOUTPUT table = estimation::REGTABLEOUTPUT::Of(r);
   table.count = k;
   table.mode = 2;
   table.show_errors = bfgs;

@@ -310,11 +310,7 @@ void Report(DlmContext& c, std::int32_t method, double function_value) {
                       estimation::kPictureLogLikelihood);
   if (c.km.variance_mode == kVarianceConcentrated)
     report.AddStatistic("Concentrated Variance", c.km.variance_estimate, estimation::kPictureLogLikelihood);
-  estimation::REGTABLEOUTPUT table;
-  table.coefficients = r.coefficients;
-  table.covariance = r.covariance;
-  table.standard_errors = r.standard_errors;
-  table.labels = r.labels;
+  estimation::REGTABLEOUTPUT table = estimation::REGTABLEOUTPUT::Of(r);
   table.count = k;
   table.mode = 2;
   table.show_errors = has_cov;

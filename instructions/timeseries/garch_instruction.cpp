@@ -333,11 +333,7 @@ void InstrGAR() {
   report.Convergence(o);
   report.Statistics(r, nullptr, nullptr,
                     estimation::kStatDependent | estimation::kStatObservations | estimation::kStatLogLikelihood);
-  estimation::REGTABLEOUTPUT table;
-  table.coefficients = r.coefficients;
-  table.covariance = r.covariance;
-  table.standard_errors = r.standard_errors;
-  table.labels = r.labels;
+  estimation::REGTABLEOUTPUT table = estimation::REGTABLEOUTPUT::Of(r);
   table.count = rows;
   table.mode = 2;
   table.trailing = fixed_row ? 1 : 0;

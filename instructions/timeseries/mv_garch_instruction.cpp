@@ -358,10 +358,7 @@ void RunMultivariateGarch(const std::vector<language::SERIES*>& series, language
   report.Convergence(o);
   report.Statistics(r, nullptr, nullptr, estimation::kStatObservations | estimation::kStatLogLikelihood);
   MvGarchTable table;
-  table.coefficients = r.coefficients;
-  table.covariance = r.covariance;
-  table.standard_errors = r.standard_errors;
-  table.labels = r.labels;
+  static_cast<estimation::REGTABLEOUTPUT&>(table) = estimation::REGTABLEOUTPUT::Of(r);
   table.count = rows;
   table.mode = 2;
   table.trailing = fixed_row ? 1 : 0;
