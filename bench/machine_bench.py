@@ -4,8 +4,13 @@
 # 12 SETs of draws and sums), the 500 x 500 inverse beside numpy, and the machine's
 # own benchmark (nanoseconds and allocations per evaluation). Each workload prints its
 # times and each tool's ratio to the fastest tool of the row.
-# SET times: for quob a batch run less the same run without the SETs (best of RUNS
-# each); R and gretl time the same work inside themselves (best of RUNS).
+# SET times, each taken two ways for every tool:
+#   new process: the SETs' first run in a fresh process, new memory included. For quob a
+#     batch run less the same run without the SETs; R and gretl time the work's first run
+#     inside themselves (best of RUNS processes each).
+#   in one process: the SETs run again over the series they made. For quob the run with
+#     the SETs written REPEATS + 1 times less the run with them written once, divided by
+#     REPEATS; R and gretl time the work inside themselves (best of RUNS in one process).
 # A tool that is not installed is named and left out.
 # Usage: /usr/bin/python3 bench/machine_bench.py BUILD_FOLDER   (a release build with
 #        -DQUOB_BENCHMARKS=ON and the targets quob, expression_machine_bench and
@@ -19,6 +24,7 @@ import tempfile
 import time
 
 RUNS = int(os.environ.get("RUNS", "5"))
+REPEATS = int(os.environ.get("REPEATS", "4"))
 N = 1000000
 PASSES = 10000000
 
@@ -93,21 +99,34 @@ def write(folder, name, text):
     return name
 
 
-def r_inside(setup, work):
+def r_inside(setup, work, runs):
     return ("n <- %d\nset.seed(1)\n%s\nbest <- Inf\nfor (k in 1:%d) best <- min(best, system.time({%s})[[\"elapsed\"]])\n"
-            "cat(best, \"\\n\")\n" % (N, setup, RUNS, work))
+            "cat(best, \"\\n\")\n" % (N, setup, runs, work))
 
 
-def gretl_inside(setup, work):
+def gretl_inside(setup, work, runs):
     return ("set verbose off\nnulldata %d --preserve\n%s\nscalar best = 1e10\nloop %d --quiet\n  set stopwatch\n"
             "%s\n  scalar e = $stopwatch\n  best = e < best ? e : best\nendloop\nprintf \"%%.6f\\n\", best\n"
-            % (N, setup, RUNS, work))
+            % (N, setup, runs, work))
+
+
+def r_time(work, setup, body, runs):
+    return float(wall(["Rscript", write(work, "set.R", r_inside(setup, body, runs))], work)[1].split()[-1])
+
+
+def gretl_time(work, setup, body, runs):
+    out = wall(["gretlcli", "-b", write(work, "set.inp", gretl_inside(setup, body, runs))], work)[1]
+    return float([w for w in out.split() if w.replace(".", "").isdigit()][-1])
+
+
+def quob_run(quob, work, name, text):
+    return best_wall([quob, "-run", write(work, name, "allocate %d\nseed 1\n%s" % (N, text))], work)
 
 
 def print_row(name, times, unit="s"):
     fastest = min(times.values())
     cells = "  ".join("%s %.3f %s (%.2f)" % (tool, t, unit, t / fastest) for tool, t in times.items())
-    print("%-34s %s" % (name, cells))
+    print("%-56s %s" % (name, cells))
 
 
 def main():
@@ -128,15 +147,19 @@ def main():
         print_row("DO loop, %d passes (batch run)" % PASSES, times)
 
         for name, (q_setup, q_sets, r_setup, r_work, g_setup, g_work) in SETS.items():
-            base = write(work, "base.qpf", "allocate %d\nseed 1\n%s" % (N, q_setup))
-            full = write(work, "full.qpf", "allocate %d\nseed 1\n%s%s" % (N, q_setup, q_sets))
-            times = {"quob": max(best_wall([quob, "-run", full], work) - best_wall([quob, "-run", base], work), 1e-4)}
+            base = quob_run(quob, work, "base.qpf", q_setup)
+            once = quob_run(quob, work, "once.qpf", q_setup + q_sets)
+            again = quob_run(quob, work, "again.qpf", q_setup + q_sets * (REPEATS + 1))
+            fresh = {"quob": max(once - base, 1e-4)}
+            warm = {"quob": max((again - once) / REPEATS, 1e-4)}
             if have_r:
-                times["R"] = float(wall(["Rscript", write(work, "set.R", r_inside(r_setup, r_work))], work)[1].split()[-1])
+                fresh["R"] = min(r_time(work, r_setup, r_work, 1) for _ in range(RUNS))
+                warm["R"] = r_time(work, r_setup, r_work, RUNS)
             if have_gretl:
-                out = wall(["gretlcli", "-b", write(work, "set.inp", gretl_inside(g_setup, g_work))], work)[1]
-                times["gretl"] = float([w for w in out.split() if w.replace(".", "").isdigit()][-1])
-            print_row(name + " over %d" % N, times)
+                fresh["gretl"] = min(gretl_time(work, g_setup, g_work, 1) for _ in range(RUNS))
+                warm["gretl"] = gretl_time(work, g_setup, g_work, RUNS)
+            print_row(name + " over %d, new process" % N, fresh)
+            print_row(name + " over %d, in one process" % N, warm)
 
         out = subprocess.run([build + "/bin/matrix_builtins_bench", "--benchmark_filter=Inverse",
                               "--benchmark_format=json", "--benchmark_repetitions=%d" % RUNS], capture_output=True,

@@ -34,11 +34,15 @@ void* HeapAllocate(std::size_t bytes) {
       break;
     }
   }
-  void* block = std::malloc(bytes);
-  // A large block (a long series, a big matrix) is first touched in large pages where the
-  // system gives them: a few faults in place of one per small page.
+  // A large block (a long series, a big matrix) starts on a large page and fills whole
+  // ones, so that its first touch is a few faults of large pages where the system gives
+  // them, in place of one fault per small page for the parts outside them.
   constexpr std::size_t kLargeBlock = std::size_t{4} << 20;
-  if (block != nullptr && bytes >= kLargeBlock) platform::PreferLargePages(block, bytes);
+  constexpr std::size_t kLargePage = std::size_t{2} << 20;
+  if (bytes < kLargeBlock || bytes > static_cast<std::size_t>(-1) - kLargePage) return std::malloc(bytes);
+  const std::size_t whole = (bytes + kLargePage - 1) / kLargePage * kLargePage;
+  void* block = std::aligned_alloc(kLargePage, whole);
+  if (block != nullptr) platform::PreferLargePages(block, whole);
   return block;
 }
 
