@@ -6,13 +6,11 @@
 #include "app/command_line.h"
 #include "app/quob_application.h"
 #include "platform/file_system.h"
-#include "platform/idle_blas_threads.h"
+#include "platform/process_start.h"
 #include "runtime/settings_file.h"
 
 int main(int argc, char** argv) {
-  // The BLAS's workers, started at load and spinning while they wait, would keep every
-  // processor busy for the first tenth of a second of every run.
-  quob::platform::StopIdleBlasThreads();
+  quob::platform::StartProcess();
   // A file that grows past the size limit is a failed write, reported as any other, not
   // the end of the process.
   quob::platform::IgnoreFileSizeLimitSignal();

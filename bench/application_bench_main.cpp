@@ -2,8 +2,10 @@
 #include <benchmark/benchmark.h>
 
 #include "framework/application.h"
+#include "platform/process_start.h"
 
 int main(int argc, char** argv) {
+  quob::platform::StartProcess();
   quob::framework::EApplication application;
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

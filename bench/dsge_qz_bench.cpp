@@ -134,5 +134,3 @@ void BM_SymmetricEigen1000(benchmark::State& state) {
 BENCHMARK(BM_SymmetricEigen1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

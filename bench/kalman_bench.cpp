@@ -89,5 +89,3 @@ void BM_NileFilter(benchmark::State& state) {
 BENCHMARK(BM_NileFilter)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

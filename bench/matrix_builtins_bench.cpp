@@ -77,5 +77,3 @@ void BM_InverseThroughBody(benchmark::State& state) {
 BENCHMARK(BM_InverseThroughBody)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

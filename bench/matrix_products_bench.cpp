@@ -41,5 +41,3 @@ void SquareProduct(benchmark::State& state) {
 BENCHMARK(SquareProduct)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

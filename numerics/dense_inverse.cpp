@@ -41,11 +41,15 @@ std::int64_t DenseInvert(double* a, std::int64_t n) {
   // The first pivot below the threshold (a NaN pivot too) fails, as in Gauss-Jordan.
   for (std::int64_t i = 0; i < n; ++i)
     if (!(std::fabs(t[i + i * n]) >= kPivotFloor)) return i + 1;
-  const lapack::Int lwork = order * 64;
-  auto* work = static_cast<double*>(runtime::MemAllocTemp8(static_cast<std::size_t>(lwork)));
-  dgetri_(&order, t, &order, pivots, work, &lwork, &info);
+  // A' X = I solved with the factors (X is the transpose of A's inverse): two triangular
+  // solves with n right-hand sides, which share out over the BLAS's threads, where forming
+  // the inverse of the factors in place (dgetri) gains nothing from them.
+  auto* x = static_cast<double*>(runtime::MemAllocTemp8(cells));
+  for (std::size_t k = 0; k < cells; ++k) x[k] = 0.0;
+  for (std::int64_t i = 0; i < n; ++i) x[i + i * n] = 1.0;
+  dgetrs_("N", &order, &order, t, &order, pivots, x, &order, &info, 1);
   if (info != 0) return info;
-  Transpose(t, a, n);
+  Transpose(x, a, n);
   return 0;
 }
 

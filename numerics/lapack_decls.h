@@ -40,8 +40,8 @@ void dspr_(const char* uplo, const Int* n, const double* alpha, const double* x,
 
 // LU factorisation with partial pivoting and the inverse from it.
 void dgetrf_(const Int* m, const Int* n, double* a, const Int* lda, Int* ipiv, Int* info);
-void dgetri_(const Int* n, double* a, const Int* lda, const Int* ipiv, double* work, const Int* lwork,
-             Int* info);
+void dgetrs_(const char* trans, const Int* n, const Int* nrhs, const double* a, const Int* lda, const Int* ipiv,
+             double* b, const Int* ldb, Int* info, std::size_t trans_len);
 
 // Householder QR.
 void dgeqr2_(const Int* m, const Int* n, double* a, const Int* lda, double* tau, double* work,

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "framework/application.h"
-#include "platform/idle_blas_threads.h"
+#include "platform/process_start.h"
 #include "runtime/error_report.h"
 
 int main(int argc, char** argv) {
-  quob::platform::StopIdleBlasThreads();
+  quob::platform::StartProcess();
   testing::InitGoogleTest(&argc, argv);
   quob::framework::EApplication application;
   quob::runtime::OpenMessageFileAt(QUOB_BIN_DIR "/quoberrs.msg");

@@ -182,12 +182,13 @@ TEST(LU, SingularAndTiedCases) {
   EXPECT_EQ(GaussJordanInvert(first_row_zero.data(), 2, p2, work), 1);
 }
 
-// From order 32 up the inverse comes from LAPACK; it agrees with Gauss-Jordan, and a singular
-// array fails at the step Gauss-Jordan fails at.
+// From order 32 up the inverse comes from LAPACK (301: large enough for the BLAS to share the
+// solves out over its threads); it agrees with Gauss-Jordan, and a singular array fails at the
+// step Gauss-Jordan fails at.
 TEST(DenseInverse, AgreesWithGaussJordanAndFailsAtItsStep) {
   runtime::MemInitialize();
   runtime::PushTemp();
-  for (const std::int64_t n : {kBlockedInverseOrder - 1, kBlockedInverseOrder, std::int64_t{60}}) {
+  for (const std::int64_t n : {kBlockedInverseOrder - 1, kBlockedInverseOrder, std::int64_t{60}, std::int64_t{301}}) {
     Vec a(static_cast<std::size_t>(n * n));
     for (std::int64_t j = 0; j < n; ++j)  // diagonally dominant, with a pivot search that moves
       for (std::int64_t i = 0; i < n; ++i)
