@@ -18,7 +18,7 @@ void ReleasePages(void* begin, std::size_t bytes) {
 }
 
 void PreferLargePages(void* begin, std::size_t bytes) {
-  constexpr std::uintptr_t kLarge = std::uintptr_t{2} << 20;
+  constexpr std::uintptr_t kLarge = kLargePageBytes;
   const auto start = reinterpret_cast<std::uintptr_t>(begin);
   const std::uintptr_t first = (start + kLarge - 1) / kLarge * kLarge;
   const std::uintptr_t end = (start + bytes) / kLarge * kLarge;

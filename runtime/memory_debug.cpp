@@ -37,11 +37,11 @@ void* HeapAllocate(std::size_t bytes) {
   // A large block (a long series, a big matrix) starts on a large page and fills whole
   // ones, so that its first touch is a few faults of large pages where the system gives
   // them, in place of one fault per small page for the parts outside them.
-  constexpr std::size_t kLargeBlock = std::size_t{4} << 20;
-  constexpr std::size_t kLargePage = std::size_t{2} << 20;
-  if (bytes < kLargeBlock || bytes > static_cast<std::size_t>(-1) - kLargePage) return std::malloc(bytes);
-  const std::size_t whole = (bytes + kLargePage - 1) / kLargePage * kLargePage;
-  void* block = std::aligned_alloc(kLargePage, whole);
+  using platform::kLargePageBytes;
+  if (bytes < platform::kLargeBlockBytes || bytes > static_cast<std::size_t>(-1) - kLargePageBytes)
+    return std::malloc(bytes);
+  const std::size_t whole = (bytes + kLargePageBytes - 1) / kLargePageBytes * kLargePageBytes;
+  void* block = std::aligned_alloc(kLargePageBytes, whole);
   if (block != nullptr) platform::PreferLargePages(block, whole);
   return block;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 #include "estimation/estimation_report.h"
@@ -10,13 +11,13 @@
 #include "estimation/row_source.h"
 #include "instructions/regression/entry_parameter.h"
 #include "instructions/regression/option_formula.h"
+#include "instructions/regression/regressor_source.h"
 #include "instructions/regression/rls_instruction.h"
 #include "instructions/transform/handler_arguments.h"
 #include "instructions/regression/entry_values.h"
 #include "interpreter/instructions/equation_handler_support.h"
 #include "interpreter/reader/interpreter_state.h"
 #include "interpreter/reader/parameter_reader.h"
-#include "language/equation.h"
 #include "language/matrix.h"
 #include "language/predefined_types.h"
 #include "language/series.h"
@@ -33,7 +34,6 @@ namespace {
 using estimation::Pair;
 using estimation::RegressionResults;
 
-constexpr int kNoLastRegression = 1401;
 constexpr int kNoSeries = 506;
 constexpr std::int32_t kKindRecursive = 127;
 constexpr std::int32_t kKindReusable = 0x10;
@@ -272,20 +272,9 @@ RlsResult EstimateRls(const RlsRequest& q) {
 
 void InstrRLS() {
   RlsRequest q;
-  auto* equation = static_cast<language::EQUATION*>(interp::OptionPointer(kEqu));
-  q.dependent = SeriesParameter(1);
-  if (interp::OptionOn(kLas)) {
-    if (!estimation::LastRegressionExists() || (estimation::LastRegressionRecord().state & kKindReusable) == 0)
-      runtime::ReportError(kNoLastRegression);
-    const RegressionResults& last = estimation::LastRegressionRecord();
-    q.regressors.assign(last.Pairs(), last.Pairs() + last.regressor_count);
-    if (q.dependent == nullptr) q.dependent = last.dependent;
-  } else if (equation != nullptr) {
-    q.regressors = estimation::CopyRegressorList(equation, false);
-    if (q.dependent == nullptr) q.dependent = equation->dependent;
-  } else {
-    q.regressors = interp::ReadRegressorCard(interp::OptionCount(kEnt));
-  }
+  RegressorSource source = ReadRegressorSource(kLas, kEqu, kEnt, kKindReusable);
+  q.dependent = source.dependent;
+  q.regressors = std::move(source.pairs);
   q.start = EntryParameter(2);
   q.end = EntryParameter(3);
   const OptionFormula smpl(kSmp), spread(kSpr), weight(kWei), order(kOrd);
