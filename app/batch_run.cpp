@@ -7,14 +7,14 @@
 #include <system_error>
 
 #include "interpreter/session/interpreter_entry.h"
-#include "runtime/error_report.h"
-#include "runtime/formatter.h"
-#include "runtime/settings_table.h"
-#include "runtime/standard_units.h"
-#include "runtime/string_utils.h"
-#include "runtime/unit.h"
-#include "runtime/unit_output.h"
-#include "runtime/window_device.h"
+#include "runtime/errors/error_report.h"
+#include "runtime/text/formatter.h"
+#include "runtime/settings/settings_table.h"
+#include "runtime/units/standard_units.h"
+#include "runtime/text/string_utils.h"
+#include "runtime/units/unit.h"
+#include "runtime/units/unit_output.h"
+#include "runtime/units/window_device.h"
 
 namespace quob::app {
 

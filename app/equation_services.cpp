@@ -8,14 +8,14 @@
 #include "datafiles/format_codes.h"
 #include "datafiles/reader_factory.h"
 #include "datafiles/table_reader.h"
-#include "estimation/regression_results.h"
+#include "estimation/least_squares/regression_results.h"
 #include "interpreter/instructions/equation_handler_support.h"
 #include "language/equation_last_regression.h"
-#include "runtime/error_report.h"
-#include "runtime/required_open.h"
-#include "runtime/standard_units.h"
-#include "runtime/unit.h"
-#include "runtime/unit_output.h"
+#include "runtime/errors/error_report.h"
+#include "runtime/units/required_open.h"
+#include "runtime/units/standard_units.h"
+#include "runtime/units/unit.h"
+#include "runtime/units/unit_output.h"
 
 namespace quob::app {
 namespace {

@@ -7,7 +7,7 @@
 #include "app/quob_application.h"
 #include "platform/file_system.h"
 #include "platform/process_start.h"
-#include "runtime/settings_file.h"
+#include "runtime/settings/settings_file.h"
 
 int main(int argc, char** argv) {
   quob::platform::StartProcess();

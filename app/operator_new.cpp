@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "runtime/refused_allocation.h"
+#include "runtime/memory/refused_allocation.h"
 
 void* operator new(std::size_t bytes) {
   for (;;) {

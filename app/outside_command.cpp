@@ -6,7 +6,7 @@
 
 #include "platform/child_process.h"
 #include "runtime/application_hooks.h"
-#include "runtime/formatter.h"
+#include "runtime/text/formatter.h"
 
 namespace quob::app {
 

@@ -14,8 +14,8 @@
 #include "interpreter/reader/option_values.h"
 #include "interpreter/reader/parameter_reader.h"
 #include "language/predefined_types.h"
-#include "runtime/formatter.h"
-#include "runtime/text_source.h"
+#include "runtime/text/formatter.h"
+#include "runtime/text/text_source.h"
 
 namespace quob::app {
 namespace {

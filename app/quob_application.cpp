@@ -8,14 +8,14 @@
 #include "interpreter/reader/command_line_definitions.h"
 #include "numerics/random_generator.h"
 #include "platform/arithmetic_trap.h"
-#include "runtime/error_report.h"
-#include "runtime/file_device.h"
+#include "runtime/errors/error_report.h"
+#include "runtime/units/file_device.h"
 #include "runtime/search_folders.h"
-#include "runtime/settings_file.h"
-#include "runtime/settings_table.h"
-#include "runtime/standard_units.h"
-#include "runtime/string_utils.h"
-#include "runtime/window_device.h"
+#include "runtime/settings/settings_file.h"
+#include "runtime/settings/settings_table.h"
+#include "runtime/units/standard_units.h"
+#include "runtime/text/string_utils.h"
+#include "runtime/units/window_device.h"
 
 namespace quob::app {
 

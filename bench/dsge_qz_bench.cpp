@@ -17,7 +17,7 @@
 #include "numerics/linear_rational_solver.h"
 #include "numerics/qr.h"
 #include "numerics/qz_pencil.h"
-#include "runtime/memory_manager.h"
+#include "runtime/memory/memory_manager.h"
 
 namespace {
 

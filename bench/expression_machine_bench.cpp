@@ -19,8 +19,8 @@
 #include "language/predefined_types.h"
 #include "language/symbol_table.h"
 #include "language/type_table.h"
-#include "runtime/memory_manager.h"
-#include "runtime/text_source.h"
+#include "runtime/memory/memory_manager.h"
+#include "runtime/text/text_source.h"
 #include "runtime/thread_manager.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "instructions/timeseries/kalman_model.h"
+#include "instructions/timeseries/statespace/kalman_model.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "instructions/regression/linreg_instruction.h"
+#include "instructions/regression/linear/linreg_instruction.h"
 #include "interpreter/builtins/builtin_dispatch.h"
 #include "interpreter/expression/expression_typing.h"
 #include "language/equation.h"
@@ -16,7 +16,7 @@
 #include "language/predefined_types.h"
 #include "language/series.h"
 #include "language/symbol_table.h"
-#include "runtime/memory_manager.h"
+#include "runtime/memory/memory_manager.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "language/predefined_types.h"
 #include "numerics/random_generator.h"
 #include "numerics/random_samplers.h"
-#include "runtime/memory_manager.h"
+#include "runtime/memory/memory_manager.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "instructions/transform/compiled_formula.h"
 #include "instructions/transform/default_range.h"
-#include "instructions/transform/set_instructions.h"
-#include "instructions/transform/stats_instruction.h"
+#include "instructions/transform/series/set_instructions.h"
+#include "instructions/transform/series/stats_instruction.h"
 #include "interpreter/builtins/builtin_dispatch.h"
 #include "interpreter/expression/expr_code.h"
 #include "interpreter/expression/expression_compiler.h"
@@ -22,8 +22,8 @@
 #include "language/series.h"
 #include "language/symbol_table.h"
 #include "language/type_table.h"
-#include "runtime/memory_manager.h"
-#include "runtime/text_source.h"
+#include "runtime/memory/memory_manager.h"
+#include "runtime/text/text_source.h"
 
 namespace {
 

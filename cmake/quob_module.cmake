@@ -1,6 +1,7 @@
 # quob_module(NAME DEPS ... [TEST_DEPS ...] [SOURCE_DIRS ...]) builds one folder (and the
-# sub-folders named in SOURCE_DIRS) as a static library of its *.cpp files, and its
-# tests/*.cpp as one GoogleTest program registered with CTest.
+# sub-folders named in SOURCE_DIRS) as a static library of its *.cpp files, and the
+# tests/*.cpp of the folder and of those sub-folders as one GoogleTest program registered
+# with CTest.
 function(quob_module name)
   cmake_parse_arguments(M "" "" "DEPS;TEST_DEPS;SOURCE_DIRS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -18,6 +19,10 @@ function(quob_module name)
     target_link_libraries(${name} INTERFACE ${M_DEPS})
   endif()
   file(GLOB tsrcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  foreach(dir IN LISTS M_SOURCE_DIRS)
+    file(GLOB more CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/tests/*.cpp)
+    list(APPEND tsrcs ${more})
+  endforeach()
   if(tsrcs)
     add_executable(${name}_tests ${tsrcs})
     set_target_properties(${name}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)

@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include "datafiles/round_trip_number.h"
-#include "runtime/day_number.h"
-#include "runtime/error_report.h"
-#include "runtime/formatter.h"
-#include "runtime/unit.h"
-#include "runtime/unit_output.h"
+#include "runtime/calendar/day_number.h"
+#include "runtime/errors/error_report.h"
+#include "runtime/text/formatter.h"
+#include "runtime/units/unit.h"
+#include "runtime/units/unit_output.h"
 
 namespace quob::datafiles {
 

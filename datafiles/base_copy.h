@@ -7,7 +7,7 @@
 
 #include "datafiles/base_read.h"
 #include "datafiles/date_form.h"
-#include "runtime/calendar.h"
+#include "runtime/calendar/calendar.h"
 
 namespace quob::runtime {
 class UNIT;

@@ -6,13 +6,13 @@
 
 #include "datafiles/cell_grid.h"
 #include "datafiles/shared_text.h"
-#include "runtime/error_report.h"
+#include "runtime/errors/error_report.h"
 #include "runtime/missing_value.h"
 #include "runtime/progress_hooks.h"
-#include "runtime/string_utils.h"
-#include "runtime/unit.h"
-#include "runtime/unit_output.h"
-#include "runtime/unit_source.h"
+#include "runtime/text/string_utils.h"
+#include "runtime/units/unit.h"
+#include "runtime/units/unit_output.h"
+#include "runtime/units/unit_source.h"
 
 namespace quob::datafiles {
 namespace {

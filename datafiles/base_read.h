@@ -7,7 +7,7 @@
 
 #include "datafiles/calendar_transfer.h"
 #include "datafiles/date_form.h"
-#include "runtime/calendar.h"
+#include "runtime/calendar/calendar.h"
 
 namespace quob::runtime {
 class UNIT;
@@ -256,7 +256,7 @@ std::vector<char> ReadQueryText(runtime::UNIT* unit, std::size_t limit = 1 << 20
 }  // namespace quob::datafiles
 
 #include "runtime/application_hooks.h"
-#include "runtime/formatter.h"
+#include "runtime/text/formatter.h"
 
 namespace quob::datafiles {
 

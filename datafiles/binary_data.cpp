@@ -3,10 +3,10 @@
 
 #include <cstring>
 
-#include "runtime/error_report.h"
-#include "runtime/string_utils.h"
-#include "runtime/unit.h"
-#include "runtime/unit_output.h"
+#include "runtime/errors/error_report.h"
+#include "runtime/text/string_utils.h"
+#include "runtime/units/unit.h"
+#include "runtime/units/unit_output.h"
 
 namespace quob::datafiles {
 namespace {

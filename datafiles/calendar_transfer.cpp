@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "runtime/formatter.h"
+#include "runtime/text/formatter.h"
 #include "runtime/missing_value.h"
 
 namespace quob::datafiles {

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "runtime/calendar.h"
+#include "runtime/calendar/calendar.h"
 
 namespace quob::datafiles {
 

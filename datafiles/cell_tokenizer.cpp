@@ -11,7 +11,7 @@
 #include "datafiles/shared_text.h"
 #include "datafiles/table_reader.h"
 #include "runtime/missing_value.h"
-#include "runtime/string_utils.h"
+#include "runtime/text/string_utils.h"
 
 namespace quob::datafiles {
 namespace {

@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "datafiles/base_copy.h"
-#include "runtime/calendar_labels.h"
-#include "runtime/error_report.h"
+#include "runtime/calendar/calendar_labels.h"
+#include "runtime/errors/error_report.h"
 #include "runtime/progress_hooks.h"
-#include "runtime/unit.h"
-#include "runtime/unit_output.h"
+#include "runtime/units/unit.h"
+#include "runtime/units/unit_output.h"
 
 namespace quob::datafiles {
 

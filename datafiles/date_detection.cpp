@@ -4,9 +4,9 @@
 
 #include "datafiles/shared_text.h"
 #include "datafiles/table_reader.h"
-#include "runtime/day_number.h"
-#include "runtime/formatter.h"
-#include "runtime/string_utils.h"
+#include "runtime/calendar/day_number.h"
+#include "runtime/text/formatter.h"
+#include "runtime/text/string_utils.h"
 
 namespace quob::datafiles {
 namespace {

@@ -3,9 +3,9 @@
 
 #include <cstring>
 
-#include "runtime/error_report.h"
-#include "runtime/formatter.h"
-#include "runtime/string_utils.h"
+#include "runtime/errors/error_report.h"
+#include "runtime/text/formatter.h"
+#include "runtime/text/string_utils.h"
 
 namespace quob::datafiles {
 namespace {

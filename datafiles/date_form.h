@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "runtime/calendar_labels.h"
+#include "runtime/calendar/calendar_labels.h"
 
 namespace quob::datafiles {
 

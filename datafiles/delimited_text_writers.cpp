@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "runtime/formatter.h"
+#include "runtime/text/formatter.h"
 
 namespace quob::datafiles {
 

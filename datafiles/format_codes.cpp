@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "runtime/error_report.h"
+#include "runtime/errors/error_report.h"
 
 namespace quob::datafiles {
 namespace {

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "datafiles/shared_text.h"
-#include "runtime/error_report.h"
+#include "runtime/errors/error_report.h"
 #include "runtime/missing_value.h"
 
 namespace quob::datafiles {

@@ -2,8 +2,8 @@
 #include "datafiles/labeled_text.h"
 
 #include "datafiles/shared_text.h"
-#include "runtime/error_report.h"
-#include "runtime/unit.h"
+#include "runtime/errors/error_report.h"
+#include "runtime/units/unit.h"
 
 namespace quob::datafiles {
 namespace {

@@ -14,10 +14,10 @@
 
 #include "datafiles/format_codes.h"
 #include "runtime/application_hooks.h"
-#include "runtime/day_number.h"
-#include "runtime/error_report.h"
-#include "runtime/memory_manager.h"
-#include "runtime/standard_units.h"
+#include "runtime/calendar/day_number.h"
+#include "runtime/errors/error_report.h"
+#include "runtime/memory/memory_manager.h"
+#include "runtime/units/standard_units.h"
 
 namespace quob::datafiles {
 namespace {

@@ -2,8 +2,8 @@
 #pragma once
 #include <cstdint>
 
-#include "runtime/calendar.h"
-#include "runtime/unit.h"
+#include "runtime/calendar/calendar.h"
+#include "runtime/units/unit.h"
 
 namespace quob::datafiles {
 

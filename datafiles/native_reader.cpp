@@ -3,10 +3,10 @@
 
 #include "datafiles/native_file.h"
 #include "datafiles/shared_text.h"
-#include "runtime/error_report.h"
+#include "runtime/errors/error_report.h"
 #include "runtime/missing_value.h"
-#include "runtime/object_memory.h"
-#include "runtime/string_utils.h"
+#include "runtime/memory/object_memory.h"
+#include "runtime/text/string_utils.h"
 
 namespace quob::datafiles {
 

@@ -1,7 +1,7 @@
 // The writer of the native data file: drives a QUOBCore with a cursor of its own.
 #include "datafiles/native_writer.h"
 
-#include "runtime/object_memory.h"
+#include "runtime/memory/object_memory.h"
 
 namespace quob::datafiles {
 

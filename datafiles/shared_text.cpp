@@ -1,7 +1,7 @@
 // The process-wide shared text buffer.
 #include "datafiles/shared_text.h"
 
-#include "runtime/string_utils.h"
+#include "runtime/text/string_utils.h"
 
 namespace quob::datafiles {
 

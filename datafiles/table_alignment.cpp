@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "datafiles/base_copy.h"
-#include "runtime/day_number.h"
-#include "runtime/error_report.h"
+#include "runtime/calendar/day_number.h"
+#include "runtime/errors/error_report.h"
 
 namespace quob::datafiles {
 

@@ -9,11 +9,11 @@
 
 #include "datafiles/shared_text.h"
 #include "runtime/application_hooks.h"
-#include "runtime/day_number.h"
-#include "runtime/error_report.h"
+#include "runtime/calendar/day_number.h"
+#include "runtime/errors/error_report.h"
 #include "runtime/missing_value.h"
 #include "runtime/progress_hooks.h"
-#include "runtime/string_utils.h"
+#include "runtime/text/string_utils.h"
 
 namespace quob::datafiles {
 namespace {

@@ -7,9 +7,9 @@
 
 #include "datafiles/shared_text.h"
 #include "runtime/application_hooks.h"
-#include "runtime/error_report.h"
-#include "runtime/unit_output.h"
-#include "runtime/window_device.h"
+#include "runtime/errors/error_report.h"
+#include "runtime/units/unit_output.h"
+#include "runtime/units/window_device.h"
 
 namespace quob::datafiles {
 namespace {

@@ -7,9 +7,9 @@
 #include <optional>
 #include <vector>
 
-#include "runtime/file_device.h"
-#include "runtime/text_source.h"
-#include "runtime/unit_source.h"
+#include "runtime/units/file_device.h"
+#include "runtime/text/text_source.h"
+#include "runtime/units/unit_source.h"
 
 namespace quob::datafiles {
 

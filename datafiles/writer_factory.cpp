@@ -7,7 +7,7 @@
 #include "datafiles/format_codes.h"
 #include "datafiles/free_binary_writers.h"
 #include "datafiles/native_writer.h"
-#include "runtime/error_report.h"
+#include "runtime/errors/error_report.h"
 
 namespace quob::datafiles {
 

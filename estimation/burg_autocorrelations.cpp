@@ -6,7 +6,7 @@
 
 #include "estimation/autocorrelations.h"
 #include "numerics/vector_kernels.h"
-#include "runtime/error_report.h"
+#include "runtime/errors/error_report.h"
 
 namespace quob::estimation {
 

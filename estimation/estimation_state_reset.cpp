@@ -1,11 +1,11 @@
 // The reset of estimation's process-wide state, installed into the data model's reset.
 #include "estimation/estimation_state_reset.h"
 
-#include "estimation/cross_moment_state.h"
-#include "estimation/instrument_list.h"
-#include "estimation/regression_results.h"
-#include "estimation/regressor_list.h"
-#include "estimation/result_storage.h"
+#include "estimation/least_squares/cross_moment_state.h"
+#include "estimation/least_squares/instrument_list.h"
+#include "estimation/least_squares/regression_results.h"
+#include "estimation/least_squares/regressor_list.h"
+#include "estimation/least_squares/result_storage.h"
 #include "estimation/theil_state.h"
 #include "language/language_reset.h"
 

@@ -6,7 +6,7 @@
 #include "interpreter/blocks/supplementary_cards.h"
 #include "language/equation.h"
 #include "language/predefined_types.h"
-#include "runtime/error_report.h"
+#include "runtime/errors/error_report.h"
 
 namespace quob::estimation {
 

@@ -4,7 +4,7 @@
 #include "interpreter/machine/expression_machine.h"
 #include "language/predefined_types.h"
 #include "language/reserved_variables.h"
-#include "runtime/memory_manager.h"
+#include "runtime/memory/memory_manager.h"
 #include "runtime/missing_value.h"
 
 namespace quob::estimation {

@@ -6,7 +6,7 @@
 #include "interpreter/blocks/block_compiler.h"
 #include "interpreter/reader/instruction_lookup.h"
 #include "interpreter/reader/interpreter_state.h"
-#include "runtime/text_source.h"
+#include "runtime/text/text_source.h"
 
 namespace quob::estimation {
 

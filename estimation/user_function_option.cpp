@@ -6,7 +6,7 @@
 #include "interpreter/machine/expression_machine.h"
 #include "language/predefined_types.h"
 #include "language/type_table.h"
-#include "runtime/error_report.h"
+#include "runtime/errors/error_report.h"
 #include "runtime/missing_value.h"
 
 namespace quob::estimation {

@@ -7,7 +7,7 @@
 
 #include "runtime/application_hooks.h"
 #include "runtime/file_utils.h"
-#include "runtime/memory_manager.h"
+#include "runtime/memory/memory_manager.h"
 #include "runtime/numeric_tolerance.h"
 
 namespace quob::framework {

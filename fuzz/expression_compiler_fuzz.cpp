@@ -12,9 +12,9 @@
 #include "interpreter/session/statement.h"
 #include "language/predefined_types.h"
 #include "language/symbol_table.h"
-#include "runtime/error_report.h"
-#include "runtime/memory_manager.h"
-#include "runtime/text_source.h"
+#include "runtime/errors/error_report.h"
+#include "runtime/memory/memory_manager.h"
+#include "runtime/text/text_source.h"
 
 namespace {
 

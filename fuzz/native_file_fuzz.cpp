@@ -6,8 +6,8 @@
 
 #include "datafiles/native_file.h"
 #include "datafiles/tests/memory_devices.h"
-#include "runtime/error_report.h"
-#include "runtime/unit.h"
+#include "runtime/errors/error_report.h"
+#include "runtime/units/unit.h"
 
 namespace {
 

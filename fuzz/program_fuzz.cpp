@@ -27,9 +27,9 @@
 #include "app/batch_run.h"
 #include "app/quob_application.h"
 #include "interpreter/instructions/dispatcher_instructions.h"
-#include "runtime/error_report.h"
+#include "runtime/errors/error_report.h"
 #include "runtime/thread_manager.h"
-#include "runtime/window_device.h"
+#include "runtime/units/window_device.h"
 
 namespace {
 

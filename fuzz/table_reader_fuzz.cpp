@@ -15,9 +15,9 @@
 #include "datafiles/labeled_text.h"
 #include "datafiles/shared_text.h"
 #include "datafiles/tests/memory_devices.h"
-#include "runtime/error_report.h"
-#include "runtime/file_device.h"
-#include "runtime/unit.h"
+#include "runtime/errors/error_report.h"
+#include "runtime/units/file_device.h"
+#include "runtime/units/unit.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "language/series_tables.h"
-#include "runtime/error_report.h"
-#include "runtime/memory_manager.h"
+#include "runtime/errors/error_report.h"
+#include "runtime/memory/memory_manager.h"
 #include "runtime/missing_value.h"
 #include "runtime/sort_array.h"
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "language/series_tables.h"
-#include "runtime/error_report.h"
+#include "runtime/errors/error_report.h"
 
 namespace quob::language {
 namespace {

@@ -4,11 +4,11 @@
 #include "language/equation.h"
 #include "language/series_tables.h"
 #include "language/spreadreport.h"
-#include "runtime/formatter.h"
-#include "runtime/memory_manager.h"
-#include "runtime/standard_units.h"
-#include "runtime/unit.h"
-#include "runtime/unit_output.h"
+#include "runtime/text/formatter.h"
+#include "runtime/memory/memory_manager.h"
+#include "runtime/units/standard_units.h"
+#include "runtime/units/unit.h"
+#include "runtime/units/unit_output.h"
 
 namespace quob::language {
 namespace {

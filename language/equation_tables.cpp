@@ -6,8 +6,8 @@
 #include "language/frml.h"
 #include "language/language_hooks.h"
 #include "language/model.h"
-#include "runtime/error_report.h"
-#include "runtime/formatter.h"
+#include "runtime/errors/error_report.h"
+#include "runtime/text/formatter.h"
 
 namespace quob::language {
 

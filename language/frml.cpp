@@ -12,7 +12,7 @@
 #include "language/matrix.h"
 #include "language/predefined_types.h"
 #include "language/symbol_table.h"
-#include "runtime/error_report.h"
+#include "runtime/errors/error_report.h"
 
 namespace quob::language {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "language/equation.h"
-#include "runtime/memory_handle.h"
+#include "runtime/memory/memory_handle.h"
 
 namespace quob::language {
 

@@ -14,7 +14,7 @@
 #include "language/predefined_types.h"
 #include "language/symbol_table.h"
 #include "language/type_table.h"
-#include "runtime/formatter.h"
+#include "runtime/text/formatter.h"
 
 namespace quob::language {
 namespace {

@@ -4,7 +4,7 @@
 #include "language/equation.h"
 #include "language/model.h"
 #include "language/predefined_types.h"
-#include "runtime/error_report.h"
+#include "runtime/errors/error_report.h"
 
 namespace quob::language {
 

@@ -6,9 +6,9 @@
 #include "language/matrix.h"
 #include "language/predefined_types.h"
 #include "language/variable_factory.h"
-#include "runtime/error_report.h"
-#include "runtime/formatter.h"
-#include "runtime/string_utils.h"
+#include "runtime/errors/error_report.h"
+#include "runtime/text/formatter.h"
+#include "runtime/text/string_utils.h"
 
 namespace quob::language {
 

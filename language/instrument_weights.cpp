@@ -6,7 +6,7 @@
 
 #include "language/matrix.h"
 #include "numerics/cholesky.h"
-#include "runtime/error_report.h"
+#include "runtime/errors/error_report.h"
 
 namespace quob::language {
 namespace {

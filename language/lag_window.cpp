@@ -8,8 +8,8 @@
 #include "language/matrix.h"
 #include "language/series.h"
 #include "language/working_calendar.h"
-#include "runtime/error_report.h"
-#include "runtime/memory_manager.h"
+#include "runtime/errors/error_report.h"
+#include "runtime/memory/memory_manager.h"
 #include "runtime/missing_value.h"
 
 namespace quob::language {

@@ -1,7 +1,7 @@
 // Hooks of the data model and their headless defaults.
 #include "language/language_hooks.h"
 
-#include "runtime/formatter.h"
+#include "runtime/text/formatter.h"
 
 namespace quob::language {
 
@@ -36,7 +36,7 @@ ForeignValueHooks& ForeignHooks(ForeignValue kind) {
 
 }  // namespace quob::language
 
-#include "runtime/error_report.h"
+#include "runtime/errors/error_report.h"
 
 namespace quob::language {
 

@@ -7,9 +7,9 @@
 #include "language/predefined_types.h"
 #include "language/variable_factory.h"
 #include "language/object_base.h"
-#include "runtime/error_report.h"
+#include "runtime/errors/error_report.h"
 #include "runtime/missing_value.h"
-#include "runtime/string_utils.h"
+#include "runtime/text/string_utils.h"
 
 namespace quob::language {
 

@@ -10,9 +10,9 @@
 #include "language/type_table.h"
 #include "language/variable_factory.h"
 #include "language/object_base.h"
-#include "runtime/error_report.h"
-#include "runtime/formatter.h"
-#include "runtime/memory_manager.h"
+#include "runtime/errors/error_report.h"
+#include "runtime/text/formatter.h"
+#include "runtime/memory/memory_manager.h"
 #include "runtime/missing_value.h"
 
 namespace quob::language {

@@ -1,7 +1,7 @@
 // Creation and release of language objects and of the handles they own.
 #include "language/object_base.h"
 
-#include "runtime/error_report.h"
+#include "runtime/errors/error_report.h"
 
 namespace quob::language {
 

@@ -7,10 +7,10 @@
 #include <new>
 #include <utility>
 
-#include "runtime/memory_handle.h"
-#include "runtime/memory_manager.h"
-#include "runtime/name16.h"
-#include "runtime/object_memory.h"
+#include "runtime/memory/memory_handle.h"
+#include "runtime/memory/memory_manager.h"
+#include "runtime/text/name16.h"
+#include "runtime/memory/object_memory.h"
 
 namespace quob::language {
 

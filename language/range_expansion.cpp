@@ -4,7 +4,7 @@
 #include "language/predefined_types.h"
 #include "language/series_tables.h"
 #include "language/type_table.h"
-#include "runtime/error_report.h"
+#include "runtime/errors/error_report.h"
 
 namespace quob::language {
 

@@ -11,8 +11,8 @@
 #include "language/symbol_table.h"
 #include "language/type_table.h"
 #include "language/variable_factory.h"
-#include "runtime/error_report.h"
-#include "runtime/formatter.h"
+#include "runtime/errors/error_report.h"
+#include "runtime/text/formatter.h"
 
 namespace quob::language {
 

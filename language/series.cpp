@@ -13,8 +13,8 @@
 #include "language/variable_factory.h"
 #include "language/working_calendar.h"
 #include "language/object_base.h"
-#include "runtime/error_report.h"
-#include "runtime/formatter.h"
+#include "runtime/errors/error_report.h"
+#include "runtime/text/formatter.h"
 #include "runtime/missing_value.h"
 
 namespace quob::language {

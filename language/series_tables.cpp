@@ -9,10 +9,10 @@
 #include "language/matrix.h"
 #include "language/sample.h"
 #include "language/type_table.h"
-#include "runtime/error_report.h"
-#include "runtime/formatter.h"
-#include "runtime/name16.h"
-#include "runtime/wildcard_match.h"
+#include "runtime/errors/error_report.h"
+#include "runtime/text/formatter.h"
+#include "runtime/text/name16.h"
+#include "runtime/text/wildcard_match.h"
 
 namespace quob::language {
 

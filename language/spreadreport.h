@@ -300,7 +300,7 @@ void InstallReportValueHooks();
 
 }  // namespace quob::language
 
-#include "runtime/formatter.h"
+#include "runtime/text/formatter.h"
 
 namespace quob::language {
 

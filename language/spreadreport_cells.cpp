@@ -8,9 +8,9 @@
 #include <limits>
 
 #include "language/spreadreport.h"
-#include "runtime/error_report.h"
-#include "runtime/format_conversion.h"
-#include "runtime/formatter.h"
+#include "runtime/errors/error_report.h"
+#include "runtime/text/format_conversion.h"
+#include "runtime/text/formatter.h"
 #include "runtime/missing_value.h"
 
 namespace quob::language {

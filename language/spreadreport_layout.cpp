@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "language/spreadreport.h"
-#include "runtime/formatter.h"
-#include "runtime/memory_manager.h"
+#include "runtime/text/formatter.h"
+#include "runtime/memory/memory_manager.h"
 #include "runtime/missing_value.h"
-#include "runtime/number_picture.h"
+#include "runtime/text/number_picture.h"
 #include "runtime/sort_array.h"
 
 namespace quob::language {

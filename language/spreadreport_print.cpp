@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "language/spreadreport.h"
-#include "runtime/error_report.h"
-#include "runtime/formatter.h"
+#include "runtime/errors/error_report.h"
+#include "runtime/text/formatter.h"
 
 namespace quob::language {
 

@@ -9,9 +9,9 @@
 #include "language/reserved_variables.h"
 #include "language/type_display.h"
 #include "language/variable_factory.h"
-#include "runtime/error_report.h"
-#include "runtime/name16.h"
-#include "runtime/string_utils.h"
+#include "runtime/errors/error_report.h"
+#include "runtime/text/name16.h"
+#include "runtime/text/string_utils.h"
 
 namespace quob::language {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <memory>
 
-#include "runtime/name16.h"
+#include "runtime/text/name16.h"
 
 namespace quob::language {
 

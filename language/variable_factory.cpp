@@ -13,11 +13,11 @@
 #include "language/series_tables.h"
 #include "language/type_table.h"
 #include "language/object_base.h"
-#include "runtime/error_report.h"
-#include "runtime/memory_manager.h"
+#include "runtime/errors/error_report.h"
+#include "runtime/memory/memory_manager.h"
 #include "runtime/missing_value.h"
-#include "runtime/name16.h"
-#include "runtime/string_utils.h"
+#include "runtime/text/name16.h"
+#include "runtime/text/string_utils.h"
 
 namespace quob::language {
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "runtime/calendar.h"
+#include "runtime/calendar/calendar.h"
 
 namespace quob::language {
 

@@ -6,7 +6,7 @@
 
 #include "numerics/packed_kernels.h"
 #include "numerics/vector_kernels.h"
-#include "runtime/memory_manager.h"
+#include "runtime/memory/memory_manager.h"
 #include "runtime/missing_value.h"
 #include "runtime/numeric_tolerance.h"
 

@@ -6,7 +6,7 @@
 
 #include "numerics/lapack_decls.h"
 #include "numerics/lu.h"
-#include "runtime/memory_manager.h"
+#include "runtime/memory/memory_manager.h"
 
 namespace quob::numerics {
 namespace {

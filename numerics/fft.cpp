@@ -8,7 +8,7 @@
 #include <numbers>
 
 #include "runtime/application_hooks.h"
-#include "runtime/memory_manager.h"
+#include "runtime/memory/memory_manager.h"
 
 namespace quob::numerics {
 

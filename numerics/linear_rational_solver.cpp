@@ -9,7 +9,7 @@
 #include "numerics/qr.h"
 #include "numerics/qz_pencil.h"
 #include "numerics/svd.h"
-#include "runtime/memory_manager.h"
+#include "runtime/memory/memory_manager.h"
 #include "runtime/missing_value.h"
 
 namespace quob::numerics {

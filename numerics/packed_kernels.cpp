@@ -7,7 +7,7 @@
 
 #include "numerics/lapack_decls.h"
 #include "numerics/vector_kernels.h"
-#include "runtime/memory_manager.h"
+#include "runtime/memory/memory_manager.h"
 
 namespace quob::numerics {
 

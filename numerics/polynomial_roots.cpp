@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "runtime/memory_manager.h"
+#include "runtime/memory/memory_manager.h"
 #include "runtime/missing_value.h"
 #include "runtime/numeric_tolerance.h"
 

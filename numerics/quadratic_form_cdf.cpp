@@ -6,7 +6,7 @@
 #include <numbers>
 
 #include "numerics/eigen_symmetric.h"
-#include "runtime/memory_manager.h"
+#include "runtime/memory/memory_manager.h"
 #include "runtime/missing_value.h"
 
 namespace quob::numerics {

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "numerics/lapack_decls.h"
-#include "runtime/memory_manager.h"
+#include "runtime/memory/memory_manager.h"
 
 namespace quob::numerics {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "numerics/lapack_decls.h"
-#include "runtime/memory_manager.h"
+#include "runtime/memory/memory_manager.h"
 
 namespace quob::numerics {
 

@@ -6,7 +6,7 @@
 #include "numerics/random_generator.h"
 #include "numerics/random_samplers.h"
 #include "numerics/vector_kernels.h"
-#include "runtime/memory_manager.h"
+#include "runtime/memory/memory_manager.h"
 
 namespace quob::numerics {
 

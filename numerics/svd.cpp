@@ -6,7 +6,7 @@
 #include <cmath>
 #include <utility>
 
-#include "runtime/memory_manager.h"
+#include "runtime/memory/memory_manager.h"
 
 namespace quob::numerics {
 

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "runtime/number_picture.h"
+#include "runtime/text/number_picture.h"
 
 namespace quob::runtime {
 

@@ -8,7 +8,7 @@
 #include <initializer_list>
 
 #include "platform/file_system.h"
-#include "runtime/string_utils.h"
+#include "runtime/text/string_utils.h"
 
 namespace quob::runtime {
 namespace {

@@ -1,12 +1,12 @@
 // Opening an address in the user's browser: xdg-open started directly, never through a shell.
-#include "runtime/web_page.h"
+#include "runtime/units/web_page.h"
 
 #include <cerrno>
 #include <cstring>
 
 #include "platform/child_process.h"
-#include "runtime/error_report.h"
-#include "runtime/web_page.h"
+#include "runtime/errors/error_report.h"
+#include "runtime/units/web_page.h"
 
 namespace quob::runtime {
 

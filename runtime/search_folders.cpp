@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "runtime/memory_handle.h"
+#include "runtime/memory/memory_handle.h"
 
 namespace quob::runtime {
 

@@ -9,8 +9,8 @@
 #include <system_error>
 
 #include "platform/thread_id.h"
-#include "runtime/cleanup_handlers.h"
-#include "runtime/error_report.h"
+#include "runtime/errors/cleanup_handlers.h"
+#include "runtime/errors/error_report.h"
 
 namespace quob::runtime {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <thread>
 
-#include "runtime/memory_manager.h"
-#include "runtime/object_memory.h"
+#include "runtime/memory/memory_manager.h"
+#include "runtime/memory/object_memory.h"
 
 namespace quob::runtime {
 

@@ -6,7 +6,10 @@ The script reports:
   - an include of a file of another library that the including library does not
     depend on (directly or through its dependencies): an upward or sideways include;
   - a cycle of headers that include each other;
-  - a POSIX header included outside platform/.
+  - a POSIX header included outside platform/;
+  - a folder (tests and fixtures aside) holding more than 80 source files directly;
+  - a folder without its line in the tree's map, ARCHITECTURE.md;
+  - an instruction handler registered from estimation/, which holds engines only.
 Exits 1 when it finds any of them. Usage: check_layers.py [SOURCE_ROOT]
 """
 import os
@@ -105,6 +108,26 @@ for dirpath, dirnames, filenames in os.walk(root):
             for inc in system_re.findall(text):
                 if posix_headers.search(inc):
                     problems.append(f"{rel}: includes the POSIX header <{inc}> outside platform/")
+
+# Folder sizes, the map of the tree, and handlers kept out of the engines.
+max_sources = 80
+not_mapped = {".", "tests"}
+mapped = set(re.findall(r"^- `([^`]+)/`", open(os.path.join(root, "ARCHITECTURE.md")).read(), re.M))
+for dirpath, dirnames, filenames in os.walk(root):
+    dirnames[:] = [d for d in dirnames if d not in {".git", "build", "corpus", "fixtures"} and not d.startswith((".", "build"))]
+    rel = os.path.relpath(dirpath, root)
+    parts = rel.split(os.sep)
+    if "tests" in parts:
+        continue
+    sources = [f for f in filenames if f.endswith((".cpp", ".h"))]
+    if len(sources) > max_sources:
+        problems.append(f"{rel}: {len(sources)} source files, more than {max_sources}")
+    if rel not in not_mapped and rel.replace(os.sep, "/") not in mapped:
+        problems.append(f"{rel}: no line in ARCHITECTURE.md")
+    if parts[0] == "estimation":
+        for f in sources:
+            if "RegisterInstructionHandler" in open(os.path.join(dirpath, f), encoding="latin-1").read():
+                problems.append(f"{os.path.join(rel, f)}: registers an instruction handler inside estimation/")
 
 # Cycles between headers (Tarjan's strongly connected components).
 index, low, stack, on_stack, counter = {}, {}, [], set(), [0]

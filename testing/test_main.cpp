@@ -4,7 +4,7 @@
 
 #include "framework/application.h"
 #include "platform/process_start.h"
-#include "runtime/error_report.h"
+#include "runtime/errors/error_report.h"
 
 int main(int argc, char** argv) {
   quob::platform::StartProcess();

@@ -2,9 +2,9 @@
 #pragma once
 #include <string>
 
-#include "runtime/formatter.h"
+#include "runtime/text/formatter.h"
 #include "runtime/tests/temp_folder.h"
-#include "runtime/unit.h"
+#include "runtime/units/unit.h"
 
 namespace quob::app_testing {
 

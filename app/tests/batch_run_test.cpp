@@ -8,10 +8,10 @@
 
 #include "app/batch_run.h"
 #include "app/tests/app_test_support.h"
-#include "runtime/error_report.h"
-#include "runtime/formatter.h"
-#include "runtime/settings_table.h"
-#include "runtime/standard_units.h"
+#include "runtime/errors/error_report.h"
+#include "runtime/text/formatter.h"
+#include "runtime/settings/settings_table.h"
+#include "runtime/units/standard_units.h"
 
 namespace quob::app {
 namespace {

@@ -2,8 +2,8 @@
 #pragma once
 #include <cstdint>
 
-#include "runtime/calendar.h"
-#include "runtime/day_number.h"
+#include "runtime/calendar/calendar.h"
+#include "runtime/calendar/day_number.h"
 
 namespace quob::datafiles::testing {
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "runtime/error_report.h"
+#include "runtime/errors/error_report.h"
 
 namespace quob::datafiles {
 namespace {

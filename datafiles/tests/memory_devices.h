@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/unit.h"
+#include "runtime/units/unit.h"
 
 namespace quob::datafiles::testing {
 

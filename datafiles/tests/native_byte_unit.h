@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "datafiles/tests/memory_devices.h"
-#include "runtime/unit.h"
+#include "runtime/units/unit.h"
 
 namespace quob::datafiles::testing {
 

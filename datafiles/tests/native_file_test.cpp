@@ -13,9 +13,9 @@
 
 #include "datafiles/tests/calendar_cases.h"
 #include "datafiles/tests/native_byte_unit.h"
-#include "runtime/calendar.h"
-#include "runtime/day_number.h"
-#include "runtime/error_report.h"
+#include "runtime/calendar/calendar.h"
+#include "runtime/calendar/day_number.h"
+#include "runtime/errors/error_report.h"
 #include "runtime/missing_value.h"
 
 namespace quob::datafiles {

@@ -15,7 +15,7 @@
 #include "datafiles/tests/calendar_cases.h"
 #include "datafiles/tests/native_byte_unit.h"
 #include "datafiles/tests/reader_test_support.h"
-#include "runtime/day_number.h"
+#include "runtime/calendar/day_number.h"
 #include "runtime/missing_value.h"
 
 namespace quob::datafiles {

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "datafiles/tests/native_byte_unit.h"
-#include "runtime/calendar.h"
+#include "runtime/calendar/calendar.h"
 
 namespace quob::datafiles {
 namespace {

@@ -11,10 +11,10 @@
 #include "datafiles/base_read.h"
 #include "datafiles/shared_text.h"
 #include "datafiles/tests/memory_devices.h"
-#include "runtime/error_report.h"
+#include "runtime/errors/error_report.h"
 #include "runtime/missing_value.h"
-#include "runtime/string_utils.h"
-#include "runtime/unit.h"
+#include "runtime/text/string_utils.h"
+#include "runtime/units/unit.h"
 
 namespace quob::datafiles::testing {
 

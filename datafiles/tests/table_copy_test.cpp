@@ -10,8 +10,8 @@
 #include "datafiles/free_binary_writers.h"
 #include "datafiles/tests/calendar_cases.h"
 #include "datafiles/tests/text_capture_unit.h"
-#include "runtime/day_number.h"
-#include "runtime/error_report.h"
+#include "runtime/calendar/day_number.h"
+#include "runtime/errors/error_report.h"
 #include "runtime/missing_value.h"
 #include "runtime/tests/unit_test_support.h"
 

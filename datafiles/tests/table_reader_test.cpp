@@ -7,7 +7,7 @@
 #include "datafiles/labeled_text.h"
 #include "datafiles/reader_factory.h"
 #include "reader_test_support.h"
-#include "runtime/day_number.h"
+#include "runtime/calendar/day_number.h"
 
 namespace quob::datafiles {
 namespace {

@@ -18,7 +18,7 @@
 #include "datafiles/row_block_cutter.h"
 #include "platform/testing/named_pipe.h"
 #include "reader_test_support.h"
-#include "runtime/file_device.h"
+#include "runtime/units/file_device.h"
 
 namespace quob::datafiles {
 namespace {

@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "runtime/unit.h"
+#include "runtime/units/unit.h"
 
 namespace quob::datafiles::testing {
 

@@ -6,7 +6,7 @@
 
 #include "datafiles/delimited_text.h"
 #include "datafiles/text_data_source.h"
-#include "runtime/error_report.h"
+#include "runtime/errors/error_report.h"
 #include "reader_test_support.h"
 
 namespace quob::datafiles {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "datafiles/text_data_source.h"
-#include "runtime/file_device.h"
-#include "runtime/unit.h"
-#include "runtime/unit_source.h"
+#include "runtime/units/file_device.h"
+#include "runtime/units/unit.h"
+#include "runtime/units/unit_source.h"
 
 namespace quob::datafiles {
 namespace {

@@ -14,7 +14,7 @@
 #include "datafiles/native_writer.h"
 #include "datafiles/tests/text_capture_unit.h"
 #include "datafiles/writer_factory.h"
-#include "runtime/error_report.h"
+#include "runtime/errors/error_report.h"
 #include "runtime/missing_value.h"
 
 namespace quob::datafiles {

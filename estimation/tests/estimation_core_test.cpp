@@ -4,9 +4,9 @@
 #include <cmath>
 #include <vector>
 
-#include "estimation/panel_grouping.h"
-#include "estimation/regression_results.h"
-#include "estimation/series_moments.h"
+#include "estimation/panel/panel_grouping.h"
+#include "estimation/least_squares/regression_results.h"
+#include "estimation/least_squares/series_moments.h"
 #include "runtime/missing_value.h"
 
 namespace quob::estimation {

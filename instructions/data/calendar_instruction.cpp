@@ -14,8 +14,8 @@
 #include "language/predefined_types.h"
 #include "language/sample.h"
 #include "language/working_calendar.h"
-#include "runtime/day_number.h"
-#include "runtime/error_report.h"
+#include "runtime/calendar/day_number.h"
+#include "runtime/errors/error_report.h"
 
 namespace quob::datainstr {
 namespace {

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "runtime/calendar.h"
+#include "runtime/calendar/calendar.h"
 
 namespace quob::datainstr {
 

@@ -20,8 +20,8 @@
 #include "language/series_tables.h"
 #include "language/working_calendar.h"
 #include "runtime/missing_value.h"
-#include "runtime/required_open.h"
-#include "runtime/unit.h"
+#include "runtime/units/required_open.h"
+#include "runtime/units/unit.h"
 
 namespace quob::datainstr {
 namespace {

@@ -25,13 +25,13 @@
 #include "language/series_tables.h"
 #include "language/symbol_table.h"
 #include "language/working_calendar.h"
-#include "runtime/day_number.h"
-#include "runtime/error_report.h"
-#include "runtime/required_open.h"
+#include "runtime/calendar/day_number.h"
+#include "runtime/errors/error_report.h"
+#include "runtime/units/required_open.h"
 #include "runtime/missing_value.h"
-#include "runtime/standard_units.h"
-#include "runtime/unit.h"
-#include "runtime/unit_output.h"
+#include "runtime/units/standard_units.h"
+#include "runtime/units/unit.h"
+#include "runtime/units/unit_output.h"
 
 namespace quob::datainstr {
 namespace {

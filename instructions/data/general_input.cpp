@@ -12,7 +12,7 @@
 #include "language/predefined_types.h"
 #include "language/type_display.h"
 #include "language/type_table.h"
-#include "runtime/error_report.h"
+#include "runtime/errors/error_report.h"
 
 namespace quob::datainstr {
 namespace {

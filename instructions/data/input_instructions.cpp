@@ -19,10 +19,10 @@
 #include "language/matrix.h"
 #include "language/predefined_types.h"
 #include "language/type_table.h"
-#include "runtime/error_report.h"
-#include "runtime/required_open.h"
-#include "runtime/text_source.h"
-#include "runtime/unit.h"
+#include "runtime/errors/error_report.h"
+#include "runtime/units/required_open.h"
+#include "runtime/text/text_source.h"
+#include "runtime/units/unit.h"
 
 namespace quob::datainstr {
 namespace {

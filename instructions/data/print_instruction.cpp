@@ -17,9 +17,9 @@
 #include "language/series_tables.h"
 #include "language/spreadreport.h"
 #include "language/working_calendar.h"
-#include "runtime/formatter.h"
+#include "runtime/text/formatter.h"
 #include "runtime/missing_value.h"
-#include "runtime/number_picture.h"
+#include "runtime/text/number_picture.h"
 
 namespace quob::datainstr {
 namespace {

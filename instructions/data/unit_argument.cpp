@@ -8,10 +8,10 @@
 #include "interpreter/reader/option_values.h"
 #include "interpreter/reader/parameter_reader.h"
 #include "language/predefined_types.h"
-#include "runtime/error_report.h"
-#include "runtime/standard_units.h"
-#include "runtime/unit.h"
-#include "runtime/unit_output.h"
+#include "runtime/errors/error_report.h"
+#include "runtime/units/standard_units.h"
+#include "runtime/units/unit.h"
+#include "runtime/units/unit_output.h"
 
 namespace quob::datainstr {
 

@@ -11,14 +11,14 @@
 #include "interpreter/blocks/block_compiler.h"
 #include "interpreter/reader/interpreter_state.h"
 #include "interpreter/reader/source_stack.h"
-#include "runtime/error_report.h"
-#include "runtime/required_open.h"
-#include "runtime/settings_table.h"
-#include "runtime/standard_units.h"
-#include "runtime/text_source.h"
-#include "runtime/unit.h"
-#include "runtime/unit_output.h"
-#include "runtime/window_device.h"
+#include "runtime/errors/error_report.h"
+#include "runtime/units/required_open.h"
+#include "runtime/settings/settings_table.h"
+#include "runtime/units/standard_units.h"
+#include "runtime/text/text_source.h"
+#include "runtime/units/unit.h"
+#include "runtime/units/unit_output.h"
+#include "runtime/units/window_device.h"
 
 namespace quob::datainstr {
 namespace {

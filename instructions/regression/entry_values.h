@@ -2,7 +2,7 @@
 #pragma once
 #include <vector>
 
-#include "estimation/estimation_sample.h"
+#include "estimation/least_squares/estimation_sample.h"
 
 namespace quob::language {
 class EntryFormula;

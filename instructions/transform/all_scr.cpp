@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "estimation/result_storage.h"
+#include "estimation/least_squares/result_storage.h"
 #include "instructions/transform/default_range.h"
 #include "instructions/transform/handler_arguments.h"
 #include "interpreter/reader/interpreter_state.h"
@@ -18,7 +18,7 @@
 #include "language/series.h"
 #include "language/series_tables.h"
 #include "language/working_calendar.h"
-#include "runtime/error_report.h"
+#include "runtime/errors/error_report.h"
 #include "runtime/missing_value.h"
 
 namespace quob::transform {

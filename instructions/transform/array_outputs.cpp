@@ -5,8 +5,8 @@
 
 #include "language/matrix.h"
 #include "language/predefined_types.h"
-#include "runtime/error_report.h"
-#include "runtime/memory_manager.h"
+#include "runtime/errors/error_report.h"
+#include "runtime/memory/memory_manager.h"
 
 namespace quob::transform {
 

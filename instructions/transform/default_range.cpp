@@ -2,7 +2,7 @@
 #include "instructions/transform/default_range.h"
 
 #include "language/series.h"
-#include "runtime/error_report.h"
+#include "runtime/errors/error_report.h"
 
 namespace quob::transform {
 namespace {

@@ -13,7 +13,7 @@
 #include "numerics/eigen_symmetric.h"
 #include "numerics/packed_kernels.h"
 #include "runtime/application_hooks.h"
-#include "runtime/error_report.h"
+#include "runtime/errors/error_report.h"
 
 namespace quob::transform {
 namespace {

@@ -3,7 +3,7 @@
 
 #include "interpreter/machine/expression_machine.h"
 #include "language/reserved_variables.h"
-#include "runtime/cleanup_handlers.h"
+#include "runtime/errors/cleanup_handlers.h"
 
 namespace quob::transform {
 namespace {

@@ -7,7 +7,7 @@
 #include "language/equation.h"
 #include "language/matrix.h"
 #include "language/working_calendar.h"
-#include "runtime/error_report.h"
+#include "runtime/errors/error_report.h"
 
 namespace quob::transform {
 namespace {

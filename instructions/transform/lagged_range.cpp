@@ -2,8 +2,8 @@
 #include "instructions/transform/lagged_range.h"
 
 #include "instructions/transform/default_range.h"
-#include "instructions/transform/series_access.h"
-#include "runtime/error_report.h"
+#include "instructions/transform/series/series_access.h"
+#include "runtime/errors/error_report.h"
 
 namespace quob::transform {
 

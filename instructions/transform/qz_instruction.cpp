@@ -10,8 +10,8 @@
 #include "numerics/dense_kernels.h"
 #include "numerics/qr.h"
 #include "numerics/qz_pencil.h"
-#include "runtime/error_report.h"
-#include "runtime/memory_manager.h"
+#include "runtime/errors/error_report.h"
+#include "runtime/memory/memory_manager.h"
 #include "runtime/missing_value.h"
 
 namespace quob::transform {

@@ -3,8 +3,8 @@
 
 #include <span>
 
-#include "estimation/regression_results.h"
-#include "estimation/regressor_list.h"
+#include "estimation/least_squares/regression_results.h"
+#include "estimation/least_squares/regressor_list.h"
 #include "interpreter/blocks/supplementary_cards.h"
 #include "language/equation.h"
 #include "language/predefined_types.h"

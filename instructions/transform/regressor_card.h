@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "instructions/transform/smpl_instruction.h"
+#include "instructions/transform/series/smpl_instruction.h"
 
 namespace quob::transform {
 

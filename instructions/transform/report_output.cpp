@@ -2,11 +2,11 @@
 #include "instructions/transform/report_output.h"
 
 #include "language/spreadreport.h"
-#include "runtime/formatter.h"
-#include "runtime/memory_manager.h"
-#include "runtime/standard_units.h"
-#include "runtime/unit.h"
-#include "runtime/unit_output.h"
+#include "runtime/text/formatter.h"
+#include "runtime/memory/memory_manager.h"
+#include "runtime/units/standard_units.h"
+#include "runtime/units/unit.h"
+#include "runtime/units/unit_output.h"
 
 namespace quob::transform {
 

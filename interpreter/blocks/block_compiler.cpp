@@ -21,9 +21,9 @@
 #include "language/variable_factory.h"
 #include "language/type_text_parser.h"
 #include "language/type_table.h"
-#include "runtime/error_report.h"
-#include "runtime/formatter.h"
-#include "runtime/text_source.h"
+#include "runtime/errors/error_report.h"
+#include "runtime/text/formatter.h"
+#include "runtime/text/text_source.h"
 
 namespace quob::interp {
 namespace {

@@ -33,11 +33,11 @@
 #include "language/reserved_variables.h"
 #include "language/symbol_table.h"
 #include "runtime/application_hooks.h"
-#include "runtime/error_report.h"
-#include "runtime/formatter.h"
-#include "runtime/memory_manager.h"
+#include "runtime/errors/error_report.h"
+#include "runtime/text/formatter.h"
+#include "runtime/memory/memory_manager.h"
 #include "runtime/thread_manager.h"
-#include "runtime/text_source.h"
+#include "runtime/text/text_source.h"
 
 namespace quob::interp {
 namespace {

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "numerics/random_generator.h"
-#include "runtime/formatter.h"
+#include "runtime/text/formatter.h"
 
 namespace quob::interp {
 namespace {

@@ -25,8 +25,8 @@
 #include "language/type_text_parser.h"
 #include "language/type_table.h"
 #include "language/variable_factory.h"
-#include "runtime/error_report.h"
-#include "runtime/text_source.h"
+#include "runtime/errors/error_report.h"
+#include "runtime/text/text_source.h"
 
 namespace quob::interp {
 namespace {

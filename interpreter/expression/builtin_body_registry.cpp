@@ -2,7 +2,7 @@
 // calls them; the families of bodies fill it at start-up.
 #include "interpreter/expression/builtin_table.h"
 #include "interpreter/expression/operator_table.h"
-#include "runtime/error_report.h"
+#include "runtime/errors/error_report.h"
 
 namespace quob::interp {
 namespace {

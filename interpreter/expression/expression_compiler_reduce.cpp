@@ -15,7 +15,7 @@
 #include "language/type_table.h"
 #include "language/variable_factory.h"
 #include "runtime/application_hooks.h"
-#include "runtime/error_report.h"
+#include "runtime/errors/error_report.h"
 
 namespace quob::interp {
 namespace {

@@ -9,7 +9,7 @@
 #include "language/language_hooks.h"
 #include "language/symbol_table.h"
 #include "language/type_table.h"
-#include "runtime/error_report.h"
+#include "runtime/errors/error_report.h"
 
 namespace quob::interp {
 namespace {

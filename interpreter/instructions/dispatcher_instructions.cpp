@@ -18,13 +18,13 @@
 #include "language/type_text_parser.h"
 #include "language/type_table.h"
 #include "numerics/random_generator.h"
-#include "runtime/error_report.h"
-#include "runtime/formatter.h"
-#include "runtime/name16.h"
-#include "runtime/standard_units.h"
-#include "runtime/text_source.h"
-#include "runtime/unit.h"
-#include "runtime/web_page.h"
+#include "runtime/errors/error_report.h"
+#include "runtime/text/formatter.h"
+#include "runtime/text/name16.h"
+#include "runtime/units/standard_units.h"
+#include "runtime/text/text_source.h"
+#include "runtime/units/unit.h"
+#include "runtime/units/web_page.h"
 
 namespace quob::interp {
 namespace {

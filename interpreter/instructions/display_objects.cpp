@@ -19,8 +19,8 @@
 #include "language/type_table.h"
 #include "language/variable_factory.h"
 #include "language/working_calendar.h"
-#include "runtime/calendar.h"
-#include "runtime/formatter.h"
+#include "runtime/calendar/calendar.h"
+#include "runtime/text/formatter.h"
 #include "runtime/missing_value.h"
 
 namespace quob::interp {

@@ -14,7 +14,7 @@
 #include "language/predefined_types.h"
 #include "language/series_tables.h"
 #include "language/type_table.h"
-#include "runtime/error_report.h"
+#include "runtime/errors/error_report.h"
 #include "runtime/missing_value.h"
 
 namespace quob::interp {

@@ -9,7 +9,7 @@
 #include "language/model.h"
 #include "language/predefined_types.h"
 #include "language/type_table.h"
-#include "runtime/error_report.h"
+#include "runtime/errors/error_report.h"
 
 namespace quob::interp {
 namespace {

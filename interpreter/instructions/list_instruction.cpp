@@ -16,8 +16,8 @@
 #include "language/predefined_types.h"
 #include "language/range_expansion.h"
 #include "language/type_table.h"
-#include "runtime/error_report.h"
-#include "runtime/text_source.h"
+#include "runtime/errors/error_report.h"
+#include "runtime/text/text_source.h"
 
 namespace quob::interp {
 namespace {

@@ -16,7 +16,7 @@
 #include "language/range_expansion.h"
 #include "language/series.h"
 #include "language/type_table.h"
-#include "runtime/error_report.h"
+#include "runtime/errors/error_report.h"
 
 namespace quob::interp {
 namespace {

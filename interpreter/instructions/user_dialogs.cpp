@@ -7,7 +7,7 @@
 #include "interpreter/reader/interpreter_state.h"
 #include "interpreter/reader/parameter_reader.h"
 #include "language/predefined_types.h"
-#include "runtime/error_report.h"
+#include "runtime/errors/error_report.h"
 #include "runtime/progress_hooks.h"
 
 namespace quob::interp {

@@ -12,8 +12,8 @@
 #include "interpreter/machine/expression_machine.h"
 #include "language/matrix.h"
 #include "language/type_table.h"
-#include "runtime/error_report.h"
-#include "runtime/memory_manager.h"
+#include "runtime/errors/error_report.h"
+#include "runtime/memory/memory_manager.h"
 
 namespace quob::interp {
 namespace {

@@ -23,7 +23,7 @@
 #include "numerics/normal_distribution.h"
 #include "numerics/special_functions.h"
 #include "numerics/vector_kernels.h"
-#include "runtime/memory_manager.h"
+#include "runtime/memory/memory_manager.h"
 #include "runtime/missing_value.h"
 
 namespace quob::interp {

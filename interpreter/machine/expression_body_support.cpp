@@ -5,7 +5,7 @@
 #include "interpreter/expression/builtin_table.h"
 #include "language/matrix.h"
 #include "language/predefined_types.h"
-#include "runtime/memory_manager.h"
+#include "runtime/memory/memory_manager.h"
 #include "runtime/missing_value.h"
 
 namespace quob::interp::xb {

@@ -6,7 +6,7 @@
 
 #include "interpreter/machine/builtin_frame.h"
 #include "interpreter/machine/eval_stack.h"
-#include "runtime/error_report.h"
+#include "runtime/errors/error_report.h"
 
 namespace quob::language {
 class MATRIX;

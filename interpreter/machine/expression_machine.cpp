@@ -16,8 +16,8 @@
 #include "language/type_table.h"
 #include "numerics/random_samplers.h"
 #include "runtime/application_hooks.h"
-#include "runtime/error_report.h"
-#include "runtime/memory_manager.h"
+#include "runtime/errors/error_report.h"
+#include "runtime/memory/memory_manager.h"
 #include "runtime/missing_value.h"
 
 namespace quob::interp {

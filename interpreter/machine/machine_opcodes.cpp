@@ -17,10 +17,10 @@
 #include "language/series.h"
 #include "language/symbol_table.h"
 #include "language/type_table.h"
-#include "runtime/error_report.h"
-#include "runtime/memory_manager.h"
+#include "runtime/errors/error_report.h"
+#include "runtime/memory/memory_manager.h"
 #include "runtime/missing_value.h"
-#include "runtime/name16.h"
+#include "runtime/text/name16.h"
 
 namespace quob::interp {
 namespace {

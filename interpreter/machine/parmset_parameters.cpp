@@ -11,12 +11,12 @@
 #include "language/predefined_types.h"
 #include "language/spreadreport.h"
 #include "language/type_table.h"
-#include "runtime/error_report.h"
-#include "runtime/formatter.h"
-#include "runtime/memory_manager.h"
-#include "runtime/standard_units.h"
-#include "runtime/unit.h"
-#include "runtime/unit_output.h"
+#include "runtime/errors/error_report.h"
+#include "runtime/text/formatter.h"
+#include "runtime/memory/memory_manager.h"
+#include "runtime/units/standard_units.h"
+#include "runtime/units/unit.h"
+#include "runtime/units/unit_output.h"
 
 namespace quob::interp {
 namespace {

@@ -8,8 +8,8 @@
 #include "language/type_table.h"
 #include "language/variable_factory.h"
 #include "runtime/application_hooks.h"
-#include "runtime/error_report.h"
-#include "runtime/memory_manager.h"
+#include "runtime/errors/error_report.h"
+#include "runtime/memory/memory_manager.h"
 
 namespace quob::interp {
 namespace {

@@ -10,7 +10,7 @@
 #include "language/symbol_table.h"
 #include "language/type_table.h"
 #include "language/variable_factory.h"
-#include "runtime/text_source.h"
+#include "runtime/text/text_source.h"
 
 namespace quob::interp {
 

@@ -6,8 +6,8 @@
 #include "interpreter/reader/interpreter_state.h"
 #include "language/predefined_types.h"
 #include "language/symbol_table.h"
-#include "runtime/formatter.h"
-#include "runtime/memory_manager.h"
+#include "runtime/text/formatter.h"
+#include "runtime/memory/memory_manager.h"
 
 namespace quob::interp {
 namespace {

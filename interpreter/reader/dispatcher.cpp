@@ -8,7 +8,7 @@
 #include "interpreter/reader/source_stack.h"
 #include "interpreter/reader/run_loop.h"
 #include "runtime/application_hooks.h"
-#include "runtime/error_report.h"
+#include "runtime/errors/error_report.h"
 
 namespace quob::interp {
 namespace {

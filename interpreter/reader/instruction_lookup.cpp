@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "interpreter/reader/instruction_aliases.h"
-#include "runtime/error_report.h"
+#include "runtime/errors/error_report.h"
 
 namespace quob::interp {
 namespace {

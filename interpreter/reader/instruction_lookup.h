@@ -1,7 +1,7 @@
 // Instruction lookup: turns the statement's first word into an instruction number.
 #pragma once
 #include "interpreter/reader/instruction_table.h"
-#include "runtime/text_source.h"
+#include "runtime/text/text_source.h"
 
 namespace quob::interp {
 

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "interpreter/reader/instruction_set_reader.h"
-#include "runtime/error_report.h"
+#include "runtime/errors/error_report.h"
 
 namespace quob::interp {
 namespace {

@@ -10,7 +10,7 @@
 #include "interpreter/reader/instruction_table.h"
 #include "language/predefined_types.h"
 #include "language/type_table.h"
-#include "runtime/error_report.h"
+#include "runtime/errors/error_report.h"
 
 namespace quob::interp {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "runtime/error_report.h"
+#include "runtime/errors/error_report.h"
 
 namespace quob::interp {
 namespace {

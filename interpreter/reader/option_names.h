@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "interpreter/reader/option_descriptors.h"
-#include "runtime/text_source.h"
+#include "runtime/text/text_source.h"
 
 namespace quob::interp {
 

@@ -17,10 +17,10 @@
 #include "interpreter/reader/parameter_reader.h"
 #include "language/matrix.h"
 #include "language/predefined_types.h"
-#include "runtime/error_report.h"
-#include "runtime/memory_manager.h"
-#include "runtime/string_utils.h"
-#include "runtime/text_source.h"
+#include "runtime/errors/error_report.h"
+#include "runtime/memory/memory_manager.h"
+#include "runtime/text/string_utils.h"
+#include "runtime/text/text_source.h"
 
 namespace quob::interp {
 namespace {

@@ -10,8 +10,8 @@
 #include "interpreter/reader/interpreter_state.h"
 #include "language/predefined_types.h"
 #include "language/type_table.h"
-#include "runtime/error_report.h"
-#include "runtime/text_source.h"
+#include "runtime/errors/error_report.h"
+#include "runtime/text/text_source.h"
 
 namespace quob::interp {
 namespace {

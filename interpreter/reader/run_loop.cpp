@@ -12,14 +12,14 @@
 #include "interpreter/reader/interpreter_state.h"
 #include "interpreter/reader/source_stack.h"
 #include "runtime/application_hooks.h"
-#include "runtime/cleanup_handlers.h"
-#include "runtime/error_report.h"
-#include "runtime/memory_manager.h"
+#include "runtime/errors/cleanup_handlers.h"
+#include "runtime/errors/error_report.h"
+#include "runtime/memory/memory_manager.h"
 #include "runtime/progress_hooks.h"
-#include "runtime/refused_allocation.h"
-#include "runtime/text_source.h"
+#include "runtime/memory/refused_allocation.h"
+#include "runtime/text/text_source.h"
 #include "runtime/thread_manager.h"
-#include "runtime/window_device.h"
+#include "runtime/units/window_device.h"
 
 namespace quob::interp {
 namespace {

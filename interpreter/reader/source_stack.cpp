@@ -10,12 +10,12 @@
 #include "interpreter/reader/parameter_reader.h"
 #include "interpreter/reader/run_loop.h"
 #include "language/predefined_types.h"
-#include "runtime/error_report.h"
+#include "runtime/errors/error_report.h"
 #include "runtime/file_utils.h"
-#include "runtime/formatter.h"
-#include "runtime/settings_table.h"
-#include "runtime/standard_units.h"
-#include "runtime/unit_output.h"
+#include "runtime/text/formatter.h"
+#include "runtime/settings/settings_table.h"
+#include "runtime/units/standard_units.h"
+#include "runtime/units/unit_output.h"
 
 namespace quob::interp {
 namespace {

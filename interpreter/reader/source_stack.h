@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "interpreter/reader/option_descriptors.h"
-#include "runtime/object_memory.h"
-#include "runtime/unit.h"
-#include "runtime/unit_source.h"
+#include "runtime/memory/object_memory.h"
+#include "runtime/units/unit.h"
+#include "runtime/units/unit_source.h"
 
 namespace quob::interp {
 

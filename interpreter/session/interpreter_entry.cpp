@@ -5,8 +5,8 @@
 #include "interpreter/reader/run_loop.h"
 #include "interpreter/reader/source_stack.h"
 #include "interpreter/session/statement.h"
-#include "runtime/formatter.h"
-#include "runtime/standard_units.h"
+#include "runtime/text/formatter.h"
+#include "runtime/units/standard_units.h"
 
 namespace quob::interp {
 

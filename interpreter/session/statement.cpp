@@ -26,13 +26,13 @@
 #include "language/predefined_types.h"
 #include "language/symbol_table.h"
 #include "runtime/application_hooks.h"
-#include "runtime/error_report.h"
-#include "runtime/formatter.h"
-#include "runtime/memory_manager.h"
+#include "runtime/errors/error_report.h"
+#include "runtime/text/formatter.h"
+#include "runtime/memory/memory_manager.h"
 #include "runtime/missing_value.h"
-#include "runtime/settings_table.h"
-#include "runtime/standard_units.h"
-#include "runtime/text_source.h"
+#include "runtime/settings/settings_table.h"
+#include "runtime/units/standard_units.h"
+#include "runtime/text/text_source.h"
 
 namespace quob::interp {
 namespace {

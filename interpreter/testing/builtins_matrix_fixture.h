@@ -18,8 +18,8 @@
 #include "interpreter/testing/machine_test_util.h"
 #include "language/matrix.h"
 #include "language/predefined_types.h"
-#include "runtime/error_report.h"
-#include "runtime/memory_manager.h"
+#include "runtime/errors/error_report.h"
+#include "runtime/memory/memory_manager.h"
 #include "runtime/missing_value.h"
 
 namespace quob::interp::testing_support {

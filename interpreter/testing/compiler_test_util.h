@@ -19,8 +19,8 @@
 #include "language/predefined_types.h"
 #include "language/symbol_table.h"
 #include "language/type_table.h"
-#include "runtime/error_report.h"
-#include "runtime/text_source.h"
+#include "runtime/errors/error_report.h"
+#include "runtime/text/text_source.h"
 
 namespace quob::interp::testing {
 

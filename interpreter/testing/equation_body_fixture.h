@@ -14,8 +14,8 @@
 #include "language/language_reset.h"
 #include "language/predefined_types.h"
 #include "language/tests/equation_test_support.h"
-#include "runtime/error_report.h"
-#include "runtime/memory_manager.h"
+#include "runtime/errors/error_report.h"
+#include "runtime/memory/memory_manager.h"
 
 namespace quob::interp::testing_support {
 

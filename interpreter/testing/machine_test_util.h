@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "interpreter/machine/expression_machine.h"
-#include "runtime/error_report.h"
+#include "runtime/errors/error_report.h"
 
 namespace quob::interp::testing {
 

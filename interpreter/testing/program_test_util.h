@@ -29,14 +29,14 @@
 #include "language/predefined_types.h"
 #include "language/type_table.h"
 #include "runtime/application_hooks.h"
-#include "runtime/cleanup_handlers.h"
-#include "runtime/error_report.h"
-#include "runtime/formatter.h"
-#include "runtime/settings_table.h"
-#include "runtime/standard_units.h"
+#include "runtime/errors/cleanup_handlers.h"
+#include "runtime/errors/error_report.h"
+#include "runtime/text/formatter.h"
+#include "runtime/settings/settings_table.h"
+#include "runtime/units/standard_units.h"
 #include "runtime/tests/temp_folder.h"
-#include "runtime/unit_output.h"
-#include "runtime/window_device.h"
+#include "runtime/units/unit_output.h"
+#include "runtime/units/window_device.h"
 
 namespace quob::interp::testing {
 

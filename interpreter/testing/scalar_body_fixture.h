@@ -11,8 +11,8 @@
 #include "interpreter/machine/expression_machine.h"
 #include "interpreter/builtins/machine_scalar_bodies.h"
 #include "language/predefined_types.h"
-#include "runtime/error_report.h"
-#include "runtime/memory_manager.h"
+#include "runtime/errors/error_report.h"
+#include "runtime/memory/memory_manager.h"
 #include "runtime/missing_value.h"
 
 namespace quob::interp::testing_support {

@@ -10,7 +10,7 @@
 #include "language/language_reset.h"
 #include "language/series_tables.h"
 #include "language/spreadreport.h"
-#include "runtime/memory_manager.h"
+#include "runtime/memory/memory_manager.h"
 
 namespace quob::language {
 namespace {

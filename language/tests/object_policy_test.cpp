@@ -13,7 +13,7 @@
 #include "language/type_table.h"
 #include "language/variable_factory.h"
 #include "language/working_calendar.h"
-#include "runtime/memory_manager.h"
+#include "runtime/memory/memory_manager.h"
 
 namespace quob::language {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "language/language_reset.h"
 #include "language/series.h"
-#include "runtime/memory_manager.h"
+#include "runtime/memory/memory_manager.h"
 #include "runtime/missing_value.h"
 
 namespace quob::language {

@@ -8,7 +8,7 @@
 #include "language/spreadreport.h"
 #include "language/spreadreport_print.h"
 #include "language/tests/test_support.h"
-#include "runtime/memory_device.h"
+#include "runtime/units/memory_device.h"
 
 namespace quob::language {
 namespace {

@@ -7,7 +7,7 @@
 #include "numerics/dense_inverse.h"
 #include "numerics/lu.h"
 #include "numerics/tests/numerics_test_support.h"
-#include "runtime/memory_manager.h"
+#include "runtime/memory/memory_manager.h"
 #include "runtime/missing_value.h"
 
 namespace quob::numerics {

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "runtime/cleanup_handlers.h"
+#include "runtime/errors/cleanup_handlers.h"
 
 namespace quob::runtime {
 namespace {

@@ -9,13 +9,13 @@
 #include <random>
 #include <string>
 
-#include "runtime/error_report.h"
+#include "runtime/errors/error_report.h"
 #include "runtime/file_chooser.h"
-#include "runtime/file_device.h"
-#include "runtime/formatter.h"
+#include "runtime/units/file_device.h"
+#include "runtime/text/formatter.h"
 #include "runtime/search_folders.h"
-#include "runtime/standard_units.h"
-#include "runtime/window_device.h"
+#include "runtime/units/standard_units.h"
+#include "runtime/units/window_device.h"
 
 namespace quob::testing_support {
 

@@ -1,7 +1,7 @@
 // CALENDAR: the scheme each form of the instruction sets.
 #include "instructions/data/tests/data_program_fixture.h"
 #include "language/symbol_table.h"
-#include "runtime/day_number.h"
+#include "runtime/calendar/day_number.h"
 
 namespace quob::datainstr::testing {
 namespace {

@@ -2,7 +2,7 @@
 // "%COEFF" and SCR's array view without copying; the blocks go at reset.
 #include "instructions/transform/all_scr.h"
 
-#include "estimation/result_storage.h"
+#include "estimation/least_squares/result_storage.h"
 #include "instructions/transform/tests/transform_test_util.h"
 #include "instructions/transform/transform_handlers.h"
 #include "interpreter/reader/instruction_lookup.h"

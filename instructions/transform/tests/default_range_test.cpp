@@ -1,7 +1,7 @@
 // The default-range helper: SMPL defaults, the default length, per-instruction rules,
 // exclusions, fitting to series and the range checks.
 #include "instructions/transform/default_range.h"
-#include "instructions/transform/smpl_instruction.h"
+#include "instructions/transform/series/smpl_instruction.h"
 #include "instructions/transform/tests/transform_test_util.h"
 
 namespace quob::transform::testing {

@@ -4,8 +4,8 @@
 #include <sstream>
 
 #include "instructions/transform/all_scr.h"
-#include "instructions/transform/inquire_instruction.h"
-#include "instructions/transform/series_labels.h"
+#include "instructions/transform/series/inquire_instruction.h"
+#include "instructions/transform/series/series_labels.h"
 #include "instructions/transform/tests/transform_test_util.h"
 #include "instructions/transform/transform_handlers.h"
 #include "interpreter/reader/dispatcher.h"
@@ -16,9 +16,9 @@
 #include "language/matrix.h"
 #include "language/series_tables.h"
 #include "language/working_calendar.h"
-#include "runtime/standard_units.h"
-#include "runtime/unit.h"
-#include "runtime/unit_device.h"
+#include "runtime/units/standard_units.h"
+#include "runtime/units/unit.h"
+#include "runtime/units/unit_device.h"
 
 namespace quob::transform::testing {
 namespace {

@@ -23,11 +23,11 @@
 #include "language/reserved_variables.h"
 #include "language/series.h"
 #include "language/symbol_table.h"
-#include "runtime/cleanup_handlers.h"
-#include "runtime/error_report.h"
-#include "runtime/memory_manager.h"
+#include "runtime/errors/cleanup_handlers.h"
+#include "runtime/errors/error_report.h"
+#include "runtime/memory/memory_manager.h"
 #include "runtime/missing_value.h"
-#include "runtime/text_source.h"
+#include "runtime/text/text_source.h"
 
 namespace quob::transform::testing {
 

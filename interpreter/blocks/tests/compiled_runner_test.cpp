@@ -8,8 +8,8 @@
 #include "language/language_hooks.h"
 #include "interpreter/testing/block_test_util.h"
 #include "runtime/application_hooks.h"
-#include "runtime/error_report.h"
-#include "runtime/memory_manager.h"
+#include "runtime/errors/error_report.h"
+#include "runtime/memory/memory_manager.h"
 
 namespace quob::interp::testing {
 namespace {

@@ -14,10 +14,10 @@
 #include "language/matrix.h"
 #include "language/working_calendar.h"
 #include "runtime/missing_value.h"
-#include "runtime/calendar.h"
-#include "runtime/calendar_labels.h"
-#include "runtime/day_number.h"
-#include "runtime/error_report.h"
+#include "runtime/calendar/calendar.h"
+#include "runtime/calendar/calendar_labels.h"
+#include "runtime/calendar/day_number.h"
+#include "runtime/errors/error_report.h"
 
 namespace quob::interp {
 

@@ -8,7 +8,7 @@
 #include "interpreter/builtins/value_query_bodies.h"
 #include "language/hash.h"
 #include "language/matrix.h"
-#include "runtime/graph_parameter_table.h"
+#include "runtime/settings/graph_parameter_table.h"
 #include "runtime/missing_value.h"
 
 namespace quob::interp {

@@ -8,8 +8,8 @@
 #include "language/list.h"
 #include "language/matrix.h"
 #include "language/parmset.h"
-#include "runtime/memory_handle.h"
-#include "runtime/memory_manager.h"
+#include "runtime/memory/memory_handle.h"
+#include "runtime/memory/memory_manager.h"
 
 namespace quob::interp {
 namespace {

@@ -18,8 +18,8 @@
 #include "numerics/random_generator.h"
 #include "numerics/random_samplers.h"
 #include "numerics/svd.h"
-#include "runtime/error_report.h"
-#include "runtime/memory_manager.h"
+#include "runtime/errors/error_report.h"
+#include "runtime/memory/memory_manager.h"
 #include "runtime/missing_value.h"
 #include "runtime/numeric_tolerance.h"
 

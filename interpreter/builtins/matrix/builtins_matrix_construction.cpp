@@ -12,7 +12,7 @@
 #include "language/matrix.h"
 #include "language/predefined_types.h"
 #include "numerics/random_samplers.h"
-#include "runtime/error_report.h"
+#include "runtime/errors/error_report.h"
 #include "runtime/missing_value.h"
 
 namespace quob::interp {

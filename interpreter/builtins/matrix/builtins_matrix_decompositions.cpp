@@ -17,8 +17,8 @@
 #include "numerics/lu.h"
 #include "numerics/packed_kernels.h"
 #include "numerics/qr.h"
-#include "runtime/error_report.h"
-#include "runtime/memory_manager.h"
+#include "runtime/errors/error_report.h"
+#include "runtime/memory/memory_manager.h"
 
 extern "C" void zgesvd_(const char* jobu, const char* jobvt, const Int* m, const Int* n, void* a, const Int* lda,
                         double* s, void* u, const Int* ldu, void* vt, const Int* ldvt, void* work,

@@ -8,7 +8,7 @@
 #include "language/matrix.h"
 #include "language/predefined_types.h"
 #include "numerics/packed_kernels.h"
-#include "runtime/memory_manager.h"
+#include "runtime/memory/memory_manager.h"
 
 namespace quob::interp {
 namespace {

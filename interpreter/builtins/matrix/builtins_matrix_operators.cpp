@@ -14,8 +14,8 @@
 #include "numerics/lu.h"
 #include "numerics/packed_kernels.h"
 #include "numerics/vector_kernels.h"
-#include "runtime/error_report.h"
-#include "runtime/memory_manager.h"
+#include "runtime/errors/error_report.h"
+#include "runtime/memory/memory_manager.h"
 #include "runtime/missing_value.h"
 
 namespace quob::interp {

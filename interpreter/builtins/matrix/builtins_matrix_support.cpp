@@ -6,8 +6,8 @@
 #include "interpreter/builtins/matrix_bodies.h"
 #include "language/matrix.h"
 #include "language/predefined_types.h"
-#include "runtime/error_report.h"
-#include "runtime/memory_manager.h"
+#include "runtime/errors/error_report.h"
+#include "runtime/memory/memory_manager.h"
 
 namespace quob::interp {
 

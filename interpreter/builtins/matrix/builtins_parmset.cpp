@@ -8,7 +8,7 @@
 #include "interpreter/builtins/scalar_body_support.h"
 #include "language/matrix.h"
 #include "language/parmset.h"
-#include "runtime/error_report.h"
+#include "runtime/errors/error_report.h"
 
 namespace quob::interp {
 namespace {

@@ -17,8 +17,8 @@
 #include "language/predefined_types.h"
 #include "language/reserved_variables.h"
 #include "language/series_tables.h"
-#include "runtime/error_report.h"
-#include "runtime/formatter.h"
+#include "runtime/errors/error_report.h"
+#include "runtime/text/formatter.h"
 #include "runtime/missing_value.h"
 
 namespace quob::interp {

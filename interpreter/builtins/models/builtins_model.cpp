@@ -18,7 +18,7 @@
 #include "language/predefined_types.h"
 #include "language/type_table.h"
 #include "numerics/eigen_general.h"
-#include "runtime/error_report.h"
+#include "runtime/errors/error_report.h"
 #include "runtime/missing_value.h"
 
 namespace quob::interp {

@@ -8,7 +8,7 @@
 #include "interpreter/builtins/scalar_body_support.h"
 #include "language/matrix.h"
 #include "numerics/polynomial_roots.h"
-#include "runtime/memory_manager.h"
+#include "runtime/memory/memory_manager.h"
 
 namespace quob::interp {
 namespace {

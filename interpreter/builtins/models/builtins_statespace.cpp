@@ -11,7 +11,7 @@
 #include "numerics/ergodic_variance.h"
 #include "numerics/packed_kernels.h"
 #include "numerics/qz.h"
-#include "runtime/memory_manager.h"
+#include "runtime/memory/memory_manager.h"
 
 namespace quob::interp {
 namespace {

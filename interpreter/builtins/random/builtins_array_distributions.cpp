@@ -11,7 +11,7 @@
 #include "numerics/distributions.h"
 #include "numerics/quadratic_form_cdf.h"
 #include "numerics/random_samplers.h"
-#include "runtime/memory_manager.h"
+#include "runtime/memory/memory_manager.h"
 #include "runtime/missing_value.h"
 
 namespace quob::interp {

@@ -14,7 +14,7 @@
 #include "numerics/packed_kernels.h"
 #include "numerics/random_generator.h"
 #include "numerics/random_samplers.h"
-#include "runtime/memory_manager.h"
+#include "runtime/memory/memory_manager.h"
 
 namespace quob::interp {
 namespace {

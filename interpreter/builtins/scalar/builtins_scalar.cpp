@@ -21,7 +21,7 @@
 #include "numerics/random_generator.h"
 #include "numerics/random_samplers.h"
 #include "numerics/special_functions.h"
-#include "runtime/error_report.h"
+#include "runtime/errors/error_report.h"
 
 namespace quob::interp {
 namespace {

@@ -8,10 +8,10 @@
 #include "interpreter/expression/builtin_table.h"
 #include "interpreter/builtins/machine_scalar_bodies.h"
 #include "interpreter/builtins/scalar_body_support.h"
-#include "runtime/error_report.h"
-#include "runtime/formatter.h"
-#include "runtime/name16.h"
-#include "runtime/string_utils.h"
+#include "runtime/errors/error_report.h"
+#include "runtime/text/formatter.h"
+#include "runtime/text/name16.h"
+#include "runtime/text/string_utils.h"
 
 namespace quob::interp::bodies {
 namespace {

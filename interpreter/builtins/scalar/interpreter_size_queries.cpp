@@ -4,7 +4,7 @@
 #include "interpreter/reader/interpreter_state.h"
 #include "language/sample.h"
 #include "language/working_calendar.h"
-#include "runtime/calendar.h"
+#include "runtime/calendar/calendar.h"
 
 namespace quob::interp {
 namespace {

@@ -6,7 +6,7 @@
 #include "interpreter/builtins/scalar_body_support.h"
 #include "language/matrix.h"
 #include "numerics/complex_kernels.h"
-#include "runtime/memory_manager.h"
+#include "runtime/memory/memory_manager.h"
 
 namespace quob::interp::bodies {
 namespace {

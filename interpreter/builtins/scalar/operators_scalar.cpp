@@ -7,7 +7,7 @@
 #include "interpreter/machine/expression_machine.h"
 #include "interpreter/builtins/machine_scalar_bodies.h"
 #include "interpreter/builtins/scalar_body_support.h"
-#include "runtime/error_report.h"
+#include "runtime/errors/error_report.h"
 
 namespace quob::interp::bodies {
 

@@ -5,8 +5,8 @@
 #include "interpreter/expression/builtin_table.h"
 #include "interpreter/builtins/machine_scalar_bodies.h"
 #include "interpreter/builtins/scalar_body_support.h"
-#include "runtime/memory_manager.h"
-#include "runtime/string_utils.h"
+#include "runtime/memory/memory_manager.h"
+#include "runtime/text/string_utils.h"
 
 namespace quob::interp::bodies {
 

@@ -7,8 +7,8 @@
 #include "interpreter/reader/option_parser.h"
 #include "interpreter/builtins/scalar_body_support.h"
 #include "interpreter/builtins/value_query_bodies.h"
-#include "runtime/name16.h"
-#include "runtime/number_picture.h"
+#include "runtime/text/name16.h"
+#include "runtime/text/number_picture.h"
 
 namespace quob::interp {
 namespace {

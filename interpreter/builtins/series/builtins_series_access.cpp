@@ -15,9 +15,9 @@
 #include "language/symbol_table.h"
 #include "language/type_table.h"
 #include "language/packed_index.h"
-#include "runtime/error_report.h"
+#include "runtime/errors/error_report.h"
 #include "runtime/missing_value.h"
-#include "runtime/name16.h"
+#include "runtime/text/name16.h"
 
 namespace quob::interp {
 namespace {

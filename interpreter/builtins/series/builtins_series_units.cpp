@@ -14,9 +14,9 @@
 #include "language/series.h"
 #include "language/series_tables.h"
 #include "runtime/file_utils.h"
-#include "runtime/standard_units.h"
-#include "runtime/string_utils.h"
-#include "runtime/unit.h"
+#include "runtime/units/standard_units.h"
+#include "runtime/text/string_utils.h"
+#include "runtime/units/unit.h"
 
 namespace quob::interp {
 namespace {

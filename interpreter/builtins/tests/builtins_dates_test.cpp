@@ -5,7 +5,7 @@
 
 #include "interpreter/testing/expression_body_fixture.h"
 #include "language/working_calendar.h"
-#include "runtime/calendar.h"
+#include "runtime/calendar/calendar.h"
 
 namespace quob::interp::testing_support {
 namespace {

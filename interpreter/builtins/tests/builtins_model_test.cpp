@@ -22,8 +22,8 @@
 #include "language/parmset.h"
 #include "language/predefined_types.h"
 #include "language/series_tables.h"
-#include "runtime/error_report.h"
-#include "runtime/memory_manager.h"
+#include "runtime/errors/error_report.h"
+#include "runtime/memory/memory_manager.h"
 
 namespace quob::interp {
 namespace {

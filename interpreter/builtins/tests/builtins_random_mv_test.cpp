@@ -5,7 +5,7 @@
 
 #include "interpreter/testing/expression_body_fixture.h"
 #include "numerics/random_generator.h"
-#include "runtime/memory_manager.h"
+#include "runtime/memory/memory_manager.h"
 
 namespace quob::interp::testing_support {
 namespace {

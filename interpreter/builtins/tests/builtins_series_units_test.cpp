@@ -6,8 +6,8 @@
 #include "language/series.h"
 #include "language/series_tables.h"
 #include "runtime/file_utils.h"
-#include "runtime/standard_units.h"
-#include "runtime/unit.h"
+#include "runtime/units/standard_units.h"
+#include "runtime/units/unit.h"
 
 namespace quob::interp::testing_support {
 namespace {

@@ -11,8 +11,8 @@
 #include "language/series.h"
 #include "language/series_tables.h"
 #include "numerics/random_generator.h"
-#include "runtime/graph_parameter_table.h"
-#include "runtime/memory_handle.h"
+#include "runtime/settings/graph_parameter_table.h"
+#include "runtime/memory/memory_handle.h"
 
 namespace quob::interp::testing_support {
 namespace {

@@ -11,10 +11,10 @@
 #include "interpreter/reader/instruction_lookup.h"
 #include "interpreter/reader/option_parser.h"
 #include "interpreter/reader/parameter_descriptors.h"
-#include "runtime/memory_manager.h"
+#include "runtime/memory/memory_manager.h"
 #include "interpreter/blocks/supplementary_cards.h"
 #include "interpreter/testing/program_test_util.h"
-#include "runtime/cleanup_handlers.h"
+#include "runtime/errors/cleanup_handlers.h"
 
 namespace quob::interp::testing {
 namespace {

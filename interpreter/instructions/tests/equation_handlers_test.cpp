@@ -26,9 +26,9 @@
 #include "language/predefined_types.h"
 #include "language/series_tables.h"
 #include "language/symbol_table.h"
-#include "runtime/cleanup_handlers.h"
-#include "runtime/error_report.h"
-#include "runtime/memory_manager.h"
+#include "runtime/errors/cleanup_handlers.h"
+#include "runtime/errors/error_report.h"
+#include "runtime/memory/memory_manager.h"
 
 namespace quob::interp {
 namespace {

@@ -10,7 +10,7 @@
 #include "language/equation.h"
 #include "language/matrix.h"
 #include "language/symbol_table.h"
-#include "runtime/error_report.h"
+#include "runtime/errors/error_report.h"
 
 namespace quob::interp {
 namespace {

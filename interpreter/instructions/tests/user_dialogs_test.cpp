@@ -9,7 +9,7 @@
 #include "interpreter/instructions/interpreter_handlers.h"
 #include "interpreter/instructions/user_dialogs.h"
 #include "interpreter/testing/program_test_util.h"
-#include "runtime/error_report.h"
+#include "runtime/errors/error_report.h"
 #include "runtime/progress_hooks.h"
 
 namespace quob::interp::testing {

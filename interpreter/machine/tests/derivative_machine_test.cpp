@@ -16,7 +16,7 @@
 #include "language/matrix.h"
 #include "language/predefined_types.h"
 #include "language/series.h"
-#include "runtime/memory_manager.h"
+#include "runtime/memory/memory_manager.h"
 #include "runtime/missing_value.h"
 
 namespace quob::interp {

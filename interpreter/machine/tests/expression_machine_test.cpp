@@ -12,7 +12,7 @@
 #include "interpreter/testing/machine_test_util.h"
 #include "language/matrix.h"
 #include "language/predefined_types.h"
-#include "runtime/memory_manager.h"
+#include "runtime/memory/memory_manager.h"
 #include "runtime/missing_value.h"
 
 namespace quob::interp {

@@ -15,7 +15,7 @@
 #include "interpreter/testing/machine_test_util.h"
 #include "language/predefined_types.h"
 #include "numerics/random_generator.h"
-#include "runtime/memory_manager.h"
+#include "runtime/memory/memory_manager.h"
 #include "runtime/missing_value.h"
 
 namespace quob::interp {

@@ -7,8 +7,8 @@
 #include "interpreter/reader/instruction_lookup.h"
 #include "interpreter/reader/option_descriptors.h"
 #include "interpreter/reader/option_names.h"
-#include "runtime/error_report.h"
-#include "runtime/text_source.h"
+#include "runtime/errors/error_report.h"
+#include "runtime/text/text_source.h"
 
 namespace quob::interp {
 namespace {

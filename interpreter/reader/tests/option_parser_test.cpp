@@ -13,7 +13,7 @@
 #include "language/matrix.h"
 #include "language/predefined_types.h"
 #include "language/symbol_table.h"
-#include "runtime/text_source.h"
+#include "runtime/text/text_source.h"
 
 namespace quob::interp::testing {
 namespace {

@@ -5,7 +5,7 @@
 #include "interpreter/blocks/supplementary_cards.h"
 #include "interpreter/testing/program_test_util.h"
 #include "language/symbol_table.h"
-#include "runtime/text_source.h"
+#include "runtime/text/text_source.h"
 
 namespace quob::interp::testing {
 namespace {

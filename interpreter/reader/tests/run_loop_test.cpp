@@ -9,7 +9,7 @@
 #include "interpreter/machine/eval_stack.h"
 #include "interpreter/testing/program_test_util.h"
 #include "language/symbol_table.h"
-#include "runtime/refused_allocation.h"
+#include "runtime/memory/refused_allocation.h"
 
 namespace quob::interp::testing {
 namespace {

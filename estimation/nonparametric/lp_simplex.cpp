@@ -1,0 +1,243 @@
+// The two-phase revised simplex method: the basis is factored afresh at every iteration.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "estimation/nonparametric/linear_programming.h"
+#include "numerics/lu.h"
+
+namespace quob::estimation {
+namespace {
+
+using Index = std::int64_t;
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+// The columns [A | slacks | artificials] of one program and the simplex state over them.
+class Simplex {
+ public:
+  Simplex(const double* a, const double* b, const ProgramRows& rows)
+      : a_(a), b_(b), n_(rows.n), m_(rows.m), e_(rows.equalities), g_(rows.greater), p_(rows.non_negative),
+        slacks_(rows.m - rows.equalities), lu_(static_cast<std::size_t>(m_ * m_)), perm_(static_cast<std::size_t>(m_)),
+        scale_(static_cast<std::size_t>(m_)), work_(static_cast<std::size_t>(m_)), xb_(static_cast<std::size_t>(m_)),
+        y_(static_cast<std::size_t>(m_)), h_(static_cast<std::size_t>(m_)), cost_(static_cast<std::size_t>(n_ + slacks_ + m_), 0.0) {}
+
+  Index Structural() const { return n_; }
+  bool Artificial(Index j) const { return j >= n_ + slacks_; }
+  bool Free(Index j) const { return j >= p_ && j < n_; }
+
+  // Column j into out (m values).
+  void Column(Index j, double* out) const {
+    if (j < n_) {
+      std::copy(a_ + j * m_, a_ + (j + 1) * m_, out);
+      return;
+    }
+    std::fill(out, out + m_, 0.0);
+    if (j < n_ + slacks_) {
+      const Index s = j - n_, row = e_ + s;
+      out[row] = row >= m_ - g_ ? -1.0 : 1.0;
+    } else {
+      out[j - n_ - slacks_] = 1.0;
+    }
+  }
+
+  // Factors the basis and forms x_B and y; false when the basis is singular.
+  bool Factor() {
+    for (Index k = 0; k < m_; ++k) Column(basis[static_cast<std::size_t>(k)], lu_.data() + k * m_);
+    std::int16_t status = 0;
+    std::int32_t sign = 0;
+    if (m_ > 0) numerics::LUDecompose(&status, lu_.data(), m_, perm_.data(), scale_.data(), &sign);
+    if (m_ > 0 && status == 0) return false;
+    std::copy(b_, b_ + m_, xb_.begin());
+    Solve(xb_.data(), false);
+    for (Index k = 0; k < m_; ++k) y_[static_cast<std::size_t>(k)] = cost_[static_cast<std::size_t>(basis[static_cast<std::size_t>(k)])];
+    Solve(y_.data(), true);
+    return true;
+  }
+
+  void Solve(double* v, bool transposed) {
+    if (m_ > 0) numerics::LUSolve(lu_.data(), v, m_, perm_.data(), work_.data(), transposed);
+  }
+
+  // Reduced cost of column j; h receives B^-1 a_j.
+  double Reduced(Index j) {
+    Column(j, h_.data());
+    double d = cost_[static_cast<std::size_t>(j)];
+    for (Index i = 0; i < m_; ++i) d -= h_[static_cast<std::size_t>(i)] * y_[static_cast<std::size_t>(i)];
+    return d;
+  }
+  // Replaces h by B^-1 h and returns its norm.
+  double Transform() {
+    Solve(h_.data(), false);
+    double s = 0.0;
+    for (double v : h_) s += v * v;
+    return std::sqrt(s);
+  }
+
+  void Swap(Index row, std::size_t position) { std::swap(basis[static_cast<std::size_t>(row)], nonbasic[position]); }
+
+  // x = 0 and each basic structural column's value into its variable.
+  void Extract(double* x) const {
+    std::fill(x, x + n_, 0.0);
+    for (Index k = 0; k < m_; ++k)
+      if (basis[static_cast<std::size_t>(k)] < n_) x[basis[static_cast<std::size_t>(k)]] = xb_[static_cast<std::size_t>(k)];
+  }
+
+  int PhaseOne(Index limit, double tol);
+  int PhaseTwo(const double* c, Index limit, double tol);
+
+  std::vector<Index> basis, nonbasic;
+  const double* a_;
+  const double* b_;
+  Index n_, m_, e_, g_, p_, slacks_;
+  std::vector<double> lu_;
+  std::vector<Index> perm_;
+  std::vector<double> scale_, work_;
+  std::vector<double> xb_, y_, h_, cost_;
+};
+
+int Simplex::PhaseOne(Index limit, double tol) {
+  const Index columns = n_ + slacks_;
+  basis.resize(static_cast<std::size_t>(m_));
+  nonbasic.resize(static_cast<std::size_t>(columns));
+  for (Index k = 0; k < m_; ++k) basis[static_cast<std::size_t>(k)] = columns + k;
+  for (Index j = 0; j < columns; ++j) nonbasic[static_cast<std::size_t>(j)] = j;
+  std::fill(cost_.begin(), cost_.end(), 0.0);
+  std::fill(cost_.begin() + columns, cost_.end(), 1.0);
+  if (limit <= 0) return kSimplexLimit;
+  Index pivots = 0;
+  for (;;) {
+    if (!Factor()) return kProgramInfeasible;
+    std::size_t chosen = nonbasic.size();
+    double best = kInfinity;
+    bool negative = false;
+    for (std::size_t q = 0; q < nonbasic.size(); ++q) {
+      const Index j = nonbasic[q];
+      double d = Reduced(j);
+      const bool flip = Free(j) && d > 0.0;
+      if (flip) d = -d;
+      if (d < 0.0) d /= Transform() + 1.0;
+      if (d < best - tol || (std::fabs(d - best) <= tol && !Artificial(j))) {
+        best = d;
+        chosen = q;
+        negative = flip;
+      }
+    }
+    Index leaving = -1;
+    if (chosen == nonbasic.size() || best >= -tol) {
+      // Optimal for phase I; an artificial column left basic at a zero level gives way
+      // to the first non-basic structural column that can take its row (none: the row
+      // is redundant and the artificial stays).
+      std::size_t q = nonbasic.size();
+      Index row = -1;
+      for (Index k = 0; k < m_ && q == nonbasic.size(); ++k) {
+        if (!Artificial(basis[static_cast<std::size_t>(k)]) || std::fabs(xb_[static_cast<std::size_t>(k)]) >= tol) continue;
+        for (std::size_t i = 0; i < nonbasic.size() && q == nonbasic.size(); ++i) {
+          if (nonbasic[i] >= n_) continue;
+          Column(nonbasic[i], h_.data());
+          Transform();
+          if (std::fabs(h_[static_cast<std::size_t>(k)]) > tol) q = i, row = k;
+        }
+      }
+      if (q == nonbasic.size()) break;
+      chosen = q;
+      leaving = row;
+    } else {
+      Column(nonbasic[chosen], h_.data());
+      Transform();
+      if (negative)
+        for (double& v : h_) v = -v;
+      double ratio = kInfinity;
+      for (Index k = 0; k < m_; ++k) {
+        const Index j = basis[static_cast<std::size_t>(k)];
+        const double hk = h_[static_cast<std::size_t>(k)], xk = xb_[static_cast<std::size_t>(k)];
+        bool candidate;
+        if (!Free(j)) candidate = hk >= tol;
+        else candidate = (xk >= 0.0 && (xk == 0.0 || hk >= tol)) || (xk < 0.0 && hk <= -tol);
+        if (!candidate) continue;
+        const double r = (std::fabs(xk) + tol) / std::fabs(hk);
+        if (r >= 0.0 && r < ratio) {
+          ratio = r;
+          leaving = k;
+        }
+      }
+      if (leaving < 0) return kProgramUnbounded;
+    }
+    Swap(leaving, chosen);
+    if (++pivots >= limit) return kSimplexLimit;
+  }
+  for (Index k = 0; k < m_; ++k)
+    if (Artificial(basis[static_cast<std::size_t>(k)]) && std::fabs(xb_[static_cast<std::size_t>(k)]) > tol) return kProgramInfeasible;
+  std::erase_if(nonbasic, [&](Index j) { return Artificial(j); });
+  return kProgramSolved;
+}
+
+int Simplex::PhaseTwo(const double* c, Index limit, double tol) {
+  std::fill(cost_.begin(), cost_.end(), 0.0);
+  std::copy(c, c + n_, cost_.begin());
+  if (limit < 0) return kSimplexLimit;
+  Index iterations = 0;
+  for (;;) {
+    ++iterations;
+    if (!Factor()) return kProgramSingular;
+    std::size_t chosen = nonbasic.size();
+    double best = 0.0;
+    for (std::size_t q = 0; q < nonbasic.size(); ++q) {
+      double d = Reduced(nonbasic[q]);
+      if (d < 0.0) d /= Transform() + 1.0;
+      if (d < best) {
+        best = d;
+        chosen = q;
+      }
+    }
+    if (chosen == nonbasic.size() || best >= -tol) return kProgramSolved;
+    Column(nonbasic[chosen], h_.data());
+    Transform();
+    Index leaving = -1;
+    double ratio = kInfinity;
+    for (Index k = 0; k < m_; ++k) {
+      const double w = h_[static_cast<std::size_t>(k)];
+      if (w <= 0.0) continue;
+      const double r = (std::fabs(xb_[static_cast<std::size_t>(k)]) + tol) / w;
+      if (r < ratio) {
+        ratio = r;
+        leaving = k;
+      }
+    }
+    if (leaving < 0) return kProgramUnbounded;
+    Swap(leaving, chosen);
+    if (iterations > limit) return kSimplexLimit;
+  }
+}
+
+}  // namespace
+
+int LPSimplex(double* x, const double* c, const ProgramRows& rows, std::int64_t limit, bool feasible_only,
+              double tol, double* minimum, double* multipliers) {
+  const Index n = rows.n, m = rows.m;
+  // An equality row with a negative right-hand side is negated so that the artificial
+  // start is a basis at a non-negative level; its multiplier is negated back.
+  std::vector<double> a(rows.a, rows.a + n * m), b(rows.b, rows.b + m);
+  std::vector<bool> negated(static_cast<std::size_t>(m), false);
+  for (Index i = 0; i < rows.equalities; ++i)
+    if (b[static_cast<std::size_t>(i)] < 0.0) {
+      negated[static_cast<std::size_t>(i)] = true;
+      b[static_cast<std::size_t>(i)] = -b[static_cast<std::size_t>(i)];
+      for (Index j = 0; j < n; ++j) a[static_cast<std::size_t>(i + j * m)] = -a[static_cast<std::size_t>(i + j * m)];
+    }
+  Simplex s(a.data(), b.data(), rows);
+  int status = s.PhaseOne(limit, tol);
+  s.Extract(x);
+  if (status != kProgramSolved || feasible_only) return status;
+  status = s.PhaseTwo(c, limit, tol);
+  if (status != kProgramSolved) return status;
+  s.Extract(x);
+  double f = 0.0;
+  for (Index j = 0; j < n; ++j) f += c[j] * x[j];
+  *minimum = f;
+  if (multipliers != nullptr)
+    for (Index i = 0; i < m; ++i) multipliers[i] = negated[static_cast<std::size_t>(i)] ? -s.y_[static_cast<std::size_t>(i)] : s.y_[static_cast<std::size_t>(i)];
+  return kProgramSolved;
+}
+
+}  // namespace quob::estimation

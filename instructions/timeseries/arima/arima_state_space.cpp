@@ -1,0 +1,335 @@
+// The ARMA model in state-space form for the exact likelihood: the companion transition
+// of the AR product, the psi weights of the shocks, the stationary presample variance,
+// and the Kalman passes that give innovations.
+#include <algorithm>
+#include <cmath>
+
+#include "instructions/timeseries/arima/arima_model.h"
+#include "numerics/lu.h"
+#include "numerics/packed_kernels.h"
+#include "numerics/polynomial_roots.h"
+#include "numerics/qz.h"
+#include "runtime/missing_value.h"
+
+namespace quob::timeseries {
+namespace {
+
+using numerics::PackedIndex;
+
+// Smallest root modulus of 1 + sum c_k z^(lag_k / step) (equal lags added); 0 when the
+// roots cannot be found.
+double SmallestRoot(const ArimaLagList& list, const double* x, std::int64_t step) {
+  if (list.lags.empty()) return 1e300;
+  const std::int64_t q = list.Largest() / step;
+  std::vector<double> c(static_cast<std::size_t>(q + 1), 0.0);
+  c[0] = 1.0;
+  for (std::size_t i = 0; i < list.lags.size(); ++i)
+    c[static_cast<std::size_t>(list.lags[i] / step)] += x[list.offset + static_cast<std::int64_t>(i)];
+  std::int64_t degree = q;
+  while (degree > 0 && c[static_cast<std::size_t>(degree)] == 0.0) --degree;
+  if (degree == 0) return 1e300;
+  std::vector<numerics::Complex> work(static_cast<std::size_t>(degree + 1)), roots(static_cast<std::size_t>(degree));
+  numerics::RealPolynomial poly{c.data(), work.data(), degree};
+  numerics::Complex* out = roots.data();
+  if (numerics::PolynomialRoots(poly, out) != 0) return 0.0;
+  return std::hypot(out[degree - 1].re, out[degree - 1].im);
+}
+
+// M(z) = theta(z) Theta(z) has every root of modulus 0.99 or more: theta's roots in z,
+// Theta's in w = z^s (modulus 0.99^s), which keeps the root searches at low degree.
+bool MAInvertible(const ArimaModel& m) {
+  const double* x = m.coefficients.data();
+  if (SmallestRoot(m.ma, x, 1) < 0.99) return false;
+  return SmallestRoot(m.sma, x, m.span) >= std::pow(0.99, static_cast<double>(m.span));
+}
+
+// The stationary P of P = T P T' + Q for the companion T (last row a_l at column r - l),
+// solved over the packed unknowns; false when singular or a diagonal element is negative.
+bool StationaryVariance(ArimaModel& m, const std::vector<double>& a) {
+  const std::int64_t r = m.r, size = r * (r + 1) / 2;
+  std::vector<double>& M = m.lyapunov;
+  std::vector<double>& b = m.lyapunov_rhs;
+  M.assign(static_cast<std::size_t>(size * size), 0.0);
+  b.assign(m.noise.begin(), m.noise.end());
+  // Nonzeros of row i of T: (column, value).
+  auto row_terms = [&](std::int64_t i, std::int64_t* cols, double* vals) -> std::int64_t {
+    if (i < r - 1) {
+      cols[0] = i + 1;
+      vals[0] = 1.0;
+      return 1;
+    }
+    std::int64_t k = 0;
+    for (std::int64_t l = 1; l <= r; ++l)
+      if (a[static_cast<std::size_t>(l)] != 0.0) {
+        cols[k] = r - l;
+        vals[k++] = a[static_cast<std::size_t>(l)];
+      }
+    return k;
+  };
+  std::vector<std::int64_t> ci(static_cast<std::size_t>(r)), cj(static_cast<std::size_t>(r));
+  std::vector<double> vi(static_cast<std::size_t>(r)), vj(static_cast<std::size_t>(r));
+  for (std::int64_t i = 0; i < r; ++i) {
+    const std::int64_t ni = row_terms(i, ci.data(), vi.data());
+    for (std::int64_t j = 0; j <= i; ++j) {
+      const std::int64_t row = PackedIndex(i, j);
+      M[static_cast<std::size_t>(row + row * size)] += 1.0;
+      const std::int64_t nj = row_terms(j, cj.data(), vj.data());
+      for (std::int64_t p = 0; p < ni; ++p)
+        for (std::int64_t q = 0; q < nj; ++q) {
+          const std::int64_t x = ci[static_cast<std::size_t>(p)], y = cj[static_cast<std::size_t>(q)];
+          const std::int64_t col = x >= y ? PackedIndex(x, y) : PackedIndex(y, x);
+          M[static_cast<std::size_t>(row + col * size)] -= vi[static_cast<std::size_t>(p)] * vj[static_cast<std::size_t>(q)];
+        }
+    }
+  }
+  std::int16_t status = 0;
+  std::int32_t sign = 0;
+  m.perm.assign(static_cast<std::size_t>(size), 0);
+  m.scale.assign(static_cast<std::size_t>(size), 0.0);
+  numerics::LUDecompose(&status, M.data(), size, m.perm.data(), m.scale.data(), &sign);
+  if (status == 0) return false;
+  std::vector<double> work(static_cast<std::size_t>(size));
+  numerics::LUSolve(M.data(), b.data(), size, m.perm.data(), work.data(), false);
+  for (std::int64_t i = 0; i < r; ++i)
+    if (!(b[static_cast<std::size_t>(PackedIndex(i, i))] >= 0.0)) return false;
+  m.initial.assign(b.begin(), b.end());
+  return true;
+}
+
+// Entries after which the prediction variance has settled (the gain and f stay fixed to
+// 1e-13 relative), so the filter may stop propagating it; 0 when it does not settle within
+// the range. The Riccati recursion does not depend on the data.
+std::int64_t SteadyStateLimit(ArimaModel& m) {
+  const std::int64_t r = m.r, length = m.end - m.start + 1;
+  if (r == 0) return 0;
+  std::vector<double> P(static_cast<std::size_t>(r * r)), Pp(P.size()), TP(P.size()), previous(static_cast<std::size_t>(r), 0.0);
+  for (std::int64_t i = 0; i < r; ++i)
+    for (std::int64_t j = 0; j < r; ++j) P[static_cast<std::size_t>(i + j * r)] = numerics::SymmetricAt(m.initial.data(), i, j);
+  const double* T = m.transition.data();
+  for (std::int64_t t = 0; t < length; ++t) {
+    // Pp = T P T' + Q.
+    for (std::int64_t j = 0; j < r; ++j)
+      for (std::int64_t i = 0; i < r; ++i) {
+        double s = 0;
+        for (std::int64_t k = 0; k < r; ++k) s += T[i + k * r] * P[static_cast<std::size_t>(k + j * r)];
+        TP[static_cast<std::size_t>(i + j * r)] = s;
+      }
+    for (std::int64_t j = 0; j < r; ++j)
+      for (std::int64_t i = 0; i < r; ++i) {
+        double s = numerics::SymmetricAt(m.noise.data(), i, j);
+        for (std::int64_t k = 0; k < r; ++k) s += TP[static_cast<std::size_t>(i + k * r)] * T[j + k * r];
+        Pp[static_cast<std::size_t>(i + j * r)] = s;
+      }
+    const double f = Pp[0];
+    if (!(f > 0)) return 0;
+    double change = 0;
+    for (std::int64_t i = 0; i < r; ++i) change = std::max(change, std::fabs(Pp[static_cast<std::size_t>(i)] - previous[static_cast<std::size_t>(i)]));
+    for (std::int64_t i = 0; i < r; ++i) previous[static_cast<std::size_t>(i)] = Pp[static_cast<std::size_t>(i)];
+    if (t > 0 && change <= 1e-13 * f) return t + 1;
+    for (std::int64_t j = 0; j < r; ++j)
+      for (std::int64_t i = 0; i < r; ++i)
+        P[static_cast<std::size_t>(i + j * r)] = Pp[static_cast<std::size_t>(i + j * r)] - Pp[static_cast<std::size_t>(i)] * Pp[static_cast<std::size_t>(j)] / f;
+  }
+  return 0;
+}
+
+// The Kalman filter of a fully observed range for the companion form, written out: the
+// prediction uses the shift structure of the transition, the variance stops being
+// propagated once it has settled, as the engine does with its covariance limit. Fills
+// out with v/sqrt(f) and the engine's accumulators with the likelihood sums.
+bool CompanionFilter(ArimaModel& m, const ArimaArray& z, ArimaArray& out) {
+  const std::int64_t r = m.r;
+  KalmanModel& k = m.kalman;
+  const auto R = static_cast<std::size_t>(r);
+  std::vector<double>& x = k.x;
+  std::vector<double>& xp = k.xp;
+  std::vector<double>& P = k.S;
+  std::vector<double>& Pp = k.Sp;
+  std::vector<double>& gain = k.gain;
+  std::fill(x.begin(), x.end(), 0.0);
+  for (std::int64_t i = 0; i < r; ++i)
+    for (std::int64_t j = 0; j < r; ++j) P[static_cast<std::size_t>(i + j * r)] = numerics::SymmetricAt(m.initial.data(), i, j);
+  const double* a = m.ar_row.data();
+  double ssr = 0, logdet = 0, f = m.variance, log_f = std::log(f), inv_sqrt_f = 1.0 / std::sqrt(f);
+  std::int64_t count = 0;
+  bool settled = r == 0;
+  std::vector<double>& tp = k.tmp;
+  std::vector<double>& previous = k.pc;  // the first column of the last Pp
+  std::fill(previous.begin(), previous.end(), 0.0);
+  for (std::int64_t t = m.start; t <= m.end; ++t) {
+    // xp = T x.
+    double last = 0;
+    for (std::int64_t l = 1; l <= r; ++l) last += a[l] * x[R - static_cast<std::size_t>(l)];
+    for (std::int64_t i = 0; i + 1 < r; ++i) xp[static_cast<std::size_t>(i)] = x[static_cast<std::size_t>(i + 1)];
+    if (r > 0) xp[R - 1] = last;
+    if (!settled) {
+      // TP (rows of P shifted up, last row the a-combination), then Pp = TP T' + Q.
+      for (std::int64_t j = 0; j < r; ++j) {
+        for (std::int64_t i = 0; i + 1 < r; ++i) tp[static_cast<std::size_t>(i + j * r)] = P[static_cast<std::size_t>(i + 1 + j * r)];
+        double v = 0;
+        for (std::int64_t l = 1; l <= r; ++l) v += a[l] * P[static_cast<std::size_t>(r - l + j * r)];
+        tp[static_cast<std::size_t>(r - 1 + j * r)] = v;
+      }
+      double change = 0;
+      for (std::int64_t i = 0; i < r; ++i) {
+        for (std::int64_t j = 0; j <= i; ++j) {
+          double v = j + 1 < r ? tp[static_cast<std::size_t>(i + (j + 1) * r)] : 0.0;
+          if (j + 1 >= r)
+            for (std::int64_t l = 1; l <= r; ++l) v += a[l] * tp[static_cast<std::size_t>(i + (r - l) * r)];
+          v += m.noise[static_cast<std::size_t>(numerics::PackedIndex(i, j))];
+          Pp[static_cast<std::size_t>(i + j * r)] = Pp[static_cast<std::size_t>(j + i * r)] = v;
+        }
+      }
+      f = Pp[0];
+      if (!(f > 0) || !std::isfinite(f)) return false;
+      for (std::int64_t i = 0; i < r; ++i) {
+        const double g = Pp[static_cast<std::size_t>(i)] / f;
+        change = std::max(change, std::fabs(Pp[static_cast<std::size_t>(i)] - previous[static_cast<std::size_t>(i)]));
+        previous[static_cast<std::size_t>(i)] = Pp[static_cast<std::size_t>(i)];
+        gain[static_cast<std::size_t>(i)] = g;
+      }
+      for (std::int64_t j = 0; j < r; ++j)
+        for (std::int64_t i = 0; i < r; ++i)
+          P[static_cast<std::size_t>(i + j * r)] = Pp[static_cast<std::size_t>(i + j * r)] - Pp[static_cast<std::size_t>(i)] * Pp[static_cast<std::size_t>(j)] / f;
+      settled = t > m.start && change <= 1e-13 * f;
+      log_f = std::log(f);
+      inv_sqrt_f = 1.0 / std::sqrt(f);
+    }
+    const double zt = z[t];
+    const double v = zt - (r > 0 ? xp[0] : 0.0);
+    for (std::int64_t i = 0; i < r; ++i) x[static_cast<std::size_t>(i)] = xp[static_cast<std::size_t>(i)] + gain[static_cast<std::size_t>(i)] * v;
+    const double u = v * inv_sqrt_f;
+    out[t] = u;
+    ssr += u * u;
+    logdet += log_f;
+    ++count;
+  }
+  k.ssr = ssr;
+  k.logdet_sum = logdet;
+  k.counted_components = count;
+  k.constant = -static_cast<double>(count) * 0.9189385332046728;
+  k.free_states = 0;
+  k.FinishLikelihood(m.final_mode && !m.fixed_variance ? kVarianceConcentrated : kVarianceKnown);
+  return runtime::IsValidValue(k.function_value);
+}
+
+}  // namespace
+
+void KalmanSetup(ArimaModel& m) {
+  std::int64_t ar_span = 0, ma_span = 0;
+  ar_span = m.ar.Largest() + m.sar.Largest() + (m.differencing_in_model ? m.differencing_span : 0);
+  ma_span = m.ma.Largest() + m.sma.Largest();
+  m.r = ar_span;
+  if (m.r < ma_span + 1) m.r = ma_span == 0 ? ar_span : ma_span + 1;
+  const std::int64_t r = m.r;
+  KalmanModel& k = m.kalman;
+  k.Init(r, 0, 1, 0);
+  k.presample = kPresampleX0;
+  m.transition.assign(static_cast<std::size_t>(r * r), 0.0);
+  m.noise.assign(static_cast<std::size_t>(r * (r + 1) / 2), 0.0);
+  m.initial = m.noise;
+  m.observation.assign(static_cast<std::size_t>(std::max<std::int64_t>(r, 1)), 0.0);
+  if (r > 0) m.observation[0] = 1.0;
+  m.psi.assign(static_cast<std::size_t>(std::max<std::int64_t>(r, 1)), 0.0);
+  k.A = {&FixedArray, m.transition.data()};
+  k.SW = {&FixedArray, m.noise.data()};
+  k.SX0 = {&FixedArray, m.initial.data()};
+  k.C = {&FixedArray, m.observation.data()};
+  if (r == 0) k.SV = {&FixedArray, &m.variance};
+  const std::int64_t length = m.end - m.start + 1;
+  m.kalman_v.assign(static_cast<std::size_t>(std::max<std::int64_t>(length, 0)), 0.0);
+  m.kalman_f = m.kalman_v;
+}
+
+bool ArmaStateSpace(ArimaModel& m) {
+  const std::int64_t r = m.r;
+  if (!MAInvertible(m)) return false;
+  if (r == 0) return true;
+  // a_l: the AR product's coefficients with their sign flipped, equal lags added.
+  std::vector<double> a(static_cast<std::size_t>(r + 1), 0.0), mcoef(static_cast<std::size_t>(r + 1), 0.0);
+  if (m.differencing_in_model) {
+    // P(L) Delta(L): the P terms (lag 0 included) times those of Delta.
+    for (const ArimaTerm& d : m.differencing) {
+      if (d.lag > 0) a[static_cast<std::size_t>(d.lag)] -= d.coefficient;
+      for (const ArimaTerm& t : m.ar_product) a[static_cast<std::size_t>(t.lag + d.lag)] -= t.coefficient * d.coefficient;
+    }
+  } else {
+    for (const ArimaTerm& t : m.ar_product) a[static_cast<std::size_t>(t.lag)] -= t.coefficient;
+  }
+  for (const ArimaTerm& t : m.ma_product)
+    if (t.lag <= r) mcoef[static_cast<std::size_t>(t.lag)] += t.coefficient;
+  m.ar_row = a;
+  std::fill(m.transition.begin(), m.transition.end(), 0.0);
+  for (std::int64_t i = 0; i + 1 < r; ++i) m.transition[static_cast<std::size_t>(i + (i + 1) * r)] = 1.0;
+  for (std::int64_t l = 1; l <= r; ++l) m.transition[static_cast<std::size_t>((r - 1) + (r - l) * r)] = a[static_cast<std::size_t>(l)];
+  m.psi[0] = 1.0;
+  for (std::int64_t i = 1; i < r; ++i) {
+    double v = mcoef[static_cast<std::size_t>(i)];
+    for (std::int64_t l = 1; l <= i; ++l) v += a[static_cast<std::size_t>(l)] * m.psi[static_cast<std::size_t>(i - l)];
+    m.psi[static_cast<std::size_t>(i)] = v;
+  }
+  const double s = m.fixed_variance ? m.variance : 1.0;
+  for (std::int64_t i = 0; i < r; ++i)
+    for (std::int64_t j = 0; j <= i; ++j)
+      m.noise[static_cast<std::size_t>(PackedIndex(i, j))] = s * m.psi[static_cast<std::size_t>(i)] * m.psi[static_cast<std::size_t>(j)];
+  if (m.differencing_in_model) {
+    // The stable combinations of the states, once: the differencing roots are the
+    // diffuse directions the engine starts without a prior.
+    if (m.g_rows < 0) {
+      numerics::QZWorkspace& ws = m.kalman.qz;
+      const std::int64_t c = numerics::QZDecompose(m.transition.data(), r, &ws);
+      if (c < 0) return false;
+      m.g_basis.assign(static_cast<std::size_t>(std::max<std::int64_t>(c * r, 1)), 0.0);
+      if (c > 0 && numerics::QZReorder(m.g_basis.data(), r, &ws) != 0) return false;
+      m.g_rows = c;
+      m.kalman.g_rows = c;
+      if (c > 0) m.kalman.G = {&FixedArray, m.g_basis.data()};
+      else m.kalman.presample = kPresampleDiffuse;
+    }
+    std::fill(m.initial.begin(), m.initial.end(), 0.0);
+    m.kalman.covariance_limit = 0;
+    return true;
+  }
+  if (!StationaryVariance(m, a)) return false;
+  // Without gaps the filter stops propagating the variance once it has settled.
+  m.kalman.covariance_limit = m.mask == nullptr && !m.has_missing ? SteadyStateLimit(m) : 0;
+  return true;
+}
+
+bool StandardizedInnovations(ArimaModel& m, const ArimaArray& z, ArimaArray& out) {
+  KalmanModel& k = m.kalman;
+  if (m.mask == nullptr && !m.has_missing && !m.engine_filter) {
+    if (!CompanionFilter(m, z, out)) return false;
+    m.mean_log_det = k.mean_log_det;
+    m.log_likelihood = k.function_value;
+    m.innovation_ssr = k.ssr;
+    m.likelihood_count = k.counted_components;
+    return true;
+  }
+  const double missing = runtime::MissingValue();
+  k.Y = {&SeriesValueOrNone, const_cast<double*>(z.values.data()) - z.first};
+  EntryBlock vb{m.start, 1, m.kalman_v.data()}, fb{m.start, 1, m.kalman_f.data()};
+  k.VHAT = {&EntryBlockDestination, &vb};
+  k.SVHAT = {&EntryBlockDestination, &fb};
+  k.variance_mode = m.final_mode && !m.fixed_variance ? kVarianceConcentrated : kVarianceKnown;
+  KalmanRange range;
+  range.first = m.start;
+  range.last = m.end;
+  KalmanFilterPass(k, range);
+  k.VHAT = {};
+  k.SVHAT = {};
+  if (!runtime::IsValidValue(k.function_value)) return false;
+  for (std::int64_t t = m.start; t <= m.end; ++t) {
+    if (!m.Included(t)) continue;
+    const double v = m.kalman_v[static_cast<std::size_t>(t - m.start)];
+    const double f = m.kalman_f[static_cast<std::size_t>(t - m.start)];
+    out[t] = runtime::IsValidValue(v) && runtime::IsValidValue(f) && f > 0 ? v / std::sqrt(f) : (runtime::IsValidValue(z[t]) ? 0.0 : missing);
+  }
+  m.mean_log_det = k.mean_log_det;
+  m.log_likelihood = k.function_value;
+  m.innovation_ssr = k.ssr;
+  m.likelihood_count = k.counted_components;
+  return true;
+}
+
+}  // namespace quob::timeseries

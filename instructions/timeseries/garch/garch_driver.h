@@ -1,0 +1,52 @@
+// The estimation driver shared by the one-series and multivariate GARCH models: optimiser
+// passes, per-entry derivatives of the log likelihood and the covariance of the estimates.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "estimation/optimise/optimizer.h"
+#include "estimation/optimise/parmset_binding.h"
+
+namespace quob::timeseries {
+
+//! What the driver needs of a GARCH likelihood.
+struct GarchLikelihood {
+  virtual ~GarchLikelihood() = default;
+  //! Minus the summed log likelihood (the missing value when unusable); per-entry log
+  //! likelihoods into out when given.
+  virtual double MinusLogLikelihood(const double* theta, double* out) = 0;
+  //! Entries of the sample.
+  virtual std::int64_t Length() const = 0;
+  //! Leading entries left out of the likelihood sum (and its gradient).
+  virtual std::int64_t Skipped() const { return 0; }
+  //! Per-entry +dl(t)/dtheta by an exact analytic evaluator; false when unusable.
+  virtual bool AnalyticScores(const double*, double*, double*) { return false; }
+};
+
+struct GarchRun {
+  GarchLikelihood* model = nullptr;
+  estimation::ParmsetBinding binding;
+  estimation::Optimizer record;
+  std::int64_t k = 0;                   // estimated parameters
+  bool analytic = false;                // ANA where the analytic scores are exact
+  std::vector<double> base, plus, minus, plus2, minus2;  // per-entry log likelihoods
+  std::vector<double> derivatives;      // k columns of the sample length
+  std::vector<double> hessian;          // HES, k x k
+  //! Groups of parameters tied by integrated variances: the first is set from the others.
+  std::vector<std::vector<std::int64_t>> integrated_groups;
+  double* Derivative(std::int64_t i) { return derivatives.data() + i * model->Length(); }
+};
+
+//! The likelihood at x with the PARMSET part stored first.
+double GarchObjective(GarchRun& run, const double* x, double* out);
+//! Per-entry derivatives at the optimiser's x (d_i(t) = +dl(t)/dtheta_i), the gradient and,
+//! when asked, the BHHH inverse or the first BFGS matrix.
+void GarchDerivatives(GarchRun& run, bool first, bool bhhh, bool initial_steps);
+//! One optimiser pass of the METHOD code with its iteration limit.
+void GarchRunPass(GarchRun& run, std::int32_t method, std::int64_t limit, double t0, bool trace);
+//! After a derivative-based pass: the packed covariance (BHHH outer product inverse or the
+//! projected inverse Hessian; sandwiched with ROBUST around middle, or the summed outer
+//! products when middle is empty; mapped under integrated variances).
+std::vector<double> GarchCovariance(GarchRun& run, bool robust, const std::vector<double>& middle);
+
+}  // namespace quob::timeseries

@@ -1,0 +1,366 @@
+#include <algorithm>
+#include <cmath>
+
+#include "instructions/timeseries/statespace/kalman_linear_algebra.h"
+#include "instructions/timeseries/statespace/kalman_model.h"
+#include "numerics/cholesky.h"
+#include "numerics/packed_kernels.h"
+#include "runtime/missing_value.h"
+
+namespace quob::timeseries {
+
+using namespace kalman_la;
+using numerics::PackedIndex;
+
+namespace {
+
+constexpr double kHalfLog2Pi = 0.9189385332046728;
+constexpr double kLogPi = 1.1447298858494002;
+
+// Sp = A S A' (S when A is absent), into out; work n x n.
+void Propagate(const double* a, const double* s, double* out, double* work, std::int64_t n) {
+  if (a == nullptr) {
+    std::copy(s, s + n * n, out);
+    return;
+  }
+  MultiplyFull(a, s, work, n, n, n);
+  MultiplyABt(work, a, out, n, n, n);
+  Symmetrize(out, n);
+}
+
+void AddShocks(KalmanModel& km, std::int64_t t) {
+  const double* sw = km.SW.At(t);
+  if (sw == nullptr) return;
+  const std::int64_t n = km.n;
+  if (!km.F.IsSet()) {
+    for (std::int64_t i = 0; i < n; ++i)
+      for (std::int64_t j = 0; j < n; ++j) km.Sp[static_cast<std::size_t>(i + j * n)] += numerics::SymmetricAt(sw, i, j);
+    return;
+  }
+  const double* f = km.F.At(t);
+  if (f == nullptr) return;
+  const std::int64_t k = km.k;
+  // F SW F', with SW expanded into tmp2 (k x k) and F SW into shock_load.
+  Unpack(sw, km.tmp2.data(), k);
+  std::vector<double>& fs = km.shock_load;
+  MultiplyFull(f, km.tmp2.data(), fs.data(), n, k, k);
+  for (std::int64_t j = 0; j < n; ++j)
+    for (std::int64_t i = 0; i < n; ++i) {
+      double s = 0.0;
+      for (std::int64_t l = 0; l < k; ++l) s += fs[static_cast<std::size_t>(i + l * n)] * f[j + l * n];
+      km.Sp[static_cast<std::size_t>(i + j * n)] += s;
+    }
+  Symmetrize(km.Sp.data(), n);
+}
+
+void Discount(KalmanModel& km, std::int64_t t) {
+  const double* dv = km.DISCOUNT.At(t);
+  if (dv == nullptr) return;
+  const std::int64_t n = km.n;
+  for (std::int64_t j = 0; j < n; ++j)
+    for (std::int64_t i = 0; i < n; ++i) {
+      const double div = km.discount_size == 1 ? dv[0] : std::sqrt(dv[i] * dv[j]);
+      km.Sp[static_cast<std::size_t>(i + j * n)] /= div;
+    }
+}
+
+void WriteExpanded(const KalmanModel& km, const double* compressed, double* full, double fill) {
+  std::int64_t a = 0;
+  for (std::int64_t i = 0; i < km.p; ++i)
+    full[i] = km.observed[static_cast<std::size_t>(i)] != 0 ? compressed[a++] : fill;
+}
+
+void WritePackedExpanded(const KalmanModel& km, const double* compressed_full, double* packed) {
+  thread_local std::vector<std::int64_t> pos;
+  pos.assign(static_cast<std::size_t>(km.p), -1);
+  std::int64_t a = 0;
+  for (std::int64_t i = 0; i < km.p; ++i)
+    if (km.observed[static_cast<std::size_t>(i)] != 0) pos[static_cast<std::size_t>(i)] = a++;
+  for (std::int64_t i = 0; i < km.p; ++i)
+    for (std::int64_t j = 0; j <= i; ++j) {
+      const std::int64_t pi = pos[static_cast<std::size_t>(i)], pj = pos[static_cast<std::size_t>(j)];
+      packed[PackedIndex(i, j)] = (pi >= 0 && pj >= 0) ? compressed_full[pi + pj * km.m] : 0.0;
+    }
+}
+
+// The gain of the observed components (n x m) as n x p, zero columns for the others.
+void WriteGainExpanded(const KalmanModel& km, double* full) {
+  const std::int64_t n = km.n;
+  std::int64_t a = 0;
+  for (std::int64_t i = 0; i < km.p; ++i) {
+    double* column = full + i * n;
+    if (km.observed[static_cast<std::size_t>(i)] != 0) {
+      std::copy_n(km.gain.begin() + a * n, n, column);
+      ++a;
+    } else {
+      std::fill_n(column, n, 0.0);
+    }
+  }
+}
+
+void AddLikelihood(KalmanModel& km, std::int64_t t, double o, double d) {
+  const std::int64_t m = km.m;
+  const double md = static_cast<double>(m);
+  ++km.counted_entries;
+  ++km.nobs;
+  if (km.variance_mode == kVarianceChiSquared) {
+    if (const double* vd = km.VDISCOUNT.At(t)) {
+      km.nu *= vd[0];
+      km.nus2 *= vd[0];
+    }
+    if (km.nu > 0) {
+      const double nu = km.nu, s2 = km.nus2 / nu;
+      km.loglik_sum += std::lgamma(0.5 * (nu + md)) - std::lgamma(0.5 * nu) - 0.5 * md * (std::log(nu) + kLogPi) -
+                       0.5 * (md * std::log(s2) + d) - 0.5 * (nu + md) * std::log1p(o / (nu * s2));
+    }
+    km.nus2 += o;
+    km.nu += md;
+  } else {
+    km.loglik_sum += -0.5 * o - (md * kHalfLog2Pi + 0.5 * d);
+  }
+  km.logdet_sum += d;
+  km.ssr += o;
+  km.counted_components += m;
+  km.constant -= md * kHalfLog2Pi;
+}
+
+// Factor F (fc, m x m) into the lower L^-1 (finv, full); false when singular.
+bool FactorPredictionVariance(KalmanModel& km, double* log_det) {
+  const std::int64_t m = km.m;
+  if (m == 1) {
+    const double f = km.fc[0];
+    if (!(f > 0.0) || !runtime::IsValidValue(f)) return false;
+    *log_det = std::log(f);
+    km.finv[0] = 1.0 / std::sqrt(f);
+    return true;
+  }
+  std::vector<double>& packed = km.fpacked;
+  Pack(km.fc.data(), packed.data(), m);
+  const std::int64_t rank = numerics::CholeskyFactor(packed.data(), m, numerics::kCholeskyInverseFactor, log_det);
+  if (rank < m) return false;
+  Unpack(packed.data(), km.finv.data(), m, true);
+  return true;
+}
+
+}  // namespace
+
+void KalmanFilterPass(KalmanModel& km, const KalmanRange& range) {
+  const std::int64_t n = km.n, t0 = range.first;
+  const double missing = runtime::MissingValue();
+  km.InitPresample(t0);
+  km.loglik_sum = km.logdet_sum = km.constant = km.ssr = 0.0;
+  km.counted_entries = km.counted_components = km.singular_entries = km.nobs = 0;
+  km.nu = km.prior_df;
+  km.nus2 = km.prior_df * km.prior_scale;
+  km.failure = 0;
+  if (km.diffuse_rank > 0) km.Sinf0 = km.Sinf;
+  km.last_diffuse = t0 - 1;
+  const std::int64_t l_end = km.covariance_limit > 0 ? t0 + km.covariance_limit - 1 : range.last + 1;
+  if (km.pass_kind == kPassSmoother) km.AllocateSmootherStore(range);
+  bool have_factor = false;
+  std::vector<double> svhat_prev(static_cast<std::size_t>(km.p * (km.p + 1) / 2), 0.0);
+  std::vector<double> e(static_cast<std::size_t>(std::max<std::int64_t>(km.p, 1)));
+
+  for (std::int64_t t = t0; t <= range.last; ++t) {
+    km.Hook(kHookPre, km.x.data(), km.S.data());
+    const double* a = km.A.At(t);
+    if (km.pass_kind == kPassControl) {
+      // Closed loop under u(t) = G(t)'x(t-1): transition A + B G' (I + B G' without A).
+      const double* b = km.B.At(t);
+      const double* g = km.control_gain.At(t);
+      if (a != nullptr) std::copy(a, a + n * n, km.at.begin());
+      else Identity(km.at.data(), n);
+      if (b != nullptr && g != nullptr)
+        for (std::int64_t c2 = 0; c2 < n; ++c2)
+          for (std::int64_t r = 0; r < n; ++r) {
+            double s = 0.0;
+            for (std::int64_t l = 0; l < km.d; ++l) s += b[r + l * n] * g[c2 + l * n];
+            km.at[static_cast<std::size_t>(r + c2 * n)] += s;
+          }
+      a = km.at.data();
+    }
+    const bool propagate = t <= l_end;
+    if (t == t0 && km.presample == kPresampleX1) {
+      km.xp = km.x;
+      km.Sp = km.S;
+      km.Sinfp = km.Sinf;
+      if (km.diffuse_rank > 0) km.last_diffuse = t;
+    } else {
+      if (a != nullptr) {
+        MultiplyFull(a, km.x.data(), km.xp.data(), n, n, 1);
+      } else {
+        km.xp = km.x;
+      }
+      if (const double* z = km.Z.At(t))
+        for (std::int64_t i = 0; i < n; ++i) km.xp[static_cast<std::size_t>(i)] += z[i];
+      if (propagate) {
+        Propagate(a, km.S.data(), km.Sp.data(), km.tmp.data(), n);
+        Discount(km, t);
+        AddShocks(km, t);
+      }
+      if (km.diffuse_rank > 0) {
+        Propagate(a, km.Sinf.data(), km.Sinfp.data(), km.tmp.data(), n);
+        km.last_diffuse = t;
+      }
+    }
+
+    km.Hook(kHookMid, km.xp.data(), nullptr);
+
+    // Observation.
+    km.m = 0;
+    km.predict_only = false;
+    std::fill(km.observed.begin(), km.observed.end(), 0);
+    const double* c = range.Includes(t) ? km.C.At(t) : nullptr;
+    const double* mu = nullptr;
+    if (c != nullptr) {
+      const double* y = km.Y.At(t);
+      mu = km.MU.At(t);
+      const double* sv = km.SV.At(t);
+      if (km.SelectObserved(c, y, mu, sv, false) == 0 && km.YHAT.IsSet()) {
+        km.SelectObserved(c, y, mu, sv, true);
+        km.predict_only = true;
+      }
+    }
+    const std::int64_t m = km.m;
+    const bool observe = m > 0 && !km.predict_only;
+    // Predicted observables.
+    for (std::int64_t j = 0; j < m; ++j) {
+      double s = 0.0;
+      for (std::int64_t i = 0; i < n; ++i) s += km.cc[static_cast<std::size_t>(i + j * n)] * km.xp[static_cast<std::size_t>(i)];
+      km.ypred[static_cast<std::size_t>(j)] = s;
+      e[static_cast<std::size_t>(j)] = km.ec[static_cast<std::size_t>(j)] - s;
+    }
+    if (double* yh = km.YHAT.At(t)) {
+      std::int64_t a2 = 0;
+      for (std::int64_t i = 0; i < km.p; ++i)
+        yh[i] = km.observed[static_cast<std::size_t>(i)] != 0
+                    ? km.ypred[static_cast<std::size_t>(a2++)] + (mu != nullptr ? mu[i] : 0.0)
+                    : missing;
+    }
+
+    bool diffuse_done = false;
+    if (km.diffuse_rank > 0 && observe) diffuse_done = km.DiffuseUpdate(t);
+    bool updated = false;
+    double* svhat = km.SVHAT.At(t);
+    if (diffuse_done) {
+      updated = true;
+      if (double* g = km.GAIN.At(t)) WriteGainExpanded(km, g);
+      if (svhat != nullptr) std::fill(svhat, svhat + km.p * (km.p + 1) / 2, 0.0);
+    } else {
+      if (km.diffuse_rank > 0) km.Sinf = km.Sinfp;
+      if (propagate && m > 0) {
+        MultiplyFull(km.Sp.data(), km.cc.data(), km.pc.data(), n, n, m);
+        CrossFull(km.cc.data(), km.pc.data(), km.fc.data(), n, m, m);
+        for (std::int64_t i = 0; i < m * m; ++i) km.fc[static_cast<std::size_t>(i)] += km.svc[static_cast<std::size_t>(i)];
+      }
+      if (svhat != nullptr) {
+        if (!propagate) {
+          std::copy(svhat_prev.begin(), svhat_prev.end(), svhat);
+        } else {
+          WritePackedExpanded(km, km.fc.data(), svhat);
+          std::copy(svhat, svhat + km.p * (km.p + 1) / 2, svhat_prev.begin());
+        }
+      }
+      if (observe) {
+        double d = km.last_log_det;
+        bool ok = true;
+        if (propagate || !have_factor) {
+          ok = FactorPredictionVariance(km, &d);
+          if (ok) {
+            // K~ = Sigma C L^-T.
+            MultiplyABt(km.pc.data(), km.finv.data(), km.kt.data(), n, m, m);
+            km.last_log_det = d;
+            have_factor = true;
+          }
+        }
+        if (!ok) {
+          ++km.singular_entries;
+        } else {
+          MultiplyFull(km.finv.data(), e.data(), km.u.data(), m, m, 1);
+          km.x = km.xp;
+          double o = 0.0;
+          for (std::int64_t j = 0; j < m; ++j) {
+            const double uj = km.u[static_cast<std::size_t>(j)];
+            o += uj * uj;
+            for (std::int64_t i = 0; i < n; ++i) km.x[static_cast<std::size_t>(i)] += km.kt[static_cast<std::size_t>(i + j * n)] * uj;
+          }
+          if (propagate) {
+            km.S = km.Sp;
+            for (std::int64_t cI = 0; cI < n; ++cI)
+              for (std::int64_t r = 0; r < n; ++r) {
+                double s = 0.0;
+                for (std::int64_t j = 0; j < m; ++j) s += km.kt[static_cast<std::size_t>(r + j * n)] * km.kt[static_cast<std::size_t>(cI + j * n)];
+                km.S[static_cast<std::size_t>(r + cI * n)] -= s;
+              }
+            Symmetrize(km.S.data(), n);
+          }
+          MultiplyFull(km.kt.data(), km.finv.data(), km.gain.data(), n, m, m);
+          if (double* g = km.GAIN.At(t)) WriteGainExpanded(km, g);
+          if (km.pass_kind == kPassFilter || km.pass_kind == kPassControl) {
+            double* wh = km.WHAT.At(t);
+            double* swh = km.SWHAT.At(t);
+            const std::int64_t kk = km.F.IsSet() ? km.k : n;
+            if (wh != nullptr || swh != nullptr) {
+              const double* sw = km.SW.At(t);
+              const double* f = km.F.IsSet() ? km.F.At(t) : nullptr;
+              if (sw == nullptr) {
+                if (wh != nullptr) std::fill(wh, wh + kk, 0.0);
+                if (swh != nullptr) std::fill(swh, swh + kk * (kk + 1) / 2, 0.0);
+              } else {
+                thread_local std::vector<double> ftc, swf, h, swf2;
+                ftc.assign(static_cast<std::size_t>(kk * m), 0.0);
+                swf.assign(ftc.size(), 0.0);
+                h.assign(ftc.size(), 0.0);
+                swf2.assign(static_cast<std::size_t>(kk * kk), 0.0);
+                if (f != nullptr) CrossFull(f, km.cc.data(), ftc.data(), n, kk, m);
+                else std::copy(km.cc.begin(), km.cc.begin() + n * m, ftc.begin());
+                Unpack(sw, swf2.data(), kk);
+                MultiplyFull(swf2.data(), ftc.data(), swf.data(), kk, kk, m);
+                MultiplyABt(swf.data(), km.finv.data(), h.data(), kk, m, m);
+                if (wh != nullptr) MultiplyFull(h.data(), km.u.data(), wh, kk, m, 1);
+                if (swh != nullptr)
+                  for (std::int64_t i = 0; i < kk; ++i)
+                    for (std::int64_t j = 0; j <= i; ++j) {
+                      double s = 0.0;
+                      for (std::int64_t l = 0; l < m; ++l) s += h[static_cast<std::size_t>(i + l * kk)] * h[static_cast<std::size_t>(j + l * kk)];
+                      swh[PackedIndex(i, j)] = sw[PackedIndex(i, j)] - s;
+                    }
+              }
+            }
+          }
+          if (t >= km.first_counted) AddLikelihood(km, t, o, d);
+          updated = true;
+        }
+      }
+      if (!updated) {
+        km.x = km.xp;
+        if (propagate) km.S = km.Sp;
+        // No update: no gain.
+        if (double* g = km.GAIN.At(t)) std::fill(g, g + n * km.p, 0.0);
+      }
+    }
+    if (double* vh = km.VHAT.At(t)) {
+      if (updated) WriteExpanded(km, diffuse_done ? km.u.data() : e.data(), vh, missing);
+      else std::fill(vh, vh + km.p, missing);
+    }
+    km.Hook(kHookPost, km.x.data(), km.S.data());
+    if (km.pass_kind == kPassSmoother) km.StoreEntry(t, updated, diffuse_done, diffuse_done ? km.u.data() : e.data());
+    if (double* xs = km.states.At(t)) std::copy(km.x.begin(), km.x.end(), xs);
+    if (double* vs = km.state_variances.At(t)) Pack(km.S.data(), vs, n);
+    if (km.lik != nullptr) km.lik[t] = km.loglik_sum;
+    if (km.dfh != nullptr)
+      km.dfh[t] = km.variance_mode == kVarianceChiSquared ? km.nu : static_cast<double>(km.counted_components);
+    if (km.sig != nullptr) {
+      if (km.variance_mode == kVarianceChiSquared) km.sig[t] = km.nu > 0 ? km.nus2 / km.nu : missing;
+      else km.sig[t] = km.counted_components > 0 ? km.ssr / static_cast<double>(km.counted_components) : missing;
+    }
+  }
+  if (km.singular_entries > 0 || km.counted_entries == 0) {
+    km.function_value = missing;
+    km.failure = (km.singular_entries > 0 && km.counted_entries == 0) ? 2 : 1;
+    return;
+  }
+  km.FinishLikelihood(km.variance_mode);
+}
+
+}  // namespace quob::timeseries
