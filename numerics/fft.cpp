@@ -6,7 +6,9 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
+#include "numerics/fft_bluestein.h"
 #include "runtime/application_hooks.h"
 #include "runtime/memory/memory_manager.h"
 
@@ -15,6 +17,7 @@ namespace quob::numerics {
 namespace {
 
 constexpr int kMaxPasses = 30;
+constexpr std::int64_t kTwiddleRefresh = 32;
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr double kSin60 = 0.86602540378443865;  // sin 120 degrees
 constexpr double kC72 = 0.30901699437494742, kS72 = 0.95105651629515357;
@@ -66,27 +69,52 @@ void Butterfly5(Cx* x) {
   x[3] = a2 - b2;
 }
 
-// One pass of radix R over sub-sequences of length span.
+// One pass of radix R over sub-sequences of length span. The twiddles of the pass are
+// formed once into a table; then, with at least kContiguousRun of them, each sub-sequence is
+// taken j by j over contiguous elements (in cache order), otherwise j by j across the
+// sub-sequences. Both orders do the same operations on every element.
+constexpr std::int64_t kContiguousRun = 4;
+
 template <int R, void (*Butterfly)(Cx*)>
 void Pass(double* re, double* im, std::int64_t span, std::int64_t n) {
   const std::int64_t m = span / R;
-  const Cx w{std::cos(kTwoPi / static_cast<double>(span)), std::sin(kTwoPi / static_cast<double>(span))};
+  const double step = kTwoPi / static_cast<double>(span);
+  const Cx w{std::cos(step), std::sin(step)};
+  // (tr, ti)[(q - 1) m + j] = conj(w^j)^q, q = 1..R-1.
+  std::vector<double> table(static_cast<std::size_t>(2 * (R - 1) * m));
+  double* tr = table.data();
+  double* ti = tr + (R - 1) * m;
   Cx wj{1.0, 0.0};
   for (std::int64_t j = 0; j < m; ++j) {
-    Cx twiddle[R];
-    twiddle[0] = {1.0, 0.0};
-    for (int q = 1; q < R; ++q) twiddle[q] = twiddle[q - 1] * Conj(wj);
-    for (std::int64_t g = j; g < n; g += span) {
-      Cx x[R];
-      for (int q = 0; q < R; ++q) x[q] = {re[g + q * m], im[g + q * m]};
-      Butterfly(x);
-      for (int q = 0; q < R; ++q) {
-        const Cx y = q == 0 ? x[0] : x[q] * twiddle[q];
-        re[g + q * m] = y.r;
-        im[g + q * m] = y.i;
-      }
+    // w^j by products, taken afresh from cos and sin every kTwiddleRefresh steps so that
+    // the rounding of the products does not grow with the length.
+    if (j % kTwiddleRefresh == 0) wj = {std::cos(step * static_cast<double>(j)), std::sin(step * static_cast<double>(j))};
+    Cx twiddle{1.0, 0.0};
+    for (int q = 1; q < R; ++q) {
+      twiddle = twiddle * Conj(wj);
+      tr[(q - 1) * m + j] = twiddle.r;
+      ti[(q - 1) * m + j] = twiddle.i;
     }
     wj = wj * w;
+  }
+  const auto one = [&](double* rb, double* ib, std::int64_t j) {
+    Cx x[R];
+    for (int q = 0; q < R; ++q) x[q] = {rb[q * m + j], ib[q * m + j]};
+    Butterfly(x);
+    rb[j] = x[0].r;
+    ib[j] = x[0].i;
+    for (int q = 1; q < R; ++q) {
+      const Cx y = x[q] * Cx{tr[(q - 1) * m + j], ti[(q - 1) * m + j]};
+      rb[q * m + j] = y.r;
+      ib[q * m + j] = y.i;
+    }
+  };
+  if (m >= kContiguousRun) {
+    for (std::int64_t g = 0; g < n; g += span)
+      for (std::int64_t j = 0; j < m; ++j) one(re + g, im + g, j);
+  } else {
+    for (std::int64_t j = 0; j < m; ++j)
+      for (std::int64_t g = 0; g < n; g += span) one(re + g, im + g, j);
   }
 }
 
@@ -159,6 +187,9 @@ void FFTPassGeneral(double* re, double* im, double* table, std::int64_t a, std::
 // Sub-sequences of at most this many elements are carried through all their remaining
 // passes one block at a time, while the block is in cache (the operations are the same).
 constexpr std::int64_t kBlockElements = 16384;
+// A remaining factor up to this length is summed directly; a longer one goes through
+// Bluestein's convolution, whose three power-of-two transforms cost less from about here.
+constexpr std::int64_t kLargestDirectFactor = 64;
 
 void RunPass(std::int64_t r, double* re, double* im, std::int64_t span, std::int64_t n) {
   switch (r) {
@@ -193,7 +224,10 @@ void FFTMixedRadix(double* re, double* im, Complex* out, std::int64_t n) {
     for (std::int64_t base = 0; base < n; base += block)
       for (int q = p; q < count; ++q) RunPass(passes[q].radix, re + base, im + base, passes[q].span * passes[q].radix, block);
   }
-  if (a > 1) {
+  if (a > kLargestDirectFactor) {
+    FFTPassBluestein(re, im, a, n);
+    passes[count++] = {a, 1};
+  } else if (a > 1) {
     auto* table = static_cast<double*>(runtime::MemAllocTemp8(static_cast<std::size_t>(4 * a)));
     FFTPassGeneral(re, im, table, a, n);
     passes[count++] = {a, 1};

@@ -1,5 +1,6 @@
-// Discrete Fourier transform of any length: mixed radix 5, 4, 3, 2 with a
-// direct pass for the remaining factor, and direct evaluation of chosen frequencies.
+// Discrete Fourier transform of any length: mixed radix 5, 4, 3, 2 with a direct pass
+// for a small remaining factor (Bluestein's convolution for a large one), and direct
+// evaluation of chosen frequencies.
 #pragma once
 #include <cstdint>
 

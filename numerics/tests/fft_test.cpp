@@ -34,6 +34,22 @@ TEST(FFT, MatchesNumpyForMixedAndPrimeLengths) {
   }
 }
 
+TEST(FFT, LongPrimeFactorsMatchNumpyThroughTheConvolution) {
+  const auto fx = testing::LoadFixture("fft_long.txt");
+  for (const int n : {67, 786, 4099}) {  // a prime; 2 3 131; a prime with a convolution of 8192
+    const std::string tag = std::to_string(n);
+    const auto out = Transform(fx.at("x" + tag + "_re").v, fx.at("x" + tag + "_im").v);
+    const auto& yr = fx.at("y" + tag + "_re").v;
+    const auto& yi = fx.at("y" + tag + "_im").v;
+    double scale = 0.0, error = 0.0;
+    for (int k = 0; k < n; ++k) {
+      scale = std::fmax(scale, std::hypot(yr[k], yi[k]));
+      error = std::fmax(error, std::hypot(out[k].re - yr[k], out[k].im - yi[k]));
+    }
+    EXPECT_LT(error, 1e-12 * scale) << "length " << n;
+  }
+}
+
 TEST(FFT, UnitImpulsesAndSingleValue) {
   auto a = Transform({1, 0, 0, 0}, {0, 0, 0, 0});
   for (const auto& z : a) {
