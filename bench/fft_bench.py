@@ -1,7 +1,9 @@
 # FFT through the FFT instruction beside numpy fft.fft in the same run, for 2^20 entries and
-# for the prime length 100,003, with the time ratio (numpy's time / ours). Ours is a whole
-# batch run less the same run without the FFT line (best of 3; 1 for the prime length);
-# numpy's is the transform alone on data in memory (best of 5).
+# for the prime length 100,003, with the time ratio (numpy's time / ours). Ours is timed two
+# ways: in a new process, a whole batch run less the same run without the FFT line (its
+# fresh memory included); in one process, the run with the FFT line written 5 times less
+# the run with it once, divided by 4 (best of 5 each). numpy's is the transform alone on
+# data in memory (best of 5).
 # Usage: /usr/bin/python3 bench/fft_bench.py QUOB_PROGRAM (a release build)
 import os
 import subprocess
@@ -43,13 +45,15 @@ def numpy_ms(n):
 def main():
     quob = os.path.realpath(sys.argv[1])
     work = tempfile.mkdtemp()
-    print("| length | quob ms | numpy ms | ratio |")
-    print("|---|---|---|---|")
-    for n, repeats in ((1 << 20, 3), (100003, 1)):
+    print("| length | quob ms, new process | quob ms, in one process | numpy ms | ratio, new process | ratio, in one process |")
+    print("|---|---|---|---|---|---|")
+    for n in (1 << 20, 100003):
         setup = "FREQUENCY 2 %d\nSET x 1 %d = SIN(1.3*T + 0.0001*T*T) + 0.5\nRTO 1 %d\n# x\n# 1\n" % (n, n, n)
-        ours = quob_run(quob, work, "fft", setup + "FFT 1 / 2\n", repeats) - quob_run(quob, work, "base", setup, repeats)
+        once = quob_run(quob, work, "fft", setup + "FFT 1 / 2\n", 5)
+        fresh = once - quob_run(quob, work, "base", setup, 5)
+        reused = (quob_run(quob, work, "fft5", setup + "FFT 1 / 2\n" * 5, 5) - once) / 4.0
         theirs = numpy_ms(n)
-        print("| %d | %.1f | %.2f | %.3f |" % (n, ours, theirs, theirs / ours))
+        print("| %d | %.1f | %.1f | %.2f | %.3f | %.3f |" % (n, fresh, reused, theirs, theirs / fresh, theirs / reused))
 
 
 if __name__ == "__main__":

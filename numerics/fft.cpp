@@ -4,6 +4,7 @@
 // mixed-radix digit-reversed order and are gathered into natural order.
 #include "numerics/fft.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -69,25 +70,41 @@ void Butterfly5(Cx* x) {
   x[3] = a2 - b2;
 }
 
-// One pass of radix R over sub-sequences of length span. The twiddles of the pass are
-// formed once into a table; then, with at least kContiguousRun of them, each sub-sequence is
-// taken j by j over contiguous elements (in cache order), otherwise j by j across the
-// sub-sequences. Both orders do the same operations on every element.
+// With at least this many twiddles a pass takes each sub-sequence j by j over contiguous
+// elements (in memory order), otherwise j by j across the sub-sequences. Both orders do
+// the same operations on every element.
 constexpr std::int64_t kContiguousRun = 4;
 
+// The R elements j, j + m, ... of one sub-sequence: the butterfly, then the twiddles.
+template <int R, void (*Butterfly)(Cx*)>
+[[gnu::always_inline]] inline void Column(double* rb, double* ib, const double* tr, const double* ti,
+                                          std::int64_t m, std::int64_t j) {
+  Cx x[R];
+  for (int q = 0; q < R; ++q) x[q] = {rb[q * m + j], ib[q * m + j]};
+  Butterfly(x);
+  rb[j] = x[0].r;
+  ib[j] = x[0].i;
+  for (int q = 1; q < R; ++q) {
+    const Cx y = x[q] * Cx{tr[(q - 1) * m + j], ti[(q - 1) * m + j]};
+    rb[q * m + j] = y.r;
+    ib[q * m + j] = y.i;
+  }
+}
+
+// One pass of radix R over sub-sequences of length span. The twiddles conj(w^j)^q,
+// q = 1..R-1, w = e^(2 pi i / span), are first formed into a table of their own (real
+// parts, then imaginary parts), w^j by products taken afresh from cos and sin every
+// kTwiddleRefresh steps so that the rounding of the products does not grow with the length.
 template <int R, void (*Butterfly)(Cx*)>
 void Pass(double* re, double* im, std::int64_t span, std::int64_t n) {
   const std::int64_t m = span / R;
   const double step = kTwoPi / static_cast<double>(span);
   const Cx w{std::cos(step), std::sin(step)};
-  // (tr, ti)[(q - 1) m + j] = conj(w^j)^q, q = 1..R-1.
   std::vector<double> table(static_cast<std::size_t>(2 * (R - 1) * m));
   double* tr = table.data();
   double* ti = tr + (R - 1) * m;
   Cx wj{1.0, 0.0};
   for (std::int64_t j = 0; j < m; ++j) {
-    // w^j by products, taken afresh from cos and sin every kTwiddleRefresh steps so that
-    // the rounding of the products does not grow with the length.
     if (j % kTwiddleRefresh == 0) wj = {std::cos(step * static_cast<double>(j)), std::sin(step * static_cast<double>(j))};
     Cx twiddle{1.0, 0.0};
     for (int q = 1; q < R; ++q) {
@@ -97,40 +114,33 @@ void Pass(double* re, double* im, std::int64_t span, std::int64_t n) {
     }
     wj = wj * w;
   }
-  const auto one = [&](double* rb, double* ib, std::int64_t j) {
-    Cx x[R];
-    for (int q = 0; q < R; ++q) x[q] = {rb[q * m + j], ib[q * m + j]};
-    Butterfly(x);
-    rb[j] = x[0].r;
-    ib[j] = x[0].i;
-    for (int q = 1; q < R; ++q) {
-      const Cx y = x[q] * Cx{tr[(q - 1) * m + j], ti[(q - 1) * m + j]};
-      rb[q * m + j] = y.r;
-      ib[q * m + j] = y.i;
-    }
-  };
   if (m >= kContiguousRun) {
     for (std::int64_t g = 0; g < n; g += span)
-      for (std::int64_t j = 0; j < m; ++j) one(re + g, im + g, j);
+      for (std::int64_t j = 0; j < m; ++j) Column<R, Butterfly>(re + g, im + g, tr, ti, m, j);
   } else {
     for (std::int64_t j = 0; j < m; ++j)
-      for (std::int64_t g = 0; g < n; g += span) one(re + g, im + g, j);
+      for (std::int64_t g = 0; g < n; g += span) Column<R, Butterfly>(re + g, im + g, tr, ti, m, j);
   }
 }
+
+// Sub-sequences of at most this many elements are carried through all their remaining
+// passes one block at a time, while the block is in cache (the operations are the same).
+constexpr std::int64_t kBlockElements = 16384;
 
 struct PassRecord {
   std::int64_t radix;
   std::int64_t span;  // length of the sub-sequences the pass produced
 };
 
-// Gathers the digit-reversed results into natural order.
-void Unscramble(const double* re, const double* im, Complex* out, std::int64_t n,
-                const PassRecord* passes, int count) {
+// The offsets in the array of the digit-reversed positions of k = 0..count-1, where k's
+// digits are those of passes [first, last): the digit of pass p weighs passes[p].span.
+void ReversedOffsets(const PassRecord* passes, int first, int last, std::int64_t divisor,
+                     std::int64_t* offsets, std::int64_t count) {
   std::int64_t digit[kMaxPasses] = {};
   std::int64_t position = 0;
-  for (std::int64_t k = 0; k < n; ++k) {
-    out[k] = {re[position], im[position]};
-    for (int p = 0; p < count; ++p) {
+  for (std::int64_t k = 0; k < count; ++k) {
+    offsets[k] = position / divisor;
+    for (int p = first; p < last; ++p) {
       if (++digit[p] < passes[p].radix) {
         position += passes[p].span;
         break;
@@ -139,6 +149,48 @@ void Unscramble(const double* re, const double* im, Complex* out, std::int64_t n
       position -= passes[p].span * (passes[p].radix - 1);
     }
   }
+}
+
+// Gathers the digit-reversed results into natural order. A long array is gathered in two
+// sweeps that stay in cache: with k = a + RA c, where a holds the digits of the first
+// passes, the result k lies at RC rev(a) + rev(c). Each row of RC elements is first put in
+// the order of c in place, then the RA x RC rows are transposed into out tile by tile.
+constexpr std::int64_t kTransposeTile = 32;
+
+void Unscramble(double* re, double* im, Complex* out, std::int64_t n, const PassRecord* passes,
+                int count) {
+  int first_row_pass = 0;  // the passes before it give the digits of a
+  while (first_row_pass < count && passes[first_row_pass].span * passes[first_row_pass].radix > kBlockElements)
+    ++first_row_pass;
+  if (first_row_pass == 0 || first_row_pass == count) {
+    std::vector<std::int64_t> offsets(static_cast<std::size_t>(n));
+    ReversedOffsets(passes, 0, count, 1, offsets.data(), n);
+    for (std::int64_t k = 0; k < n; ++k) out[k] = {re[offsets[k]], im[offsets[k]]};
+    return;
+  }
+  const std::int64_t rc = passes[first_row_pass - 1].span, ra = n / rc;
+  std::vector<std::int64_t> row_of(static_cast<std::size_t>(ra)), column_of(static_cast<std::size_t>(rc));
+  ReversedOffsets(passes, 0, first_row_pass, rc, row_of.data(), ra);
+  ReversedOffsets(passes, first_row_pass, count, 1, column_of.data(), rc);
+  std::vector<Complex> row(static_cast<std::size_t>(rc));
+  for (std::int64_t r = 0; r < ra; ++r) {
+    double* row_re = re + r * rc;
+    double* row_im = im + r * rc;
+    for (std::int64_t c = 0; c < rc; ++c) row[c] = {row_re[column_of[c]], row_im[column_of[c]]};
+    for (std::int64_t c = 0; c < rc; ++c) {
+      row_re[c] = row[c].re;
+      row_im[c] = row[c].im;
+    }
+  }
+  for (std::int64_t a0 = 0; a0 < ra; a0 += kTransposeTile)
+    for (std::int64_t c0 = 0; c0 < rc; c0 += kTransposeTile) {
+      const std::int64_t a1 = std::min(ra, a0 + kTransposeTile), c1 = std::min(rc, c0 + kTransposeTile);
+      for (std::int64_t c = c0; c < c1; ++c)
+        for (std::int64_t a = a0; a < a1; ++a) {
+          const std::int64_t at = row_of[a] * rc + c;
+          out[c * ra + a] = {re[at], im[at]};
+        }
+    }
 }
 
 }  // namespace
@@ -184,9 +236,6 @@ void FFTPassGeneral(double* re, double* im, double* table, std::int64_t a, std::
   }
 }
 
-// Sub-sequences of at most this many elements are carried through all their remaining
-// passes one block at a time, while the block is in cache (the operations are the same).
-constexpr std::int64_t kBlockElements = 16384;
 // A remaining factor up to this length is summed directly; a longer one goes through
 // Bluestein's convolution, whose three power-of-two transforms cost less from about here.
 constexpr std::int64_t kLargestDirectFactor = 64;
