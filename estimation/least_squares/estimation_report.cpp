@@ -477,7 +477,7 @@ void REGOUT::CoefficientTable(REGTABLEOUTPUT& table) {
     grid_->SetCellPicture(row, 2, picture);
     if (show_errors) {
       const double se = errors[static_cast<std::size_t>(i)];
-      double t = 0, signif = 0;
+      double t = table.untested_missing ? runtime::MissingValue() : 0.0, signif = t;
       if (se != 0 && (std::fabs(se) > 1e5 * eps || std::fabs(se) > 1e5 * std::fabs(b) * eps)) {
         t = b / se;
         signif = Significance(t, table.degrees_of_freedom, table.mode);

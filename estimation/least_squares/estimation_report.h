@@ -59,6 +59,7 @@ struct REGTABLEOUTPUT {
   std::int32_t mode = 1;                    //!< 1 scaled covariance and t tests; else unscaled, normal tests
   bool observations_suppressed = false;     //!< copied from the results record, not read here
   bool show_errors = true;                  //!< clear: only number, label and coefficient columns
+  bool untested_missing = false;            //!< a zero standard error leaves its t and significance missing, not 0
 };
 
 //! A temporary estimation report: a report grid at the current temporary level and the

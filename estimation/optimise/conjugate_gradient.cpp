@@ -61,9 +61,10 @@ void Optimizer::ConjugateGradient(Optimizer& o, void* context) {
     if (o.trace) PrintIteration(o, f, value);
     f = value;
     o.status = 0;
+    o.final_criterion = CoefficientCriterion(o);
+    const bool met = o.final_criterion <= o.settings.criterion;
     if (s > 1e-4) {
-      o.final_criterion = CoefficientCriterion(o);
-      if (o.final_criterion <= o.settings.criterion) {
+      if (met) {
         if (++count == 3) {
           o.status = 1;
           break;
@@ -71,6 +72,11 @@ void Optimizer::ConjugateGradient(Optimizer& o, void* context) {
       } else {
         count = 0;
       }
+    } else if (met && count > 0) {
+      // A step that met the criterion, and now no step that moves: the line search is
+      // down to the noise of the function at its minimum.
+      o.status = 1;
+      break;
     } else {
       count = 0;
     }

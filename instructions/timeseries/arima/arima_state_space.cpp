@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "instructions/timeseries/arima/arima_model.h"
+#include "numerics/eigen_general.h"
 #include "numerics/lu.h"
 #include "numerics/packed_kernels.h"
 #include "numerics/polynomial_roots.h"
@@ -15,6 +16,23 @@ namespace quob::timeseries {
 namespace {
 
 using numerics::PackedIndex;
+
+// Smallest root modulus of c_0 + ... + c_q z^q from the eigenvalues of its companion
+// matrix (first row and subdiagonal, in either storage order: a transpose has the same ones); 0 when they cannot be found. It serves where
+// the root search does not converge, as on sparse polynomials of high degree.
+double SmallestCompanionRoot(const std::vector<double>& c, std::int64_t q) {
+  const auto nn = static_cast<std::size_t>(q * q), n = static_cast<std::size_t>(q);
+  std::vector<double> hr(nn, 0.0), hi(nn, 0.0), zr(nn), zi(nn), ort_r(n), ort_i(n), wr(n), wi(n);
+  for (std::int64_t j = 0; j < q; ++j) hr[static_cast<std::size_t>(j * q)] = -c[static_cast<std::size_t>(q - 1 - j)] / c[n];
+  for (std::int64_t i = 1; i < q; ++i) hr[static_cast<std::size_t>(i + (i - 1) * q)] = 1.0;
+  numerics::HessenbergReduce(q, hr.data(), hi.data(), ort_r.data(), ort_i.data());
+  if (numerics::HessenbergQR(q, ort_r.data(), ort_i.data(), hr.data(), hi.data(), wr.data(), wi.data(), zr.data(),
+                             zi.data()) != 0)
+    return 0.0;
+  double smallest = 1e300;
+  for (std::size_t i = 0; i < n; ++i) smallest = std::min(smallest, std::hypot(wr[i], wi[i]));
+  return smallest;
+}
 
 // Smallest root modulus of 1 + sum c_k z^(lag_k / step) (equal lags added); 0 when the
 // roots cannot be found.
@@ -31,7 +49,7 @@ double SmallestRoot(const ArimaLagList& list, const double* x, std::int64_t step
   std::vector<numerics::Complex> work(static_cast<std::size_t>(degree + 1)), roots(static_cast<std::size_t>(degree));
   numerics::RealPolynomial poly{c.data(), work.data(), degree};
   numerics::Complex* out = roots.data();
-  if (numerics::PolynomialRoots(poly, out) != 0) return 0.0;
+  if (numerics::PolynomialRoots(poly, out) != 0) return SmallestCompanionRoot(c, degree);
   return std::hypot(out[degree - 1].re, out[degree - 1].im);
 }
 

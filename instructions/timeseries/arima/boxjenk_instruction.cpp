@@ -20,6 +20,7 @@
 #include "estimation/least_squares/regression_results.h"
 #include "instructions/timeseries/arima/boxjenk_equation.h"
 #include "instructions/timeseries/arima/boxjenk_run.h"
+#include "instructions/timeseries/data_overflow.h"
 #include "instructions/transform/compiled_formula.h"
 #include "instructions/transform/default_range.h"
 #include "instructions/transform/handler_arguments.h"
@@ -62,6 +63,8 @@ constexpr int kErrNoData = 601;
 constexpr int kErrRange = 510;
 constexpr int kErrGaps = 1420;
 constexpr int kErrRequires = 210;
+constexpr int kErrTooFewEntries = 4470;
+constexpr int kErrOutOfRange = 1505;
 constexpr int kBoxStatistics = 0x11E;
 constexpr int kPublishBox = 119;
 // METHOD choices GAU BFG SIM GEN ANN GA CG INI EVA.
@@ -69,22 +72,27 @@ constexpr std::int32_t kMethodCodes[] = {6, 1, 4, 5, 9, 10, 8, 13, 11};
 
 bool Valid(double v) { return runtime::IsValidValue(v); }
 
-// The lags of an AR/MA option: an integer m gives 1..m, an array its elements; each
-// multiplied by the span.
-std::vector<std::int64_t> LagsOption(int option, std::int64_t span) {
+// The lags of an AR/MA option: an integer m gives 1..m, an INTEGER or REAL array its
+// elements (whole numbers from 1, each once; error 1505 otherwise); each multiplied by
+// the span.
+std::vector<std::int64_t> LagsOption(int option, const char* name, std::int64_t span) {
   std::vector<std::int64_t> lags;
   if (!interp::OptionSet(option)) return lags;
   const std::int64_t type = interp::OptionValueType(option);
   if (type == 0 || type == language::kTypeInteger || type == language::kTypeReal) {
     for (std::int64_t i = 1; i <= estimation::OptionInteger(option); ++i) lags.push_back(i * span);
   } else if (auto* array = estimation::OptionObject<language::MATRIX>(option)) {
+    const bool reals = array->ElementType() == language::kTypeReal;
+    if (!reals && array->ElementType() != language::kTypeInteger)
+      runtime::ReportError(kErrOutOfRange, name, 0.0, "a lag count or an INTEGER or REAL array of lags");
     const std::int64_t count = array->ElementCount();
     const void* data = array->RawData();
     for (std::int64_t i = 0; i < count && data != nullptr; ++i) {
-      const double v = array->ElementType() == language::kTypeReal
-                           ? static_cast<const double*>(data)[i]
-                           : static_cast<double>(static_cast<const std::int64_t*>(data)[i]);
-      lags.push_back(static_cast<std::int64_t>(v) * span);
+      const double v = reals ? static_cast<const double*>(data)[i]
+                             : static_cast<double>(static_cast<const std::int64_t*>(data)[i]);
+      if (!(v >= 1 && v < 1e9) || v != std::floor(v)) runtime::ReportError(kErrOutOfRange, name, v, "a whole number from 1");
+      const std::int64_t lag = static_cast<std::int64_t>(v) * span;
+      if (std::find(lags.begin(), lags.end(), lag) == lags.end()) lags.push_back(lag);
     }
   }
   std::sort(lags.begin(), lags.end());
@@ -163,10 +171,10 @@ void InstrBOX() {
   if (span <= 0) span = run.periods_per_year >= 1 ? static_cast<std::int64_t>(run.periods_per_year + 0.5) : 1;
   if (!(run.periods_per_year >= 1)) run.periods_per_year = 1;
   m.span = span;
-  m.ar.lags = LagsOption(kAr, 1);
-  m.sar.lags = LagsOption(kSar, span);
-  m.ma.lags = LagsOption(kMa, 1);
-  m.sma.lags = LagsOption(kSma, span);
+  m.ar.lags = LagsOption(kAr, "AR", 1);
+  m.sar.lags = LagsOption(kSar, "SAR", span);
+  m.ma.lags = LagsOption(kMa, "MA", 1);
+  m.sma.lags = LagsOption(kSma, "SMA", span);
   const std::int64_t d = std::max<std::int64_t>(estimation::OptionInteger(kDif), 0);
   const std::int64_t sd = std::max<std::int64_t>(estimation::OptionInteger(kSdi), 0);
   m.differencing = Differencing(d, sd, span);
@@ -288,6 +296,13 @@ void InstrBOX() {
   }
   if (language::ESample::Count(s) == 0) runtime::ReportError(kErrRange);
   if (!m.ml && language::ESample::Count(s) != s.end - s.start + 1) runtime::ReportError(kErrGaps, "BOXJENK without MAXL", "a sample with gaps");
+  // Fewer usable entries than free parameters leave nothing to estimate them from.
+  const std::int64_t free_parameters =
+      n + (m.gls ? static_cast<std::int64_t>(m.inputs.size()) + (with_constant ? 1 : 0) : 0) +
+      (estimation::OptionGiven(kSv) ? 0 : 1) + (estimation::OptionSwitch(kDem) ? 1 : 0);
+  if (language::ESample::Count(s) < free_parameters)
+    runtime::ReportError(kErrTooFewEntries, "BOXJENK", static_cast<long>(language::ESample::Count(s)),
+                         static_cast<long>(free_parameters));
   m.start = s.start;
   m.end = s.end;
   m.mask = s.mask;
@@ -339,6 +354,11 @@ void InstrBOX() {
       if (!Valid(in.data[t])) in.data[t] = 0.0;
     }
   }
+  // Data whose squares overflow leave no residuals and no sums to work with.
+  double largest = LargestMagnitude(m.w.values.data(), static_cast<std::int64_t>(m.w.values.size()));
+  for (const ArimaInput& in : m.inputs)
+    largest = std::max(largest, LargestMagnitude(in.data.values.data(), static_cast<std::int64_t>(in.data.values.size())));
+  CheckCrossProducts("BOXJENK", largest, static_cast<std::int64_t>(m.w.values.size()));
   // GLS mode: every input (and the constant) is a regression item over the range.
   if (m.gls) {
     if (with_constant) {
@@ -393,7 +413,7 @@ void InstrBOX() {
     double value = runtime::MissingValue();
     if (!sv.Evaluate(&value) || !Valid(value) || value <= 0) value = runtime::MissingValue();
     interp::CurrentEntry() = saved;
-    if (!Valid(value)) runtime::ReportError(1505, "SV", value, ">0");
+    if (!Valid(value)) runtime::ReportError(kErrOutOfRange, "SV", value, ">0");
     m.variance = value;
   }
   if (m.ml) KalmanSetup(m);
@@ -523,17 +543,38 @@ void InstrBOX() {
   table.count = total;
   table.mode = 1;
   table.show_errors = r.covariance_switch != 0;
+  table.untested_missing = true;
   report.CoefficientTable(table);
   report.Output();
   const bool vcv = estimation::OptionSwitch(kVcv);
   if (vcv && r.covariance_switch != 0) estimation::ShowRegressionCovariance(r);
   estimation::PublishRegression(r, vcv, kPublishBox);
+  {
+    // The standard errors and t statistics as the table shows them: missing without a
+    // covariance, and a zero standard error tests nothing.
+    std::vector<double> errors(static_cast<std::size_t>(total), runtime::MissingValue()), tstats(errors);
+    for (std::int64_t i = 0; i < total && r.covariance_switch != 0; ++i)
+      if (r.standard_errors[i] != 0) {
+        errors[static_cast<std::size_t>(i)] = r.standard_errors[i];
+        tstats[static_cast<std::size_t>(i)] = r.t_statistics[i];
+      } else {
+        errors[static_cast<std::size_t>(i)] = 0.0;
+      }
+    language::SetReservedArray("%STDERRS", total, 1, errors.data());
+    language::SetReservedArray("%TSTATS", total, 1, tstats.data());
+  }
   estimation::PublishConvergence(o);
   double rss = 0;
   for (std::int64_t t = m.start; t <= m.end; ++t)
     if (m.Included(t) && Valid(m.e[t])) rss += m.e[t] * m.e[t];
+  if (!final_ok) {
+    // The final coefficients are a rejected point: no residuals, so no sums of them.
+    rss = runtime::MissingValue();
+    language::SetReservedScalar("%RSS", rss);
+    language::SetReservedScalar("%SIGMASQ", rss);
+  }
   language::SetReservedScalar("%FUNCVAL", m.ml ? logl : rss);
-  if (m.ml) language::SetReservedScalar("%LOGL", logl);
+  language::SetReservedScalar("%LOGL", logl);  // missing under least squares
 
   // Stored series.
   language::StoreResiduals(residual_store.data(), transform::SeriesParameter(4), {s.start, s.end}, y->Name());

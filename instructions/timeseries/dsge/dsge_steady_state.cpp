@@ -11,6 +11,7 @@
 #include "language/series.h"
 #include "numerics/lu.h"
 #include "numerics/svd.h"
+#include "runtime/application_hooks.h"
 #include "runtime/errors/cleanup_handlers.h"
 #include "runtime/errors/error_report.h"
 #include "runtime/text/formatter.h"
@@ -66,6 +67,7 @@ void SolveSteadyState(DsgeModel* model, double* x0, const SteadyStateOptions& op
   runtime::PushCleanupHandler(&IterationContext, &counter);
   const DsgeEquation* current = nullptr;
   for (; counter < options.iterations; ++counter) {
+    runtime::PumpMessages(1);  // a stop request ends the iterations
     if (options.trace) {
       runtime::FormatOutput("\nBefore Iteration %d\n", counter);
       for (std::int64_t j = 0; j < nv; ++j)

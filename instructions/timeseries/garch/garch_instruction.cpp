@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "estimation/optimise/constrained_step.h"
@@ -22,6 +23,7 @@
 #include "estimation/least_squares/regression_results.h"
 #include "estimation/least_squares/regressor_list.h"
 #include "estimation/user_function_option.h"
+#include "instructions/timeseries/data_overflow.h"
 #include "instructions/timeseries/garch/garch_driver.h"
 #include "instructions/timeseries/garch/garch_entry_hooks.h"
 #include "instructions/timeseries/garch/garch_model.h"
@@ -59,9 +61,32 @@ using estimation::OptimizerMethod;
 constexpr int kErrMissingParameter = 403;
 constexpr int kErrModelMember = 1311;
 constexpr int kWarnIgnored = 209;
+constexpr int kErrOutOfRange = 1505;
+constexpr int kErrDimensions = 605;
+constexpr int kErrTooFewEntries = 4470;
 // METHOD choices BHH BFG SIM GEN ANN GA CG EVA; PMETHOD the same without EVA.
 
 bool Valid(double v) { return runtime::IsValidValue(v); }
+
+// Options out of their range stop the instruction before anything is written: the lag
+// counts and the iteration limit below 0, a fixed shape outside its density's domain and,
+// for one series, a PRESAMPLE that is not 1 x 1.
+void CheckGarchOptions(std::int64_t n) {
+  const std::pair<int, const char*> counts[] = {{kP, "P"}, {kQ, "Q"}, {kIte, "ITERS"}};
+  for (const auto& [option, name] : counts)
+    if (estimation::OptionGiven(option) && estimation::OptionInteger(option) < 0)
+      runtime::ReportError(kErrOutOfRange, name, static_cast<double>(estimation::OptionInteger(option)), ">=0");
+  const int distribution = estimation::OptionGiven(kDis) ? static_cast<int>(estimation::OptionInteger(kDis)) : kGarchNormal;
+  if (distribution != kGarchNormal && estimation::OptionSet(kSha) && Valid(estimation::OptionReal(kSha))) {
+    const double shape = estimation::OptionReal(kSha);
+    if (distribution == kGarchStudent && !(shape > 2)) runtime::ReportError(kErrOutOfRange, "SHAPE", shape, ">2 with DIST=T");
+    if (distribution == kGarchGed && !(shape > 0)) runtime::ReportError(kErrOutOfRange, "SHAPE", shape, ">0 with DIST=GED");
+  }
+  if (n != 1) return;
+  if (const auto* pre = estimation::OptionObject<language::MATRIX>(kPre); pre != nullptr && pre->RawData() != nullptr &&
+                                                                          (pre->Rows() != 1 || pre->ElementCount() != 1))
+    runtime::ReportError(kErrDimensions, 1L, 1L, static_cast<long>(pre->Rows()), static_cast<long>(pre->Cols()));
+}
 
 }  // namespace
 
@@ -99,6 +124,7 @@ void InstrGAR() {
   // Without series the equation's dependent variable is the one series.
   if (series.empty() && equation != nullptr && equation->dependent != nullptr) series.push_back(equation->dependent);
   if (series.empty()) runtime::ReportError(kErrMissingParameter, "GARCH", "series (list of)");
+  CheckGarchOptions(static_cast<std::int64_t>(series.size()));
   language::SetReservedScalar("%NVAR", static_cast<std::int64_t>(series.size()));
   if (series.size() > 1) {
     RunMultivariateGarch(series, mean_model != nullptr ? nullptr : equation, mean_model);
@@ -178,6 +204,10 @@ void InstrGAR() {
   for (std::size_t i = 0; i < pairs.size(); ++i)
     for (std::int64_t t = m.start; t <= m.end && (m.column_kind.empty() || m.column_kind[i] == 0); ++t)
       m.columns[i * static_cast<std::size_t>(m.Length()) + static_cast<std::size_t>(t - m.start)] = estimation::PairValue(pairs[i], t);
+  double largest = LargestMagnitude(m.y.data(), static_cast<std::int64_t>(m.y.size()));
+  largest = std::max(largest, LargestMagnitude(m.columns.data(), static_cast<std::int64_t>(m.columns.size())));
+  largest = std::max(largest, LargestMagnitude(m.shifts.data(), static_cast<std::int64_t>(m.shifts.size())));
+  CheckCrossProducts("GARCH", largest, m.Length());
   m.Layout();
   // With formulas running inside the likelihood the regressors are read as it runs.
   auto* hmatrices = static_cast<language::SERIES*>(
@@ -202,6 +232,7 @@ void InstrGAR() {
   }
   const std::int64_t K = m.count + binding.n;
   run->k = K;
+  if (m.Length() < K) runtime::ReportError(kErrTooFewEntries, "GARCH", static_cast<long>(m.Length()), static_cast<long>(K));
   const bool fixed_row = !m.shape_estimated && m.fixed_shape != 0;
   // Analytic scores only where they are exact; elsewhere numerical derivatives.
   if (estimation::OptionSwitch(kAna)) {
@@ -342,6 +373,12 @@ void InstrGAR() {
   report.Output();
   if (estimation::OptionSwitch(kVcv) && has_cov) estimation::ShowRegressionCovariance(r);
   estimation::PublishRegression(r, estimation::OptionSwitch(kVcv), 0x65);
+  if (!has_cov) {
+    // Without a covariance the table shows no standard errors: neither do these.
+    const std::vector<double> none(static_cast<std::size_t>(rows), runtime::MissingValue());
+    language::SetReservedArray("%STDERRS", rows, 1, none.data());
+    language::SetReservedArray("%TSTATS", rows, 1, none.data());
+  }
   estimation::PublishConvergence(o);
   if (binding.m > 0) language::SetReservedArray("%LAGRANGE", binding.m, 1, binding.lagrange.data());
   language::SetReservedScalar("%FUNCVAL", logl);

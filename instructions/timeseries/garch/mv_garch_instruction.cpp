@@ -19,6 +19,7 @@
 #include "estimation/least_squares/regression_results.h"
 #include "estimation/least_squares/regressor_list.h"
 #include "estimation/user_function_option.h"
+#include "instructions/timeseries/data_overflow.h"
 #include "instructions/timeseries/garch/garch_driver.h"
 #include "instructions/timeseries/garch/garch_options.h"
 #include "instructions/timeseries/garch/garch_robust.h"
@@ -47,6 +48,7 @@ using numerics::PackedIndex;
 
 constexpr int kWarnIgnored = 209;
 constexpr int kErrRequires = 210;
+constexpr int kErrTooFewEntries = 4470;
 
 std::size_t Z(std::int64_t i) { return static_cast<std::size_t>(i); }
 
@@ -209,6 +211,10 @@ void RunMultivariateGarch(const std::vector<language::SERIES*>& series, language
   m.shifts.resize(Z(m.shift_count * len));
   for (std::size_t i = 0; i < shifts.size(); ++i)
     for (std::int64_t t = m.start; t <= m.end; ++t) m.shifts[i * Z(len) + Z(t - m.start)] = estimation::PairValue(shifts[i], t);
+  double largest = LargestMagnitude(m.y.data(), static_cast<std::int64_t>(m.y.size()));
+  largest = std::max(largest, LargestMagnitude(m.columns.data(), static_cast<std::int64_t>(m.columns.size())));
+  largest = std::max(largest, LargestMagnitude(m.shifts.data(), static_cast<std::int64_t>(m.shifts.size())));
+  CheckCrossProducts("GARCH", largest, len);
   m.Layout();
   // Matrix targets: their types are checked before anything is estimated.
   auto* hmatrices = static_cast<language::SERIES*>(
@@ -233,6 +239,7 @@ void RunMultivariateGarch(const std::vector<language::SERIES*>& series, language
   }
   const std::int64_t K = m.count + binding.n;
   run->k = K;
+  if (len < K) runtime::ReportError(kErrTooFewEntries, "GARCH", static_cast<long>(len), static_cast<long>(K));
   const bool fixed_row = !m.shape_estimated && m.fixed_shape != 0;
   // Analytic scores only where they are exact; elsewhere numerical derivatives.
   if (estimation::OptionSwitch(kAna)) {
@@ -372,6 +379,12 @@ void RunMultivariateGarch(const std::vector<language::SERIES*>& series, language
   report.Output();
   if (estimation::OptionSwitch(kVcv) && has_cov) estimation::ShowRegressionCovariance(r);
   estimation::PublishRegression(r, estimation::OptionSwitch(kVcv), 0x65);
+  if (!has_cov) {
+    // Without a covariance the table shows no standard errors: neither do these.
+    const std::vector<double> none(static_cast<std::size_t>(rows), runtime::MissingValue());
+    language::SetReservedArray("%STDERRS", rows, 1, none.data());
+    language::SetReservedArray("%TSTATS", rows, 1, none.data());
+  }
   estimation::PublishConvergence(o);
   if (binding.m > 0) language::SetReservedArray("%LAGRANGE", binding.m, 1, binding.lagrange.data());
   language::SetReservedScalar("%FUNCVAL", logl);

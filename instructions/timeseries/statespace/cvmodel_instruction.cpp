@@ -43,6 +43,8 @@ enum Option : int {
 
 constexpr int kErrMissingParameter = 403;
 constexpr int kErrNoModel = 911;
+constexpr int kErrMissingValues = 4472;
+constexpr int kErrNotPositiveDefinite = 4490;
 constexpr double kHalfLog2Pi = 0.9189385332046728;
 // METHOD choices BFG SIM GEN ANN GA CG EVA; PMETHOD's the same without EVA.
 constexpr std::int32_t kMethodCodes[] = {1, 4, 5, 9, 10, 8, 11};
@@ -165,6 +167,25 @@ void RunPass(CvRun& run, std::int32_t method, const char* word, std::int64_t lim
   estimation::ParmsetStore(m.binding, o.x());
 }
 
+// True when a derivative-based pass ended where it started while the gradient there is
+// not zero: the search never moved, which is no convergence.
+bool StuckOnSlope(CvRun& run, const std::vector<double>& start) {
+  Optimizer& o = run.record;
+  const bool derivatives = o.method == static_cast<std::int32_t>(OptimizerMethod::kBfgs) ||
+                           o.method == static_cast<std::int32_t>(OptimizerMethod::kBfgsInequalities) ||
+                           o.method == static_cast<std::int32_t>(OptimizerMethod::kConjugateGradient);
+  if (!derivatives || o.n == 0 || run.model.binding.m > 0) return false;
+  for (std::int64_t i = 0; i < o.n; ++i)
+    if (o.x()[i] != start[static_cast<std::size_t>(i)]) return false;
+  const double f = Objective(o.x(), &run);
+  if (!Valid(f)) return true;
+  std::vector<double> g(static_cast<std::size_t>(o.n));
+  run.model.Gradient(o.x(), g.data());
+  double largest = 0;
+  for (const double gi : g) largest = std::max(largest, std::fabs(gi));
+  return largest > 1e-6 * std::max(1.0, std::fabs(f));
+}
+
 // Sigma from the first parameter: full n x n, and its log determinant.
 void ReadSigma(CovarianceModel& m) {
   const interp::ParameterBlock& block = interp::CurrentParameters();
@@ -180,7 +201,12 @@ void ReadSigma(CovarianceModel& m) {
   for (std::int64_t i = 0; i < n; ++i)
     for (std::int64_t j = 0; j <= i; ++j)
       m.sigma[static_cast<std::size_t>(i + j * n)] = m.sigma[static_cast<std::size_t>(j + i * n)] = packed[static_cast<std::size_t>(i * (i + 1) / 2 + j)];
-  numerics::CholeskyFactor(packed.data(), n, numerics::kCholeskyFactorOnly, &m.log_det_sigma);
+  // Sigma must be a covariance matrix: no missing value, positive definite.
+  const char* name = s->Name() != nullptr && s->Name()[0] != '\0' ? s->Name() : "SIGMA";
+  for (const double v : packed)
+    if (!Valid(v)) runtime::ReportError(kErrMissingValues, "CVMODEL", name);
+  if (numerics::CholeskyFactor(packed.data(), n, numerics::kCholeskyStrictFactor, &m.log_det_sigma) != n)
+    runtime::ReportError(kErrNotPositiveDefinite, "CVMODEL", name);
 }
 
 double ObservationCount() {
@@ -294,13 +320,16 @@ void InstrCVM() {
   }
   const std::int64_t choice = std::clamp<std::int64_t>(estimation::OptionSet(kMet) ? estimation::OptionInteger(kMet) : 1, 1, 7);
   const std::int32_t method = kMethodCodes[choice - 1];
+  const std::vector<double> pass_start(o.x(), o.x() + k);
   RunPass(*run, method, kMethodWords[choice - 1], estimation::OptionInteger(kIte), false, t0, trace);
+  if (o.status == 1 && StuckOnSlope(*run, pass_start)) o.status = 0;
 
   // The final value, without the constraint rejection.
   estimation::ParmsetRead(m.binding, o.x());
   std::vector<double> theta(o.x(), o.x() + k);
   const double f = m.Criterion(theta.data());
   const double logl = Valid(f) ? -f : runtime::MissingValue();
+  if (!Valid(f)) o.status = 0;  // no value at the estimates: nothing has converged
   const double dn = static_cast<double>(n);
   const double unrestricted = -m.T * dn * kHalfLog2Pi - ((m.T - m.correction) / 2) * (dn + m.log_det_sigma);
   const std::int64_t q = k + (m.kind == ShockVariances::kIdentity ? 0 : n);

@@ -57,6 +57,7 @@ struct DlmContext {
   DlmHooks hooks;
   std::vector<double> gauss_variances, gauss_scratch;  //!< entry-indexed, Gauss-Newton
   double gauss_scale = 1.0;  //!< residual variance that scales Gauss-Newton's (J'J)^-1
+  std::vector<double> gauss_covariance;  //!< packed inverse Hessian of the criterion at the Gauss-Newton estimates (empty: none)
 
   //! Attaches (or, during iterations, detaches) the output destinations.
   void AttachOutputs(bool on);

@@ -19,6 +19,7 @@
 #include "language/parmset.h"
 #include "language/reserved_variables.h"
 #include "language/sample.h"
+#include "numerics/cholesky.h"
 #include "numerics/packed_kernels.h"
 #include "runtime/errors/error_report.h"
 #include "runtime/memory/memory_manager.h"
@@ -160,6 +161,44 @@ double GaussSumOfSquares(const double* x, void* context) {
   return estimation::SumOfSquaresValue(gn.residuals, gn.sample, nullptr);
 }
 
+// The inverse of the Hessian of minus the log likelihood at x by central second
+// differences (steps 1e-3 relative); empty when a value is missing or the Hessian is not
+// positive definite. The Gauss-Newton cross products leave out the curvature that the
+// scaling of the residuals by the concentrated variance carries, so they cannot serve.
+std::vector<double> CurvatureCovariance(DlmContext& c, const double* x) {
+  const std::int64_t n = c.record.n;
+  std::vector<double> point(x, x + n), h(static_cast<std::size_t>(n));
+  for (std::int64_t i = 0; i < n; ++i) h[static_cast<std::size_t>(i)] = 1e-3 * std::max(std::fabs(x[i]), 1e-2);
+  auto at = [&](std::int64_t i, double si, std::int64_t j, double sj) {
+    point[static_cast<std::size_t>(i)] += si * h[static_cast<std::size_t>(i)];
+    point[static_cast<std::size_t>(j)] += sj * h[static_cast<std::size_t>(j)];
+    const double f = DLMFunctionValue(point.data(), &c);
+    std::copy(x, x + n, point.begin());
+    return f;
+  };
+  const double f0 = DLMFunctionValue(point.data(), &c);
+  std::vector<double> hessian(static_cast<std::size_t>(n * (n + 1) / 2));
+  bool ok = Valid(f0);
+  for (std::int64_t i = 0; i < n && ok; ++i)
+    for (std::int64_t j = 0; j <= i && ok; ++j) {
+      const double hi = h[static_cast<std::size_t>(i)], hj = h[static_cast<std::size_t>(j)];
+      double v;
+      if (i == j) {
+        const double up = at(i, 1, i, 0), down = at(i, -1, i, 0);
+        ok = Valid(up) && Valid(down);
+        v = (up - 2 * f0 + down) / (hi * hi);
+      } else {
+        const double pp = at(i, 1, j, 1), pm = at(i, 1, j, -1), mp = at(i, -1, j, 1), mm = at(i, -1, j, -1);
+        ok = Valid(pp) && Valid(pm) && Valid(mp) && Valid(mm);
+        v = (pp - pm - mp + mm) / (4 * hi * hj);
+      }
+      hessian[static_cast<std::size_t>(numerics::PackedIndex(i, j))] = v;
+    }
+  DLMFunctionValue(x, &c);
+  if (!ok || numerics::CholeskyFactor(hessian.data(), n, numerics::kCholeskyStrictInverse) != n) return {};
+  return hessian;
+}
+
 void RunGauss(DlmContext& c, std::int64_t limit) {
   Optimizer& o = c.record;
   estimation::ESample s;
@@ -193,6 +232,8 @@ void RunGauss(DlmContext& c, std::int64_t limit) {
   const double ssr = GaussSumOfSquares(o.x(), &c);
   const auto terms = static_cast<double>(c.km.counted_components);
   c.gauss_scale = Valid(ssr) && terms > 0 ? ssr / terms : runtime::MissingValue();
+  c.gauss_covariance.clear();
+  if (c.binding.m == 0 && o.iteration > 0) c.gauss_covariance = CurvatureCovariance(c, o.x());
 }
 
 void Estimate(DlmContext& c) {
@@ -287,7 +328,9 @@ void Report(DlmContext& c, std::int32_t method, double function_value) {
   if (has_cov) {
     if (c.binding.m > 0) estimation::ProjectInverseHessian(r.covariance, c.binding, o);
     else std::copy_n(o.inverse_hessian(), o.PackedSize(), r.covariance);
-    if (method == kGauss)
+    if (method == kGauss && !c.gauss_covariance.empty())
+      std::copy(c.gauss_covariance.begin(), c.gauss_covariance.end(), r.covariance);
+    else if (method == kGauss)
       for (std::int64_t i = 0; i < o.PackedSize(); ++i) r.covariance[i] *= c.gauss_scale;
   }
   r.covariance_switch = has_cov ? 1 : 0;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 #include "estimation/instruction_options.h"
 #include "instructions/regression/option_formula.h"
@@ -180,6 +181,18 @@ void WriteRealSeries(language::SERIES* series, const DlmContext& c, const std::v
     *static_cast<double*>(language::SERIES::EntryAddress(series, t)) = values[static_cast<std::size_t>(t)];
 }
 
+// The counts CON, LIM and ITERS and the prior degrees of freedom PDF below 0 stop DLM
+// before anything is evaluated or written.
+void CheckDlmOptions() {
+  constexpr int kErrOutOfRange = 1505;
+  const std::pair<int, const char*> counts[] = {{kCon, "CON"}, {kLim, "LIM"}, {kIte, "ITERS"}};
+  for (const auto& [option, name] : counts)
+    if (estimation::OptionGiven(option) && estimation::OptionInteger(option) < 0)
+      runtime::ReportError(kErrOutOfRange, name, static_cast<double>(estimation::OptionInteger(option)), ">=0");
+  if (estimation::OptionSet(kPdf) && runtime::IsValidValue(estimation::OptionReal(kPdf)) && estimation::OptionReal(kPdf) < 0)
+    runtime::ReportError(kErrOutOfRange, "PDF", estimation::OptionReal(kPdf), ">=0");
+}
+
 }  // namespace
 
 KalmanDestination DlmSeriesTarget::Destination() {
@@ -214,6 +227,7 @@ void InstrDLM() {
   auto context = std::make_unique<DlmContext>();
   DlmContext& c = *context;
   EntryKeeper keeper;
+  CheckDlmOptions();
   // Range and inclusion mask.
   language::ESample s = transform::DefaultRange(transform::EntryParameter(1), transform::EntryParameter(2),
                                                 transform::RangeRules{true, false, false, false});

@@ -10,6 +10,7 @@
 #include "estimation/least_squares/regression_results.h"
 #include "estimation/least_squares/regressor_list.h"
 #include "estimation/least_squares/row_source.h"
+#include "instructions/timeseries/data_overflow.h"
 #include "instructions/timeseries/systems/system_equation_output.h"
 #include "instructions/timeseries/systems/system_instructions.h"
 #include "instructions/transform/handler_arguments.h"
@@ -207,6 +208,8 @@ void InstrKAL() {
 
   StepState st;
   std::vector<double> x(static_cast<std::size_t>(largest), 0.0), b_copy;
+  std::vector<std::vector<double>> updated;  // TEM: each equation's updated coefficients, for COE
+  if (temporary) updated.resize(static_cast<std::size_t>(n));
   std::vector<char> labels;
   estimation::ColumnRows rows;
   for (std::int64_t j = 0; j < n; ++j) {
@@ -263,6 +266,10 @@ void InstrKAL() {
         for (std::int64_t i = 0; i < packed; ++i) st.sigma[i] /= discount;
       st.P = 0;
       if (st.x_usable) {
+        // Values whose products overflow give no usable gain: refuse them.
+        double magnitude = LargestMagnitude(x.data(), k);
+        if (y_usable) magnitude = std::max(magnitude, std::fabs(y));
+        CheckCrossProducts("KALMAN", magnitude, k + 1);
         st.s.assign(static_cast<std::size_t>(k), 0.0);
         numerics::MultiplySymVector(st.sigma, x.data(), st.s.data(), k);
         double d = 0;
@@ -291,6 +298,7 @@ void InstrKAL() {
       g = st.P > 0 ? (has_drop ? -e / st.P : e / st.P) : 0.0;
       for (std::int64_t i = 0; i < k; ++i) b[i] += g * st.s[static_cast<std::size_t>(i)];
     }
+    if (temporary) updated[static_cast<std::size_t>(j)].assign(b, b + k);
     if (language::MATRIX* cha = interp::OptionArray(kCha)) {
       auto* data = static_cast<double*>(language::MATRIX::Dimension(cha, k, 1));
       for (std::int64_t i = 0; i < k; ++i) data[i] = y_usable ? g * st.s[static_cast<std::size_t>(i)] : 0.0;
@@ -354,6 +362,20 @@ void InstrKAL() {
   if (s.varForm != 0 && !temporary) {
     ComputeVarLagSums(s);
     StoreSystemCoefficients(s, interp::OptionArray(kCoe));
+  } else if (s.varForm != 0) {
+    // TEM: COE takes the updated coefficients; the equations keep their own.
+    std::vector<std::vector<double>> kept(static_cast<std::size_t>(n));
+    for (std::int64_t j = 0; j < n; ++j) {
+      language::EQUATION* eq = s.equations[static_cast<std::size_t>(j)];
+      const std::vector<double>& u = updated[static_cast<std::size_t>(j)];
+      kept[static_cast<std::size_t>(j)].assign(eq->Coefficients(), eq->Coefficients() + eq->size);
+      std::copy(u.begin(), u.end(), eq->Coefficients());
+    }
+    StoreSystemCoefficients(s, interp::OptionArray(kCoe));
+    for (std::int64_t j = 0; j < n; ++j) {
+      const std::vector<double>& original = kept[static_cast<std::size_t>(j)];
+      std::copy(original.begin(), original.end(), s.equations[static_cast<std::size_t>(j)]->Coefficients());
+    }
   }
   if (temporary || !entry) return;
   if (s.model != nullptr) {
