@@ -59,7 +59,9 @@ const char* WindowName(int kind) { return kind >= -1 && kind <= 9 ? kWindowNames
 
 // A standard error from a covariance diagonal, 0 when it is not positive or is below the
 // relative zero of the coefficient.
+// A missing variance (a coefficient the data do not identify) has a missing error.
 double StandardError(double v, double b) {
+  if (!runtime::IsValidValue(v)) return runtime::MissingValue();
   if (!(v > 0.0)) return 0.0;
   const double se = std::sqrt(v);
   return se > std::fabs(b) * runtime::NumericTolerance ? se : 0.0;
@@ -478,7 +480,9 @@ void REGOUT::CoefficientTable(REGTABLEOUTPUT& table) {
     if (show_errors) {
       const double se = errors[static_cast<std::size_t>(i)];
       double t = 0, signif = 0;
-      if (se != 0 && (std::fabs(se) > 1e5 * eps || std::fabs(se) > 1e5 * std::fabs(b) * eps)) {
+      if (!runtime::IsValidValue(se)) {
+        t = signif = runtime::MissingValue();
+      } else if (se != 0 && (std::fabs(se) > 1e5 * eps || std::fabs(se) > 1e5 * std::fabs(b) * eps)) {
         t = b / se;
         signif = Significance(t, table.degrees_of_freedom, table.mode);
       }

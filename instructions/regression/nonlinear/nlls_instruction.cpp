@@ -63,6 +63,9 @@ enum Option : int {
 constexpr int kErrRequires = 210;
 constexpr int kErrNoInstruments = 1408;
 constexpr int kErrNoEntries = 510;
+constexpr int kErrOptionRange = 1505;
+constexpr int kErrTooFewEntries = 4470;
+constexpr int kErrOverflow = 4471;
 constexpr double kHuge = 1e100;
 constexpr double kLogTwoPiPlusOne = 2.8378770664093453;
 constexpr int kNllsStatistics = 0x15F;
@@ -92,6 +95,7 @@ struct NllsContext {
   estimation::CovarianceOptions options;
   LagWindow window;
   bool instruments = false;
+  bool centre = false;  // CENTER: the middle matrices centre the moment contributions
   // The residuals of the last evaluation into the optimiser's residual array: the driver
   // evaluates again at the point the line search accepted, which they already hold.
   std::vector<double> cached_x;
@@ -214,13 +218,40 @@ double GMMValue(const double* residuals, const estimation::ESample& sample, void
   return estimation::GMMObjective(residuals, sample, static_cast<NllsContext*>(extra)->gmm);
 }
 
-// W := the inverse of the middle matrix of the residuals over the instruments.
-void UpdateWeights(NllsContext& c) {
+// With CENTER, runs a middle-matrix computation on the moment contributions less their
+// mean at the residuals (folded into the moment offset for the time of the call).
+template <typename Compute>
+void WithCentredScores(NllsContext& c, const double* residuals, const estimation::ESample& sample, Compute compute) {
+  estimation::CovarianceContext& z = c.gmm;
+  const double* saved = z.offset;
+  std::vector<double> shift;
+  if (c.centre) {
+    estimation::MeanScore(residuals, z, sample);
+    shift.assign(static_cast<std::size_t>(z.n), 0.0);
+    for (std::int64_t i = 0; i < z.n; ++i)
+      shift[static_cast<std::size_t>(i)] = (saved != nullptr ? saved[i] : 0.0) + z.mean_score[static_cast<std::size_t>(i)];
+    z.offset = shift.data();
+  }
+  compute();
+  z.offset = saved;
+}
+
+// W := the inverse of the middle matrix of the residuals over the instruments; answers the
+// largest change of an element relative to the largest element.
+double UpdateWeights(NllsContext& c) {
   estimation::CovarianceContext& z = c.gmm;
   std::vector<double> middle(static_cast<std::size_t>(z.n * (z.n + 1) / 2));
-  estimation::SelectCovarianceMiddle(middle.data(), c.record.gn.residuals, z, 0, c.record.gn.sample);
+  WithCentredScores(c, c.record.gn.residuals, c.record.gn.sample, [&] {
+    estimation::SelectCovarianceMiddle(middle.data(), c.record.gn.residuals, z, 0, c.record.gn.sample);
+  });
   z.weight_rank = numerics::CholeskyFactor(middle.data(), z.n, numerics::kCholeskyInverse);
+  double change = 0, largest = 0;
+  for (std::size_t i = 0; i < middle.size(); ++i) {
+    change = std::max(change, std::fabs(middle[i] - z.a[i]));
+    largest = std::max(largest, std::fabs(middle[i]));
+  }
   std::copy(middle.begin(), middle.end(), z.a.begin());
+  return largest > 0 ? change / largest : change;
 }
 
 double* OptionValues(estimation::ESample& s, const OptionFormula& f, int mode) {
@@ -266,6 +297,19 @@ void TrimToResiduals(NllsContext& c, const double* residuals) {
   language::ESample::Check(s);
 }
 
+// The residuals' sum of squares must be finite: data near the largest double overflow
+// every cross product built from them.
+void CheckOverflow(const double* residuals, const double* dependent, const estimation::ESample& s) {
+  double sum = 0, largest = 0;
+  for (std::int64_t t = s.start; t <= s.end; ++t) {
+    if (!s.Included(t) || !Valid(residuals[t])) continue;
+    sum += residuals[t] * residuals[t];
+    largest = std::max(largest, std::fabs(residuals[t]));
+    if (dependent != nullptr && Valid(dependent[t])) largest = std::max(largest, std::fabs(dependent[t]));
+  }
+  if (!std::isfinite(sum)) runtime::ReportError(kErrOverflow, "NLLS", largest);
+}
+
 void WriteDerivatives(language::MATRIX* der, const Optimizer& o, const estimation::ESample& s) {
   const std::vector<void*> elements = language::DimensionForOutput(der, o.n, 1);
   for (std::int64_t i = 0; i < o.n && i < static_cast<std::int64_t>(elements.size()); ++i) {
@@ -281,6 +325,8 @@ void WriteDerivatives(language::MATRIX* der, const Optimizer& o, const estimatio
 void InstrNLL() {
   auto* formula = estimation::OptionObject<language::FRML>(kFrm);
   if (formula == nullptr) runtime::ReportError(kErrRequires, "NLLS", "FRML");
+  if (estimation::OptionInteger(kIte) < 0)
+    runtime::ReportError(kErrOptionRange, "ITERATIONS", static_cast<double>(estimation::OptionInteger(kIte)), ">= 0");
   auto run = std::make_unique<NllsContext>();
   NllsContext& c = *run;
   c.instruments = estimation::OptionSwitch(kIns);
@@ -328,6 +374,9 @@ void InstrNLL() {
   if (!NllsResiduals(x.data(), o.gn.residuals, s, &c)) runtime::ReportError(kErrNoEntries);
   c.allow_missing = false;
   TrimToResiduals(c, o.gn.residuals);
+  if (const std::int64_t usable = language::ESample::Count(s); usable < n)
+    runtime::ReportError(kErrTooFewEntries, "NLLS", static_cast<long>(usable), static_cast<long>(n));
+  CheckOverflow(o.gn.residuals, c.dependent, s);
   if (weights != nullptr) {
     c.weight_log_sum = 0;
     for (std::int64_t t = s.start; t <= s.end; ++t)
@@ -364,7 +413,7 @@ void InstrNLL() {
     const auto* wmatrix = estimation::OptionObject<language::MATRIX>(kWma);
     const auto* iwmatrix = estimation::OptionObject<language::MATRIX>(kIwm);
     estimation::CovarianceContext::InstrumentWeights(c.gmm, wmatrix, iwmatrix, o.gn.sample);
-    c.gmm.use_mean_score = estimation::OptionSwitch(kCen);
+    c.centre = estimation::OptionSwitch(kCen);
     c.gmm.offset = ZumeanOffsets(estimation::OptionObject<language::MATRIX>(kZum), c.gmm.n);
     if (estimation::OptionGiven(kUpd)) update = static_cast<int>(estimation::OptionInteger(kUpd));
     else if (wmatrix != nullptr || iwmatrix != nullptr) update = 1;
@@ -418,10 +467,18 @@ void InstrNLL() {
         Optimizer::EvaluateWithDerivatives(value, o, &c);
         bool stepped = true;
         Optimizer::GaussNewtonStep(stepped, value, o, &c);
-        if ((o.status == 1 && i >= 1) || o.status == 2) break;
+        if (o.status == 2) break;
+        const bool continuous = c.instruments && update == 3;
+        if (o.status == 1 && i >= 1 && !continuous) break;
         if (c.instruments && (update == 3 || (update == 2 && i == 1))) {
           NllsResiduals(o.x(), o.gn.residuals, o.gn.sample, &c);
-          UpdateWeights(c);
+          const double change = UpdateWeights(c);
+          // Updated at every iteration, the weights must also have settled at the
+          // estimates: else the iterations go on with the new weights.
+          if (o.status == 1 && i >= 1) {
+            if (change <= o.settings.criterion) break;
+            o.status = 0;
+          }
         }
       }
       return;
@@ -455,7 +512,10 @@ void InstrNLL() {
   if (robust && gauss && final_ok && n > 0) {
     if (c.instruments) {
       estimation::CovarianceContext::SetWeightMatrix(c.gmm, covariance.data());
-      estimation::CovarianceContext::RobustCovariance(covariance.data(), o.gn.residuals, o.gn.rows, o.gn.sample, c.gmm, true);
+      WithCentredScores(c, o.gn.residuals, o.gn.sample, [&] {
+        estimation::CovarianceContext::RobustCovariance(covariance.data(), o.gn.residuals, o.gn.rows, o.gn.sample, c.gmm,
+                                                        true);
+      });
     } else {
       estimation::CovarianceContext scores;
       estimation::CovarianceContext::Init(scores, n, n, o.gn.rows);
@@ -465,6 +525,14 @@ void InstrNLL() {
       const std::vector<double> bread = covariance;
       numerics::MultiplySymSandwich(middle.data(), bread.data(), covariance.data(), n);
     }
+  }
+  // A parameter whose derivative series is zero over the sample does not move the formula.
+  for (std::int64_t i = 0; i < n && gauss; ++i) {
+    const double* d = o.gn.derivatives[static_cast<std::size_t>(i)];
+    bool zero = true;
+    for (std::int64_t t = s.start; t <= s.end && zero; ++t) zero = !s.Included(t) || d[t] == 0;
+    if (zero)
+      estimation::MarkUnmovedParameter(covariance, n, i, "NLLS", c.binding.parameters[static_cast<std::size_t>(i)].label);
   }
   estimation::ParmsetStore(c.binding, o.x());
 
