@@ -102,6 +102,7 @@ struct NllsContext {
   double cached_log_term = 0;
   std::int64_t cached_visited = 0;
   bool cached = false, cacheable = false;
+  double huge_value = 0;  // the formula's value that failed the last evaluation by its size
 };
 
 double Evaluate(std::int64_t* code, std::int64_t t, bool* ok) { return estimation::FormulaValueAt(code, t, ok); }
@@ -153,7 +154,10 @@ bool NllsResiduals(const double* x, double* residuals, const estimation::ESample
       ++visited;
       continue;
     }
-    if (std::fabs(f) > kHuge) return false;
+    if (std::fabs(f) > kHuge) {
+      c.huge_value = f;
+      return false;
+    }
     double u = c.dependent != nullptr ? c.dependent[t] - f : f;
     ++visited;
     if (!c.jacobian.empty()) {
@@ -188,7 +192,11 @@ bool NllsNumericDerivative(const double* x, double* derivative, std::int64_t i, 
   auto& c = *static_cast<NllsContext*>(data);
   std::vector<double> trial(x, x + c.record.n);
   trial[static_cast<std::size_t>(i)] += 1e-6;
+  c.huge_value = 0;
   const bool ok = NllsResiduals(trial.data(), derivative, s, data);
+  // A step of 1e-6 that takes the formula past 1e100 leaves no derivative to build the
+  // cross products from.
+  if (!ok && c.huge_value != 0) runtime::ReportError(kErrOverflow, "NLLS", std::fabs(c.huge_value));
   for (std::int64_t t = s.start; t <= s.end; ++t)
     derivative[t] = s.Included(t) && ok ? (derivative[t] - base[t]) * 1000000.0 : runtime::MissingValue();
   estimation::ParmsetStore(c.binding, x);
@@ -310,6 +318,19 @@ void CheckOverflow(const double* residuals, const double* dependent, const estim
   if (!std::isfinite(sum)) runtime::ReportError(kErrOverflow, "NLLS", largest);
 }
 
+// The same of the derivative series the Gauss-Newton cross products were built from.
+void CheckDerivativeOverflow(const Optimizer& o, const estimation::ESample& s) {
+  for (const double* d : o.gn.derivatives) {
+    double sum = 0, largest = 0;
+    for (std::int64_t t = s.start; t <= s.end; ++t) {
+      if (!s.Included(t) || !Valid(d[t])) continue;
+      sum += d[t] * d[t];
+      largest = std::max(largest, std::fabs(d[t]));
+    }
+    if (!std::isfinite(sum)) runtime::ReportError(kErrOverflow, "NLLS", largest);
+  }
+}
+
 void WriteDerivatives(language::MATRIX* der, const Optimizer& o, const estimation::ESample& s) {
   const std::vector<void*> elements = language::DimensionForOutput(der, o.n, 1);
   for (std::int64_t i = 0; i < o.n && i < static_cast<std::int64_t>(elements.size()); ++i) {
@@ -371,7 +392,10 @@ void InstrNLL() {
   bool ok = true;
   if (!c.estimate.empty()) Evaluate(c.estimate.data(), s.start, &ok);
   c.allow_missing = true;
-  if (!NllsResiduals(x.data(), o.gn.residuals, s, &c)) runtime::ReportError(kErrNoEntries);
+  if (!NllsResiduals(x.data(), o.gn.residuals, s, &c)) {
+    if (c.huge_value != 0) runtime::ReportError(kErrOverflow, "NLLS", std::fabs(c.huge_value));
+    runtime::ReportError(kErrNoEntries);
+  }
   c.allow_missing = false;
   TrimToResiduals(c, o.gn.residuals);
   if (const std::int64_t usable = language::ESample::Count(s); usable < n)
@@ -492,6 +516,7 @@ void InstrNLL() {
   if (piters > 0) pass(kMethodCodes[pchoice - 1], piters);
   pass(method, estimation::OptionInteger(kIte));
   const bool gauss = method == static_cast<std::int32_t>(OptimizerMethod::kGaussNewton);
+  if (gauss) CheckDerivativeOverflow(o, s);
   const std::int64_t rank = gauss && n > 0 ? o.gn.rank : n;
   std::vector<double> covariance;
   if (gauss && c.binding.m > 0 && n > 0) {
