@@ -631,6 +631,13 @@ void InstrNLL() {
   const bool vcv = estimation::OptionSwitch(kVcv);
   if (vcv && gauss) estimation::ShowRegressionCovariance(r);
   estimation::PublishRegression(r, vcv, kPublishNlls | 0x10);
+  if (!gauss) {
+    // Without a covariance the table shows no errors: neither do the results, rather than
+    // keep those of an earlier estimation.
+    const std::vector<double> none(static_cast<std::size_t>(n), runtime::MissingValue());
+    language::SetReservedArray("%STDERRS", n, 1, none.data());
+    language::SetReservedArray("%TSTATS", n, 1, none.data());
+  }
   estimation::PublishConvergence(o);
   language::SetReservedScalar("%FUNCVAL", c.instruments ? uzwzu : r.rss);
   if (c.binding.m > 0) language::SetReservedArray("%LAGRANGE", c.binding.m, 1, c.binding.lagrange.data());
