@@ -58,8 +58,8 @@ constexpr const char* kWindowNames[] = {"User Input", "Flat", "Newey-West/Bartle
 const char* WindowName(int kind) { return kind >= -1 && kind <= 9 ? kWindowNames[kind + 1] : "Flat"; }
 
 // A standard error from a covariance diagonal, 0 when it is not positive or is below the
-// relative zero of the coefficient.
-// A missing variance (a coefficient the data do not identify) has a missing error.
+// relative zero of the coefficient, missing when it is missing (a coefficient the data do
+// not identify).
 double StandardError(double v, double b) {
   if (!runtime::IsValidValue(v)) return runtime::MissingValue();
   if (!(v > 0.0)) return 0.0;

@@ -27,7 +27,8 @@ void MarkUnmovedParameter(std::vector<double>& covariance, std::int64_t n, std::
                           const char* label) {
   runtime::ReportWarning(kWarnUnmovedParameter, instruction, label);
   if (covariance.size() < static_cast<std::size_t>(n * (n + 1) / 2)) return;
-  for (std::int64_t j = 0; j < n; ++j) covariance[static_cast<std::size_t>(numerics::PackedIndex(std::max(i, j), std::min(i, j)))] = runtime::MissingValue();
+  for (std::int64_t j = 0; j < n; ++j)
+    covariance[static_cast<std::size_t>(numerics::PackedIndex(std::max(i, j), std::min(i, j)))] = runtime::MissingValue();
 }
 
 void ReportOptimization(const OptimizationSummary& s, const Optimizer& o, const ParmsetBinding& b) {
