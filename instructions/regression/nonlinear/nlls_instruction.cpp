@@ -262,6 +262,36 @@ double UpdateWeights(NllsContext& c) {
   return largest > 0 ? change / largest : change;
 }
 
+// After convergence under weights rebuilt every iteration: the line search cannot resolve
+// the criterion's last digits along the valley of the estimates, so full Gauss-Newton steps,
+// each followed by new weights, take them to the point where both settle. When they do not
+// settle, the converged point and its weights are kept.
+void SettleContinuousWeights(NllsContext& c) {
+  constexpr int kSteps = 50;
+  Optimizer& o = c.record;
+  const std::int64_t n = o.n;
+  const std::vector<double> kept(o.x(), o.x() + n), kept_weights = c.gmm.a;
+  const std::int64_t kept_rank = c.gmm.weight_rank;
+  for (int k = 0; k < kSteps; ++k) {
+    double value = 0;
+    Optimizer::EvaluateWithDerivatives(value, o, &c);
+    if (!Valid(value)) break;
+    double step = 0;
+    for (std::int64_t i = 0; i < n; ++i) {
+      o.x()[i] -= o.d()[i];
+      const double xi = o.x()[i];
+      step = std::max(step, std::fabs(xi) >= 1 ? std::fabs(o.d()[i] / xi) : std::fabs(o.d()[i]));
+    }
+    if (!Valid(step) || !NllsResiduals(o.x(), o.gn.residuals, o.gn.sample, &c)) break;
+    const double change = UpdateWeights(c);
+    if (step <= o.settings.criterion && change <= o.settings.criterion) return;
+  }
+  std::copy(kept.begin(), kept.end(), o.x());
+  c.gmm.a = kept_weights;
+  c.gmm.weight_rank = kept_rank;
+  NllsResiduals(o.x(), o.gn.residuals, o.gn.sample, &c);
+}
+
 double* OptionValues(estimation::ESample& s, const OptionFormula& f, int mode) {
   const double* v = language::ESample::EvaluateSeries(s, f.OrNull(), mode);
   if (v == nullptr) return nullptr;
@@ -500,7 +530,10 @@ void InstrNLL() {
           // Updated at every iteration, the weights must also have settled at the
           // estimates: else the iterations go on with the new weights.
           if (o.status == 1 && i >= 1) {
-            if (change <= o.settings.criterion) break;
+            if (change <= o.settings.criterion) {
+              SettleContinuousWeights(c);
+              break;
+            }
             o.status = 0;
           }
         }
