@@ -58,8 +58,10 @@ constexpr const char* kWindowNames[] = {"User Input", "Flat", "Newey-West/Bartle
 const char* WindowName(int kind) { return kind >= -1 && kind <= 9 ? kWindowNames[kind + 1] : "Flat"; }
 
 // A standard error from a covariance diagonal, 0 when it is not positive or is below the
-// relative zero of the coefficient.
+// relative zero of the coefficient, missing when it is missing (a coefficient the data do
+// not identify).
 double StandardError(double v, double b) {
+  if (!runtime::IsValidValue(v)) return runtime::MissingValue();
   if (!(v > 0.0)) return 0.0;
   const double se = std::sqrt(v);
   return se > std::fabs(b) * runtime::NumericTolerance ? se : 0.0;
@@ -478,7 +480,9 @@ void REGOUT::CoefficientTable(REGTABLEOUTPUT& table) {
     if (show_errors) {
       const double se = errors[static_cast<std::size_t>(i)];
       double t = table.untested_missing ? runtime::MissingValue() : 0.0, signif = t;
-      if (se != 0 && (std::fabs(se) > 1e5 * eps || std::fabs(se) > 1e5 * std::fabs(b) * eps)) {
+      if (!runtime::IsValidValue(se)) {
+        t = signif = runtime::MissingValue();
+      } else if (se != 0 && (std::fabs(se) > 1e5 * eps || std::fabs(se) > 1e5 * std::fabs(b) * eps)) {
         t = b / se;
         signif = Significance(t, table.degrees_of_freedom, table.mode);
       }

@@ -178,6 +178,11 @@ void RegressionResults::SetStdErrors(RegressionResults& r) {
     double v = r.covariance[numerics::PackedIndex(i, i)];
     if (r.covariance_mode == 1) v *= r.seesq;
     const double b = r.coefficients[i];
+    if (!runtime::IsValidValue(v)) {
+      // A coefficient the data do not identify: no error and no t statistic.
+      r.standard_errors[i] = r.t_statistics[i] = runtime::MissingValue();
+      continue;
+    }
     const double se = v > 0.0 && std::sqrt(v) > std::fabs(b) * eps ? std::sqrt(v) : 0.0;
     r.standard_errors[i] = se;
     r.t_statistics[i] = se != 0.0 ? b / se : 0.0;

@@ -64,6 +64,7 @@ void ConstrainedStep(double& value, LineFunction objective, Optimizer& o, Parmse
   std::vector<double>& mu = Multipliers(b);
   std::fill(mu.begin(), mu.end(), 0.0);
   std::fill(b.lagrange.begin(), b.lagrange.end(), 0.0);
+  b.maximize = o.maximize;
   std::vector<double> t(static_cast<std::size_t>(n), 0.0);
   if (k > 0) {
     std::vector<double> w(static_cast<std::size_t>(k));
@@ -157,6 +158,7 @@ void ConstrainedBFGSUpdate(Optimizer& o, ParmsetBinding& b) {
   double sy = Dot(s, y, n);
   const double yhy = Dot(h.data(), y, n);
   if (!(yhy > 0)) return;
+  ++o.bfgs_updates;
   if (sy <= 0.01 * yhy) {
     const double f = 0.99 * yhy / (yhy - sy);
     for (std::int64_t i = 0; i < n; ++i) s[i] = f * s[i] + (1 - f) * h[static_cast<std::size_t>(i)];

@@ -44,6 +44,7 @@ bool RejectsActiveConstraints(std::int32_t method) {
   switch (static_cast<OptimizerMethod>(method)) {
     case OptimizerMethod::kSimplex: case OptimizerMethod::kGenetic: case OptimizerMethod::kSimulatedAnnealing:
     case OptimizerMethod::kGeneticAnnealing: case OptimizerMethod::kGridSearch:
+    case OptimizerMethod::kConjugateGradient:
       return true;
     default:
       return false;

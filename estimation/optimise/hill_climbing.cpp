@@ -219,6 +219,7 @@ void Optimizer::BFGSUpdate(Optimizer& o) {
   const double sy = Dot(s, y, n);
   const double yhy = Dot(h, y, n);
   if (!(yhy > 0)) return;
+  ++o.bfgs_updates;
   std::copy_n(s, n, u);
   double c = sy;
   const double theta = o.settings.theta;

@@ -9,6 +9,9 @@
 #include "estimation/least_squares/estimation_report.h"
 #include "estimation/least_squares/regressor_list.h"
 #include "language/reserved_variables.h"
+#include "numerics/packed_kernels.h"
+#include "runtime/missing_value.h"
+#include "runtime/errors/error_report.h"
 
 namespace quob::estimation {
 
@@ -18,6 +21,14 @@ std::vector<double> OptimizerCovariance(Optimizer& o, const ParmsetBinding& b) {
   if (b.m > 0) ProjectInverseHessian(out.data(), b, o);
   else std::copy_n(o.inverse_hessian(), o.PackedSize(), out.data());
   return out;
+}
+
+void MarkUnmovedParameter(std::vector<double>& covariance, std::int64_t n, std::int64_t i, const char* instruction,
+                          const char* label) {
+  runtime::ReportWarning(kWarnUnmovedParameter, instruction, label);
+  if (covariance.size() < static_cast<std::size_t>(n * (n + 1) / 2)) return;
+  for (std::int64_t j = 0; j < n; ++j)
+    covariance[static_cast<std::size_t>(numerics::PackedIndex(std::max(i, j), std::min(i, j)))] = runtime::MissingValue();
 }
 
 void ReportOptimization(const OptimizationSummary& s, const Optimizer& o, const ParmsetBinding& b) {
@@ -32,6 +43,10 @@ void ReportOptimization(const OptimizationSummary& s, const Optimizer& o, const 
     r.coefficients[i] = o.x()[i];
   }
   const bool has_cov = !s.covariance.empty();
+  const bool bfgs = o.method == static_cast<std::int32_t>(OptimizerMethod::kBfgs) ||
+                    o.method == static_cast<std::int32_t>(OptimizerMethod::kBfgsInequalities);
+  if (bfgs && has_cov && s.show_errors && n > 0 && o.bfgs_updates < n)
+    runtime::ReportWarning(kWarnFewUpdates, s.instruction, static_cast<long>(o.bfgs_updates), static_cast<long>(n));
   if (has_cov) std::copy(s.covariance.begin(), s.covariance.end(), r.covariance);
   r.covariance_switch = has_cov ? 1 : 0;
   r.covariance_mode = 2;

@@ -14,10 +14,13 @@ inline constexpr int kErrMethodCannotMove = 4220;  //!< a rejecting method with 
 inline constexpr int kWarnPassSkipped = 4221;      //!< the preliminary pass of such a method is skipped
 inline constexpr int kErrNoGridPoint = 4222;       //!< no grid point could be evaluated
 inline constexpr int kErrBlockLeft = 4223;         //!< FIND's block ended before its expression
+inline constexpr int kWarnFewUpdates = 4480;       //!< BFGS covariance after fewer updates than parameters
+inline constexpr int kWarnUnmovedParameter = 4481;  //!< a free parameter that does not change the function
 
 //! What the report shows beyond the optimiser's record.
 struct OptimizationSummary {
   const char* description = nullptr;  //!< "General Optimization", "MAXIMIZE"
+  const char* instruction = "";       //!< the instruction's name in warnings
   const char* title = nullptr;        //!< TITLE, or null
   double function_value = 0;          //!< the user's value at the estimates
   bool root_not_found = false;
@@ -37,6 +40,12 @@ void PublishConvergence(const Optimizer& record);
 //! Prints the report (when asked) and publishes the results, the convergence values,
 //! "%LAGRANGE" (with constraints) and "%FUNCVAL".
 void ReportOptimization(const OptimizationSummary& summary, const Optimizer& record, const ParmsetBinding& binding);
+
+//! Warns that free parameter i does not change the instruction's function and makes its
+//! row and column of the packed covariance (when there is one) missing, so that its
+//! standard error, t statistic and significance are missing.
+void MarkUnmovedParameter(std::vector<double>& covariance, std::int64_t n, std::int64_t i, const char* instruction,
+                          const char* label);
 
 //! The covariance after a derivative-based pass: H, or H projected onto the active constraints.
 std::vector<double> OptimizerCovariance(Optimizer& record, const ParmsetBinding& binding);

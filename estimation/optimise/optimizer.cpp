@@ -89,6 +89,7 @@ void Optimizer::AllocateHillClimbing(Optimizer& record, std::int64_t parameters,
   record.hill.assign(static_cast<std::size_t>(n * (n + 1) + kHillVectors * n), 0.0);
   record.trace_flags = 0;
   record.half_gradient = 0;
+  record.bfgs_updates = 0;
   std::fill_n(record.step_scale(), n, 1.0);
 }
 

@@ -102,6 +102,7 @@ struct Optimizer {
   double cosine = 0, slope = 0, gradient_norm = 0, diagnostic = 0, alpha_used = 0;
   std::int32_t trace_flags = 0;
   std::int32_t near_convergence = 0;  //!< iterations refused by the gradient safeguards in a row
+  std::int64_t bfgs_updates = 0;      //!< BFGS updates made to H since AllocateHillClimbing
   std::vector<double> hill;           //!< hill-climbing arrays (see the accessors)
   OptimizerCallback gradient = nullptr;
   OptimizerCallback hessian_update = nullptr;

@@ -136,7 +136,10 @@ std::int64_t ParmsetActiveConstraints(ParmsetBinding& b) {
     bool active = IsEquality(member.kind);
     if (!active && IsAtLeast(member.kind)) active = v < 0;
     if (!active && IsAtMost(member.kind)) active = v > 0;
-    if (!active) active = b.lagrange[static_cast<std::size_t>(j)] > 0;
+    // A met inequality stays while its multiplier holds the point on it; one that would
+    // let the objective fall into the feasible side leaves the set.
+    const double multiplier = b.lagrange[static_cast<std::size_t>(j)];
+    if (!active) active = (b.maximize != 0 ? multiplier : -multiplier) > 0;
     b.active_flags[static_cast<std::size_t>(j)] = active ? 1 : 0;
     if (!active) return;
     member.active = 1;

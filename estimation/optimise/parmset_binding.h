@@ -30,6 +30,7 @@ struct ParmsetBinding {
   std::vector<double> active_values;                  //!< c, sign-normalised
   std::vector<double> jacobian;                       //!< n x active by columns, one per constraint
   std::vector<double> lagrange;                       //!< per constraint element
+  std::int16_t maximize = 0;  //!< the multipliers in lagrange are negated (a maximisation)
   std::vector<std::int64_t> active_index;             //!< constraint indices of the active ones
   std::vector<double> work;                           //!< n
   double penalty_normalizer = 0.1;

@@ -101,7 +101,7 @@ const double* SimplexRun(SimplexState& s, Optimizer& o, LineFunction f, void* co
     for (std::int64_t k = 0; k <= n; ++k) s.values[k] = Evaluate(o, f, s.Vertex(k), context);
     FormSum(s);
     if (restart == 0) old_value = s.values[0];
-    const std::int64_t m = restart < 2 ? o.settings.jiggle / 2 : o.settings.jiggle;
+    const std::int64_t m = std::max<std::int64_t>(restart < 2 ? o.settings.jiggle / 2 : o.settings.jiggle, 0);
     for (std::int64_t move = 0; move <= m; ++move) {
       r = RankVertices(s);
       std::copy_n(s.Vertex(r.best), n, o.x());

@@ -57,6 +57,8 @@ constexpr int kWarnGap = 1418;
 constexpr int kErrNoRoot = 4360;       // the Beach-MacKinnon cubic has no real root in [-1, 1]
 constexpr int kWarnIterations = 4361;  // the RHO iteration reached its limit
 constexpr int kIterationLimit = 500;
+constexpr int kErrTooFewEntries = 4470;
+constexpr int kErrOverflow = 4471;
 constexpr std::int64_t kRegressorListKind = 8;
 constexpr double kHalfLogTwoPiPlusHalf = 1.4189385332046727;
 constexpr double kThirdPi = 1.0471975511965976;
@@ -364,6 +366,24 @@ void IndividualRhos(AR1Context& c, double* rho_entries) {
   }
 }
 
+// The sums of squares of the dependent and regressor columns must be finite, else every
+// cross product built from them overflows.
+void CheckCrossProducts(const AR1Context& c) {
+  const std::int64_t k = c.k;
+  double largest = 0;
+  bool finite = true;
+  for (std::int64_t i = -1; i < k; ++i) {
+    double sum = 0;
+    for (std::int64_t r = 0; r < c.Rows(); ++r) {
+      const double v = i < 0 ? c.y[static_cast<std::size_t>(r)] : c.x[static_cast<std::size_t>(r * k + i)];
+      largest = std::max(largest, std::fabs(v));
+      sum += v * v;
+    }
+    finite = finite && std::isfinite(sum);
+  }
+  if (!finite) runtime::ReportError(kErrOverflow, "AR1", largest);
+}
+
 bool InteriorGap(const estimation::ESample& s) {
   if (s.mask == nullptr) return false;
   bool seen_included = false, gap = false;
@@ -446,11 +466,22 @@ void InstrAR1() {
     for (std::int64_t i = 0; i < k; ++i) c.x.push_back(columns.columns[static_cast<std::size_t>(i)].At(t));
     c.y.push_back(dependent->Value(t));
   }
-  if (c.entries.size() < 2) runtime::ReportError(510);
+  if (c.entries.empty()) runtime::ReportError(510);
   c.first.assign(c.entries.size(), 0);
   c.first[0] = 1;
   for (std::size_t r = 1; r < c.entries.size(); ++r)
     c.first[r] = c.panel != 0 && !language::SamePanelIndividual(c.entries[r - 1], c.entries[r]) ? 1 : 0;
+  {
+    // The rows the regression uses against the coefficients and RHO (one per individual
+    // with HET) it estimates.
+    const auto firsts = static_cast<std::int64_t>(std::count(c.first.begin(), c.first.end(), char{1}));
+    const std::int64_t usable = c.Rows() - (c.keep_first ? 0 : firsts);
+    const std::int64_t free = k + (c.panel == 1 ? firsts : 1) - (c.method == kGiven ? 1 : 0);
+    if (usable < std::max<std::int64_t>(free, 1) || c.Rows() < 2)
+      runtime::ReportError(kErrTooFewEntries, "AR1", static_cast<long>(std::max<std::int64_t>(usable, 0)),
+                           static_cast<long>(free));
+  }
+  CheckCrossProducts(c);
   estimation::CovarianceContext weights;
   if (instruments) {
     estimation::InstrumentSetup(weights, k + 1, true);
@@ -504,8 +535,20 @@ void InstrAR1() {
   std::copy(c.b.begin(), c.b.end(), r.coefficients);
   r.coefficients[k] = rho;
   std::copy(covariance.begin(), covariance.end(), r.covariance);
-  if (k > 0) estimation::FormatRegressorLabels(r.Pairs(), k, r.labels);
-  std::snprintf(r.labels + k * static_cast<std::int64_t>(estimation::kLabelSize), estimation::kLabelSize, "RHO");
+  // UNRAVEL: the coefficients of encoded regressors re-expressed in the underlying series,
+  // RHO kept as the one trailing coefficient.
+  std::int64_t shown = k;
+  if (estimation::OptionSwitch(kUnr) && k > 0) {
+    r.regressor_count = k + 1;
+    r.added_coefficients = 0;
+    estimation::RegressionResults::ExpandEncoded(r, 1);
+    shown = r.regressor_count - 1;
+    r.regressor_count = shown;
+    r.added_coefficients = 1;
+    r.total_coefficients = shown + 1;
+  }
+  if (shown > 0) estimation::FormatRegressorLabels(r.Pairs(), shown, r.labels);
+  std::snprintf(r.labels + shown * static_cast<std::int64_t>(estimation::kLabelSize), estimation::kLabelSize, "RHO");
   r.sample = s;
   if (c.panel != 0 && !c.keep_first) {
     // On a panel calendar the first entry of every individual is dropped.
@@ -528,7 +571,7 @@ void InstrAR1() {
   r.covariance_switch = 1;
   const std::int64_t estimated = k + (c.panel == 1 ? c.individuals : 1) - (c.method == kGiven ? 1 : 0);
   r.AdjustmentA() = estimation::OptionSet(kDfc) ? estimation::OptionInteger(kDfc) : 0;
-  r.AdjustmentB() = estimated - k;
+  r.AdjustmentB() = estimated - shown;
   r.FreeParameters() = estimated + 1;
   r.Rank() = estimated;
   r.log_likelihood = c.likelihood ? value : runtime::MissingValue();
@@ -540,7 +583,7 @@ void InstrAR1() {
   report.QStatistic(c.d.data(), r.sample, 1);
   estimation::REGTABLEOUTPUT table = estimation::REGTABLEOUTPUT::Of(r);
   table.dependent = dependent;
-  table.count = c.panel == 1 ? k : k + 1;
+  table.count = c.panel == 1 ? shown : shown + 1;
   table.mode = 1;
   report.CoefficientTable(table);
   report.Output();
@@ -549,6 +592,16 @@ void InstrAR1() {
   const bool vcv = estimation::OptionSwitch(kVcv);
   if (vcv) estimation::ShowRegressionCovariance(r);
   estimation::PublishRegression(r, vcv, kPublishAR1);
+  if (c.panel != 1) {
+    // The published coefficients, covariance, standard errors and t statistics are those
+    // of the table: the regressors and RHO last. The last regression keeps RHO beyond its
+    // regressors, so projections use the regressors alone.
+    r.regressor_count = shown + 1;
+    estimation::RegressionResults::SetStdErrors(r);
+    language::SetReservedArray("%BETA", shown + 1, 1, r.coefficients);
+    language::SetReservedArray("%XX", shown + 1, shown + 1, r.covariance);
+    r.regressor_count = shown;
+  }
   language::SetReservedScalar("%FUNCVAL", value);
   if (instruments) language::SetReservedScalar("%UZWZU", value);
   language::SetReservedScalar("%RHO", rho);
@@ -586,7 +639,7 @@ void InstrAR1() {
       formula->variance = r.seesq;
     }
   }
-  if (language::SERIES* coefficients = SeriesParameter(5)) coefficients->SetFromArray(c.b.data(), k);
+  if (language::SERIES* coefficients = SeriesParameter(5)) coefficients->SetFromArray(r.coefficients, shown);
 }
 
 void InstallAR1Handler() {

@@ -41,6 +41,7 @@ enum Option : int { kPri, kVcv, kTra, kIte, kMet, kPme, kPit, kCvc, kPar, kSub, 
 constexpr int kEvaluationEnded = 27;
 constexpr const char* kUsage = "FIND MIN/MAX/ROOT expression";
 constexpr int kErrUsage = 303;
+constexpr int kErrOptionRange = 1505;
 constexpr double kRootTolerance = 0.001;
 
 // Method codes of the METHOD choices (SIM GEN BFG ANN GA CG EVA GRI) and of PMETHOD's
@@ -124,6 +125,7 @@ struct FindRun {
   std::int64_t body = 0;  // first record of the block's statements
   std::vector<double> hessian;  // HES, n x n
   std::vector<std::vector<double>> grid;
+  bool gradient_incomplete = false;  // the last gradient met a point without a value
 };
 
 bool EvaluateCode(std::vector<std::int64_t>& code, double* value) { return EvaluateReal(code, value); }
@@ -154,6 +156,7 @@ void FindGradient(FindRun& run, bool first, bool with_hessian) {
   const double f0 = FindObjective(x.data(), &run);
   double* H = o.inverse_hessian();
   const bool diagonal = first && with_hessian && run.hessian.empty();
+  run.gradient_incomplete = !runtime::IsValidValue(f0);
   if (first && with_hessian) {
     std::fill_n(H, o.PackedSize(), 0.0);
     for (std::int64_t i = 0; i < n && !run.hessian.empty(); ++i)
@@ -164,6 +167,7 @@ void FindGradient(FindRun& run, bool first, bool with_hessian) {
     x[static_cast<std::size_t>(i)] = xi + 1e-6;
     const double f1 = FindObjective(x.data(), &run);
     o.g()[i] = runtime::IsValidValue(f1) ? (f1 - f0) * 1e6 : 0.0;
+    if (!runtime::IsValidValue(f1)) run.gradient_incomplete = true;
     if (diagonal) {
       x[static_cast<std::size_t>(i)] = xi - 1e-6;
       const double f2 = FindObjective(x.data(), &run);
@@ -175,6 +179,14 @@ void FindGradient(FindRun& run, bool first, bool with_hessian) {
     o.function_calls += 1;
   }
   ParmsetStore(run.binding, o.x());
+}
+
+// The search never left its start although the gradient there is not negligible (its
+// adjusted squared norm above the criterion) or could not be had: no convergence.
+bool StuckAtStart(const FindRun& run, const std::vector<double>& start) {
+  const Optimizer& o = run.record;
+  return std::equal(start.begin(), start.end(), o.x()) &&
+         (o.gradient_norm > o.settings.criterion || run.gradient_incomplete);
 }
 
 void FindGradientCallback(Optimizer&, void* context) { FindGradient(*static_cast<FindRun*>(context), false, false); }
@@ -190,6 +202,7 @@ void RunBfgs(FindRun& run, std::int64_t limit) {
   double scratch = 0;
   if (!run.estimate.empty()) EvaluateCode(run.estimate, &scratch);
   double value = FindObjective(o.x(), &run);
+  const std::vector<double> start(o.x(), o.x() + n);
   for (std::int64_t k = 1; k <= limit; ++k) {
     std::copy_n(o.x(), n, o.x0());
     std::copy_n(o.x(), n, o.new_coefficients());
@@ -215,7 +228,26 @@ void RunBfgs(FindRun& run, std::int64_t limit) {
     }
     if (o.status != 0) break;
   }
+  if (o.status == 1 && StuckAtStart(run, start)) o.status = 0;
   ParmsetStore(run.binding, o.x());
+}
+
+// A parameter that changes the value neither up nor down from the estimates by a step of
+// 1e-4 (relative above 1) does not move the function.
+void MarkUnmovedParameters(FindRun& run, std::vector<double>& covariance, double value) {
+  Optimizer& o = run.record;
+  std::vector<double> x(o.x(), o.x() + o.n);
+  const double f0 = value;
+  for (std::int64_t i = 0; i < o.n; ++i) {
+    const double xi = x[static_cast<std::size_t>(i)], h = 1e-4 * std::max(1.0, std::fabs(xi));
+    x[static_cast<std::size_t>(i)] = xi + h;
+    const double up = FindObjective(x.data(), &run);
+    x[static_cast<std::size_t>(i)] = xi - h;
+    const double down = FindObjective(x.data(), &run);
+    x[static_cast<std::size_t>(i)] = xi;
+    if (runtime::IsValidValue(f0) && up == f0 && down == f0)
+      MarkUnmovedParameter(covariance, o.n, i, "FIND", run.binding.parameters[static_cast<std::size_t>(i)].label);
+  }
 }
 
 void RunGrid(FindRun& run) {
@@ -355,6 +387,7 @@ void RunFind(runtime::TextSource& statement) {
   std::int32_t pmethod = kPreliminaryCodes[std::clamp<std::int64_t>(OptionInteger(kPme), 1, 7) - 1];
   const char* pmethod_word = kPreliminaryWords[std::clamp<std::int64_t>(OptionInteger(kPme), 1, 7) - 1];
   const std::int64_t iterations = OptionInteger(kIte), piters = OptionSet(kPit) ? OptionInteger(kPit) : 0;
+  if (iterations < 0) runtime::ReportError(kErrOptionRange, "ITERATIONS", static_cast<double>(iterations), ">= 0");
   const std::string title = OptionText(kTit) != nullptr ? OptionText(kTit) : "";
   const bool has_title = OptionText(kTit) != nullptr;
   const double t0 = OptionSet(kT0) ? OptionReal(kT0) : 0.0;
@@ -380,9 +413,12 @@ void RunFind(runtime::TextSource& statement) {
   // The final value at the estimates, without the constraint rejection.
   ParmsetRead(run->binding, o.x());
   const double objective = FindObjective(o.x(), run.get());
+  // A function without a value at the estimates has not converged.
+  if (!runtime::IsValidValue(objective)) o.status = 0;
   compiled->pc = exit;
   OptimizationSummary summary;
   summary.description = "General Optimization";
+  summary.instruction = "FIND";
   summary.title = has_title ? title.c_str() : nullptr;
   summary.function_value = run->direction == 1 ? -objective : objective;
   summary.root_not_found = run->direction == -1 && !(std::fabs(objective) <= kRootTolerance);
@@ -392,6 +428,11 @@ void RunFind(runtime::TextSource& statement) {
   if (o.method == static_cast<std::int32_t>(OptimizerMethod::kBfgs) ||
       o.method == static_cast<std::int32_t>(OptimizerMethod::kBfgsInequalities))
     summary.covariance = OptimizerCovariance(o, run->binding);
+  if (!summary.covariance.empty()) {
+    MarkUnmovedParameters(*run, summary.covariance, objective);
+    ParmsetStore(run->binding, o.x());
+    compiled->pc = exit;
+  }
   ReportOptimization(summary, o, run->binding);
 }
 

@@ -50,6 +50,8 @@ enum Option : int {
 
 constexpr int kErrMissingParameter = 403;
 constexpr int kErrNoEntries = 510;
+constexpr int kErrOptionRange = 1505;
+constexpr int kErrTooFewEntries = 4470;
 // METHOD choices BHH BFG SIM GEN ANN GA CG EVA and PMETHOD's BHH BFG SIM GEN ANN GA CG.
 constexpr std::int32_t kMethodCodes[] = {3, 1, 4, 5, 9, 10, 8, 11};
 constexpr const char* kMethodWords[] = {"BHH", "BFG", "SIM", "GEN", "ANN", "GA", "CG", "EVA"};
@@ -75,6 +77,7 @@ struct MaximizeRun {
   // point starts from them (not with STARTUP or ESTIMATE, which may change the data).
   std::vector<double> last_x, last_values;
   bool last_valid = false;
+  bool gradient_incomplete = false;  // the last gradient met a contribution without a value
 
   std::int64_t Length() const { return last - first + 1; }
   bool Included(std::int64_t t) const { return mask.empty() || mask[static_cast<std::size_t>(t - first)] != 0; }
@@ -147,6 +150,7 @@ void Gradient(MaximizeRun& run, bool bhhh, bool first, bool fixed_steps) {
     Optimizer::DerivativeSteps(o, x.data(), false);
   }
   std::fill_n(o.g(), n, 0.0);
+  run.gradient_incomplete = false;
   if (bhhh || diagonal) std::fill_n(H, o.PackedSize(), 0.0);
   if (run.last_valid && std::equal(x.begin(), x.end(), run.last_x.begin())) run.base = run.last_values;
   else Evaluate(run, x.data(), run.base);
@@ -177,7 +181,10 @@ void Gradient(MaximizeRun& run, bool bhhh, bool first, bool fixed_steps) {
       if (order == 2) d = (run.plus[u] - run.minus[u]) / (2 * h);
       else if (order == 3) d = (8 * run.plus[u] - run.plus2[u] - 8 * run.minus[u] + run.minus2[u]) / (12 * h);
       else d = (run.plus[u] - run.base[u]) / h;
-      if (!Valid(d)) continue;
+      if (!Valid(d)) {
+        run.gradient_incomplete = true;
+        continue;
+      }
       const double w = run.Weight(t);
       gi -= w * d;
       column[k] = d;
@@ -218,6 +225,7 @@ void RunHillClimbing(MaximizeRun& run, std::int32_t method, std::int64_t limit, 
   o.subiteration_count = 0;
   bool ok = true;
   double value = Objective(run, o.x());
+  const std::vector<double> start(o.x(), o.x() + n);
   for (std::int64_t j = 1; j <= limit; ++j) {
     std::copy_n(o.x(), n, o.x0());
     Gradient(run, bhhh && !(j > 1 && !run.estimate.empty()), j == 1, false);
@@ -233,6 +241,11 @@ void RunHillClimbing(MaximizeRun& run, std::int32_t method, std::int64_t limit, 
     estimation::HillClimbIteration(value, &ObjectiveCallback, o, run.binding, &run, j, constrained, trace);
     if (o.status != 0) break;
   }
+  // The search never left its start although the gradient there is not negligible (its
+  // adjusted squared norm above the criterion) or could not be had: no convergence.
+  if (o.status == 1 && std::equal(start.begin(), start.end(), o.x()) &&
+      (o.gradient_norm > o.settings.criterion || run.gradient_incomplete))
+    o.status = 0;
   estimation::ParmsetStore(run.binding, o.x());
 }
 
@@ -355,6 +368,8 @@ void InstrMAX() {
   if (parameters.Count() < 1 || parameters.Record(1).Object() == nullptr)
     runtime::ReportError(kErrMissingParameter, "MAXIMIZE", "frml");
   auto* formula = static_cast<language::FRML*>(parameters.Record(1).Object());
+  if (estimation::OptionInteger(kIte) < 0)
+    runtime::ReportError(kErrOptionRange, "ITERATIONS", static_cast<double>(estimation::OptionInteger(kIte)), ">= 0");
   auto run = std::make_unique<MaximizeRun>();
   run->frml = language::FRML::Code(formula, "MAXIMIZE");
   estimation::ParmsetBind(estimation::OptionObject<language::PARMSET>(kPar), run->binding);
@@ -398,6 +413,7 @@ void InstrMAX() {
     if (m != 0) ++usable;
   }
   if (usable == 0) runtime::ReportError(kErrNoEntries);
+  if (usable < n) runtime::ReportError(kErrTooFewEntries, "MAXIMIZE", static_cast<long>(usable), static_cast<long>(n));
   PointSampleAtMask(*run);
   run->derivatives.assign(static_cast<std::size_t>(n * run->Length()), runtime::MissingValue());
   Optimizer& o = run->record;
@@ -443,6 +459,18 @@ void InstrMAX() {
     RobustCovariance(*run, summary.covariance, options, cluster, request, window, clusters);
     summary.robust = &options;
   }
+  if (derivative_based) {
+    // A parameter whose derivative is zero at every entry does not move the function.
+    if (!(estimation::OptionSwitch(kRob) || estimation::OptionGiven(kDer))) Gradient(*run, false, false, false);
+    for (std::int64_t i = 0; i < n; ++i) {
+      const double* d = run->Derivative(i);
+      bool zero = true;
+      for (std::int64_t k = 0; k < run->Length() && zero; ++k) zero = !Valid(d[k]) || d[k] == 0;
+      if (zero)
+        estimation::MarkUnmovedParameter(summary.covariance, n, i, "MAXIMIZE",
+                                         run->binding.parameters[static_cast<std::size_t>(i)].label);
+    }
+  }
   if (auto* der = estimation::OptionObject<language::MATRIX>(kDer); der != nullptr && derivative_based) {
     const std::vector<void*> elements = language::DimensionForOutput(der, n, 1);
     for (std::int64_t i = 0; i < n && i < static_cast<std::int64_t>(elements.size()); ++i) {
@@ -453,6 +481,8 @@ void InstrMAX() {
     }
   }
   const double final_value = Objective(*run, o.x());
+  // A function without a value at the estimates has not converged.
+  if (!Valid(final_value)) o.status = 0;
   std::vector<double> contributions;
   Evaluate(*run, o.x(), contributions);  // also where the sum was not a number
   for (language::SERIES* target : {estimation::OptionGiven(kLik) ? estimation::OptionObject<language::SERIES>(kLik) : nullptr,
@@ -463,6 +493,7 @@ void InstrMAX() {
       *static_cast<double*>(language::SERIES::EntryAddress(target, t)) = contributions[static_cast<std::size_t>(t - run->first)];
   }
   summary.description = "MAXIMIZE";
+  summary.instruction = "MAXIMIZE";
   summary.title = estimation::OptionText(kTit);
   summary.function_value = -final_value;
   summary.show_errors = derivative_based;

@@ -63,6 +63,9 @@ enum Option : int {
 constexpr int kErrRequires = 210;
 constexpr int kErrNoInstruments = 1408;
 constexpr int kErrNoEntries = 510;
+constexpr int kErrOptionRange = 1505;
+constexpr int kErrTooFewEntries = 4470;
+constexpr int kErrOverflow = 4471;
 constexpr double kHuge = 1e100;
 constexpr double kLogTwoPiPlusOne = 2.8378770664093453;
 constexpr int kNllsStatistics = 0x15F;
@@ -92,12 +95,14 @@ struct NllsContext {
   estimation::CovarianceOptions options;
   LagWindow window;
   bool instruments = false;
+  bool centre = false;  // CENTER: the middle matrices centre the moment contributions
   // The residuals of the last evaluation into the optimiser's residual array: the driver
   // evaluates again at the point the line search accepted, which they already hold.
   std::vector<double> cached_x;
   double cached_log_term = 0;
   std::int64_t cached_visited = 0;
   bool cached = false, cacheable = false;
+  double huge_value = 0;  // the formula's value that failed the last evaluation by its size
 };
 
 double Evaluate(std::int64_t* code, std::int64_t t, bool* ok) { return estimation::FormulaValueAt(code, t, ok); }
@@ -149,7 +154,10 @@ bool NllsResiduals(const double* x, double* residuals, const estimation::ESample
       ++visited;
       continue;
     }
-    if (std::fabs(f) > kHuge) return false;
+    if (std::fabs(f) > kHuge) {
+      c.huge_value = f;
+      return false;
+    }
     double u = c.dependent != nullptr ? c.dependent[t] - f : f;
     ++visited;
     if (!c.jacobian.empty()) {
@@ -184,7 +192,11 @@ bool NllsNumericDerivative(const double* x, double* derivative, std::int64_t i, 
   auto& c = *static_cast<NllsContext*>(data);
   std::vector<double> trial(x, x + c.record.n);
   trial[static_cast<std::size_t>(i)] += 1e-6;
+  c.huge_value = 0;
   const bool ok = NllsResiduals(trial.data(), derivative, s, data);
+  // A step of 1e-6 that takes the formula past 1e100 leaves no derivative to build the
+  // cross products from.
+  if (!ok && c.huge_value != 0) runtime::ReportError(kErrOverflow, "NLLS", std::fabs(c.huge_value));
   for (std::int64_t t = s.start; t <= s.end; ++t)
     derivative[t] = s.Included(t) && ok ? (derivative[t] - base[t]) * 1000000.0 : runtime::MissingValue();
   estimation::ParmsetStore(c.binding, x);
@@ -214,13 +226,70 @@ double GMMValue(const double* residuals, const estimation::ESample& sample, void
   return estimation::GMMObjective(residuals, sample, static_cast<NllsContext*>(extra)->gmm);
 }
 
-// W := the inverse of the middle matrix of the residuals over the instruments.
-void UpdateWeights(NllsContext& c) {
+// With CENTER, runs a middle-matrix computation on the moment contributions less their
+// mean at the residuals (folded into the moment offset for the time of the call).
+template <typename Compute>
+void WithCentredScores(NllsContext& c, const double* residuals, const estimation::ESample& sample, Compute compute) {
+  estimation::CovarianceContext& z = c.gmm;
+  const double* saved = z.offset;
+  std::vector<double> shift;
+  if (c.centre) {
+    estimation::MeanScore(residuals, z, sample);
+    shift.assign(static_cast<std::size_t>(z.n), 0.0);
+    for (std::int64_t i = 0; i < z.n; ++i)
+      shift[static_cast<std::size_t>(i)] = (saved != nullptr ? saved[i] : 0.0) + z.mean_score[static_cast<std::size_t>(i)];
+    z.offset = shift.data();
+  }
+  compute();
+  z.offset = saved;
+}
+
+// W := the inverse of the middle matrix of the residuals over the instruments; answers the
+// largest change of an element relative to the largest element.
+double UpdateWeights(NllsContext& c) {
   estimation::CovarianceContext& z = c.gmm;
   std::vector<double> middle(static_cast<std::size_t>(z.n * (z.n + 1) / 2));
-  estimation::SelectCovarianceMiddle(middle.data(), c.record.gn.residuals, z, 0, c.record.gn.sample);
+  WithCentredScores(c, c.record.gn.residuals, c.record.gn.sample, [&] {
+    estimation::SelectCovarianceMiddle(middle.data(), c.record.gn.residuals, z, 0, c.record.gn.sample);
+  });
   z.weight_rank = numerics::CholeskyFactor(middle.data(), z.n, numerics::kCholeskyInverse);
+  double change = 0, largest = 0;
+  for (std::size_t i = 0; i < middle.size(); ++i) {
+    change = std::max(change, std::fabs(middle[i] - z.a[i]));
+    largest = std::max(largest, std::fabs(middle[i]));
+  }
   std::copy(middle.begin(), middle.end(), z.a.begin());
+  return largest > 0 ? change / largest : change;
+}
+
+// After convergence under weights rebuilt every iteration: the line search cannot resolve
+// the criterion's last digits along the valley of the estimates, so full Gauss-Newton steps,
+// each followed by new weights, take them to the point where both settle. When they do not
+// settle, the converged point and its weights are kept.
+void SettleContinuousWeights(NllsContext& c) {
+  constexpr int kSteps = 50;
+  Optimizer& o = c.record;
+  const std::int64_t n = o.n;
+  const std::vector<double> kept(o.x(), o.x() + n), kept_weights = c.gmm.a;
+  const std::int64_t kept_rank = c.gmm.weight_rank;
+  for (int k = 0; k < kSteps; ++k) {
+    double value = 0;
+    Optimizer::EvaluateWithDerivatives(value, o, &c);
+    if (!Valid(value)) break;
+    double step = 0;
+    for (std::int64_t i = 0; i < n; ++i) {
+      o.x()[i] -= o.d()[i];
+      const double xi = o.x()[i];
+      step = std::max(step, std::fabs(xi) >= 1 ? std::fabs(o.d()[i] / xi) : std::fabs(o.d()[i]));
+    }
+    if (!Valid(step) || !NllsResiduals(o.x(), o.gn.residuals, o.gn.sample, &c)) break;
+    const double change = UpdateWeights(c);
+    if (step <= o.settings.criterion && change <= o.settings.criterion) return;
+  }
+  std::copy(kept.begin(), kept.end(), o.x());
+  c.gmm.a = kept_weights;
+  c.gmm.weight_rank = kept_rank;
+  NllsResiduals(o.x(), o.gn.residuals, o.gn.sample, &c);
 }
 
 double* OptionValues(estimation::ESample& s, const OptionFormula& f, int mode) {
@@ -266,6 +335,32 @@ void TrimToResiduals(NllsContext& c, const double* residuals) {
   language::ESample::Check(s);
 }
 
+// The residuals' sum of squares must be finite: data near the largest double overflow
+// every cross product built from them.
+void CheckOverflow(const double* residuals, const double* dependent, const estimation::ESample& s) {
+  double sum = 0, largest = 0;
+  for (std::int64_t t = s.start; t <= s.end; ++t) {
+    if (!s.Included(t) || !Valid(residuals[t])) continue;
+    sum += residuals[t] * residuals[t];
+    largest = std::max(largest, std::fabs(residuals[t]));
+    if (dependent != nullptr && Valid(dependent[t])) largest = std::max(largest, std::fabs(dependent[t]));
+  }
+  if (!std::isfinite(sum)) runtime::ReportError(kErrOverflow, "NLLS", largest);
+}
+
+// The same of the derivative series the Gauss-Newton cross products were built from.
+void CheckDerivativeOverflow(const Optimizer& o, const estimation::ESample& s) {
+  for (const double* d : o.gn.derivatives) {
+    double sum = 0, largest = 0;
+    for (std::int64_t t = s.start; t <= s.end; ++t) {
+      if (!s.Included(t) || !Valid(d[t])) continue;
+      sum += d[t] * d[t];
+      largest = std::max(largest, std::fabs(d[t]));
+    }
+    if (!std::isfinite(sum)) runtime::ReportError(kErrOverflow, "NLLS", largest);
+  }
+}
+
 void WriteDerivatives(language::MATRIX* der, const Optimizer& o, const estimation::ESample& s) {
   const std::vector<void*> elements = language::DimensionForOutput(der, o.n, 1);
   for (std::int64_t i = 0; i < o.n && i < static_cast<std::int64_t>(elements.size()); ++i) {
@@ -281,6 +376,8 @@ void WriteDerivatives(language::MATRIX* der, const Optimizer& o, const estimatio
 void InstrNLL() {
   auto* formula = estimation::OptionObject<language::FRML>(kFrm);
   if (formula == nullptr) runtime::ReportError(kErrRequires, "NLLS", "FRML");
+  if (estimation::OptionInteger(kIte) < 0)
+    runtime::ReportError(kErrOptionRange, "ITERATIONS", static_cast<double>(estimation::OptionInteger(kIte)), ">= 0");
   auto run = std::make_unique<NllsContext>();
   NllsContext& c = *run;
   c.instruments = estimation::OptionSwitch(kIns);
@@ -325,9 +422,15 @@ void InstrNLL() {
   bool ok = true;
   if (!c.estimate.empty()) Evaluate(c.estimate.data(), s.start, &ok);
   c.allow_missing = true;
-  if (!NllsResiduals(x.data(), o.gn.residuals, s, &c)) runtime::ReportError(kErrNoEntries);
+  if (!NllsResiduals(x.data(), o.gn.residuals, s, &c)) {
+    if (c.huge_value != 0) runtime::ReportError(kErrOverflow, "NLLS", std::fabs(c.huge_value));
+    runtime::ReportError(kErrNoEntries);
+  }
   c.allow_missing = false;
   TrimToResiduals(c, o.gn.residuals);
+  if (const std::int64_t usable = language::ESample::Count(s); usable < n)
+    runtime::ReportError(kErrTooFewEntries, "NLLS", static_cast<long>(usable), static_cast<long>(n));
+  CheckOverflow(o.gn.residuals, c.dependent, s);
   if (weights != nullptr) {
     c.weight_log_sum = 0;
     for (std::int64_t t = s.start; t <= s.end; ++t)
@@ -364,7 +467,7 @@ void InstrNLL() {
     const auto* wmatrix = estimation::OptionObject<language::MATRIX>(kWma);
     const auto* iwmatrix = estimation::OptionObject<language::MATRIX>(kIwm);
     estimation::CovarianceContext::InstrumentWeights(c.gmm, wmatrix, iwmatrix, o.gn.sample);
-    c.gmm.use_mean_score = estimation::OptionSwitch(kCen);
+    c.centre = estimation::OptionSwitch(kCen);
     c.gmm.offset = ZumeanOffsets(estimation::OptionObject<language::MATRIX>(kZum), c.gmm.n);
     if (estimation::OptionGiven(kUpd)) update = static_cast<int>(estimation::OptionInteger(kUpd));
     else if (wmatrix != nullptr || iwmatrix != nullptr) update = 1;
@@ -418,10 +521,21 @@ void InstrNLL() {
         Optimizer::EvaluateWithDerivatives(value, o, &c);
         bool stepped = true;
         Optimizer::GaussNewtonStep(stepped, value, o, &c);
-        if ((o.status == 1 && i >= 1) || o.status == 2) break;
+        if (o.status == 2) break;
+        const bool continuous = c.instruments && update == 3;
+        if (o.status == 1 && i >= 1 && !continuous) break;
         if (c.instruments && (update == 3 || (update == 2 && i == 1))) {
           NllsResiduals(o.x(), o.gn.residuals, o.gn.sample, &c);
-          UpdateWeights(c);
+          const double change = UpdateWeights(c);
+          // Updated at every iteration, the weights must also have settled at the
+          // estimates: else the iterations go on with the new weights.
+          if (o.status == 1 && i >= 1) {
+            if (change <= o.settings.criterion) {
+              SettleContinuousWeights(c);
+              break;
+            }
+            o.status = 0;
+          }
         }
       }
       return;
@@ -435,6 +549,7 @@ void InstrNLL() {
   if (piters > 0) pass(kMethodCodes[pchoice - 1], piters);
   pass(method, estimation::OptionInteger(kIte));
   const bool gauss = method == static_cast<std::int32_t>(OptimizerMethod::kGaussNewton);
+  if (gauss) CheckDerivativeOverflow(o, s);
   const std::int64_t rank = gauss && n > 0 ? o.gn.rank : n;
   std::vector<double> covariance;
   if (gauss && c.binding.m > 0 && n > 0) {
@@ -455,7 +570,10 @@ void InstrNLL() {
   if (robust && gauss && final_ok && n > 0) {
     if (c.instruments) {
       estimation::CovarianceContext::SetWeightMatrix(c.gmm, covariance.data());
-      estimation::CovarianceContext::RobustCovariance(covariance.data(), o.gn.residuals, o.gn.rows, o.gn.sample, c.gmm, true);
+      WithCentredScores(c, o.gn.residuals, o.gn.sample, [&] {
+        estimation::CovarianceContext::RobustCovariance(covariance.data(), o.gn.residuals, o.gn.rows, o.gn.sample, c.gmm,
+                                                        true);
+      });
     } else {
       estimation::CovarianceContext scores;
       estimation::CovarianceContext::Init(scores, n, n, o.gn.rows);
@@ -465,6 +583,14 @@ void InstrNLL() {
       const std::vector<double> bread = covariance;
       numerics::MultiplySymSandwich(middle.data(), bread.data(), covariance.data(), n);
     }
+  }
+  // A parameter whose derivative series is zero over the sample does not move the formula.
+  for (std::int64_t i = 0; i < n && gauss; ++i) {
+    const double* d = o.gn.derivatives[static_cast<std::size_t>(i)];
+    bool zero = true;
+    for (std::int64_t t = s.start; t <= s.end && zero; ++t) zero = !s.Included(t) || d[t] == 0;
+    if (zero)
+      estimation::MarkUnmovedParameter(covariance, n, i, "NLLS", c.binding.parameters[static_cast<std::size_t>(i)].label);
   }
   estimation::ParmsetStore(c.binding, o.x());
 
@@ -538,6 +664,13 @@ void InstrNLL() {
   const bool vcv = estimation::OptionSwitch(kVcv);
   if (vcv && gauss) estimation::ShowRegressionCovariance(r);
   estimation::PublishRegression(r, vcv, kPublishNlls | 0x10);
+  if (!gauss) {
+    // Without a covariance the table shows no errors: neither do the results, rather than
+    // keep those of an earlier estimation.
+    const std::vector<double> none(static_cast<std::size_t>(n), runtime::MissingValue());
+    language::SetReservedArray("%STDERRS", n, 1, none.data());
+    language::SetReservedArray("%TSTATS", n, 1, none.data());
+  }
   estimation::PublishConvergence(o);
   language::SetReservedScalar("%FUNCVAL", c.instruments ? uzwzu : r.rss);
   if (c.binding.m > 0) language::SetReservedArray("%LAGRANGE", c.binding.m, 1, c.binding.lagrange.data());

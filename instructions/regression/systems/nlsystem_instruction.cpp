@@ -66,6 +66,7 @@ constexpr int kErrSingular = 1412;
 constexpr int kErrNoInstruments = 1408;
 constexpr int kErrNotFormula = 908;
 constexpr int kErrNoArray = 615;
+constexpr int kErrTooFewEntries = 4470;
 constexpr double kHalfLogTwoPi = 0.9189385332046728;
 constexpr int kPublishNlsystem = 0x65;
 constexpr int kEquationStatistics = 0x3D;
@@ -355,6 +356,9 @@ std::vector<double> SetUpSample(NlsystemContext& c, NlsystemRun& run) {
   for (std::int64_t t = s.start; t <= s.end; ++t)
     if (s.Included(t) && !NlsystemUsable(c, t, false)) s.Exclude(t);
   if (language::ESample::Count(s) == 0) runtime::ReportError(kErrNoEntries);
+  // Every entry gives one residual per equation.
+  if (const std::int64_t usable = language::ESample::Count(s) * c.w; usable < n)
+    runtime::ReportError(kErrTooFewEntries, "NLSYSTEM", static_cast<long>(usable), static_cast<long>(n));
   if (!language::ESample::IsMasked(s)) s.mask = nullptr;
   CovarianceSetUp(c, run.clusters);
   return x;
@@ -501,6 +505,15 @@ void FinishEstimates(NlsystemContext& c, NlsystemRun& run, estimation::Regressio
     }
   } else if (robust && n > 0) {
     ScoreSandwich(c, bread, covariance.data());
+  }
+  // A parameter whose derivative series are zero in every equation does not move the system.
+  for (std::int64_t l = 0; l < n; ++l) {
+    bool zero = true;
+    for (const Equation& e : c.equations)
+      for (std::int64_t t = c.sample.start; t <= c.sample.end && zero; ++t)
+        zero = !c.sample.Included(t) || e.d[static_cast<std::size_t>(l * c.Span() + t)] == 0;
+    if (zero)
+      estimation::MarkUnmovedParameter(covariance, n, l, "NLSYSTEM", c.binding.parameters[static_cast<std::size_t>(l)].label);
   }
   if (der != nullptr) WriteDerivatives(c, der);
   if (auto* swo = estimation::OptionObject<language::MATRIX>(kSwo); swo != nullptr && c.instruments)

@@ -81,6 +81,7 @@ struct SurState {
   std::vector<double> moments;                      //!< packed union cross products
   std::vector<double> sigma;                        //!< packed m
   std::vector<double> sigma_inverse;                //!< packed m: of the last pass
+  std::vector<double> dependent_squares;            //!< m: mean squares of the dependents beside Σ
   std::int64_t observations = 0;                    //!< T
   estimation::Optimizer optimizer;
   std::int64_t final_pass = 0;

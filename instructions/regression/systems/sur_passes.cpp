@@ -38,6 +38,7 @@ std::int64_t ResidualCovariance(SurState& s) {
   const ESample& e = s.record.sample;
   const std::int64_t m = s.m;
   std::fill(s.sigma.begin(), s.sigma.end(), 0.0);
+  s.dependent_squares.assign(static_cast<std::size_t>(m), 0.0);
   std::vector<double> v(static_cast<std::size_t>(m));
   double weights = 0.0;
   std::int64_t rows = 0;
@@ -53,12 +54,28 @@ std::int64_t ResidualCovariance(SurState& s) {
     if (!usable) continue;
     const double w = e.Weight(k);
     numerics::AddScaledOuterProduct(s.sigma.data(), v.data(), m, w);
+    for (std::int64_t i = 0; i < m && i < static_cast<std::int64_t>(s.dependent.size()); ++i) {
+      const double y = s.dependent[static_cast<std::size_t>(i)] != nullptr ? scale * s.dependent[static_cast<std::size_t>(i)]->Value(t) : 0.0;
+      if (runtime::IsValidValue(y)) s.dependent_squares[static_cast<std::size_t>(i)] += w * y * y;
+    }
     weights += w;
     ++rows;
   }
-  if (weights > 0)
+  if (weights > 0) {
     for (double& x : s.sigma) x /= weights;
+    for (double& x : s.dependent_squares) x /= weights;
+  }
   return rows;
+}
+
+// An equation whose residuals vanish next to its dependent variable (an exact fit) leaves
+// Σ singular, whatever rounding leaves on its diagonal: error with its column.
+void CheckExactFits(const SurState& s) {
+  constexpr double kExactFit = 1e-24;  // residual variance over the dependent's mean square
+  for (std::int64_t i = 0; i < s.m && i < static_cast<std::int64_t>(s.dependent_squares.size()); ++i) {
+    const double v = s.sigma[numerics::PackedIndex(i, i)], y = s.dependent_squares[static_cast<std::size_t>(i)];
+    if (v <= kExactFit * y) runtime::ReportError(kSigmaSingular, static_cast<long>(i + 1));
+  }
 }
 
 // The derivative rows of the system at a (mapped) entry: row i of the m x K matrix holds
@@ -306,6 +323,7 @@ void EstimateSur(SurState& s, const SurRequest& q) {
                            (s.update == kUpdateConverge || (s.update == kUpdateOnce && i == 1) || !weight_ready);
     const bool from_residuals = recompute && have_residuals && i > 0 && !s.factored;
     if (!q.instruments || s.factored || (recompute && !from_residuals)) {
+      if (have_residuals && q.cv == nullptr) CheckExactFits(s);
       s.sigma_inverse = s.sigma;
       Invert(s.sigma_inverse, m, kSigmaSingular);
     }

@@ -5,7 +5,10 @@
   least-squares fixed point, H = (J'J)^-1, s_g = sum over the group of u_t j_t.
 - INSTRUMENTS 1 z z^2, UPDATE=NONE (W = (Z'Z)^-1) and ZUMEAN=v: the minimum of
   (Z'u - N v)' W (Z'u - N v).
-(CENTER does not change NLLS's figures: they are make_nls_peers.py's iterated GMM.)
+- INSTRUMENTS 1 z z^2 with the weights rebuilt every iteration (W the inverse of
+  sum (g_t - mean g)(g_t - mean g)', g_t = u_t z_t, with CENTER; without the mean otherwise)
+  until both the coefficients and W settle: from (150, 0.05) and from the two-stage
+  estimates (W = (Z'Z)^-1) the same fixed point.
 - The constraint B2 <= 0.09, active at the solution: B1 is the least-squares coefficient of
   1 - exp(-0.09 x), its standard error s / sqrt(g'g) with s^2 = RSS / 198."""
 import os
@@ -61,11 +64,40 @@ def gmm(offset=None):
     return b, float(m @ W @ m)
 
 
+def iterated_gmm(center, start):
+    b = np.array(start, dtype=float)
+    r = u(b)
+    g = Z * r[:, None]
+    W = np.linalg.inv(Z.T @ Z)
+    for _ in range(2000):
+        r = u(b)
+        A = Z.T @ jac(b)
+        step = np.linalg.solve(A.T @ W @ A, A.T @ W @ (Z.T @ r))
+        b = b - step
+        r = u(b)
+        g = Z * r[:, None]
+        if center:
+            g = g - g.mean(axis=0)
+        W_new = np.linalg.inv(g.T @ g)
+        change = np.max(np.abs(W_new - W)) / np.max(np.abs(W_new))
+        W = W_new
+        if np.max(np.abs(step / b)) < 1e-15 and change < 1e-15:
+            break
+    m = Z.T @ u(b)
+    return b, float(m @ W @ m)
+
+
 if __name__ == '__main__':
     b = least_squares()
     print('clustered standard errors:', repr(list(clustered(b))))
     bz, jz = gmm(np.array([0.5, 2.0, 40.0]))
     print('GMM with ZUMEAN (b1 b2 uZWZu):', repr(list(bz)), repr(jz))
+    two_stage, _ = gmm()
+    print('two-stage GMM (b1 b2):', repr(list(two_stage)))
+    for center in (False, True):
+        for start in ([150.0, 0.05], list(two_stage)):
+            bc, jc = iterated_gmm(center, start)
+            print('iterated GMM, center', center, 'from', start, '(b1 b2 uZWZu):', repr(list(bc)), repr(jc))
     g = 1 - np.exp(-0.09 * x)
     b1 = (y @ g) / (g @ g)
     rss = float((y - b1 * g) @ (y - b1 * g))
