@@ -35,6 +35,8 @@ enum Type : int { kBin = 1, kOrdered, kMultinomial, kConditional, kCount };
 constexpr int kErrNoVariation = 1415;
 constexpr int kErrRobustConditional = 4380;
 constexpr int kPublishFlags = 101;
+constexpr int kTooFewEntries = 4470;
+constexpr int kNegativeCount = 4503;
 
 using transform::IsSeriesType;
 using transform::SeriesParameter;
@@ -148,6 +150,8 @@ void InstrDDV() {
   }
   AllocateLimitedDepResults(m, extra);
   estimation::RegressionResults& r = m.results;
+  const std::int64_t usable = language::ESample::Count(s);
+  if (usable < m.P) runtime::ReportError(kTooFewEntries, "DDV", static_cast<long>(usable), static_cast<long>(m.P));
 
   // Coding and the weighted category counts.
   std::vector<double> coded(m.dependent.size(), runtime::MissingValue());
@@ -158,6 +162,7 @@ void InstrDDV() {
     const double w = m.weights.empty() ? 1.0 : m.weights[static_cast<std::size_t>(d)];
     double c;
     if (type == kCount) {
+      if (y < 0.0) runtime::ReportError(kNegativeCount, "DDV", y, static_cast<long>(t));
       c = y;
       table[static_cast<std::size_t>(CodeOf(table, y))].count += w;
     } else if (type == kConditional) {
@@ -282,7 +287,7 @@ void InstrDDV() {
     report.CoefficientTable(table_out);
   }
   report.Output();
-  estimation::PublishRegression(r, o.vcv, kPublishFlags);
+  estimation::PublishRegressionTable(r, o.vcv, kPublishFlags, m.P);
   PublishLimitedDepIterations(m.optimizer);
   language::SetReservedScalar("%FUNCVAL", r.log_likelihood);
   language::SetReservedScalar("%LOGL", r.log_likelihood);
