@@ -56,6 +56,7 @@ constexpr int kNoSeries = 506, kNoInstruments = 1408, kFewInstruments = 1409, kN
 constexpr double kHalfLog2Pi = 0.9189385332046728;
 constexpr std::int32_t kKindPanel = 127;
 constexpr int kPublishPanel = 0x6F;
+constexpr int kTooFewEntries = 4470;
 
 // The variance components given by the user, or nothing after a warning (or none given).
 std::optional<estimation::VarianceComponents> UserComponents(int effects) {
@@ -248,6 +249,9 @@ void InstrPRE() {
     diffuse = stats.diffuse_steps;
   }
   if (method == kFixed) {
+    // The effects are free parameters too: one period per individual leaves none for the rest.
+    if (observations < k + diffuse)
+      runtime::ReportError(kTooFewEntries, "PREGRESS", static_cast<long>(observations), static_cast<long>(k + diffuse));
     fit = fixed;
     description = iv ? "Fixed Effects-IV" : "Fixed Effects";
     use_effects = true;
