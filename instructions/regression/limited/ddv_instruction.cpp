@@ -37,6 +37,7 @@ constexpr int kErrRobustConditional = 4380;
 constexpr int kPublishFlags = 101;
 constexpr int kTooFewEntries = 4470;
 constexpr int kNegativeCount = 4503;
+constexpr int kConstantDropped = 4506;
 
 using transform::IsSeriesType;
 using transform::SeriesParameter;
@@ -122,6 +123,17 @@ void InstrDDV() {
   LimitedDepModel m;
   m.distribution = distribution;
   TakeLimitedDepRegressors(m, o, "DDV", 0);
+  if (type == kOrdered) {
+    // The cut points are the ordered model's intercepts: a CONSTANT regressor cannot be
+    // estimated beside them.
+    const auto constant = std::find_if(m.pairs.begin(), m.pairs.end(),
+                                       [](const estimation::Pair& p) { return language::IsConstantSeries(p.series); });
+    if (constant != m.pairs.end()) {
+      runtime::ReportWarning(kConstantDropped, "DDV");
+      m.pairs.erase(constant);
+      m.k = static_cast<std::int64_t>(m.pairs.size());
+    }
+  }
   // The outcome values are tabulated before missing regressors, WEI and CLU remove entries.
   Tabulation tab{type, SeriesOption(kMod), {}, {}};
   BuildLimitedDepSample(m, o, nullptr, true, &Tabulate, &tab);
