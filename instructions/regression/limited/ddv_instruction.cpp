@@ -34,6 +34,7 @@ enum Type : int { kBin = 1, kOrdered, kMultinomial, kConditional, kCount };
 
 constexpr int kErrNoVariation = 1415;
 constexpr int kErrRobustConditional = 4380;
+constexpr int kErrTogether = 1420;
 constexpr int kPublishFlags = 101;
 constexpr int kTooFewEntries = 4470;
 constexpr int kNegativeCount = 4503;
@@ -119,7 +120,10 @@ void InstrDDV() {
   const LimitedDepOptions o = ReadLimitedDepOptions(kEqu, kClu, kWei);
   const int type = interp::OptionGiven(kTyp) ? static_cast<int>(interp::OptionInteger(kTyp)) : kBin;
   const int distribution = interp::OptionGiven(kDis) ? static_cast<int>(interp::OptionInteger(kDis)) : 1;
-  if (o.robust && type == kConditional) runtime::ReportError(kErrRobustConditional);
+  if (o.robust && type == kConditional) {
+    if (!o.robust_switch) runtime::ReportError(kErrTogether, "CLUSTER", "TYPE=CONDITIONAL");
+    runtime::ReportError(kErrRobustConditional);
+  }
   LimitedDepModel m;
   m.distribution = distribution;
   TakeLimitedDepRegressors(m, o, "DDV", 0);
