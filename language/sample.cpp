@@ -19,6 +19,7 @@ constexpr int kNoSeries = 506;
 constexpr int kNoEntries = 510;
 constexpr int kBackwards = 511;
 constexpr int kNoEnd = 513;
+constexpr int kRangeBelowOne = 505;
 
 bool Valid(std::int64_t v) { return v != kNotGiven && v != kEmpty; }
 
@@ -95,6 +96,15 @@ void ESample::Normalize(ESample& s) {
   if (s.end == kNotGiven) s.end = g.smpl_end != kNotGiven ? g.smpl_end : g.default_length;
   if (s.end == kNotGiven) runtime::ReportError(kNoEnd);
   if (g.default_length == kNotGiven) GetSampleState().default_length = s.end;
+  CheckStart(s);
+}
+
+void ESample::CheckStart(const ESample& s) {
+  // Estimators keep their arrays by entry from 0 up: a range reaching below entry 1 is
+  // refused before anything is read or written through it.
+  if (Valid(s.start) && s.start < 1)
+    runtime::ReportError(kRangeBelowOne, "Using", static_cast<long>(s.start), static_cast<long>(s.end),
+                         s.fitted != nullptr ? s.fitted->Name() : "(none)");
 }
 
 void ESample::Check(ESample& s) {
@@ -110,6 +120,7 @@ void ESample::Check(ESample& s) {
 void ESample::FitToSeries(ESample& s, const SERIES* series, std::int64_t lag) {
   if (series == nullptr) runtime::ReportError(kNoSeries);
   if (series->IsSystem()) return;
+  if (s.fitted == nullptr) s.fitted = series;
   const SampleState& g = GetSampleState();
   const bool storage = series->HasStorage();
   const std::int64_t first = series->StorageFirst() + lag, last = series->StorageLast() + lag;

@@ -44,13 +44,16 @@ struct ESample {
   bool pending = false;           //!< ends still to be resolved against a series
   bool start_defaulted = false;
   bool end_defaulted = false;
+  const SERIES* fitted = nullptr;  //!< the first series the range was fitted to (named by error 505)
 
   //! True when entry i (inside start..end) is included.
   bool Included(std::int64_t i) const { return mask == nullptr || mask[i - mask_origin] != 0; }
   void Exclude(std::int64_t i) { mask[i - mask_origin] = 0; }
 
-  //! Defaults for omitted ends (error 513).
+  //! Defaults for omitted ends (error 513); error 505 when the range starts before entry 1.
   static void Normalize(ESample& s);
+  //! Error 505 when the range starts before entry 1 (named by the series it was fitted to).
+  static void CheckStart(const ESample& s);
   //! Normalize, then errors 511 and 510.
   static void Check(ESample& s);
   //! Defaults from the series' storage shifted by lag; missing values at defaulted ends trimmed.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "estimation/least_squares/overflow_check.h"
 #include "numerics/cholesky.h"
 #include "numerics/packed_kernels.h"
 #include "runtime/application_hooks.h"
@@ -43,8 +44,10 @@ std::int64_t AccumulateCrossProducts(double* s, double* mean, const RowSource& s
   }
   std::int64_t rows = 0;
   sum_weights = 0.0;
+  double largest = 0.0;
   for (std::int64_t t = sample.start; t <= sample.end; ++t) {
     if (!Fetch(source, sample, t, row)) continue;
+    largest = LargestMagnitude(largest, row, n);
     const std::int64_t k = sample.Mapped(t);
     const double w = sample.Weight(k);
     if (sample.spread != nullptr) {
@@ -57,6 +60,7 @@ std::int64_t AccumulateCrossProducts(double* s, double* mean, const RowSource& s
     ++rows;
     sum_weights += w;
   }
+  RefuseOverflow(s, packed, largest);
   if ((flags & kCrossDivideWeights) != 0 && rows > 0)
     for (std::int64_t i = 0; i < packed; ++i) s[i] /= sum_weights;
   return rows;

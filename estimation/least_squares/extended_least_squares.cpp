@@ -1,11 +1,13 @@
 // Extended-precision cross products and Cholesky inverse for linear least squares.
 #include "estimation/least_squares/extended_least_squares.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
 
 #include "estimation/least_squares/extended_householder.h"
+#include "estimation/least_squares/overflow_check.h"
 #include "numerics/packed_kernels.h"
 #include "runtime/application_hooks.h"
 #include "runtime/missing_value.h"
@@ -251,8 +253,14 @@ ExtendedFit ExtendedLeastSquares(const RowSource& source, std::int64_t n, const 
   const auto packed = static_cast<std::size_t>(n * (n + 1) / 2);
   std::vector<long double> s(packed), xy(static_cast<std::size_t>(n)), bl(static_cast<std::size_t>(n));
   fit.rows = AccumulateCrossProductsExtended(s.data(), xy.data(), source, n, sample, y);
-  for (std::int64_t i = 0; i < n; ++i)
-    if (!std::isfinite(static_cast<double>(s[static_cast<std::size_t>(PackedIndex(i, i))]))) return fit;
+  // Products beyond the range of double cannot give usable estimates or covariances.
+  for (std::int64_t i = 0; i < n; ++i) {
+    const double d = static_cast<double>(s[static_cast<std::size_t>(PackedIndex(i, i))]);
+    const long double mean_square = s[static_cast<std::size_t>(PackedIndex(i, i))] /
+                                    static_cast<long double>(std::max<std::int64_t>(fit.rows, 1));
+    RefuseOverflow(&d, 1, std::isinf(d) ? static_cast<double>(std::sqrt(mean_square)) : 0.0);
+    if (!std::isfinite(d)) return fit;
+  }
   fit.rank = Factor(s.data(), n);
   if (fit.rank < n) return SolveByHouseholder(fit, source, n, sample, y, b, xx_inverse);
   SolveWithFactor(s.data(), n, xy.data(), bl.data());
@@ -268,6 +276,7 @@ ExtendedFit ExtendedLeastSquares(const RowSource& source, std::int64_t n, const 
   }
   const long double rss = ResidualCrossProduct(source, n, sample, y, bl.data(), nullptr);
   fit.rss = static_cast<double>(rss);
+  RefuseOverflow(&fit.rss, 1, std::isinf(fit.rss) ? static_cast<double>(std::sqrt(rss / static_cast<long double>(std::max<std::int64_t>(fit.rows, 1)))) : 0.0);
   fit.coefficients = bl;
   InvertLower(s.data(), n);
   FormInverse(s.data(), n);

@@ -268,6 +268,30 @@ void PublishRegression(RegressionResults& r, bool show_covariance, int flags) {
   }
 }
 
+void PublishRegressionTable(RegressionResults& r, bool show_covariance, int flags, std::int64_t count) {
+  count = std::min(count, r.regressor_count + r.added_coefficients);
+  const bool has_cov = r.covariance_switch != 0;
+  const std::int64_t nreg = r.regressor_count;
+  // The extra coefficients' standard errors are in the record before it is saved as the last one.
+  if ((flags & kPublishStdErrors) != 0 && has_cov && count > nreg) {
+    r.regressor_count = count;
+    RegressionResults::SetStdErrors(r);
+    r.regressor_count = nreg;
+  }
+  PublishRegression(r, show_covariance, flags);
+  if (count <= nreg) return;
+  if ((flags & kPublishStdErrors) != 0 && has_cov) {
+    language::SetReservedArray("%STDERRS", count, 1, r.standard_errors);
+    language::SetReservedArray("%TSTATS", count, 1, r.t_statistics);
+  }
+  if ((flags & kPublishCoefficients) != 0) {
+    Image& last = GetStore().last;
+    const bool own = (flags & kPublishSaveLast) != 0 && !last.coefficients.empty();
+    language::SetReservedMatrix("%BETA", count, 1, own ? last.coefficients.data() : r.coefficients);
+    language::SetReservedArray("%XX", has_cov ? count : 0, has_cov ? count : 0, r.covariance);
+  }
+}
+
 void SetSigmaLogdet(double* packed, std::int64_t n) {
   language::SetReservedArray("%SIGMA", n, n, packed);  // SYMMETRIC: the packed triangle, before it is factored
   double log_det = 0.0;

@@ -79,6 +79,9 @@ void SetEncodingLookup(EncodingLookup lookup);
 
 //! Publishes the record's results by the flag bits.
 void PublishRegression(RegressionResults& r, bool show_covariance, int flags);
+//! PublishRegression for a report whose table also shows the record's first extra coefficients
+//! (count in all): "%BETA", "%STDERRS", "%TSTATS" and "%XX" cover the table's coefficients.
+void PublishRegressionTable(RegressionResults& r, bool show_covariance, int flags, std::int64_t count);
 //! "%SIGMA" = copy of the n x n packed matrix, which is factored; "%LOGDET" its log determinant.
 void SetSigmaLogdet(double* packed, std::int64_t n);
 

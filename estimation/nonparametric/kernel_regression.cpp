@@ -22,14 +22,24 @@ std::vector<std::pair<double, double>> SortedPairs(const double* y, const double
   return v;
 }
 
-// Slides the window [left, left + width) toward each point in turn and calls fit with it.
+// Slides the window [left, left + width) toward each point by ascending value and calls fit
+// with it; the window only moves right, so the points are visited in sorted order and each
+// fit goes back to its point's place: the grid's order does not change the fits.
 template <typename Fit>
 void SlideWindow(const std::vector<std::pair<double, double>>& v, const double* points, std::int64_t count,
                  double fraction, double* out, Fit fit) {
   const auto n = static_cast<std::int64_t>(v.size());
   const auto width = static_cast<std::int64_t>(std::floor(static_cast<double>(n) * fraction));
+  std::vector<std::int64_t> order(static_cast<std::size_t>(count > 0 ? count : 0));
+  for (std::int64_t i = 0; i < count; ++i) order[static_cast<std::size_t>(i)] = i;
+  // Missing points go last (their fits are replaced by the caller).
+  std::stable_sort(order.begin(), order.end(), [points](std::int64_t a, std::int64_t b) {
+    const bool va = runtime::IsValidValue(points[a]), vb = runtime::IsValidValue(points[b]);
+    if (va != vb) return va;
+    return va && points[a] < points[b];
+  });
   std::int64_t left = 0;
-  for (std::int64_t i = 0; i < count; ++i) {
+  for (const std::int64_t i : order) {
     if (width < 1) {
       out[i] = runtime::MissingValue();
       continue;

@@ -111,29 +111,28 @@ std::vector<double> GroupVariances(const double* values, bool by_individual, Pan
                                    const language::ESample& sample, double* statistic, std::int64_t* df) {
   const int dimension = by_individual ? 1 : 2;
   const std::int64_t first = by_individual ? 0 : s.n, count = by_individual ? s.n : s.t;
-  std::vector<double> within(static_cast<std::size_t>(count), 0.0), about_grand(within);
+  std::vector<double> within(static_cast<std::size_t>(count), 0.0);
   for (std::int64_t e = sample.start; e <= sample.end; ++e) {
     if (!sample.Included(e)) continue;
     const std::int64_t g = GroupOfDimension(s, e, dimension);
     if (g < 0) continue;
     const auto k = static_cast<std::size_t>(g - first);
-    const double d = values[e] - s.means[static_cast<std::size_t>(g)], a = values[e] - s.grand_mean;
+    const double d = values[e] - s.means[static_cast<std::size_t>(g)];
     within[k] += d * d;
-    about_grand[k] += a * a;
   }
   std::vector<double> variances(within.size(), 0.0);
-  double n = 0.0, a = 0.0, l = 0.0;
+  double n = 0.0, pooled = 0.0, l = 0.0;
   std::int64_t groups = 0;
   for (std::size_t k = 0; k < within.size(); ++k) {
     if (within[k] == 0.0) continue;
     const double c = s.counts[static_cast<std::size_t>(first) + k];
     variances[k] = within[k] / c;
     n += c;
-    a += about_grand[k];
+    pooled += within[k];  // each group's spread about its own mean
     l += c * std::log(variances[k]);
     ++groups;
   }
-  if (statistic != nullptr) *statistic = n * std::log(a / n) - l;
+  if (statistic != nullptr) *statistic = n * std::log(pooled / n) - l;
   if (df != nullptr) *df = groups - 1;
   return variances;
 }

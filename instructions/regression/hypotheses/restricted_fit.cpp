@@ -38,6 +38,7 @@ constexpr int kNotPositive = 1502;
 constexpr int kNoData = 601;
 constexpr int kWrongSize = 605;
 constexpr int kCardCount = 703;
+constexpr int kInconsistent = 4505;
 constexpr int kPublishRestricted = 0x6F;
 constexpr int kRestrictedStatistics = estimation::kStatDependent | estimation::kStatObservations |
                                       estimation::kStatResidualSums | estimation::kStatFit |
@@ -54,6 +55,49 @@ std::int64_t RestrictionCount(const char* instruction) {
   const std::int64_t q = p.type == language::kTypeReal ? static_cast<std::int64_t>(p.Real()) : p.Integer();
   if (q < 1) runtime::ReportError(kNotPositive, "restrictions parameter", static_cast<long>(q), "positive");
   return q;
+}
+
+// The rank of the q restrictions' rows of R (column i of R', K x q), each extended by its
+// value r(i) when values is given; Gram-Schmidt with a tolerance relative to the longest row.
+std::int64_t RestrictionRank(const double* rt, std::int64_t k, std::int64_t q, const double* values) {
+  const std::int64_t w = values != nullptr ? k + 1 : k;
+  std::vector<double> rows(static_cast<std::size_t>(q * w));
+  double largest = 0.0;
+  for (std::int64_t i = 0; i < q; ++i) {
+    double* v = rows.data() + i * w;
+    std::copy(rt + i * k, rt + (i + 1) * k, v);
+    if (values != nullptr) v[k] = values[i];
+    double norm = 0.0;
+    for (std::int64_t j = 0; j < w; ++j) norm += v[j] * v[j];
+    largest = std::max(largest, std::sqrt(norm));
+  }
+  std::int64_t rank = 0;  // the first rank rows hold the orthonormal basis found so far
+  for (std::int64_t i = 0; i < q; ++i) {
+    double* v = rows.data() + i * w;
+    for (std::int64_t e = 0; e < rank; ++e) {
+      const double* u = rows.data() + e * w;
+      double dot = 0.0;
+      for (std::int64_t j = 0; j < w; ++j) dot += v[j] * u[j];
+      for (std::int64_t j = 0; j < w; ++j) v[j] -= dot * u[j];
+    }
+    double norm = 0.0;
+    for (std::int64_t j = 0; j < w; ++j) norm += v[j] * v[j];
+    norm = std::sqrt(norm);
+    if (!(norm > 1e-10 * largest)) continue;
+    double* u = rows.data() + rank * w;
+    for (std::int64_t j = 0; j < w; ++j) u[j] = v[j] / norm;
+    ++rank;
+  }
+  return rank;
+}
+
+// Restrictions R b = r that no b satisfies (R of rank below q with r outside its column
+// space) are refused before anything is printed.
+void CheckConsistent(const char* instruction, const TestFrame& f, std::int64_t k, std::int64_t q) {
+  const std::int64_t rank = RestrictionRank(f.restriction.data(), k, q, nullptr);
+  if (rank == q) return;
+  if (RestrictionRank(f.restriction.data(), k, q, f.values.data()) > rank)
+    runtime::ReportError(kInconsistent, instruction, static_cast<long>(q), static_cast<long>(rank));
 }
 
 // A coefficient table of the restricted coefficients under the header of the restricted
@@ -234,6 +278,7 @@ void InstrRES() {
           std::bit_cast<double>(card.words[static_cast<std::size_t>(j)]);
     f.values[static_cast<std::size_t>(i)] = std::bit_cast<double>(card.words[static_cast<std::size_t>(h)]);
   }
+  CheckConsistent("RESTRICT", f, k, q);
   RestrictedFit(2);
 }
 
@@ -266,6 +311,7 @@ void InstrMRE() {
     const auto* values = static_cast<const double*>(rv->RawData());
     std::copy(values, values + q, f.values.begin());
   }
+  CheckConsistent("MRESTRICT", f, k, q);
   RestrictedFit(4);
 }
 

@@ -26,6 +26,7 @@ namespace {
 constexpr int kNoData = 601;
 constexpr int kWrongSize = 605;
 constexpr int kCardCount = 703;
+constexpr int kNothingTested = 4504;
 constexpr int kMissingParameter = 403;
 constexpr int kNotInList = 404;
 
@@ -130,6 +131,8 @@ void InstrTES() {
     for (std::int64_t i = 0; i < f.count; ++i) h.push_back(std::bit_cast<double>(card.words[static_cast<std::size_t>(i)]));
     have_values = true;
   }
+  // An empty card, or a VEC whose elements are all missing, leaves nothing to test.
+  if (f.count == 0) runtime::ReportError(kNothingTested, "TEST");
   UseLastRegression(r);
   SymmetricOption(kTesCov, k, f.covariance);
   if (const double* b = VectorOption(kTesCoe, k)) f.coefficients.assign(b, b + k);

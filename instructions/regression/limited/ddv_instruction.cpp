@@ -34,7 +34,11 @@ enum Type : int { kBin = 1, kOrdered, kMultinomial, kConditional, kCount };
 
 constexpr int kErrNoVariation = 1415;
 constexpr int kErrRobustConditional = 4380;
+constexpr int kErrTogether = 1420;
 constexpr int kPublishFlags = 101;
+constexpr int kTooFewEntries = 4470;
+constexpr int kNegativeCount = 4503;
+constexpr int kConstantDropped = 4506;
 
 using transform::IsSeriesType;
 using transform::SeriesParameter;
@@ -116,10 +120,24 @@ void InstrDDV() {
   const LimitedDepOptions o = ReadLimitedDepOptions(kEqu, kClu, kWei);
   const int type = interp::OptionGiven(kTyp) ? static_cast<int>(interp::OptionInteger(kTyp)) : kBin;
   const int distribution = interp::OptionGiven(kDis) ? static_cast<int>(interp::OptionInteger(kDis)) : 1;
-  if (o.robust && type == kConditional) runtime::ReportError(kErrRobustConditional);
+  if (o.robust && type == kConditional) {
+    if (!o.robust_switch) runtime::ReportError(kErrTogether, "CLUSTER", "TYPE=CONDITIONAL");
+    runtime::ReportError(kErrRobustConditional);
+  }
   LimitedDepModel m;
   m.distribution = distribution;
   TakeLimitedDepRegressors(m, o, "DDV", 0);
+  if (type == kOrdered) {
+    // The cut points are the ordered model's intercepts: a CONSTANT regressor cannot be
+    // estimated beside them.
+    const auto constant = std::find_if(m.pairs.begin(), m.pairs.end(),
+                                       [](const estimation::Pair& p) { return language::IsConstantSeries(p.series); });
+    if (constant != m.pairs.end()) {
+      runtime::ReportWarning(kConstantDropped, "DDV");
+      m.pairs.erase(constant);
+      m.k = static_cast<std::int64_t>(m.pairs.size());
+    }
+  }
   // The outcome values are tabulated before missing regressors, WEI and CLU remove entries.
   Tabulation tab{type, SeriesOption(kMod), {}, {}};
   BuildLimitedDepSample(m, o, nullptr, true, &Tabulate, &tab);
@@ -148,6 +166,8 @@ void InstrDDV() {
   }
   AllocateLimitedDepResults(m, extra);
   estimation::RegressionResults& r = m.results;
+  const std::int64_t usable = language::ESample::Count(s);
+  if (usable < m.P) runtime::ReportError(kTooFewEntries, "DDV", static_cast<long>(usable), static_cast<long>(m.P));
 
   // Coding and the weighted category counts.
   std::vector<double> coded(m.dependent.size(), runtime::MissingValue());
@@ -158,6 +178,7 @@ void InstrDDV() {
     const double w = m.weights.empty() ? 1.0 : m.weights[static_cast<std::size_t>(d)];
     double c;
     if (type == kCount) {
+      if (y < 0.0) runtime::ReportError(kNegativeCount, "DDV", y, static_cast<long>(t));
       c = y;
       table[static_cast<std::size_t>(CodeOf(table, y))].count += w;
     } else if (type == kConditional) {
@@ -282,7 +303,7 @@ void InstrDDV() {
     report.CoefficientTable(table_out);
   }
   report.Output();
-  estimation::PublishRegression(r, o.vcv, kPublishFlags);
+  estimation::PublishRegressionTable(r, o.vcv, kPublishFlags, m.P);
   PublishLimitedDepIterations(m.optimizer);
   language::SetReservedScalar("%FUNCVAL", r.log_likelihood);
   language::SetReservedScalar("%LOGL", r.log_likelihood);

@@ -182,13 +182,14 @@ double EvaluateMultinomial(const double* b, LimitedDepModel& m, bool derivatives
     if (!estimation::RowSource::FetchRow(m.rows.source, t, x)) continue;
     const std::int64_t d = s.Mapped(t);
     const auto y = static_cast<std::int64_t>(m.dependent[static_cast<std::size_t>(d)]);
+    const double w = m.weights.empty() ? 1.0 : m.weights[static_cast<std::size_t>(d)];
     // Shifted by the largest index so that no exponential overflows.
     eta[0] = 0;
     double top = 0;
     for (std::int64_t j = 1; j < K; ++j) top = std::max(top, eta[j] = Dot(x, b + (j - 1) * k, k));
     double S = 0;
     for (std::int64_t j = 0; j < K; ++j) S += std::exp(eta[j] - top);
-    L += eta[y] - top - std::log(S);
+    L += w * (eta[y] - top - std::log(S));
     if (!derivatives) continue;
     for (std::int64_t j = 1; j < K; ++j) {
       const double r = (y == j ? 1.0 : 0.0) - std::exp(eta[j] - top) / S;
@@ -196,7 +197,7 @@ double EvaluateMultinomial(const double* b, LimitedDepModel& m, bool derivatives
       if (j == K - 1) m.residuals[static_cast<std::size_t>(d)] = r;
     }
     m.entry = t;
-    AccumulateScore(m, score, 1.0);
+    AccumulateScore(m, score, w);
   }
   return -L;
 }

@@ -24,6 +24,7 @@
 #include "language/series.h"
 #include "language/type_table.h"
 #include "numerics/packed_kernels.h"
+#include "runtime/errors/error_report.h"
 #include "runtime/missing_value.h"
 
 namespace quob::regression {
@@ -32,6 +33,11 @@ namespace {
 enum Option : int { kUpp = 15, kLow, kTru, kCen, kInt, kSig, kGre, kTit, kEqu, kClu, kWei };
 
 constexpr int kPublishFlags = 101;
+constexpr int kOutOfRange = 1505;
+constexpr int kTooFewEntries = 4470;
+constexpr int kLimitsReversed = 4500;
+constexpr int kNoLimits = 4501;
+constexpr int kOutsideTruncation = 4502;
 constexpr int kStatisticsFlags = 259;
 
 using transform::IsSeriesType;
@@ -82,6 +88,36 @@ double ScaleStart(LimitedDepModel& m) {
   return v > 0 ? 1.0 / std::sqrt(v) : 1.0;
 }
 
+bool Valid(const std::vector<double>& v, std::int64_t d) {
+  return !v.empty() && runtime::IsValidValue(v[static_cast<std::size_t>(d)]);
+}
+
+// The limits must make sense at every entry of the sample before anything is estimated:
+// an interval needs lower <= upper and some entry with a limit; a truncated model needs every
+// observation inside its truncation region.
+void CheckLimits(LimitedDepModel& m, bool interval) {
+  const estimation::ESample& s = m.Sample();
+  const bool lower_truncated = m.truncate == 2 || m.truncate == 4, upper_truncated = m.truncate == 3 || m.truncate == 4;
+  bool any_limit = false;
+  for (std::int64_t t = s.start; t <= s.end; ++t) {
+    if (!s.Included(t)) continue;
+    const std::int64_t d = s.Mapped(t);
+    const bool has_lower = Valid(m.lower_limits, t), has_upper = Valid(m.upper_limits, t);
+    const double lower = has_lower ? m.lower_limits[static_cast<std::size_t>(t)] : 0.0;
+    const double upper = has_upper ? m.upper_limits[static_cast<std::size_t>(t)] : 0.0;
+    any_limit = any_limit || has_lower || has_upper;
+    if (interval) {
+      if (has_lower && has_upper && lower > upper)
+        runtime::ReportError(kLimitsReversed, "LDV", static_cast<long>(t), lower, upper);
+      continue;
+    }
+    const double y = m.dependent[static_cast<std::size_t>(d)];
+    if ((lower_truncated && has_lower && y < lower) || (upper_truncated && has_upper && y > upper))
+      runtime::ReportError(kOutsideTruncation, "LDV", y, static_cast<long>(t));
+  }
+  if (interval && !any_limit) runtime::ReportError(kNoLimits, "LDV");
+}
+
 const char* Suffix(int choice) { return choice == 2 ? "Below" : choice == 3 ? "Above" : "Above and Below"; }
 
 // beta = gamma/h and sigma = 1/h with the covariance J V J'.
@@ -122,7 +158,11 @@ void InstrLDV() {
   estimation::ESample& s = m.Sample();
   const std::int64_t k = m.k;
   m.fixed_sigma = interp::OptionSet(kSig) && runtime::IsValidValue(interp::OptionReal(kSig));
+  if (m.fixed_sigma && !(interp::OptionReal(kSig) > 0.0))
+    runtime::ReportError(kOutOfRange, "SIGMA", interp::OptionReal(kSig), ">0");
   m.P = m.fixed_sigma ? k : k + 1;
+  const std::int64_t usable = language::ESample::Count(s);
+  if (usable < m.P) runtime::ReportError(kTooFewEntries, "LDV", static_cast<long>(usable), static_cast<long>(m.P));
   std::snprintf(m.results.labels + k * static_cast<std::int64_t>(estimation::kLabelSize), estimation::kLabelSize,
                 "SIGMA");
   m.upper_limits = LimitValues(kUpp, s, m.dependent.size());
@@ -130,6 +170,7 @@ void InstrLDV() {
   m.truncate = interp::OptionGiven(kTru) ? static_cast<int>(interp::OptionInteger(kTru)) : 1;
   m.censor = interp::OptionGiven(kCen) ? static_cast<int>(interp::OptionInteger(kCen)) : 1;
   const bool interval = interp::OptionSwitch(kInt);
+  CheckLimits(m, interval);
   std::vector<double> defaults(static_cast<std::size_t>(m.P), 0.0);
   if (m.fixed_sigma) m.h = 1.0 / interp::OptionReal(kSig);
   else defaults[static_cast<std::size_t>(k)] = ScaleStart(m);
@@ -174,7 +215,7 @@ void InstrLDV() {
   table.mode = 2;
   report.CoefficientTable(table);
   report.Output();
-  estimation::PublishRegression(r, o.vcv, kPublishFlags);
+  estimation::PublishRegressionTable(r, o.vcv, kPublishFlags, m.P);
   PublishLimitedDepIterations(m.optimizer);
   language::SetReservedScalar("%SEESQ", r.seesq);
   language::SetReservedScalar("%SIGMASQ", r.seesq);

@@ -136,7 +136,9 @@ LimitedDepOptions ReadLimitedDepOptions(int equation_option, int cluster_option,
   o.criterion_given = interp::OptionSet(kCvc) && runtime::IsValidValue(interp::OptionReal(kCvc));
   if (o.criterion_given) o.criterion = interp::OptionReal(kCvc);
   o.subiterations = interp::OptionInteger(kSub);
-  o.robust = interp::OptionSwitch(kRob);
+  // CLUSTER asks for the clustered covariance by itself, with or without ROBUST.
+  o.robust_switch = interp::OptionSwitch(kRob);
+  o.robust = o.robust_switch || o.cluster != nullptr;
   o.lags_given = interp::OptionGiven(kLag);
   o.lags = interp::OptionReal(kLag);
   o.window = interp::OptionGiven(kLwi) ? static_cast<int>(interp::OptionInteger(kLwi)) : 0;

@@ -28,7 +28,8 @@ using LimitedDepFunction = double (*)(const double* b, LimitedDepModel& model, b
 struct LimitedDepOptions {
   std::int64_t entries = 0;        //!< ENT
   std::int64_t iterations = 100;   //!< ITERS
-  bool trace = false, print = true, vcv = false, robust = false;
+  bool trace = false, print = true, vcv = false, robust = false;  //!< robust: ROBUST or CLUSTER
+  bool robust_switch = false;      //!< ROBUST itself
   const language::EntryFormula* smpl = nullptr;
   const language::EntryFormula* cluster = nullptr;
   const language::EntryFormula* weight = nullptr;  //!< WEI (DDV, LDV)

@@ -56,6 +56,7 @@ constexpr int kNoSeries = 506, kNoInstruments = 1408, kFewInstruments = 1409, kN
 constexpr double kHalfLog2Pi = 0.9189385332046728;
 constexpr std::int32_t kKindPanel = 127;
 constexpr int kPublishPanel = 0x6F;
+constexpr int kTooFewEntries = 4470;
 
 // The variance components given by the user, or nothing after a warning (or none given).
 std::optional<estimation::VarianceComponents> UserComponents(int effects) {
@@ -92,6 +93,45 @@ struct ValueGrouping {
   std::optional<estimation::GROUPSEARCH> search;
 };
 
+
+// Random individual effects: used receives x - theta_i mean_i(x) for each regressor and the
+// result holds u - theta_i mean_i(u) for u = y - X b, theta_i = 1 - sqrt(s2 / (T_i s2_mu + s2)).
+std::vector<double> QuasiDemeaned(std::vector<std::vector<double>>& used, const std::vector<const double*>& columns,
+                                  const std::vector<double>& y, const std::vector<double>& b, PanelStats& stats,
+                                  const language::ESample& s, const estimation::VarianceComponents& v) {
+  const auto k = static_cast<std::int64_t>(used.size());
+  const auto groups = static_cast<std::size_t>(stats.n);
+  const auto width = static_cast<std::size_t>(k + 1);
+  std::vector<double> u(static_cast<std::size_t>(s.end + 1), runtime::MissingValue());
+  std::vector<long double> sums(groups * width, 0.0L);
+  std::vector<double> count(groups, 0.0);
+  auto x = [&](std::int64_t j, std::int64_t e) {
+    const double* col = columns[static_cast<std::size_t>(j)];
+    return col == nullptr ? 1.0 : col[e];
+  };
+  for (std::int64_t e = s.start; e <= s.end; ++e) {
+    const std::int64_t i = s.Included(e) ? stats.IndividualOf(e) : -1;
+    if (i < 0) continue;
+    long double ue = y[static_cast<std::size_t>(e)];
+    for (std::int64_t j = 0; j < k; ++j) ue -= static_cast<long double>(b[static_cast<std::size_t>(j)]) * x(j, e);
+    u[static_cast<std::size_t>(e)] = static_cast<double>(ue);
+    long double* g = sums.data() + static_cast<std::size_t>(i) * width;
+    for (std::int64_t j = 0; j < k; ++j) g[j] += x(j, e);
+    g[k] += ue;
+    count[static_cast<std::size_t>(i)] += 1.0;
+  }
+  for (std::int64_t e = s.start; e <= s.end; ++e) {
+    const std::int64_t i = s.Included(e) ? stats.IndividualOf(e) : -1;
+    if (i < 0) continue;
+    const double c = count[static_cast<std::size_t>(i)];
+    const double theta = 1.0 - std::sqrt(v.sigma2 / (c * v.indiv + v.sigma2));
+    const long double* g = sums.data() + static_cast<std::size_t>(i) * width;
+    for (std::int64_t j = 0; j < k; ++j)
+      used[static_cast<std::size_t>(j)][static_cast<std::size_t>(e)] = x(j, e) - theta * static_cast<double>(g[j] / c);
+    u[static_cast<std::size_t>(e)] -= theta * static_cast<double>(g[k] / c);
+  }
+  return u;
+}
 
 }  // namespace
 
@@ -248,6 +288,9 @@ void InstrPRE() {
     diffuse = stats.diffuse_steps;
   }
   if (method == kFixed) {
+    // The effects are free parameters too: one period per individual leaves none for the rest.
+    if (observations < k + diffuse)
+      runtime::ReportError(kTooFewEntries, "PREGRESS", static_cast<long>(observations), static_cast<long>(k + diffuse));
     fit = fixed;
     description = iv ? "Fixed Effects-IV" : "Fixed Effects";
     use_effects = true;
@@ -418,7 +461,17 @@ void InstrPRE() {
 
   if (robust.on) {
     const double s2 = method == kRandom ? components->sigma2 : 1.0;
-    ApplyPanelRobust(r, robust, used, 1.0 / (s2 * s2));
+    if (method == kRandom && effects == kIndividual) {
+      // The GLS sandwich takes X'Omega^-1 u once: the regressors and the residuals both
+      // quasi-demeaned by each individual's theta (the filtered values carry Omega^-1 whole).
+      std::vector<double> quasi = QuasiDemeaned(used, columns, y, fit.b, stats, s, *components);
+      double* filtered = r.residuals;
+      r.residuals = quasi.data();
+      ApplyPanelRobust(r, robust, used, 1.0 / (s2 * s2));
+      r.residuals = filtered;
+    } else {
+      ApplyPanelRobust(r, robust, used, 1.0 / (s2 * s2));
+    }
   }
   estimation::REGOUT report(interp::OptionOn(kPri));
   report.Header(r, interp::OptionString(kTit), description, vmethod);

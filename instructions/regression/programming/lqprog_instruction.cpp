@@ -1,6 +1,7 @@
 // LQPROG: a linear or quadratic program over matrices, solved by the simplex or the
 // active-set method, with the solution, minimum and multipliers published.
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "estimation/nonparametric/linear_programming.h"
@@ -9,6 +10,8 @@
 #include "interpreter/instructions/equation_handler_support.h"
 #include "language/matrix.h"
 #include "language/reserved_variables.h"
+#include "numerics/eigen_symmetric.h"
+#include "numerics/packed_kernels.h"
 #include "runtime/errors/error_report.h"
 #include "runtime/text/formatter.h"
 #include "runtime/missing_value.h"
@@ -23,6 +26,8 @@ constexpr int kNoData = 601;
 constexpr int kWrongForm = 603;
 constexpr int kOutsideRange = 1501;
 constexpr int kNegativeRight = 1606;
+constexpr int kMissingValues = 4472;
+constexpr int kNotSemiDefinite = 4473;
 
 // Parameter k, or the option of the same letter when the parameter is absent.
 language::MATRIX* MatrixArgument(int parameter, int option) {
@@ -41,6 +46,31 @@ std::vector<double> VectorArgument(language::MATRIX* v, std::int64_t n) {
   const double* data = interp::CoefficientValues(v, n);
   std::copy(data, data + n, out.begin());
   return out;
+}
+
+// Error 4472 naming the matrix when one of its values is missing.
+void RequireValues(const std::vector<double>& values, const language::MATRIX* m, const char* letter) {
+  if (m == nullptr) return;
+  for (const double v : values)
+    if (!runtime::IsValidValue(v)) runtime::ReportError(kMissingValues, "LQPROG", m->Name()[0] != '\0' ? m->Name() : letter);
+}
+
+// (Q + Q')/2 has no eigenvalue below -1e-10 times its largest absolute eigenvalue.
+bool PositiveSemiDefinite(const std::vector<double>& q, std::int64_t n) {
+  if (n == 0) return true;
+  std::vector<double> packed(static_cast<std::size_t>(n * (n + 1) / 2));
+  for (std::int64_t i = 0; i < n; ++i)
+    for (std::int64_t j = 0; j <= i; ++j)
+      packed[static_cast<std::size_t>(numerics::PackedIndex(i, j))] =
+          0.5 * (q[static_cast<std::size_t>(i + j * n)] + q[static_cast<std::size_t>(j + i * n)]);
+  std::vector<double> z(static_cast<std::size_t>(n * n)), d(static_cast<std::size_t>(n)), e(static_cast<std::size_t>(n));
+  numerics::SymmetricTridiagonalize(packed.data(), n, z.data(), d.data(), e.data());
+  if (numerics::TridiagonalQL(n, z.data(), d.data(), e.data()) != 0) return false;
+  double largest = 0.0;
+  for (const double v : d) largest = std::max(largest, std::fabs(v));
+  for (const double v : d)
+    if (v < -1e-10 * largest) return false;
+  return true;
 }
 
 }  // namespace
@@ -67,7 +97,17 @@ void InstrLQP() {
       for (std::int64_t i = 0; i < n; ++i)
         qmat[static_cast<std::size_t>(i + j * n)] = *static_cast<const double*>(language::MATRIX::SymmetricElementAddress(q, i + 1, j + 1));
   }
-  const std::vector<double> c = VectorArgument(MatrixArgument(2, kOptC), n), b = VectorArgument(MatrixArgument(4, kOptB), m);
+  language::MATRIX* cm = MatrixArgument(2, kOptC);
+  language::MATRIX* bm = MatrixArgument(4, kOptB);
+  const std::vector<double> c = VectorArgument(cm, n), b = VectorArgument(bm, m);
+  // Missing values and a Q that is not positive semi-definite leave no program to solve;
+  // both are refused before anything is written.
+  RequireValues(amat, a, "A");
+  RequireValues(c, cm, "C");
+  RequireValues(b, bm, "B");
+  RequireValues(qmat, q, "Q");
+  if (q != nullptr && !interp::OptionOn(kFea) && !PositiveSemiDefinite(qmat, n))
+    runtime::ReportError(kNotSemiDefinite, "LQPROG", q->Name()[0] != '\0' ? q->Name() : "Q");
 
   language::MATRIX* target = transform::MatrixParameter(1);
   std::vector<double> own(static_cast<std::size_t>(n), 0.0);
@@ -101,6 +141,11 @@ void InstrLQP() {
                          : estimation::QPSolve(x, qmat.data(), c.data(), rows, &iterations, interp::OptionOn(kTra), tol,
                                                &minimum, multipliers.data());
   if (feasible) minimum = 0.0;
+  // Without a feasible point or a finite minimum there is no solution to hand back.
+  if (status == estimation::kProgramInfeasible || status == estimation::kProgramUnbounded) {
+    std::fill(x, x + n, runtime::MissingValue());
+    minimum = runtime::MissingValue();
+  }
 
   language::SetReservedScalar("%FUNCVAL", minimum);
   language::SetReservedArray("%LAGRANGE", m, 1, multipliers.data());

@@ -144,13 +144,19 @@ void InstrNNL() {
     }
   }
 
-  // Ranges after the weights, then every column scaled to the unit interval.
+  // Ranges after the weights, then every column scaled to the unit interval; XMIN and XMAX
+  // widen the inputs' ranges as YMIN and YMAX widen the outputs'.
   double* ranges = memory.data() + length - 2 * (ni + no);
   for (std::int64_t j = 0; j < ni; ++j) {
     const double* c = x.data() + j * n;
-    ranges[2 * j] = *std::min_element(c, c + n);
-    ranges[2 * j + 1] = *std::max_element(c, c + n);
-    Scale(x.data() + j * n, n, ranges[2 * j], ranges[2 * j + 1]);
+    double lo = *std::min_element(c, c + n), hi = *std::max_element(c, c + n);
+    if (interp::OptionWritten(kXmi) && runtime::IsValidValue(interp::OptionRealValue(kXmi)))
+      lo = std::min(lo, interp::OptionRealValue(kXmi));
+    if (interp::OptionWritten(kXma) && runtime::IsValidValue(interp::OptionRealValue(kXma)))
+      hi = std::max(hi, interp::OptionRealValue(kXma));
+    ranges[2 * j] = lo;
+    ranges[2 * j + 1] = hi;
+    Scale(x.data() + j * n, n, lo, hi);
   }
   const double pad = interp::OptionWritten(kPad) ? interp::OptionRealValue(kPad) : 0.0;
   for (std::int64_t j = 0; j < no; ++j) {

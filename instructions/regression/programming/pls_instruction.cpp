@@ -7,6 +7,7 @@
 #include "estimation/least_squares/cross_moment_state.h"
 #include "estimation/least_squares/estimation_report.h"
 #include "estimation/optimise/optimizer.h"
+#include "estimation/least_squares/overflow_check.h"
 #include "estimation/least_squares/regression_results.h"
 #include "estimation/least_squares/regressor_labels.h"
 #include "estimation/least_squares/regressor_list.h"
@@ -39,6 +40,7 @@ enum PlsOption : int {
   kEnt, kEqu, kLas, kPri, kSmp, kSpr, kWei, kShu, kDef, kFrm, kCmo, kTit, kWin, kIte, kTra, kCvc, kPen, kLam, kIni, kPw, kSca, kSel,
 };
 constexpr int kMissingParameter = 403;
+constexpr int kOutOfRange = 1505;
 constexpr int kNotInMoments = 1405;
 constexpr std::int32_t kKindReusable = 0x10;
 constexpr std::int32_t kKindPenalized = 63;
@@ -59,11 +61,15 @@ void InstrPLS() {
   const bool moments = interp::OptionOn(kCmo);
   if (!interp::OptionWritten(kLam)) runtime::ReportError(kMissingParameter, "PLS", "LAMBDA");
   const double lambda = interp::OptionRealValue(kLam);
+  if (!(lambda >= 0.0)) runtime::ReportError(kOutOfRange, "LAMBDA", lambda, ">=0");
   auto* equation = static_cast<language::EQUATION*>(interp::OptionPointer(kEqu));
   const RegressorSource source = ReadRegressorSource(kLas, kEqu, kEnt, kKindReusable);
   const std::vector<Pair>& pairs = source.pairs;
   language::SERIES* dependent = source.dependent;
   const auto k = static_cast<std::int64_t>(pairs.size());
+  // Penalty weights must not be negative; checked here so the refusal comes before any output.
+  for (const double w : VectorOption(kPw, k))
+    if (!(w >= 0.0)) runtime::ReportError(kOutOfRange, "PW", w, ">=0");
 
   RegressionResults r;
   RegressionResults::Init(r);
@@ -108,6 +114,7 @@ void InstrPLS() {
   // was built), or summed over the sample with each row weighted by WEIGHT/SPREAD.
   std::vector<double> xx(static_cast<std::size_t>(k * (k + 1) / 2), 0.0), xy(static_cast<std::size_t>(k), 0.0),
       row(static_cast<std::size_t>(k));
+  double largest = 0.0;  // the largest absolute data value, named when the products overflow
   std::vector<double> yv(static_cast<std::size_t>(s.end + 1), runtime::MissingValue());
   for (std::int64_t t = 0; t <= s.end; ++t) yv[static_cast<std::size_t>(t)] = dependent->Value(t);
   std::vector<double> means, scales;  // of the regressors, then the dependent variable (stored moments)
@@ -148,6 +155,7 @@ void InstrPLS() {
       const std::int64_t e = s.Mapped(t);
       const double f = s.Factor(e);
       for (std::int64_t i = 0; i < k; ++i) row[static_cast<std::size_t>(i)] = estimation::PairValue(pairs[static_cast<std::size_t>(i)], e);
+      largest = estimation::LargestMagnitude(estimation::LargestMagnitude(largest, row.data(), k), &yv[static_cast<std::size_t>(e)], 1);
       for (std::int64_t i = 0; i < k; ++i) {
         xy[static_cast<std::size_t>(i)] += f * row[static_cast<std::size_t>(i)] * yv[static_cast<std::size_t>(e)];
         for (std::int64_t j = 0; j <= i; ++j)
@@ -155,6 +163,8 @@ void InstrPLS() {
       }
     }
   }
+  estimation::RefuseOverflow(xx.data(), static_cast<std::int64_t>(xx.size()), largest);
+  estimation::RefuseOverflow(xy.data(), static_cast<std::int64_t>(xy.size()), largest);
   const std::vector<double> scale = VectorOption(kSca, k);
   if (!scale.empty())
     for (std::int64_t i = 0; i < k; ++i) {

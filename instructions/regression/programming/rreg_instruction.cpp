@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "estimation/least_squares/estimation_report.h"
+#include "estimation/least_squares/overflow_check.h"
 #include "estimation/optimise/optimizer.h"
 #include "estimation/nonparametric/quantile_regression.h"
 #include "estimation/least_squares/regression_results.h"
@@ -36,6 +37,8 @@ using estimation::RegressionResults;
 
 enum RregOption : int { kEnt, kEqu, kLas, kPri, kVcv, kSmp, kSpr, kWei, kMet, kQua, kBan, kXxs, kDef, kFrm, kTit, kIte, kShu };
 constexpr std::int64_t kMethodQuantile = 2;
+constexpr int kOutOfRange = 1505;
+constexpr int kTooFewEntries = 4470;
 constexpr std::int32_t kKindRobust = 0x13;
 constexpr int kRregStatistics = estimation::kStatDependent | estimation::kStatObservations | estimation::kStatResidualSums |
                                 estimation::kStatDurbinWatson | estimation::kStatFunctionValue;
@@ -86,6 +89,10 @@ void InstrRRE() {
   for (std::int64_t t = s.start; t <= s.end; ++t)
     if (s.Included(t)) entries.push_back(t);
   const auto n = static_cast<std::int64_t>(entries.size());
+  if (n < k) runtime::ReportError(kTooFewEntries, "RREG", static_cast<long>(n), static_cast<long>(k));
+  const bool quantile = interp::OptionCount(kMet) == kMethodQuantile;
+  const double tau = quantile && interp::OptionWritten(kQua) ? interp::OptionRealValue(kQua) : 0.5;
+  if (!(tau > 0.0 && tau < 1.0)) runtime::ReportError(kOutOfRange, "QUANTILE", tau, "in (0.0,1.0)");
   std::vector<double> data(static_cast<std::size_t>(n * (k + 1)));
   std::vector<double> yv(static_cast<std::size_t>(s.end + 1), runtime::MissingValue());
   for (std::int64_t t = 0; t <= s.end; ++t) yv[static_cast<std::size_t>(t)] = dependent->Value(t);
@@ -95,8 +102,6 @@ void InstrRRE() {
     data[static_cast<std::size_t>(i + k * n)] = yv[static_cast<std::size_t>(t)];
   }
 
-  const bool quantile = interp::OptionCount(kMet) == kMethodQuantile;
-  const double tau = quantile && interp::OptionWritten(kQua) ? interp::OptionRealValue(kQua) : 0.5;
   estimation::Optimizer opt;
   estimation::Optimizer::Init(opt, k, false);
   opt.settings.iterations = interp::OptionWritten(kIte) ? interp::OptionCount(kIte) : std::max<std::int64_t>(100, 5 * k);
@@ -131,6 +136,8 @@ void InstrRRE() {
       for (std::int64_t b = 0; b <= a; ++b)
         xx[static_cast<std::size_t>(a * (a + 1) / 2 + b)] += f * data[static_cast<std::size_t>(i + a * n)] * data[static_cast<std::size_t>(i + b * n)];
   }
+  estimation::RefuseOverflow(xx.data(), static_cast<std::int64_t>(xx.size()),
+                             estimation::LargestMagnitude(0.0, data.data(), static_cast<std::int64_t>(data.size())));
   if (k > 0) numerics::CholeskyFactor(xx.data(), k, numerics::kCholeskyInverse);
   const bool given_scale = interp::OptionWritten(kXxs);
   const double scale = given_scale ? interp::OptionRealValue(kXxs) : tau * (1.0 - tau) / (density * density);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "estimation/least_squares/estimation_report.h"
+#include "estimation/least_squares/overflow_check.h"
 #include "estimation/least_squares/regressor_list.h"
 #include "estimation/least_squares/row_source.h"
 #include "instructions/regression/entry_parameter.h"
@@ -35,6 +36,7 @@ using estimation::Pair;
 using estimation::RegressionResults;
 
 constexpr int kNoSeries = 506;
+constexpr int kTooFewEntries = 4470;
 constexpr std::int32_t kKindRecursive = 127;
 constexpr std::int32_t kKindReusable = 0x10;
 constexpr double kHalfLog2Pi = 0.9189385332046728;
@@ -119,6 +121,8 @@ RlsResult EstimateRls(const RlsRequest& q) {
       return order[static_cast<std::size_t>(a)] < order[static_cast<std::size_t>(b)];
     });
   const std::size_t included = sequence.size();
+  if (static_cast<std::int64_t>(included) < k)
+    runtime::ReportError(kTooFewEntries, "RLS", static_cast<long>(included), static_cast<long>(k));
   for (std::int64_t t = s.start; t <= s.end; ++t)
     if (!s.Included(t)) sequence.push_back(t);
   if (!order.empty() && q.index != nullptr) {
@@ -161,18 +165,27 @@ RlsResult EstimateRls(const RlsRequest& q) {
     dfh.Put(t, df);
   };
 
-  // The initial block: the first k0 usable entries in processing order.
+  // The initial block: the first k0 usable entries in processing order, and more while
+  // their cross products leave X'X singular (a regressor still zero at the start).
   std::size_t position = 0, used = 0;
-  double yy = 0.0;
-  while (position < included && static_cast<std::int64_t>(used) < k0) {
+  double yy = 0.0, largest = 0.0;
+  std::vector<double> trial(p.size());
+  auto full_rank = [&] {
+    std::copy(p.begin(), p.end(), trial.begin());
+    return numerics::CholeskyFactor(trial.data(), k, numerics::kCholeskyFactorOnly) == k;
+  };
+  while (position < included && (static_cast<std::int64_t>(used) < k0 || (k > 0 && !full_rank()))) {
     const std::int64_t t = sequence[position++];
     fetch(t);
     const double y = dep[static_cast<std::size_t>(t)], w = 1.0 / spread_at(t);
     numerics::AddScaledOuterProduct(p.data(), x.data(), k, w);
     for (std::int64_t j = 0; j < k; ++j) xy[static_cast<std::size_t>(j)] += w * x[static_cast<std::size_t>(j)] * y;
     yy += w * y * y;
+    largest = estimation::LargestMagnitude(estimation::LargestMagnitude(largest, &y, 1), x.data(), k);
     ++used;
   }
+  estimation::RefuseOverflow(p.data(), static_cast<std::int64_t>(p.size()), largest);
+  estimation::RefuseOverflow(&yy, 1, largest);
   if (k > 0) numerics::CholeskyFactor(p.data(), k, numerics::kCholeskyInverse);
   numerics::MultiplySymVector(p.data(), xy.data(), beta, k);
   double df = static_cast<double>(static_cast<std::int64_t>(used) - k), rss = 0.0, sigma2 = 0.0, cs = 0.0;
@@ -258,7 +271,15 @@ RlsResult EstimateRls(const RlsRequest& q) {
 
   estimation::REGOUT report(q.print);
   report.Header(r, q.title, "Linear Regression", "Recursive Least Squares");
-  report.Statistics(r, r.residuals, r.dependent_values, kRlsStatistics);
+  // The statistics take every usable entry: an exact initial block has no residual to
+  // store but fits with zero ones, so the residual and the total sums cover the same entries.
+  std::vector<double> fitted(out.residuals);
+  for (std::size_t j = 0; j < included; ++j) {
+    double& u = fitted[static_cast<std::size_t>(sequence[j])];
+    if (!runtime::IsValidValue(u)) u = 0.0;
+  }
+  report.Statistics(r, fitted.data(), r.dependent_values, kRlsStatistics & ~estimation::kStatDurbinWatson);
+  report.Statistics(r, r.residuals, nullptr, estimation::kStatDurbinWatson);
   r.log_likelihood = runtime::MissingValue();
   estimation::REGTABLEOUTPUT table = estimation::REGTABLEOUTPUT::Of(r);
   table.count = k;

@@ -122,8 +122,9 @@ bool ForwardStep(Selection& s, double slenter) {
 double DropSignificance(const Selection& s, double increase) {
   const double u = s.t_prime - static_cast<double>(s.n);
   const double rss = s.Rss();
-  const double f = rss != 0.0 ? u * increase / rss : 0.0;
-  return numerics::FTestSignif(f, 1.0, u);
+  // An exact fit: removing a candidate that carries any of it is infinitely significant.
+  if (!(rss > 0.0)) return increase > 0.0 ? 0.0 : 1.0;
+  return numerics::FTestSignif(u * increase / rss, 1.0, u);
 }
 
 // The backward step, repeated until it removes nothing; true when it removed any.
@@ -149,6 +150,13 @@ bool BackwardStep(Selection& s, std::int64_t forced, double slstay) {
     s.Report("Out", p, best);
     removed = true;
   }
+}
+
+// The position that is in after a forward step and was out before it.
+std::int64_t EnteredCandidate(const std::vector<char>& before, const std::vector<char>& after) {
+  for (std::size_t k = 0; k < before.size(); ++k)
+    if (before[k] == 0 && after[k] != 0) return static_cast<std::int64_t>(k);
+  return 0;
 }
 
 // General to specific: from the last candidate down, each insignificant one is dropped
@@ -246,7 +254,13 @@ void InstrSTW() {
     case 3: BackwardStep(sel, forced, slstay); break;
     case 4: GeneralToSpecific(sel, forced, slstay); break;
     default:
-      while (ForwardStep(sel, slenter)) BackwardStep(sel, forced, slstay);
+      // A candidate dropped right after it entered leaves the selection as it was, and it
+      // would enter again: the selection stops there.
+      for (std::vector<char> before = sel.in; ForwardStep(sel, slenter); before = sel.in) {
+        const std::int64_t entered = EnteredCandidate(before, sel.in);
+        BackwardStep(sel, forced, slstay);
+        if (sel.in[static_cast<std::size_t>(entered)] == 0) break;
+      }
       break;
   }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "estimation/least_squares/instrument_list.h"
+#include "estimation/least_squares/overflow_check.h"
 #include "estimation/least_squares/regression_results.h"
 #include "estimation/least_squares/regressor_list.h"
 #include "estimation/least_squares/row_source.h"
@@ -130,6 +131,7 @@ void InstrSWE() {
   for (const Pair& p : all) columns.push_back(estimation::ColumnReader::OfPair(p));
   std::vector<double> cross(static_cast<std::size_t>(group_count * n * n), 0.0), row(static_cast<std::size_t>(n));
   std::vector<std::int64_t> rows_in(static_cast<std::size_t>(group_count), 0);
+  double largest = 0.0;
   for (std::int64_t t = s.start; t <= s.end; ++t) {
     const std::int64_t g = entry_group[static_cast<std::size_t>(t)];
     if (g < 0) continue;
@@ -140,7 +142,9 @@ void InstrSWE() {
     for (std::int64_t j = 0; j < n; ++j)
       for (std::int64_t i = 0; i < n; ++i) c[i + j * n] += w * row[static_cast<std::size_t>(i)] * row[static_cast<std::size_t>(j)];
     ++rows_in[static_cast<std::size_t>(g)];
+    largest = estimation::LargestMagnitude(largest, row.data(), n);
   }
+  estimation::RefuseOverflow(cross.data(), static_cast<std::int64_t>(cross.size()), largest);
 
   // Outputs of each group and the accumulators.
   const bool simple = interp::OptionWritten(kAve) && interp::OptionCount(kAve) == kAverageSimple;

@@ -232,6 +232,7 @@ void InstrDLM() {
   language::ESample s = transform::DefaultRange(transform::EntryParameter(1), transform::EntryParameter(2),
                                                 transform::RangeRules{true, false, false, false});
   transform::CheckRange(s);
+  language::ESample::CheckStart(s);
   const regression::OptionFormula smpl(kSmp);
   language::ESample::ApplySmpl(s, smpl.OrNull());
   c.start = s.start;
