@@ -3,6 +3,7 @@
 
 #include "instructions/timeseries/forecast/forecast_services.h"
 #include "instructions/timeseries/forecast/forecast_work.h"
+#include "instructions/timeseries/forecast/shock_covariance_check.h"
 #include "interpreter/instructions/equation_handler_support.h"
 #include "language/matrix.h"
 #include "language/model.h"
@@ -45,6 +46,7 @@ void InstrFOR() {
   language::MATRIX* stderrs = interp::OptionArray(kForStd);
   // The response runs behind standard errors have no meaning for formulas evaluated directly.
   if (stderrs != nullptr) RequireLinearModel(w, "FORECAST");
+  if (stderrs != nullptr && model != nullptr) RequireSemiDefiniteCovariance(model->covariance, "FORECAST");
   CheckModelEquations(w);
   const bool is_static = interp::OptionOn(kForSta);
   w.static_mode = is_static;

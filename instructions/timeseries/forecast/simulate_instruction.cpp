@@ -4,6 +4,7 @@
 #include "instructions/timeseries/forecast/forecast_instructions.h"
 #include "instructions/timeseries/forecast/forecast_services.h"
 #include "instructions/timeseries/forecast/forecast_work.h"
+#include "instructions/timeseries/forecast/shock_covariance_check.h"
 #include "interpreter/instructions/equation_handler_support.h"
 #include "interpreter/reader/interpreter_state.h"
 #include "interpreter/reader/parameter_reader.h"
@@ -38,6 +39,11 @@ void InstrSIM() {
   SetForecastRange(w, "SIMULATE", OptionEntry(kSimSte), from != kNotGiven ? from : ForecastParameter(3),
                    OptionEntry(kSimTo), true);
   auto* model = static_cast<language::MODEL*>(interp::OptionPointer(kSimMod));
+  // The covariance the shocks are drawn with is tested before anything is written.
+  if (interp::OptionArray(kSimFac) == nullptr) {
+    language::MATRIX* cv = Covariance();
+    RequireSemiDefiniteCovariance(cv != nullptr ? cv : (model != nullptr ? model->covariance : nullptr), "SIMULATE");
+  }
   if (model == nullptr) ReadEquationCards(w, kCardsForecast, true);
   w.warn_missing_start = interp::OptionOn(kSimTra);
   ApplySolverSettings(w, interp::OptionCount(kSimIte), interp::OptionWritten(kSimDam), interp::OptionRealValue(kSimDam),

@@ -35,6 +35,7 @@ constexpr int kCalendarUnfit = 3101;
 constexpr int kMissingInSpan = 3102;
 constexpr int kRunsAdditively = 3103;
 constexpr int kOutsideRange = 1501;
+constexpr int kBadValue = 1505;
 constexpr int kMaxEaster = 25;
 
 // Calendar check: 12 or 4 periods a year, not intraday, a panel span inside one individual.
@@ -56,6 +57,18 @@ void CheckCalendar(const runtime::ECalendar& cal, std::int64_t first, std::int64
 void CopyValues(language::SERIES* series, std::int64_t first, std::int64_t last, std::vector<double>& into) {
   const double* values = ReadableRange(series, first, last);
   for (std::int64_t k = first; k <= last; ++k) into[static_cast<std::size_t>(k)] = values[k - first];
+}
+
+// The sigma limits and the TDS multiple must be positive, the lower limit below the upper.
+void CheckLimits(double lower, double upper, double tds) {
+  if (!(lower > 0.0)) runtime::ReportError(kBadValue, "LOW", lower, "> 0");
+  if (!(upper > 0.0)) runtime::ReportError(kBadValue, "UPP", upper, "> 0");
+  if (!(lower < upper)) {
+    char bound[64];
+    runtime::FormatString(bound, sizeof bound, "below UPP (%lg)", upper);
+    runtime::ReportError(kBadValue, "LOW", lower, bound);
+  }
+  if (!(tds > 0.0)) runtime::ReportError(kBadValue, "TDS", tds, "> 0");
 }
 
 }  // namespace
@@ -81,6 +94,7 @@ void InstrX11() {
   run.labor_day = static_cast<int>(OptionSet(kLab) ? OptionInteger(kLab) : 0);
   run.thanksgiving = static_cast<int>(OptionSet(kTha) ? OptionInteger(kTha) : 0);
   run.tds = OptionReal(kTds);
+  CheckLimits(run.lower, run.upper, run.tds);
   const std::int64_t trade = OptionInteger(kTra);
   run.trading_day = trade >= kTradeCom && trade <= kTradeSig;
   if (run.easter < 0 || run.easter > kMaxEaster)
@@ -95,7 +109,8 @@ void InstrX11() {
   const runtime::EDate first = run.calendar.EntryToDate(run.calendar.InnerEntry(run.start));
   run.start_period_index = static_cast<std::int64_t>(first.year) * run.s + first.period - 1;
 
-  const std::int64_t leads = OptionGiven(kLea) ? std::max<std::int64_t>(OptionInteger(kLea), 0) : 0;
+  const std::int64_t leads = OptionGiven(kLea) ? OptionInteger(kLea) : 0;
+  if (leads < 0) runtime::ReportError(kBadValue, "LEADS", static_cast<double>(leads), ">= 0");
   language::SERIES* extension = OptionSeries(kExt);
   run.extended_end = run.end + leads;
   if (leads > 0) {
