@@ -152,7 +152,7 @@ void InstrRTO() {
 
 void InstrCTO() {
   const std::vector<std::int64_t> complexes = interp::ReadSeriesListCard(language::kTypeSeriesComplex, false);
-  const std::vector<std::int64_t> reals = interp::ReadSeriesListCard(language::kTypeSeriesReal, false);
+  const std::vector<std::int64_t> reals = interp::ReadNewSeriesListCard();
   if (reals.size() < complexes.size()) runtime::ReportError(kNoSeries);
   const std::int64_t part = OptionInteger(0);
   const std::int64_t step = OptionInteger(1) > 1 ? OptionInteger(1) : 1;
