@@ -478,7 +478,10 @@ void REGOUT::CoefficientTable(REGTABLEOUTPUT& table) {
     if (show_errors) {
       const double se = errors[static_cast<std::size_t>(i)];
       double t = 0, signif = 0;
-      if (se != 0 && (std::fabs(se) > 1e5 * eps || std::fabs(se) > 1e5 * std::fabs(b) * eps)) {
+      if (table.mode == 1 && table.degrees_of_freedom <= 0) {
+        // No residual degrees of freedom: the scale, and so the tests, are not defined.
+        t = signif = runtime::MissingValue();
+      } else if (se != 0 && (std::fabs(se) > 1e5 * eps || std::fabs(se) > 1e5 * std::fabs(b) * eps)) {
         t = b / se;
         signif = Significance(t, table.degrees_of_freedom, table.mode);
       }

@@ -238,6 +238,7 @@ void InstrEST() {
   }
   const bool joint = s.varForm == 0 && s.jointCrossProducts != 0 && !ect && !mixed;
   const JointCrossProducts joint_products = joint ? BuildJointCrossProducts(s, e) : JointCrossProducts{};
+  bool no_degrees_of_freedom = false;  // an equation fits its data exactly: no likelihood
   for (std::int64_t i = 0; i < n; ++i) {
     language::EQUATION* eq = s.equations[static_cast<std::size_t>(i)];
     const std::vector<Pair> pairs = TermsOf(eq);
@@ -299,6 +300,7 @@ void InstrEST() {
     in.print = print;
     in.tests = tests && !ect;  // no lag-exclusion tests in error-correction form
     residuals.push_back(ShowSystemEquation(s, report, r, in));
+    no_degrees_of_freedom = no_degrees_of_freedom || (s.variancesFitted != 0 && r.DegreesOfFreedom() <= 0);
     if (ect) {
       // The equation keeps its levels form and holds the error-correction coefficients.
       eq->separate_count = true;
@@ -366,9 +368,11 @@ void InstrEST() {
   const std::int64_t full = numerics::CholeskyFactor(factored.data(), n, numerics::kCholeskyFactorOnly, &log_det);
   factored = sigma;
   estimation::SetSigmaLogdet(factored.data(), n);
+  if (no_degrees_of_freedom) language::SetReservedScalar("%LOGDET", runtime::MissingValue());
   const double t_obs = static_cast<double>(r.Observations()), dn = static_cast<double>(n);
-  language::SetReservedScalar("%LOGL", full == n ? -kHalfLog2Pi * t_obs * dn - 0.5 * t_obs * (dn + log_det)
-                                                 : runtime::MissingValue());
+  language::SetReservedScalar("%LOGL", full == n && !no_degrees_of_freedom
+                                           ? -kHalfLog2Pi * t_obs * dn - 0.5 * t_obs * (dn + log_det)
+                                           : runtime::MissingValue());
 }
 
 }  // namespace quob::timeseries
