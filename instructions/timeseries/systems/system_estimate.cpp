@@ -27,6 +27,7 @@
 #include "language/series.h"
 #include "numerics/cholesky.h"
 #include "numerics/packed_kernels.h"
+#include "numerics/product_overflow.h"
 #include "runtime/errors/error_report.h"
 #include "runtime/missing_value.h"
 
@@ -39,6 +40,7 @@ using estimation::RegressionResults;
 constexpr int kNoCompletedSystem = 1104;
 constexpr int kCohManyEquations = 1111;
 constexpr int kEndBeforeStart = 511;
+constexpr int kCrossProductsOverflow = 4471;
 constexpr double kHalfLog2Pi = 0.9189385332046728;
 constexpr std::int32_t kKindSystem = 0xA0;
 constexpr int kPublishSystem = estimation::kPublishCoefficients | estimation::kPublishCounts |
@@ -118,6 +120,16 @@ std::vector<double> DependentValues(const language::EQUATION* eq, const estimati
   for (std::int64_t t = std::max<std::int64_t>(e.start, 0); t <= e.end; ++t)
     y[static_cast<std::size_t>(t)] = estimation::PairValue({eq->dependent, 0}, t);
   return y;
+}
+
+// Cross products that overflowed cannot be inverted: the data need rescaling (the message
+// gives the size of the dependent variable's values).
+void RequireFiniteCrossProducts(const std::vector<double>& xx, const language::EQUATION* eq, const estimation::ESample& e) {
+  for (const double c : xx)
+    if (!std::isfinite(c)) {
+      const std::vector<double> y = DependentValues(eq, e);
+      runtime::ReportError(kCrossProductsOverflow, "ESTIMATE", numerics::LargestMagnitude(y.data(), static_cast<std::int64_t>(y.size())));
+    }
 }
 
 // SYSTEM(CMO): the distinct (series, lag) regressors of all equations in first-seen order
@@ -254,6 +266,7 @@ void InstrEST() {
         xx.assign(static_cast<std::size_t>(v * (v + 1) / 2), 0.0);
         estimation::AccumulateCrossProducts(xx.data(), nullptr, source, v, row.data(), e, 0);
       }
+      RequireFiniteCrossProducts(xx, eq, e);
       rank = v > 0 ? numerics::CholeskyFactor(xx.data(), v, numerics::kCholeskyInverse) : 0;
     }
     const std::vector<double> y = ect ? DifferencedValues(eq->dependent, e) : DependentValues(eq, e);

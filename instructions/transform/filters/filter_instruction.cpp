@@ -38,7 +38,7 @@ estimation::FilterWeights Identity() { return {{0}, {1.0}}; }
 
 estimation::FilterWeights WeightsOption(bool centred) {
   auto* vector = static_cast<language::MATRIX*>(OptionObject(kWei));
-  if (vector == nullptr) runtime::ReportError(615);
+  if (vector == nullptr) runtime::ReportError(615, 0L, 0L);
   const std::int64_t n = vector->Rows() == 1 ? vector->Cols() : vector->Rows();
   const auto* w = static_cast<const double*>(language::MATRIX::DataAtLeast(vector, n));
   return estimation::FilterFromWeights(w, n, centred, OptionSwitch(kUni));
