@@ -108,9 +108,13 @@ void SeriesView::Refresh() {
 
 double SeriesView::Get(std::int64_t t) const { return Holds(t) ? data[t - lo] : MissingValue(); }
 
+void RequireIterations(std::int64_t iters) {
+  if (iters != kNotGiven && iters < 0) runtime::ReportError(kErrBadValue, "ITERS", static_cast<double>(iters), ">= 0");
+}
+
 void ApplySolverSettings(ForecastWork& w, std::int64_t iters, bool damp_given, double damp, bool cvcrit_given,
                          double cvcrit) {
-  if (iters != kNotGiven && iters < 0) runtime::ReportError(kErrBadValue, "ITERS", static_cast<double>(iters), ">= 0");
+  RequireIterations(iters);
   w.iters = iters == kNotGiven ? 50 : iters;
   w.cvcrit = cvcrit_given && IsValidValue(cvcrit) ? std::max(cvcrit, 1e-10) : 1e-5;
   if (damp_given && IsValidValue(damp)) {

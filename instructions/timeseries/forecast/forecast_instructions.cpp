@@ -37,16 +37,18 @@ void SolverSettings(ForecastWork& w, int iters, int damp, int cvcrit) {
 
 void InstrFOR() {
   ForecastWork w;
-  SetForecastRange(w, "FORECAST", OptionEntry(kForSte), StartOf(kForFro), OptionEntry(kForTo), true);
+  // Options out of range are refused before the range variables or any series are written.
+  RequireIterations(interp::OptionCount(kForIte));
   auto* model = static_cast<language::MODEL*>(interp::OptionPointer(kForMod));
+  language::MATRIX* stderrs = interp::OptionArray(kForStd);
+  if (stderrs != nullptr && model != nullptr) RequireSemiDefiniteCovariance(model->covariance, "FORECAST");
+  SetForecastRange(w, "FORECAST", OptionEntry(kForSte), StartOf(kForFro), OptionEntry(kForTo), true);
   if (model == nullptr) ReadEquationCards(w, kCardsForecast, false);
   w.warn_missing_start = interp::OptionOn(kForTra);
   SolverSettings(w, kForIte, kForDam, kForCvc);
   LoadModel(w, model, true);
-  language::MATRIX* stderrs = interp::OptionArray(kForStd);
   // The response runs behind standard errors have no meaning for formulas evaluated directly.
   if (stderrs != nullptr) RequireLinearModel(w, "FORECAST");
-  if (stderrs != nullptr && model != nullptr) RequireSemiDefiniteCovariance(model->covariance, "FORECAST");
   CheckModelEquations(w);
   const bool is_static = interp::OptionOn(kForSta);
   w.static_mode = is_static;
@@ -89,6 +91,7 @@ void InstrFOR() {
 void InstrSTE() {
   ForecastWork w;
   w.static_mode = true;
+  RequireIterations(interp::OptionCount(kSteIte));
   SetForecastRange(w, "STEPS", OptionEntry(kSteSte), StartOf(kSteFro), OptionEntry(kSteTo), true);
   auto* model = static_cast<language::MODEL*>(interp::OptionPointer(kSteMod));
   if (model == nullptr) ReadEquationCards(w, kCardsSteps, false);

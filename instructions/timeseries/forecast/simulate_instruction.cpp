@@ -35,15 +35,19 @@ language::MATRIX* Covariance() {
 
 void InstrSIM() {
   ForecastWork w;
+  // Options out of range, and the covariance the shocks are drawn with, are tested before
+  // the range variables or any series are written.
+  RequireIterations(interp::OptionCount(kSimIte));
+  if (interp::OptionArray(kSimFac) == nullptr) {
+    const auto* given_model = static_cast<language::MODEL*>(interp::OptionPointer(kSimMod));
+    language::MATRIX* cv = Covariance();
+    RequireSemiDefiniteCovariance(cv != nullptr ? cv : (given_model != nullptr ? given_model->covariance : nullptr),
+                                  "SIMULATE");
+  }
   const std::int64_t from = OptionEntry(kSimFro);
   SetForecastRange(w, "SIMULATE", OptionEntry(kSimSte), from != kNotGiven ? from : ForecastParameter(3),
                    OptionEntry(kSimTo), true);
   auto* model = static_cast<language::MODEL*>(interp::OptionPointer(kSimMod));
-  // The covariance the shocks are drawn with is tested before anything is written.
-  if (interp::OptionArray(kSimFac) == nullptr) {
-    language::MATRIX* cv = Covariance();
-    RequireSemiDefiniteCovariance(cv != nullptr ? cv : (model != nullptr ? model->covariance : nullptr), "SIMULATE");
-  }
   if (model == nullptr) ReadEquationCards(w, kCardsForecast, true);
   w.warn_missing_start = interp::OptionOn(kSimTra);
   ApplySolverSettings(w, interp::OptionCount(kSimIte), interp::OptionWritten(kSimDam), interp::OptionRealValue(kSimDam),
