@@ -124,7 +124,7 @@ std::int64_t BuildCorrelationReport(language::SPREADREPORT* r, const Correlation
   if (!PictureFromPattern(layout.picture, picture, sizeof picture)) {
     runtime::ChoosePicture(shown.empty() ? nullptr : shown[0].values, nullptr, false, static_cast<int>(std::max<std::int64_t>(count, 0)), 8,
                            picture);
-    ShortValuePicture(shown, count, picture, sizeof picture);
+    if (!layout.covariances) ShortValuePicture(shown, count, picture, sizeof picture);
   }
   r->SetFormat(0, row - 1, 0, span, picture);
   return row;

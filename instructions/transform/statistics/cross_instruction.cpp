@@ -137,6 +137,7 @@ void InstrCRO() {
   CorrelationLayout layout{title, s.start, s.end, from, to, false, OptionText(kPic)};
   const std::int64_t organisation = OptionSet(kOrg) ? OptionInteger(kOrg) : std::int64_t{window != nullptr ? kColumns : kRows};
   layout.columns = organisation == kColumns;
+  layout.covariances = covariances;
   language::SPREADREPORT* r = NewTemporaryReport();
   std::int64_t row = BuildCorrelationReport(r, layout, blocks);
   if (OptionSwitch(kQst)) {
