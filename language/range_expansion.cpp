@@ -52,7 +52,11 @@ std::vector<std::int64_t> ExpandToRanges(std::int64_t type, const std::int64_t* 
   enum { kAfterRange, kAfterElement, kAfterTo } state = kAfterRange;
   std::int64_t remembered = 0;
   auto add = [&](std::int64_t value) {
-    if (!w.objects || keep_absent || (value != 0 && value != -1)) out.push_back(value == -1 ? 0 : value);
+    if (!w.objects) {
+      out.push_back(value);  // integers as they are: -1 is a value here, not a marker
+    } else if (keep_absent || (value != 0 && value != -1)) {
+      out.push_back(value == -1 ? 0 : value);
+    }
   };
   for (std::int64_t k = 0; k < count; ++k) {
     const std::int64_t v = values[k];

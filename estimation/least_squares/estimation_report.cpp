@@ -480,7 +480,9 @@ void REGOUT::CoefficientTable(REGTABLEOUTPUT& table) {
     if (show_errors) {
       const double se = errors[static_cast<std::size_t>(i)];
       double t = table.untested_missing ? runtime::MissingValue() : 0.0, signif = t;
-      if (!runtime::IsValidValue(se)) {
+      // A missing standard error, or a scaled covariance without residual degrees of
+      // freedom (whose scale is not defined), gives no test.
+      if (!runtime::IsValidValue(se) || (table.mode == 1 && table.degrees_of_freedom <= 0)) {
         t = signif = runtime::MissingValue();
       } else if (se != 0 && (std::fabs(se) > 1e5 * eps || std::fabs(se) > 1e5 * std::fabs(b) * eps)) {
         t = b / se;

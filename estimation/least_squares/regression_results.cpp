@@ -174,6 +174,8 @@ void RegressionResults::CountObservations(RegressionResults& r) {
 
 void RegressionResults::SetStdErrors(RegressionResults& r) {
   const double eps = runtime::NumericTolerance;
+  // A scaled covariance without residual degrees of freedom gives no t statistics.
+  const bool untestable = r.covariance_mode == 1 && r.DegreesOfFreedom() <= 0;
   for (std::int64_t i = 0; i < r.regressor_count; ++i) {
     double v = r.covariance[numerics::PackedIndex(i, i)];
     if (r.covariance_mode == 1) v *= r.seesq;
@@ -185,7 +187,7 @@ void RegressionResults::SetStdErrors(RegressionResults& r) {
     }
     const double se = v > 0.0 && std::sqrt(v) > std::fabs(b) * eps ? std::sqrt(v) : 0.0;
     r.standard_errors[i] = se;
-    r.t_statistics[i] = se != 0.0 ? b / se : 0.0;
+    r.t_statistics[i] = untestable ? runtime::MissingValue() : se != 0.0 ? b / se : 0.0;
   }
   language::SetReservedArray("%STDERRS", r.regressor_count, 1, r.standard_errors);
   language::SetReservedArray("%TSTATS", r.regressor_count, 1, r.t_statistics);

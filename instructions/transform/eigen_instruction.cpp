@@ -7,6 +7,7 @@
 
 #include "instructions/transform/array_outputs.h"
 #include "instructions/transform/handler_arguments.h"
+#include "instructions/transform/matrix_input_checks.h"
 #include "language/matrix.h"
 #include "numerics/cholesky.h"
 #include "numerics/eigen_general.h"
@@ -46,6 +47,7 @@ void SymmetricEigen(const double* packed, std::int64_t n) {
   if (auto* b = static_cast<MATRIX*>(OptionObject(kGen))) {
     MATRIX::DataForShape(b, n, n);
     const double* data = InputArrayData(b, "EIGEN");
+    RequireUsableValues(data, b, n, "EIGEN", "of GENERAL");
     inverse_factor = ScratchDoubles(size);
     std::memcpy(inverse_factor, data, static_cast<std::size_t>(size) * sizeof(double));
     if (numerics::CholeskyFactor(inverse_factor, n, numerics::kCholeskyInverseFactor) < n)
@@ -150,6 +152,7 @@ void InstrEIG() {
   const std::int64_t cols = shape == language::kShapeSymmetric || shape == language::kShapePacked ? rows : a->Cols();
   if (rows != cols) runtime::ReportError(603, static_cast<long>(rows), static_cast<long>(cols), "EIGEN", "NxN");
   const std::int64_t n = rows;
+  RequireUsableValues(data, a, n, "EIGEN");
   if (shape == language::kShapeSymmetric) {
     SymmetricEigen(data, n);
   } else {

@@ -18,6 +18,10 @@ enum FmatrixOption { kZer = 0, kEqu = 1, kDif = 2, kSdi = 3, kSpa = 4, kSca = 5 
 }  // namespace
 
 void InstrFMA() {
+  // The matrix is required before the filter is read from its options or cards.
+  language::MATRIX* m = MatrixParameter(1);
+  if (m == nullptr) runtime::ReportError(615, 0L, 0L);
+  if (m->RawData() == nullptr) runtime::ReportError(601, m->Name());
   const std::int64_t diffs = OptionSet(kDif) ? OptionInteger(kDif) : 0;
   const std::int64_t sdiffs = OptionSet(kSdi) ? OptionInteger(kSdi) : 0;
   estimation::FilterWeights filter;
@@ -30,9 +34,6 @@ void InstrFMA() {
   }
   if (OptionGiven(kSca))
     for (double& c : filter.coefficients) c *= OptionReal(kSca);
-  language::MATRIX* m = MatrixParameter(1);
-  if (m == nullptr) runtime::ReportError(615);
-  if (m->RawData() == nullptr) runtime::ReportError(601, m->Name());
   const std::int64_t rows = m->Rows(), cols = m->Cols();
   if (OptionSwitch(kZer))
     for (std::int64_t j = 1; j <= cols; ++j)

@@ -6,6 +6,7 @@
 
 #include "instructions/transform/array_outputs.h"
 #include "instructions/transform/handler_arguments.h"
+#include "instructions/transform/matrix_input_checks.h"
 #include "language/matrix.h"
 #include "numerics/dense_kernels.h"
 #include "numerics/qr.h"
@@ -63,6 +64,7 @@ void InstrQZ() {
   const std::int64_t n = a->Rows();
   if (a->Cols() != n || a->Shape() != language::kShapeRectangular)
     runtime::ReportError(603, static_cast<long>(a->Rows()), static_cast<long>(a->Cols()), "QZ", "NxN");
+  RequireUsableValues(a_raw, a, n, "QZ");
   // Copies: an output may be the same array as an input.
   const double* a_data = Copy(a_raw, n);
   const double* b_data = nullptr;
@@ -71,6 +73,7 @@ void InstrQZ() {
     const double* b_raw = InputArrayData(b, "QZ");
     if (b->Rows() != n || b->Cols() != n || b->Shape() != language::kShapeRectangular)
       runtime::ReportError(603, static_cast<long>(b->Rows()), static_cast<long>(b->Cols()), "QZ", "NxN matching A");
+    RequireUsableValues(b_raw, b, n, "QZ");
     b_data = Copy(b_raw, n);
   }
 

@@ -30,6 +30,7 @@ constexpr int kUnreadableExpression = 620;
 constexpr int kItemContext = 0;
 constexpr std::int64_t kCardsRecord = -14;
 constexpr std::int64_t kElementOrArray = 8;
+constexpr std::int64_t kRealSeriesByAddress = 1;
 constexpr std::int64_t kRangeKind = 16;
 
 struct CardsState {
@@ -193,7 +194,8 @@ bool ReadCardItem(std::int64_t type, std::int64_t* result_type) {
 
 CardValues ReadSupplementaryCard(std::int64_t item_type, std::int64_t expected, bool no_check) {
   runtime::TextSource& source = StatementSource();
-  const std::int64_t base = DescriptorBase(item_type);
+  // The value type of the items: an element-or-array descriptor may hold a descriptor itself.
+  const std::int64_t base = DescriptorBase(DescriptorBase(item_type));
   CardValues card;
   card.item_words = IsWide(base) ? 2 : 1;
   StartCard(source);
@@ -224,6 +226,13 @@ std::vector<std::int64_t> ReadSeriesListCard(std::int64_t element_type, bool kee
   const std::int64_t type = language::GetTypeTable().Intern(language::kCatDescriptor, kElementOrArray, element_type);
   const CardValues card = ReadSupplementaryCard(type, 0, true);
   return language::ExpandToRanges(element_type, card.words.data(), card.count, keep_absent);
+}
+
+std::vector<std::int64_t> ReadNewSeriesListCard() {
+  language::TypeTable& types = language::GetTypeTable();
+  const std::int64_t by_address = types.Intern(language::kCatDescriptor, kRealSeriesByAddress, language::kTypeSeriesReal);
+  const CardValues card = ReadSupplementaryCard(types.Intern(language::kCatDescriptor, kElementOrArray, by_address), 0, true);
+  return language::ExpandToRanges(language::kTypeSeriesReal, card.words.data(), card.count, false);
 }
 
 std::vector<CardItem> NextSupplementaryCard(std::int64_t card_index, const std::vector<std::int64_t>& types) {

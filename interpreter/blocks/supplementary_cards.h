@@ -30,6 +30,10 @@ CardValues ReadSupplementaryCard(std::int64_t item_type, std::int64_t expected, 
 //! Reads a card of series (or other items) of the element type and expands TO ranges.
 std::vector<std::int64_t> ReadSeriesListCard(std::int64_t element_type, bool keep_absent);
 
+//! Reads a card of real series that the instruction writes, with TO ranges expanded: a name
+//! not yet defined becomes a new SERIES[REAL], as the target of a SET does.
+std::vector<std::int64_t> ReadNewSeriesListCard();
+
 //! One item of a card: type 0 when absent, else its type and a pointer to its value.
 struct CardItem {
   std::int64_t type = 0;

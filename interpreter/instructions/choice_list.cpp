@@ -30,11 +30,11 @@ std::size_t Add(std::vector<ChoiceItem>& store, const char* text, std::size_t le
 
 // How many elements of a vector are offered: all, or the limit when it is smaller.
 std::int64_t Offered(const language::MATRIX& vector, std::int64_t limit) {
+  // An array without data is an error; one whose data hold no elements offers nothing, as
+  // an empty list does.
+  if (vector.RawData() == nullptr) runtime::ReportError(kNoData, vector.Name());
   const std::int64_t count = vector.ElementCount();
-  if (count <= 0 || vector.RawData() == nullptr) {
-    runtime::ReportError(kNoData);
-    return 0;
-  }
+  if (count <= 0) return 0;
   return limit > 0 && limit < count ? limit : count;
 }
 

@@ -27,6 +27,7 @@ constexpr int kMisplacedBrace = 128;
 constexpr int kUnclosedBrace = 129;
 constexpr int kMisplacedTo = 508;
 constexpr int kLagCountTooLarge = 4201;
+constexpr int kLagCountOutside = 4511;
 constexpr std::int64_t kMaxLagCount = 1000000;
 constexpr std::int64_t kBraceOpen = -32763;
 constexpr std::int64_t kBraceClose = -32764;
@@ -54,9 +55,13 @@ LagSource LagFrom(std::int64_t type, std::int64_t value, bool real_inline) {
   }
   if (type == language::kTypeReal) {
     const double v = real_inline ? std::bit_cast<double>(value) : *reinterpret_cast<const double*>(value);
+    // Refused before the conversion: a count beyond the 64-bit range has no integer value.
+    if (v > static_cast<double>(kMaxLagCount) || v < 0.0)
+      runtime::ReportError(kLagCountOutside, v, static_cast<long>(kMaxLagCount));
     lags.count = std::isfinite(v) ? static_cast<std::int64_t>(v) : 0;
     return lags;
   }
+  if (value < 0) runtime::ReportError(kLagCountOutside, static_cast<double>(value), static_cast<long>(kMaxLagCount));
   lags.count = value;
   return lags;
 }

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "interpreter/instructions/equation_handler_support.h"
@@ -25,6 +26,7 @@ constexpr int kIgnoredWithOption = 209;
 constexpr int kNoSystem = 1101;
 constexpr int kNoVariables = 1103;
 constexpr int kSingleLag = 1116;
+constexpr int kBadLag = 1505;
 enum ModifyOption : int { kModPri = 0 };
 enum SystemOption : int { kSysKal = 0, kSysCmo = 1, kSysMod = 2 };
 enum TvaryingOption : int { kTvaNam = 0 };
@@ -114,7 +116,11 @@ void InstrVARIABLES() {
 void InstrLAGS() {
   RequireOpenSystem();
   SystemDefinition& s = GetSystemDefinition();
-  s.lags = FlattenParameters(language::kTypeInteger);
+  std::vector<std::int64_t> lags = FlattenParameters(language::kTypeInteger);
+  // A VAR lag is a positive distance back: a lag of 0 or a lead is refused, the list kept as it was.
+  for (const std::int64_t lag : lags)
+    if (lag < 1) runtime::ReportError(kBadLag, "LAGS", static_cast<double>(lag), ">= 1");
+  s.lags = std::move(lags);
   s.numLags = static_cast<std::int64_t>(s.lags.size());
   if (s.numLags == 1 && s.lags[0] != 1)
     runtime::ReportWarning(kSingleLag, static_cast<long>(s.lags[0]), static_cast<long>(s.lags[0]));

@@ -123,6 +123,9 @@ TEST_F(ContainersTest, ExpandToRanges) {
   EXPECT_EQ(ErrorNumberOf([&] { ExpandToRanges(kTypeInteger, trailing, 2, false); }), 508);
   const std::int64_t backwards[] = {5, to, 2};
   EXPECT_EQ(ErrorNumberOf([&] { ExpandToRanges(kTypeInteger, backwards, 3, false); }), 509);
+  // Integers are walked as they are: -1 is a value, not an absent marker.
+  const std::int64_t leads[] = {-1, to, 1};
+  EXPECT_EQ(ExpandToRanges(kTypeInteger, leads, 3, false), (std::vector<std::int64_t>{-1, 0, 1}));
   const std::int64_t leading[] = {to, 2};
   EXPECT_EQ(ErrorNumberOf([&] { ExpandToRanges(kTypeInteger, leading, 2, false); }), 508);
   CreateNumberedSeries(4, kTypeReal);

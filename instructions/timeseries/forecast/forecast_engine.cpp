@@ -29,6 +29,7 @@ constexpr int kErrNoSeriesInTerm = 810;
 constexpr int kErrNoCode = 903;
 constexpr int kErrNoDependent = 905;
 constexpr int kErrDuplicate = 1301;
+constexpr int kErrBadValue = 1505;
 constexpr int kErrSingularBlock = 1309;
 constexpr int kWarnMissingStart = 1318;
 constexpr int kWarnMissingValue = 1319;
@@ -107,8 +108,13 @@ void SeriesView::Refresh() {
 
 double SeriesView::Get(std::int64_t t) const { return Holds(t) ? data[t - lo] : MissingValue(); }
 
+void RequireIterations(std::int64_t iters) {
+  if (iters != kNotGiven && iters < 0) runtime::ReportError(kErrBadValue, "ITERS", static_cast<double>(iters), ">= 0");
+}
+
 void ApplySolverSettings(ForecastWork& w, std::int64_t iters, bool damp_given, double damp, bool cvcrit_given,
                          double cvcrit) {
+  RequireIterations(iters);
   w.iters = iters == kNotGiven ? 50 : iters;
   w.cvcrit = cvcrit_given && IsValidValue(cvcrit) ? std::max(cvcrit, 1e-10) : 1e-5;
   if (damp_given && IsValidValue(damp)) {
@@ -473,9 +479,15 @@ void SolveGaussSeidel(ForecastWork& w) {
 }
 
 void SolveModel(ForecastWork& w) {
-  if (w.last < w.first) return;
-  if (w.solver_kind == kAllLinear) SolveLinear(w);
-  else SolveGaussSeidel(w);
+  // A model solved through its linear blocks (or over no entries) is solved exactly; the
+  // Gauss-Seidel solver sets the two from its sweeps.
+  if (w.last < w.first || w.solver_kind == kAllLinear) {
+    if (w.last >= w.first) SolveLinear(w);
+    language::SetReservedScalar("%CVCRIT", 0.0);
+    language::SetReservedScalar("%CONVERGED", std::int64_t{1});
+    return;
+  }
+  SolveGaussSeidel(w);
 }
 
 void Accumulate(ForecastWork& w) {

@@ -3,6 +3,7 @@
 
 #include "instructions/timeseries/forecast/forecast_services.h"
 #include "instructions/timeseries/forecast/forecast_work.h"
+#include "instructions/timeseries/forecast/shock_covariance_check.h"
 #include "interpreter/instructions/equation_handler_support.h"
 #include "language/matrix.h"
 #include "language/model.h"
@@ -36,13 +37,16 @@ void SolverSettings(ForecastWork& w, int iters, int damp, int cvcrit) {
 
 void InstrFOR() {
   ForecastWork w;
-  SetForecastRange(w, "FORECAST", OptionEntry(kForSte), StartOf(kForFro), OptionEntry(kForTo), true);
+  // Options out of range are refused before the range variables or any series are written.
+  RequireIterations(interp::OptionCount(kForIte));
   auto* model = static_cast<language::MODEL*>(interp::OptionPointer(kForMod));
+  language::MATRIX* stderrs = interp::OptionArray(kForStd);
+  if (stderrs != nullptr && model != nullptr) RequireSemiDefiniteCovariance(model->covariance, "FORECAST");
+  SetForecastRange(w, "FORECAST", OptionEntry(kForSte), StartOf(kForFro), OptionEntry(kForTo), true);
   if (model == nullptr) ReadEquationCards(w, kCardsForecast, false);
   w.warn_missing_start = interp::OptionOn(kForTra);
   SolverSettings(w, kForIte, kForDam, kForCvc);
   LoadModel(w, model, true);
-  language::MATRIX* stderrs = interp::OptionArray(kForStd);
   // The response runs behind standard errors have no meaning for formulas evaluated directly.
   if (stderrs != nullptr) RequireLinearModel(w, "FORECAST");
   CheckModelEquations(w);
@@ -87,6 +91,7 @@ void InstrFOR() {
 void InstrSTE() {
   ForecastWork w;
   w.static_mode = true;
+  RequireIterations(interp::OptionCount(kSteIte));
   SetForecastRange(w, "STEPS", OptionEntry(kSteSte), StartOf(kSteFro), OptionEntry(kSteTo), true);
   auto* model = static_cast<language::MODEL*>(interp::OptionPointer(kSteMod));
   if (model == nullptr) ReadEquationCards(w, kCardsSteps, false);

@@ -141,6 +141,9 @@ void SolveModel(ForecastWork& w);
 void SolveGaussSeidel(ForecastWork& w);
 void Accumulate(ForecastWork& w);
 
+//! Refuses a negative ITERS (error 1505); kNotGiven passes.
+void RequireIterations(std::int64_t iters);
+
 //! ITERS, DAM and CVC as written (a value not given: kNotGiven for ITERS, NA for the reals).
 void ApplySolverSettings(ForecastWork& w, std::int64_t iters, bool damp_given, double damp, bool cvcrit_given,
                          double cvcrit);

@@ -4,6 +4,7 @@
 #include "instructions/timeseries/forecast/forecast_instructions.h"
 #include "instructions/timeseries/forecast/forecast_services.h"
 #include "instructions/timeseries/forecast/forecast_work.h"
+#include "instructions/timeseries/forecast/shock_covariance_check.h"
 #include "interpreter/instructions/equation_handler_support.h"
 #include "interpreter/reader/interpreter_state.h"
 #include "interpreter/reader/parameter_reader.h"
@@ -34,6 +35,15 @@ language::MATRIX* Covariance() {
 
 void InstrSIM() {
   ForecastWork w;
+  // Options out of range, and the covariance the shocks are drawn with, are tested before
+  // the range variables or any series are written.
+  RequireIterations(interp::OptionCount(kSimIte));
+  if (interp::OptionArray(kSimFac) == nullptr) {
+    const auto* given_model = static_cast<language::MODEL*>(interp::OptionPointer(kSimMod));
+    language::MATRIX* cv = Covariance();
+    RequireSemiDefiniteCovariance(cv != nullptr ? cv : (given_model != nullptr ? given_model->covariance : nullptr),
+                                  "SIMULATE");
+  }
   const std::int64_t from = OptionEntry(kSimFro);
   SetForecastRange(w, "SIMULATE", OptionEntry(kSimSte), from != kNotGiven ? from : ForecastParameter(3),
                    OptionEntry(kSimTo), true);

@@ -36,6 +36,7 @@ constexpr int kErrNoParameter = 403;
 constexpr int kErrNotSetUp = 1303;
 constexpr int kErrForecastCount = 1312;
 constexpr int kErrNoData = 601;
+constexpr int kErrBadValue = 1505;
 
 std::int64_t OptionEntry(int k) { return interp::OptionWritten(k) ? interp::OptionCount(k) : kNotGiven; }
 
@@ -54,6 +55,11 @@ void PublishStatistics(TheilState& s) {
 }
 
 void SetUp(TheilState& s) {
+  // Options out of range are refused before the state of an earlier set-up is dropped.
+  if (interp::OptionWritten(kTheEst) && interp::OptionCount(kTheEst) <= 0)
+    runtime::ReportError(kErrBadValue, "EST", static_cast<double>(interp::OptionCount(kTheEst)), "> 0");
+  if (interp::OptionWritten(kTheIte) && interp::OptionCount(kTheIte) < 0)
+    runtime::ReportError(kErrBadValue, "ITERS", static_cast<double>(interp::OptionCount(kTheIte)), ">= 0");
   if (s.model_copied) language::DeleteObject(s.model);
   estimation::ResetTheilState();
   auto* model = static_cast<language::MODEL*>(interp::OptionPointer(kTheMod));

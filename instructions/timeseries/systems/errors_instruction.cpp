@@ -14,6 +14,7 @@
 #include "interpreter/instructions/equation_handler_support.h"
 #include "language/matrix.h"
 #include "language/spreadreport.h"
+#include "runtime/missing_value.h"
 
 namespace quob::timeseries {
 namespace {
@@ -94,7 +95,8 @@ void InstrERR() {
       }
       for (std::int64_t s = 0; s < B; ++s) total += v[static_cast<std::size_t>(s)];
       for (std::int64_t s = 0; s < B; ++s)
-        share[static_cast<std::size_t>(s)][static_cast<std::size_t>(t)] = total != 0.0 ? v[static_cast<std::size_t>(s)] / total : 0.0;
+        share[static_cast<std::size_t>(s)][static_cast<std::size_t>(t)] =
+            total != 0.0 ? v[static_cast<std::size_t>(s)] / total : runtime::MissingValue();  // no variance to share
       se[static_cast<std::size_t>(t)] = std::sqrt(total);
     }
     WriteSteps(w.Eq(k).output, w, se);

@@ -27,6 +27,7 @@
 #include "language/series.h"
 #include "numerics/cholesky.h"
 #include "numerics/packed_kernels.h"
+#include "numerics/product_overflow.h"
 #include "runtime/errors/error_report.h"
 #include "runtime/missing_value.h"
 
@@ -39,6 +40,7 @@ using estimation::RegressionResults;
 constexpr int kNoCompletedSystem = 1104;
 constexpr int kCohManyEquations = 1111;
 constexpr int kEndBeforeStart = 511;
+constexpr int kCrossProductsOverflow = 4471;
 constexpr double kHalfLog2Pi = 0.9189385332046728;
 constexpr std::int32_t kKindSystem = 0xA0;
 constexpr int kPublishSystem = estimation::kPublishCoefficients | estimation::kPublishCounts |
@@ -118,6 +120,16 @@ std::vector<double> DependentValues(const language::EQUATION* eq, const estimati
   for (std::int64_t t = std::max<std::int64_t>(e.start, 0); t <= e.end; ++t)
     y[static_cast<std::size_t>(t)] = estimation::PairValue({eq->dependent, 0}, t);
   return y;
+}
+
+// Cross products that overflowed cannot be inverted: the data need rescaling (the message
+// gives the size of the dependent variable's values).
+void RequireFiniteCrossProducts(const std::vector<double>& xx, const language::EQUATION* eq, const estimation::ESample& e) {
+  for (const double c : xx)
+    if (!std::isfinite(c)) {
+      const std::vector<double> y = DependentValues(eq, e);
+      runtime::ReportError(kCrossProductsOverflow, "ESTIMATE", numerics::LargestMagnitude(y.data(), static_cast<std::int64_t>(y.size())));
+    }
 }
 
 // SYSTEM(CMO): the distinct (series, lag) regressors of all equations in first-seen order
@@ -238,6 +250,7 @@ void InstrEST() {
   }
   const bool joint = s.varForm == 0 && s.jointCrossProducts != 0 && !ect && !mixed;
   const JointCrossProducts joint_products = joint ? BuildJointCrossProducts(s, e) : JointCrossProducts{};
+  bool no_degrees_of_freedom = false;  // an equation fits its data exactly: no likelihood
   for (std::int64_t i = 0; i < n; ++i) {
     language::EQUATION* eq = s.equations[static_cast<std::size_t>(i)];
     const std::vector<Pair> pairs = TermsOf(eq);
@@ -253,6 +266,7 @@ void InstrEST() {
         xx.assign(static_cast<std::size_t>(v * (v + 1) / 2), 0.0);
         estimation::AccumulateCrossProducts(xx.data(), nullptr, source, v, row.data(), e, 0);
       }
+      RequireFiniteCrossProducts(xx, eq, e);
       rank = v > 0 ? numerics::CholeskyFactor(xx.data(), v, numerics::kCholeskyInverse) : 0;
     }
     const std::vector<double> y = ect ? DifferencedValues(eq->dependent, e) : DependentValues(eq, e);
@@ -299,6 +313,7 @@ void InstrEST() {
     in.print = print;
     in.tests = tests && !ect;  // no lag-exclusion tests in error-correction form
     residuals.push_back(ShowSystemEquation(s, report, r, in));
+    no_degrees_of_freedom = no_degrees_of_freedom || (s.variancesFitted != 0 && r.DegreesOfFreedom() <= 0);
     if (ect) {
       // The equation keeps its levels form and holds the error-correction coefficients.
       eq->separate_count = true;
@@ -366,9 +381,11 @@ void InstrEST() {
   const std::int64_t full = numerics::CholeskyFactor(factored.data(), n, numerics::kCholeskyFactorOnly, &log_det);
   factored = sigma;
   estimation::SetSigmaLogdet(factored.data(), n);
+  if (no_degrees_of_freedom) language::SetReservedScalar("%LOGDET", runtime::MissingValue());
   const double t_obs = static_cast<double>(r.Observations()), dn = static_cast<double>(n);
-  language::SetReservedScalar("%LOGL", full == n ? -kHalfLog2Pi * t_obs * dn - 0.5 * t_obs * (dn + log_det)
-                                                 : runtime::MissingValue());
+  language::SetReservedScalar("%LOGL", full == n && !no_degrees_of_freedom
+                                           ? -kHalfLog2Pi * t_obs * dn - 0.5 * t_obs * (dn + log_det)
+                                           : runtime::MissingValue());
 }
 
 }  // namespace quob::timeseries

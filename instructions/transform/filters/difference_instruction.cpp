@@ -67,6 +67,7 @@ void InstrDIF() {
   const bool d_given = OptionGiven(kD);
   const double d = d_given ? OptionReal(kD) : 1.0;
   const std::int64_t seasonal = OptionSet(kSdi) ? OptionInteger(kSdi) : 0;
+  if (seasonal < 0) runtime::ReportError(kBadValue, "SDIFFS", static_cast<double>(seasonal), ">= 0");
   const bool fractional = d_given && !(d >= 0.0 && d == std::floor(d));
   const bool copy = !d_given && seasonal <= 0 && (centre || standardise);
   const std::int64_t start = EntryParameter(2), end = EntryParameter(3);

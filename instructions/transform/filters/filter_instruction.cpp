@@ -31,12 +31,14 @@ enum RemoveChoice { kMean = 1, kTrend = 2, kSeasonal = 3, kBoth = 4 };
 
 constexpr int kSpencerWidth = 1223;
 constexpr int kNoSmoother = 4620;
+constexpr int kBadValue = 1505;
+constexpr int kEvenHenderson = 4510;
 
 estimation::FilterWeights Identity() { return {{0}, {1.0}}; }
 
 estimation::FilterWeights WeightsOption(bool centred) {
   auto* vector = static_cast<language::MATRIX*>(OptionObject(kWei));
-  if (vector == nullptr) runtime::ReportError(615);
+  if (vector == nullptr) runtime::ReportError(615, 0L, 0L);
   const std::int64_t n = vector->Rows() == 1 ? vector->Cols() : vector->Rows();
   const auto* w = static_cast<const double*>(language::MATRIX::DataAtLeast(vector, n));
   return estimation::FilterFromWeights(w, n, centred, OptionSwitch(kUni));
@@ -51,6 +53,8 @@ estimation::FilterWeights ChosenFilter(std::int64_t type) {
     case kCentered:
       return estimation::CenteredMovingAverage(width, OptionSet(kBy) ? OptionInteger(kBy) : 1);
     case kHenderson:
+      if (width < 1) runtime::ReportError(kBadValue, "WIDTH", static_cast<double>(width), ">= 1 for HENDERSON");
+      if (width % 2 == 0) runtime::ReportWarning(kEvenHenderson, static_cast<long>(width));
       return estimation::HendersonWeights(width);
     case kSpencer:
       if (width != 0 && width != 15 && width != 21) runtime::ReportWarning(kSpencerWidth, "SPENCER", "15 or 21");
@@ -63,11 +67,31 @@ estimation::FilterWeights ChosenFilter(std::int64_t type) {
 }
 
 double HpLambda() {
-  if (OptionGiven(kTun)) return OptionReal(kTun);
+  if (OptionGiven(kTun)) {
+    const double lambda = OptionReal(kTun);
+    if (!(lambda >= 0.0)) runtime::ReportError(kBadValue, "TUNING", lambda, ">= 0 for HP and HPDETREND");
+    return lambda;
+  }
   const runtime::ECalendar& cal = language::WorkingCalendar();
   if (cal.IsUndatedKind()) return 100.0;
   const auto f = static_cast<double>(cal.frequency);
   return 100.0 * f * f;
+}
+
+// The trend of every individual of a panel calendar on its own (of the whole range otherwise).
+void HpTrendByIndividual(HpTrendFunction hp, const double* x, const language::ESample& s, double lambda, double* v) {
+  const std::int64_t periods = language::PanelPeriods();
+  if (periods <= 0) {
+    hp(x, s, lambda, v);
+    return;
+  }
+  for (std::int64_t first = s.start; first <= s.end;) {
+    language::ESample part = s;
+    part.start = first;
+    part.end = std::min(s.end, ((first - 1) / periods + 1) * periods);
+    hp(x, part, lambda, v);
+    first = part.end + 1;
+  }
 }
 
 }  // namespace
@@ -77,6 +101,7 @@ void InstrFIL() {
   if (input == nullptr) runtime::ReportError(506);
   const std::int64_t type = OptionSet(kTyp) ? OptionInteger(kTyp) : std::int64_t{kGeneral};
   const estimation::FilterWeights filter = ChosenFilter(type);
+  const double lambda = type == kHp || type == kHpDetrend ? HpLambda() : 0.0;
   std::int64_t smallest = 0, largest = 0;
   for (std::int64_t lag : filter.lags) smallest = std::min(smallest, lag), largest = std::max(largest, lag);
   const bool ends = OptionSwitch(kTru) || OptionGiven(kExt);
@@ -99,7 +124,7 @@ void InstrFIL() {
   if (type == kHp || type == kHpDetrend) {
     HpTrendFunction hp = InstalledHpTrend();
     if (hp == nullptr) runtime::ReportError(kNoSmoother);
-    hp(x, s, HpLambda(), v);
+    HpTrendByIndividual(hp, x, s, lambda, v);
     if (type == kHpDetrend)
       for (std::int64_t t = s.start; t <= s.end; ++t)
         v[t] = runtime::IsValidValue(x[t]) && s.Included(t) ? x[t] - v[t] : runtime::MissingValue();

@@ -31,6 +31,7 @@ using numerics::Complex;
 
 constexpr int kNoSeries = 506;
 constexpr int kNoComplexSeries = 502;
+constexpr int kBadValue = 1505;
 constexpr double kPartEpsilon = 10000.0 * 4.440892098500626e-16;  // 10000 x 2^-51
 
 bool KeyIs(const char* key) { return std::strncmp(interp::CurrentInstruction().key, key, 3) == 0; }
@@ -151,7 +152,7 @@ void InstrRTO() {
 
 void InstrCTO() {
   const std::vector<std::int64_t> complexes = interp::ReadSeriesListCard(language::kTypeSeriesComplex, false);
-  const std::vector<std::int64_t> reals = interp::ReadSeriesListCard(language::kTypeSeriesReal, false);
+  const std::vector<std::int64_t> reals = interp::ReadNewSeriesListCard();
   if (reals.size() < complexes.size()) runtime::ReportError(kNoSeries);
   const std::int64_t part = OptionInteger(0);
   const std::int64_t step = OptionInteger(1) > 1 ? OptionInteger(1) : 1;
@@ -244,6 +245,7 @@ void InstrFOL() {
   language::SERIES* input = SeriesParameter(1);
   if (input == nullptr) runtime::ReportError(kNoSeries);
   const std::int64_t given = OptionInteger(0);
+  if (OptionSet(0) && given <= 0) runtime::ReportError(kBadValue, "FACTOR", static_cast<double>(given), "> 0");
   const std::int64_t h = given > 0 ? given : 1;
   const std::int64_t start = EntryParameter(2) != kNotGiven ? EntryParameter(2) : input->DefinedFirst();
   const std::int64_t end = EntryParameter(3) != kNotGiven ? EntryParameter(3) : input->DefinedLast();

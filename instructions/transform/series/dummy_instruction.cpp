@@ -50,7 +50,7 @@ struct WindowEnd {
 
 WindowEnd ReadWindowEnd(int option, const char* name) {
   auto* vector = static_cast<language::MATRIX*>(OptionObject(option));
-  if (vector == nullptr) runtime::ReportError(615);
+  if (vector == nullptr) runtime::ReportError(615, 0L, 0L);
   const auto* v = static_cast<const std::int64_t*>(language::MATRIX::DataAtLeast(vector, 0));
   const std::int64_t n = vector->ElementCount();
   if (n != 2 && n != 3) {

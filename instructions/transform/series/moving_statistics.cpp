@@ -119,7 +119,7 @@ std::vector<double> Probabilities(bool* given) {
       runtime::ReportError(kTypeMismatch, found, "REAL or VECTOR[REAL]");
     }
     auto* vector = static_cast<language::MATRIX*>(OptionObject(kFra));
-    if (vector == nullptr) runtime::ReportError(615);
+    if (vector == nullptr) runtime::ReportError(615, 0L, 0L);
     const auto* data = static_cast<const double*>(language::MATRIX::DataAtLeast(vector, 0));
     p.assign(data, data + vector->ElementCount());
   }

@@ -21,6 +21,7 @@ enum BootOption { kRep = 0, kBlo = 1, kMet = 2, kPan = 3 };
 enum BlockMethod { kOverlap = 1, kNoOverlap = 2, kStationary = 3, kCircular = 4 };
 
 constexpr int kBadValue = 1502;
+constexpr int kBackwardRange = 511;
 
 std::vector<std::int64_t> Draws(std::int64_t n, std::int64_t lo, std::int64_t hi, bool replace) {
   if (!replace && n > hi - lo + 1) runtime::ReportError(kBadValue, "number of distinct draws", static_cast<long>(n), "at most highest - lowest + 1");
@@ -92,6 +93,7 @@ void InstrBOO() {
   language::SERIES* index = SeriesParameter(1);
   if (index == nullptr) runtime::ReportError(403, "BOOT", "INDEX array");
   const language::ESample s = DefaultRange(EntryParameter(2), EntryParameter(3), RangeRules{true, false, true, false});
+  if (s.end < s.start) runtime::ReportError(kBackwardRange, static_cast<long>(s.start), static_cast<long>(s.end));
   std::int64_t lowest = EntryParameter(4), highest = EntryParameter(5);
   if (lowest == kNotGiven) lowest = s.start;
   if (highest == kNotGiven) highest = s.end;

@@ -33,6 +33,7 @@ enum Method { kYule = 1, kBurg = 2 };
 enum Organisation { kRows = 1, kColumns = 2 };
 
 constexpr int kZeroVariance = 1407;
+constexpr int kNoVariance = 4512;
 
 // K from NUMBER and the length of the range.
 std::int64_t NumberOfLags(std::int64_t length) {
@@ -72,6 +73,15 @@ void InstrCOR() {
   const bool burg = !OptionGiven(kMet) || OptionInteger(kMet) == kBurg;
   const double* x = EntryIndexedInput(series, s.start, s.end);
 
+  // A series without variance has no correlations: said before any output is written.
+  if (!covariances) {
+    std::vector<double> e(static_cast<std::size_t>(length));
+    double mean = 0.0;
+    const std::int64_t usable = estimation::SeriesDeviations(x, s, centre, e.data(), &mean);
+    double squares = 0.0;
+    for (const double d : e) squares += runtime::IsValidValue(d) ? d * d : 0.0;
+    if (usable > 0 && squares == 0.0) runtime::ReportError(kNoVariance, series->Name(), "CORRELATE");
+  }
   std::vector<double> acf_work, pacf_work, iacf_work, se_work;
   language::SERIES* results = OptionSeries(kRes);
   if (results == nullptr) results = SeriesParameter(4);
@@ -134,6 +144,7 @@ void InstrCOR() {
   CorrelationLayout layout{title, s.start, s.end, first, k, false, OptionText(kPic)};
   const std::int64_t organisation = OptionSet(kOrg) ? OptionInteger(kOrg) : std::int64_t{window != nullptr ? kColumns : kRows};
   layout.columns = organisation == kColumns;
+  layout.covariances = covariances;
   language::SPREADREPORT* r = NewTemporaryReport();
   std::int64_t row = BuildCorrelationReport(r, layout, blocks);
   if (OptionSwitch(kQst)) {

@@ -2,11 +2,13 @@
 #include "instructions/transform/statistics/correlation_report.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "instructions/transform/report_output.h"
 #include "language/spreadreport.h"
 #include "language/working_calendar.h"
+#include "runtime/missing_value.h"
 #include "runtime/text/formatter.h"
 #include "runtime/text/number_picture.h"
 
@@ -14,6 +16,7 @@ namespace quob::transform {
 namespace {
 
 constexpr std::int64_t kLagsPerRow = 10;
+constexpr int kMostDecimals = 15;
 
 // One part of a pattern: count of '#', and whether a '*' makes it unbounded.
 struct PatternPart {
@@ -35,6 +38,25 @@ bool ReadPart(const char*& p, PatternPart& part) {
     }
   }
   return true;
+}
+
+// Values below 1 in magnitude (correlations) are shown in fixed form with enough decimals for
+// three significant digits of the largest of them, never in an exponent form of one digit.
+void ShortValuePicture(const std::vector<CorrelationBlock>& blocks, std::int64_t count, char* picture, std::size_t size) {
+  double largest = 0.0;
+  bool negative = false;
+  for (const CorrelationBlock& b : blocks)
+    for (std::int64_t k = 0; k < count; ++k) {
+      const double v = b.values[k];
+      if (!runtime::IsValidValue(v)) continue;
+      largest = std::max(largest, std::fabs(v));
+      negative = negative || v < 0.0;
+    }
+  if (!(largest > 0.0 && largest < 1.0)) return;
+  const int top = static_cast<int>(std::floor(std::log10(largest)));
+  const int sign = negative ? 1 : 0;
+  const int decimals = std::min(std::max(8 - sign - 2, 2 - top), kMostDecimals);
+  runtime::FormatString(picture, size, "%%%d.%dlf", sign + 2 + decimals, decimals);
 }
 
 }  // namespace
@@ -99,9 +121,11 @@ std::int64_t BuildCorrelationReport(language::SPREADREPORT* r, const Correlation
     }
   }
   char picture[64];
-  if (!PictureFromPattern(layout.picture, picture, sizeof picture))
+  if (!PictureFromPattern(layout.picture, picture, sizeof picture)) {
     runtime::ChoosePicture(shown.empty() ? nullptr : shown[0].values, nullptr, false, static_cast<int>(std::max<std::int64_t>(count, 0)), 8,
                            picture);
+    if (!layout.covariances) ShortValuePicture(shown, count, picture, sizeof picture);
+  }
   r->SetFormat(0, row - 1, 0, span, picture);
   return row;
 }

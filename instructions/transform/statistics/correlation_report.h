@@ -25,11 +25,12 @@ struct CorrelationLayout {
   std::int64_t first_lag, last_lag;
   bool columns = false;          //!< column organisation
   const char* picture = nullptr; //!< the PICTURE option text, or null
+  bool covariances = false;      //!< the values are covariances, not correlations
 };
 
 //! Starts the report: title, date row, blank row, the blocks; returns the next free row.
 //! Every cell up to the last value row gets the picture of PICTURE, or the one chosen for
-//! the first block's values at width 8.
+//! the first block's values at width 8 (correlations: with three significant digits at least).
 std::int64_t BuildCorrelationReport(language::SPREADREPORT* r, const CorrelationLayout& layout,
                                     const std::vector<CorrelationBlock>& blocks);
 

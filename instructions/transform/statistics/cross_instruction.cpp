@@ -29,7 +29,7 @@ namespace {
 enum CrossOption { kPri = 0, kWin = 1, kTit = 2, kFro = 3, kTo = 4, kRes = 5, kCov = 6, kCen = 7, kQst = 8, kSpa = 9, kDfc = 10, kPic = 11, kOrg = 12 };
 enum Organisation { kRows = 1, kColumns = 2 };
 
-constexpr int kZeroVariance = 1407;
+constexpr int kNoVariance = 4512;
 
 struct QRow {
   std::int64_t lo, hi;
@@ -68,8 +68,10 @@ void InstrCRO() {
   const std::int64_t x = s.end - s.start + 1;
   double c = 1.0 / static_cast<double>(x);
   if (!covariances) {
-    const double p = numerics::VectorDot(e1.data(), e1.data(), x) * numerics::VectorDot(e2.data(), e2.data(), x);
-    if (p == 0.0) runtime::ReportError(kZeroVariance);
+    const double p1 = numerics::VectorDot(e1.data(), e1.data(), x), p2 = numerics::VectorDot(e2.data(), e2.data(), x);
+    if (p1 == 0.0) runtime::ReportError(kNoVariance, first->Name(), "CROSS");
+    if (p2 == 0.0) runtime::ReportError(kNoVariance, second->Name(), "CROSS");
+    const double p = p1 * p2;
     c = 1.0 / std::sqrt(p);
   }
   const auto l0 = static_cast<std::int64_t>(x < 65 ? static_cast<double>(x / 4) : 2.0 * std::sqrt(static_cast<double>(x)));
@@ -135,6 +137,7 @@ void InstrCRO() {
   CorrelationLayout layout{title, s.start, s.end, from, to, false, OptionText(kPic)};
   const std::int64_t organisation = OptionSet(kOrg) ? OptionInteger(kOrg) : std::int64_t{window != nullptr ? kColumns : kRows};
   layout.columns = organisation == kColumns;
+  layout.covariances = covariances;
   language::SPREADREPORT* r = NewTemporaryReport();
   std::int64_t row = BuildCorrelationReport(r, layout, blocks);
   if (OptionSwitch(kQst)) {

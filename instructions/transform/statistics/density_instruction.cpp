@@ -195,9 +195,22 @@ void InstrDEN() {
   language::SERIES* derives = OptionSeries(kDer);
   double* edges = nullptr;
   const double* w = weights.empty() ? nullptr : weights.data();
+  // Bins are counted over the valid grid points in ascending order (a grid series may hold
+  // them in any order); each estimate goes back to the entry of its point.
+  std::vector<double> shown_points, shown_density;
   if (histogram || counts) {
-    estimation::HistogramDensity(x.data(), s, points.data(), count, density.data(), &edges, w, counts, histogram);
-    if (histogram && count > 0) density.back() = runtime::MissingValue();  // N bins on N + 1 edges
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < points.size(); ++i)
+      if (runtime::IsValidValue(points[i])) order.push_back(i);
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return points[a] < points[b]; });
+    shown_points.clear();
+    for (const std::size_t i : order) shown_points.push_back(points[i]);
+    const auto valid = static_cast<std::int64_t>(shown_points.size());
+    shown_density.assign(shown_points.size(), runtime::MissingValue());
+    estimation::HistogramDensity(x.data(), s, shown_points.data(), valid, shown_density.data(), &edges, w, counts,
+                                 histogram);
+    if (histogram && valid > 0) shown_density.back() = runtime::MissingValue();  // N bins on N + 1 edges
+    for (std::size_t k = 0; k < order.size(); ++k) density[order[k]] = shown_density[k];
   } else {
     derivative.assign(static_cast<std::size_t>(count), runtime::MissingValue());
     const auto code = static_cast<int>(std::clamp<std::int64_t>(type, 1, 6));
@@ -212,7 +225,7 @@ void InstrDEN() {
   if (!histogram) language::SetReservedScalar("%EBW", h);
   if (OptionSwitch(kPri)) {
     try {
-      PrintTable(series, points, density, edges, histogram);
+      PrintTable(series, histogram ? shown_points : points, histogram ? shown_density : density, edges, histogram);
     } catch (...) {
       delete[] edges;
       throw;

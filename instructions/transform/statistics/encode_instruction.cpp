@@ -111,7 +111,7 @@ void InstrENC() {
   if (OptionSwitch(kCle)) ClearRecords();
   if (!ParameterGiven(1)) return;
   language::MATRIX* weights = MatrixParameter(1);
-  if (weights == nullptr) runtime::ReportError(615);
+  if (weights == nullptr) runtime::ReportError(615, 0L, 0L);
   language::MATRIX::DataAtLeast(weights, 1);
   const std::vector<LaggedSeries> list = ReadRegressorCard(OptionSet(kEnt) ? OptionInteger(kEnt) : 0);
   const auto n = static_cast<std::int64_t>(list.size());

@@ -37,23 +37,34 @@ void Report(const language::SERIES* series, const language::ESample& s, const Ex
   std::int64_t row = 1;
   const runtime::ECalendar& cal = language::WorkingCalendar();
   const bool dated = !cal.IsUndatedKind() || cal.panel_kind != runtime::kNoPanel;
-  if (dated) {
+  if (dated && s.start != kEmpty && s.end != kEmpty) {
     cal.RangeText(text, sizeof text, s.start, s.end, 2);
     r->PutTextSpan(row++, 0, 0, language::kFlagSpan, text);
   }
   runtime::PictureResult picture;
   runtime::CommonPictureV(13, picture, 2, e.minimum, e.maximum);
   char label[64] = "";
-  if (dated) cal.EntryLabel(e.min_entry, label, true);
+  if (dated && e.found) cal.EntryLabel(e.min_entry, label, true);
   runtime::FormatString(text, sizeof text, "Minimum Value is %Y at %s  Entry %ld", picture.picture, e.minimum, label,
                         static_cast<long>(e.min_entry));
   r->PutText(row++, 0, language::kFlagLeft, text);
   label[0] = '\0';
-  if (dated) cal.EntryLabel(e.max_entry, label, true);
+  if (dated && e.found) cal.EntryLabel(e.max_entry, label, true);
   runtime::FormatString(text, sizeof text, "Maximum Value is %Y at %s  Entry %ld\n\n", picture.picture, e.maximum, label,
                         static_cast<long>(e.max_entry));
   r->PutText(row, 0, language::kFlagLeft, text);
   OutputReport(r, nullptr);
+}
+
+// Without a valid value the extremes are missing and the entries 0, the INTEGER form of the
+// missing value (no entry has that number).
+void Publish(const language::SERIES* series, const language::ESample& s, const Extremes& e) {
+  if (!e.found) runtime::ReportWarning(510);
+  language::SetReservedScalar("%MAXENT", e.max_entry);
+  language::SetReservedScalar("%MAXIMUM", e.maximum);
+  language::SetReservedScalar("%MINENT", e.min_entry);
+  language::SetReservedScalar("%MINIMUM", e.minimum);
+  if (OptionSwitch(kPri)) Report(series, s, e);
 }
 
 }  // namespace
@@ -62,7 +73,13 @@ void InstrEXT() {
   language::SERIES* series = SeriesParameter(1);
   if (series == nullptr) runtime::ReportError(506);
   language::ESample s = FitRangeToSeries(EntryParameter(2), EntryParameter(3), series, RangeRules{true, false, false, false});
-  if (s.start == kEmpty || s.end == kEmpty) runtime::ReportError(510);
+  if (s.start == kEmpty || s.end == kEmpty) {
+    // Stored values that are all missing leave no range to fit: the same results as a range
+    // given over them.
+    if (!series->HasStorage()) runtime::ReportError(510);
+    Publish(series, s, Extremes{});
+    return;
+  }
   CheckRange(s);
   EntryScope scope;
   const CompiledFormula sample = OptionFormula(kSmp);
@@ -92,13 +109,7 @@ void InstrEXT() {
       e.minimum = v, e.min_entry = i;
     }
   }
-  // Without a valid value the extremes are missing and the entries 0 (no entry has that number).
-  if (!e.found) runtime::ReportWarning(510);
-  language::SetReservedScalar("%MAXENT", e.max_entry);
-  language::SetReservedScalar("%MAXIMUM", e.maximum);
-  language::SetReservedScalar("%MINENT", e.min_entry);
-  language::SetReservedScalar("%MINIMUM", e.minimum);
-  if (OptionSwitch(kPri)) Report(series, s, e);
+  Publish(series, s, e);
 }
 
 }  // namespace quob::transform

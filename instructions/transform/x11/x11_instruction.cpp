@@ -35,6 +35,7 @@ constexpr int kCalendarUnfit = 3101;
 constexpr int kMissingInSpan = 3102;
 constexpr int kRunsAdditively = 3103;
 constexpr int kOutsideRange = 1501;
+constexpr int kBadValue = 1505;
 constexpr int kMaxEaster = 25;
 
 // Calendar check: 12 or 4 periods a year, not intraday, a panel span inside one individual.
@@ -56,6 +57,21 @@ void CheckCalendar(const runtime::ECalendar& cal, std::int64_t first, std::int64
 void CopyValues(language::SERIES* series, std::int64_t first, std::int64_t last, std::vector<double>& into) {
   const double* values = ReadableRange(series, first, last);
   for (std::int64_t k = first; k <= last; ++k) into[static_cast<std::size_t>(k)] = values[k - first];
+}
+
+// Digits before the point of v (at least 1).
+int IntegerDigits(double v) { return v >= 10.0 ? static_cast<int>(std::floor(std::log10(v))) + 1 : 1; }
+
+// The sigma limits and the TDS multiple must be positive, the lower limit below the upper.
+void CheckLimits(double lower, double upper, double tds) {
+  if (!(lower > 0.0)) runtime::ReportError(kBadValue, "LOW", lower, "> 0");
+  if (!(upper > 0.0)) runtime::ReportError(kBadValue, "UPP", upper, "> 0");
+  if (!(lower < upper)) {
+    char bound[64];
+    runtime::FormatString(bound, sizeof bound, "below UPP (%lg)", upper);
+    runtime::ReportError(kBadValue, "LOW", lower, bound);
+  }
+  if (!(tds > 0.0)) runtime::ReportError(kBadValue, "TDS", tds, "> 0");
 }
 
 }  // namespace
@@ -81,6 +97,7 @@ void InstrX11() {
   run.labor_day = static_cast<int>(OptionSet(kLab) ? OptionInteger(kLab) : 0);
   run.thanksgiving = static_cast<int>(OptionSet(kTha) ? OptionInteger(kTha) : 0);
   run.tds = OptionReal(kTds);
+  CheckLimits(run.lower, run.upper, run.tds);
   const std::int64_t trade = OptionInteger(kTra);
   run.trading_day = trade >= kTradeCom && trade <= kTradeSig;
   if (run.easter < 0 || run.easter > kMaxEaster)
@@ -95,7 +112,8 @@ void InstrX11() {
   const runtime::EDate first = run.calendar.EntryToDate(run.calendar.InnerEntry(run.start));
   run.start_period_index = static_cast<std::int64_t>(first.year) * run.s + first.period - 1;
 
-  const std::int64_t leads = OptionGiven(kLea) ? std::max<std::int64_t>(OptionInteger(kLea), 0) : 0;
+  const std::int64_t leads = OptionGiven(kLea) ? OptionInteger(kLea) : 0;
+  if (leads < 0) runtime::ReportError(kBadValue, "LEADS", static_cast<double>(leads), ">= 0");
   language::SERIES* extension = OptionSeries(kExt);
   run.extended_end = run.end + leads;
   if (leads > 0) {
@@ -136,12 +154,24 @@ void InstrX11() {
       high = std::max(high, run.a1[static_cast<std::size_t>(k)]), low = std::min(low, run.a1[static_cast<std::size_t>(k)]);
     }
     runtime::ChoosePictureV(width, run.cell_picture, 4, high, -high, low, -low);
-  } else {
-    runtime::FormatString(run.cell_picture, sizeof run.cell_picture, "%%%d.%ldlf", width, static_cast<long>(decimals));
+  }
+  run.cell_width = width;
+  int total_width = 14;
+  if (decimals >= 0) {
+    // Every cell of d decimals takes one width, wide enough for the row totals of a year
+    // (and the table total for the whole span), so that the columns stay aligned.
+    double largest = 0.0;
+    for (std::int64_t k = a; k <= z; ++k) largest = std::max(largest, std::fabs(run.a1[static_cast<std::size_t>(k)]));
+    const auto places = [&](double v) { return 1 + IntegerDigits(v) + (decimals > 0 ? static_cast<int>(decimals) + 1 : 0); };
+    run.cell_width = std::max(width, places(largest * run.s));
+    total_width = std::max(total_width, places(largest * static_cast<double>(z - a + 1)));
+    runtime::FormatString(run.cell_picture, sizeof run.cell_picture, "%%%d.%ldlf", run.cell_width, static_cast<long>(decimals));
   }
   runtime::NumberPicture total;
   std::memcpy(total.picture, run.cell_picture, sizeof total.picture);
-  total.FromFormat("%14lf");
+  char total_format[16];
+  runtime::FormatString(total_format, sizeof total_format, "%%%dlf", total_width);
+  total.FromFormat(total_format);
   std::memcpy(run.total_picture, total.picture, sizeof run.total_picture);
 
   Regression regression;

@@ -30,6 +30,7 @@ struct Run {
   int easter = 0, labor_day = 0, thanksgiving = 0;
   bool has_prior = false;
   runtime::ECalendar calendar;
+  int cell_width = 8;  //!< width of the cells of the level tables (the cell picture's)
   char cell_picture[runtime::kPictureSize] = {};
   char total_picture[runtime::kPictureSize] = {};
   double moving_seasonality_ratio = 0.0;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "runtime/text/formatter.h"
 #include "runtime/missing_value.h"
@@ -91,8 +92,14 @@ void PrintTable(const Run& run, int iteration, int number, const std::vector<dou
   const double scale = scaled ? 100.0 : 1.0;
   const bool exponentiate = run.mode == kLogAdditive && !weights;
   const char* picture = scaled ? (monthly ? "%8.3lf" : "%11.4lf") : run.cell_picture;
-  const char* blank = monthly ? "        " : "           ";
-  const char* tab_format = monthly ? "%115t%Y" : "%53t%Y";
+  // Level tables take the cell picture's width; the columns, the blanks and the total move
+  // with it.
+  const int base = monthly ? 8 : 11;
+  const int extra = scaled ? 0 : std::max(run.cell_width - base, 0);
+  const std::string blank(static_cast<std::size_t>(base + extra), ' ');
+  const std::string pad(static_cast<std::size_t>(extra), ' ');
+  char tab_format[16];
+  runtime::FormatString(tab_format, sizeof tab_format, "%%%dt%%Y", (monthly ? 115 : 53) + run.s * extra);
   const double na = runtime::MissingValue();
   const auto shown = [&](std::int64_t k) {
     const double v = values[static_cast<std::size_t>(k)];
@@ -102,7 +109,8 @@ void PrintTable(const Run& run, int iteration, int number, const std::vector<dou
 
   runtime::FormatOutput("%s\n", t.title);
   runtime::FormatOutput(" Year");
-  for (int i = 0; i < run.s; ++i) runtime::FormatOutput("    %s  ", monthly ? kMonths[i] : kQuarters[i]);
+  for (int i = 0; i < run.s; ++i) runtime::FormatOutput("%s    %s  ", pad.c_str(), monthly ? kMonths[i] : kQuarters[i]);
+  if (!bare) runtime::FormatOutput("%s", pad.c_str());
   runtime::FormatOutput(level ? "    Total\n" : bare ? "\n" : "     Avge\n");
 
   double period_sum[12] = {}, period_count[12] = {};
@@ -113,7 +121,7 @@ void PrintTable(const Run& run, int iteration, int number, const std::vector<dou
     double row_sum = 0.0, row_count = 0.0;
     for (int i = 0; i < run.s && k <= p1; ++i, ++k) {
       if (k < p0) {
-        runtime::FormatOutput("%s ", blank);
+        runtime::FormatOutput("%s ", blank.c_str());
         continue;
       }
       const double v = shown(k);

@@ -15,6 +15,7 @@
 #include "numerics/dense_kernels.h"
 #include "numerics/lu.h"
 #include "numerics/packed_kernels.h"
+#include "numerics/product_overflow.h"
 #include "numerics/random_generator.h"
 #include "numerics/random_samplers.h"
 #include "numerics/svd.h"
@@ -41,6 +42,7 @@ enum Key : int {
 };
 constexpr std::int32_t kConvertRealToArray = 598;
 constexpr int kNoConvergence = 1518;
+constexpr int kOverflow = 4471;
 
 double* Scratch(std::int64_t n) { return static_cast<double*>(runtime::MemAllocTemp8(static_cast<std::size_t>(n + 1))); }
 std::int64_t* IntScratch(std::int64_t n) {
@@ -99,6 +101,11 @@ void Inverse(int key) {
   if (a.shape == kShapePacked) ReportOperandForm(a, key, "SYMMETRIC or RECTANGULAR");
   const std::int64_t n = a.rows, count = StoredCount(a);
   const bool symmetric = a.shape == kShapeSymmetric;
+  // Elements so large that their products overflow cannot be inverted as they are.
+  if (count > 0) {
+    const double largest = numerics::LargestMagnitude(static_cast<const double*>(a.data), count);
+    if (numerics::ProductsOverflow(largest, n)) runtime::ReportError(kOverflow, "INV", largest);
+  }
   // The inverse is formed in scratch storage, so a failure leaves the result untouched.
   double* work = Scratch(count);
   if (count > 0) std::memcpy(work, a.data, static_cast<std::size_t>(count) * sizeof(double));
