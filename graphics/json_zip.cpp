@@ -1,0 +1,76 @@
+// Writing and reading the one-entry zip archive through minizip.
+#include "graphics/json_zip.h"
+
+#include <json/reader.h>
+#include <json/writer.h>
+#include <unzip.h>
+#include <zip.h>
+
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "graphics/graph_source.h"
+
+namespace quob::graphics {
+
+bool JSONZip::Write(const char* path, const Json::Value& document) const {
+  zipFile zip = zipOpen64(path, APPEND_STATUS_CREATE);
+  if (zip == nullptr) return false;
+  zip_fileinfo info{};
+  const std::time_t now = std::time(nullptr);
+  if (const std::tm* t = std::localtime(&now)) {
+    info.tmz_date.tm_sec = static_cast<uInt>(t->tm_sec);
+    info.tmz_date.tm_min = static_cast<uInt>(t->tm_min);
+    info.tmz_date.tm_hour = static_cast<uInt>(t->tm_hour);
+    info.tmz_date.tm_mday = static_cast<uInt>(t->tm_mday);
+    info.tmz_date.tm_mon = static_cast<uInt>(t->tm_mon);
+    info.tmz_date.tm_year = static_cast<uInt>(t->tm_year + 1900);
+  }
+  std::ostringstream text;
+  Json::StreamWriterBuilder builder;
+  std::unique_ptr<Json::StreamWriter>(builder.newStreamWriter())->write(document, &text);
+  const std::string bytes = text.str();
+  if (zipOpenNewFileInZip(zip, EntryName(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                          Z_DEFAULT_COMPRESSION) == ZIP_OK) {
+    zipWriteInFileInZip(zip, bytes.data(), static_cast<unsigned>(bytes.size()));
+    zipCloseFileInZip(zip);
+  }
+  zipClose(zip, nullptr);
+  return true;
+}
+
+int JSONZip::Read(const char* path, Json::Value& document) const {
+  std::FILE* probe = std::fopen(path, "rb");
+  if (probe == nullptr) return kGraphFileNotOpened;
+  std::fclose(probe);
+  unzFile zip = unzOpen64(path);
+  if (zip == nullptr) return kGraphFileNotZip;
+  int status = kGraphFileBadDocument;
+  unz_file_info64 info{};
+  if (unzLocateFile(zip, EntryName(), 1) == UNZ_OK && unzOpenCurrentFile(zip) == UNZ_OK) {
+    if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK) {
+      // Read in blocks, not by the size the archive claims, which may be anything.
+      std::string bytes;
+      char block[65536];
+      int n = 0;
+      while ((n = unzReadCurrentFile(zip, block, sizeof block)) > 0) {
+        bytes.append(block, static_cast<std::size_t>(n));
+        if (bytes.size() > info.uncompressed_size) break;
+      }
+      if (n >= 0 && bytes.size() == info.uncompressed_size) {
+        Json::CharReaderBuilder builder;
+        std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+        std::string errors;
+        if (reader->parse(bytes.data(), bytes.data() + bytes.size(), &document, &errors)) status = kGraphFileRead;
+      }
+    }
+    unzCloseCurrentFile(zip);
+  }
+  unzClose(zip);
+  return status;
+}
+
+}  // namespace quob::graphics
