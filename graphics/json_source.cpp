@@ -463,7 +463,8 @@ int JSONSource::Load(const char* path) {
   Json::Value document;
   const int status = JSONGraphFile().Read(path, document);
   if (status != kGraphFileRead) return status;
-  const Json::Value* type = document.isObject() ? document.find("filetype", "filetype" + 8) : nullptr;
+  static constexpr char kKey[] = "filetype";
+  const Json::Value* type = document.isObject() ? document.find(kKey, kKey + sizeof kKey - 1) : nullptr;
   if (!type || !type->isString() || type->asString() != JSONGraphFile().FileType()) return kGraphFileBadDocument;
   items_ = document["graph"];
   cursor_ = 0;

@@ -16,6 +16,18 @@
 
 namespace quob::graphics {
 
+bool ParseJsonDocument(const char* begin, const char* end, Json::Value& document) {
+  Json::CharReaderBuilder builder;
+  builder["stackLimit"] = kJsonNestingLimit;
+  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+  std::string errors;
+  try {
+    return reader->parse(begin, end, &document, &errors);
+  } catch (const Json::Exception&) {
+    return false;  // the nesting limit is reported by an exception
+  }
+}
+
 bool JSONZip::Write(const char* path, const Json::Value& document) const {
   zipFile zip = zipOpen64(path, APPEND_STATUS_CREATE);
   if (zip == nullptr) return false;
@@ -61,10 +73,7 @@ int JSONZip::Read(const char* path, Json::Value& document) const {
         if (bytes.size() > info.uncompressed_size) break;
       }
       if (n >= 0 && bytes.size() == info.uncompressed_size) {
-        Json::CharReaderBuilder builder;
-        std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-        std::string errors;
-        if (reader->parse(bytes.data(), bytes.data() + bytes.size(), &document, &errors)) status = kGraphFileRead;
+        if (ParseJsonDocument(bytes.data(), bytes.data() + bytes.size(), document)) status = kGraphFileRead;
       }
     }
     unzCloseCurrentFile(zip);

@@ -4,6 +4,12 @@
 
 namespace quob::graphics {
 
+//! Graph and report documents nest a few levels; a deeper text from outside is refused
+//! before the parser's recursion can exhaust the stack.
+inline constexpr int kJsonNestingLimit = 64;
+//! Parses a JSON text under that limit; false when it is not valid JSON.
+bool ParseJsonDocument(const char* begin, const char* end, Json::Value& document);
+
 class JSONZip {
  public:
   virtual ~JSONZip() = default;

@@ -191,6 +191,19 @@ TEST(GraphFiles, ZippedJsonSavesAndLoads) {
   ASSERT_TRUE(JSONGraphFile().Write(folder.File("report.qgfz").c_str(), other));
   EXPECT_EQ(loaded.Load(folder.File("report.qgfz").c_str()), -2);
   EXPECT_EQ(loaded.Items(), g.Document());  // left unchanged
+  // A document nested past any graph's depth is refused, not parsed until the stack ends
+  // (the parser's own limit throws, which must not leave the load).
+  Json::Value deep(Json::arrayValue);
+  for (int i = 0; i < 2000; ++i) {
+    Json::Value outer(Json::arrayValue);
+    outer.append(std::move(deep));
+    deep = std::move(outer);
+  }
+  Json::Value wrapped(Json::objectValue);
+  wrapped["filetype"] = "QUOBQGFZ";
+  wrapped["graph"] = std::move(deep);
+  ASSERT_TRUE(JSONGraphFile().Write(folder.File("deep.qgfz").c_str(), wrapped));
+  EXPECT_EQ(loaded.Load(folder.File("deep.qgfz").c_str()), -2);
 }
 
 // Writes the script in both forms where the outside check reads them.
