@@ -447,8 +447,9 @@ void JSONSource::PerformChecked(int op) {
 }
 
 int JSONSource::Save(const char* path) {
+  // The items are lent to the file's document for the write, not copied into it.
   Json::Value document(Json::objectValue);
-  document["graph"] = items_;
+  document["graph"].swap(items_);
   document["version"] = 11.0;
   document["filetype"] = JSONGraphFile().FileType();
   const std::time_t now = std::time(nullptr);
@@ -456,7 +457,9 @@ int JSONSource::Save(const char* path) {
   char date[16] = "01/01/1970";
   if (t) runtime::FormatString(date, sizeof date, "%02d/%02d/%04d", t->tm_mon + 1, t->tm_mday, t->tm_year + 1900);
   document["modified"] = date;
-  return JSONGraphFile().Write(path, document) ? kGraphFileRead : kGraphFileNotOpened;
+  const bool written = JSONGraphFile().Write(path, document);
+  items_.swap(document["graph"]);
+  return written ? kGraphFileRead : kGraphFileNotOpened;
 }
 
 int JSONSource::Load(const char* path) {
@@ -466,7 +469,7 @@ int JSONSource::Load(const char* path) {
   static constexpr char kKey[] = "filetype";
   const Json::Value* type = document.isObject() ? document.find(kKey, kKey + sizeof kKey - 1) : nullptr;
   if (!type || !type->isString() || type->asString() != JSONGraphFile().FileType()) return kGraphFileBadDocument;
-  items_ = document["graph"];
+  items_ = std::move(document["graph"]);
   cursor_ = 0;
   return kGraphFileRead;
 }

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "graphics/graph_source.h"
@@ -41,10 +40,7 @@ bool JSONZip::Write(const char* path, const Json::Value& document) const {
     info.tmz_date.tm_mon = static_cast<uInt>(t->tm_mon);
     info.tmz_date.tm_year = static_cast<uInt>(t->tm_year + 1900);
   }
-  std::ostringstream text;
-  Json::StreamWriterBuilder builder;
-  std::unique_ptr<Json::StreamWriter>(builder.newStreamWriter())->write(document, &text);
-  const std::string bytes = text.str();
+  const std::string bytes = Json::writeString(Json::StreamWriterBuilder(), document);
   if (zipOpenNewFileInZip(zip, EntryName(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
                           Z_DEFAULT_COMPRESSION) == ZIP_OK) {
     zipWriteInFileInZip(zip, bytes.data(), static_cast<unsigned>(bytes.size()));
