@@ -124,11 +124,14 @@ int OpcodeOfRecordName(const char* name) {
   return -99;
 }
 
-void JSONSource::Rewind() { cursor_ = 0; }
+void JSONSource::Rewind() {
+  const Json::Value& items = items_;  // the const iterators: walking never changes the items
+  cursor_ = items.begin();
+}
 
 int JSONSource::NextOpcode() {
-  if (!(items_.isArray() || items_.isObject()) || cursor_ >= items_.size()) return -1;
-  const Json::Value& item = items_.isArray() ? items_[cursor_] : items_[items_.getMemberNames()[cursor_]];
+  if (cursor_ == static_cast<const Json::Value&>(items_).end()) return -1;
+  const Json::Value& item = *cursor_;
   ++cursor_;
   if (!item.isObject() || item.empty()) {
     current_ = Json::Value();
@@ -470,7 +473,7 @@ int JSONSource::Load(const char* path) {
   const Json::Value* type = document.isObject() ? document.find(kKey, kKey + sizeof kKey - 1) : nullptr;
   if (!type || !type->isString() || type->asString() != JSONGraphFile().FileType()) return kGraphFileBadDocument;
   items_ = std::move(document["graph"]);
-  cursor_ = 0;
+  Rewind();
   return kGraphFileRead;
 }
 

@@ -9,9 +9,9 @@ namespace quob::graphics {
 
 class JSONSource : public GraphSource {
  public:
-  JSONSource() = default;
+  JSONSource() { Rewind(); }
   //! Over a copy of a document.
-  explicit JSONSource(const Json::Value& items) : items_(items) {}
+  explicit JSONSource(const Json::Value& items) : items_(items) { Rewind(); }
 
   int NextOpcode() override;
   void Rewind() override;
@@ -28,7 +28,7 @@ class JSONSource : public GraphSource {
  private:
   void PerformChecked(int opcode);
   Json::Value items_;
-  Json::ArrayIndex cursor_ = 0;
+  Json::Value::const_iterator cursor_;  // over the items' members, arrays and objects alike
   Json::Value current_;
 };
 

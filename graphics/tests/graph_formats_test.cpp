@@ -265,6 +265,16 @@ TEST(JsonSource, WrongTypesDropTheirRecord) {
   EXPECT_EQ(Play(source), "DotAt 0.5 0.25\n");
 }
 
+TEST(JsonSource, ItemsThatAreNotAListPlayNothingOrTheirMembers) {
+  JSONSource number(Json::Value(5)), text(Json::Value("graph"));
+  EXPECT_EQ(Play(number), "");
+  EXPECT_EQ(Play(text), "");
+  Json::Value object(Json::objectValue);
+  object["first"]["dot_at"]["xmap"] = 0.5;
+  JSONSource members(object);
+  EXPECT_EQ(Play(members), "DotAt 0.5 0\n");  // a missing member reads as 0
+}
+
 // Binary recordings whose counts promise more than the bytes left end the play cleanly.
 TEST(QgfSource, CountsAreCheckedAgainstTheBytesLeft) {
   const std::vector<std::uint8_t> header = {0x56, 0x56, 0x12, 0x12, 0, 0, 0, 0, 0, 0, 0, 0};
