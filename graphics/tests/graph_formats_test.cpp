@@ -304,6 +304,18 @@ TEST(QgfSource, CountsAreCheckedAgainstTheBytesLeft) {
   }
 }
 
+// Records that no source operation performs still have their operands read past.
+TEST(QgfSource, RecordsWithoutAnOperationAreSkippedWhole) {
+  QGFGraph g;
+  g.BeginGraph(0, 0);
+  g.SymbolNo(3);
+  g.SymbolColor(0x38);  // 0x38 read as an opcode would be a different record
+  g.FontSelect(2);
+  g.DotAt(0.5, 0.5);
+  std::unique_ptr<GraphSource> s(g.MakeSource());
+  EXPECT_EQ(Play(*s), "DotAt 0.49999237 0.49999237\n");
+}
+
 TEST(QgfSource, MappedCalendarStartingBeyondItsTableIsRefused) {
   runtime::ECalendar cal;
   cal.calendar_class = runtime::kMapped;

@@ -53,6 +53,17 @@ TEST(Mapinfo, RotationShrinkAndStack) {
   EXPECT_EQ(d.StackDepth(), 0u);
 }
 
+TEST(Mapinfo, UniformScaleAndLineUnit) {
+  Player page(720, 576, false), square(1200, 1200, false);
+  // A size of 0.01 of the nominal 10 x 8 inch page: (7.2 + 5.76) / 2 device units both ways.
+  const Transform u = page.UniformScale(0.01, 0.01, false);
+  EXPECT_DOUBLE_EQ(u[0], 6.48);
+  EXPECT_DOUBLE_EQ(u[4], 6.48);
+  EXPECT_DOUBLE_EQ(u[1], 0);
+  EXPECT_DOUBLE_EQ(u[3], 0);
+  EXPECT_DOUBLE_EQ(square.LineUnit(), 2);  // (1 * 1200 + 1 * 1200) / 1200
+}
+
 TEST(Mapinfo, ThenAppliesTheFirstTransformFirst) {
   const Transform a = {2, 0, 1, 0, 3, 0}, b = {0, 1, 0, 1, 0, 5};
   double x1, y1, x2, y2;
