@@ -1,0 +1,38 @@
+// The JSON graph source: walks the records of a JSON graph document. A value of the wrong
+// type drops its record; no exception of the JSON library leaves the source.
+#pragma once
+#include <json/value.h>
+
+#include "graphics/graph_source.h"
+
+namespace quob::graphics {
+
+class JSONSource : public GraphSource {
+ public:
+  JSONSource() { Rewind(); }
+  //! Over a copy of a document.
+  explicit JSONSource(const Json::Value& items) : items_(items) { Rewind(); }
+
+  int NextOpcode() override;
+  void Rewind() override;
+  void Perform(int opcode) override;
+  //! The zipped graph file: {"graph", "version" 11, "filetype" "QUOBQGFZ", "modified"}.
+  int Save(const char* path) override;
+  //! 1 when read; otherwise the failure status, with the items unchanged.
+  int Load(const char* path) override;
+
+  //! A copy of the item list.
+  Json::Value CopyItems() const { return items_; }
+  const Json::Value& Items() const { return items_; }
+
+ private:
+  void PerformChecked(int opcode);
+  Json::Value items_;
+  Json::Value::const_iterator cursor_;  // over the items' members, arrays and objects alike
+  Json::Value current_;
+};
+
+//! The opcode of a record name (exact comparison); -99 for an unknown one.
+int OpcodeOfRecordName(const char* name);
+
+}  // namespace quob::graphics
