@@ -77,7 +77,7 @@ bool Dedit::Open(const char* given, bool create, bool version3) {
   }
   if (create) {
     if (path_.empty() || platform::IsFolder(path_.c_str()) || !FolderExists(path_))
-      runtime::ReportError(1803, path_.c_str());
+      runtime::ReportError(1803, shown_name_.c_str());
     InitHeader(kNativeVersion);
     AttachUnit(unit, false);
     has_file_ = new_file_ = true;
@@ -172,13 +172,16 @@ void Dedit::ApplyChanges(const std::unordered_map<std::int32_t, std::int32_t>& m
 // The old-version file is kept under the extension "q30"; a backup already there is never
 // replaced (error 1835).
 void Dedit::MakeBackup(std::string& backup) {
-  char name[runtime::kUnitPathSize + 8];
+  char name[runtime::kUnitPathSize + 8], shown[runtime::kUnitPathSize + 8];
   runtime::ChangeExtension(path_.c_str(), name, "q30", sizeof name);
+  runtime::ChangeExtension(shown_name_.c_str(), shown, "q30", sizeof shown);
   std::error_code ec;
-  if (std::filesystem::exists(name, ec)) runtime::ReportError(kErrorRenameRefused, path_.c_str(), name);
+  if (std::filesystem::exists(name, ec)) runtime::ReportError(kErrorRenameRefused, shown_name_.c_str(), shown);
+  // A hard link never replaces a file that appeared meanwhile; a file system without
+  // links gets a copy that does not replace one either.
   std::filesystem::create_hard_link(path_, name, ec);
   if (ec) std::filesystem::copy_file(path_, name, std::filesystem::copy_options::none, ec);
-  if (ec) runtime::ReportError(kErrorRenameRefused, path_.c_str(), name);
+  if (ec) runtime::ReportError(kErrorRenameRefused, shown_name_.c_str(), shown);
   backup = name;
 }
 
@@ -203,7 +206,7 @@ void Dedit::Save() {
   std::vector<Written> written;
   std::string backup;
   try {
-    temporary.device->Open(path_.c_str());
+    temporary.device->Open(path_.c_str(), shown_name_.c_str());
     BuildReplacement(&temporary.unit, moved);
     ApplyChanges(moved, written);
     if (converting) MakeBackup(backup);

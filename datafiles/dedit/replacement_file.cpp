@@ -19,8 +19,9 @@ constexpr int kErrorNotWritten = 1855;
 
 ReplacementDevice::~ReplacementDevice() { Discard(); }
 
-void ReplacementDevice::Open(const char* path) {
+void ReplacementDevice::Open(const char* path, const char* shown) {
   Discard();
+  shown_ = shown;
   written_end_ = 0;
   target_path_ = path;
   char temporary[runtime::kUnitPathSize + 64], target[runtime::kUnitPathSize + 64];
@@ -34,7 +35,7 @@ void ReplacementDevice::Open(const char* path) {
   // Only what is no regular file (a device) is written in place: a regular file that
   // cannot be replaced is never emptied first.
   if (error == ENOTSUP) stream_ = runtime::OpenFile(path, runtime::kOpenUpdate | runtime::kOpenCreate | runtime::kOpenBinary);
-  if (stream_ == nullptr) runtime::ReportError(kErrorCannotOpen, path);
+  if (stream_ == nullptr) runtime::ReportError(kErrorCannotOpen, shown);
 }
 
 void ReplacementDevice::Commit() {
@@ -58,7 +59,7 @@ void ReplacementDevice::Commit() {
   }
   if (!ok) {
     Discard();
-    runtime::ReportError(kErrorNotWritten, target_path_.c_str(), std::strerror(error != 0 ? error : EIO));
+    runtime::ReportError(kErrorNotWritten, shown_.c_str(), std::strerror(error != 0 ? error : EIO));
   }
 }
 

@@ -18,8 +18,8 @@ class ReplacementDevice : public runtime::UNITDEVICE {
   ReplacementDevice& operator=(const ReplacementDevice&) = delete;
 
   //! Opens the new file beside path (a device such as /dev/full is written in place); error
-  //! 1803 with the path when it cannot be made.
-  void Open(const char* path);
+  //! 1803 when it cannot be made. Messages name the file as shown.
+  void Open(const char* path, const char* shown);
   //! Flushes the file to the disk and renames it over the old one (in place: flushes and
   //! closes); error 1855 with the path when any of it fails.
   void Commit();
@@ -36,6 +36,7 @@ class ReplacementDevice : public runtime::UNITDEVICE {
  private:
   std::FILE* stream_ = nullptr;
   std::string target_path_;     //!< the file replaced
+  std::string shown_;           //!< its name in messages
   std::string temporary_path_;  //!< the new file ("" when written in place)
   std::int64_t written_end_ = 0;  //!< end of the bytes written (a device reports no size)
 };

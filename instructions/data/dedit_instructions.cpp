@@ -2,6 +2,7 @@
 // CATALOG, PRTDATA and EDIT on the current DEDIT file.
 #include "instructions/data/dedit_instructions.h"
 
+#include <cctype>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -72,6 +73,7 @@ std::string NameParameter(int k) {
   if (text == nullptr) return "";
   std::string name(text, strnlen(text, 16));
   while (!name.empty() && name.back() == ' ') name.pop_back();
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return name;
 }
 
@@ -328,8 +330,10 @@ void PrintData() {
   const int code = datafiles::FormatCodeFromKeyword(transform::OptionText(kPrtFOR), datafiles::kFormatPortable);
   if (!PrintableFormat(code)) datafiles::ReportFormatNotSupported(code);
   runtime::UNIT* unit = UnitArgument(kPrtUNI, code == datafiles::kFormatPortable ? "OUTPUT" : "COPY");
-  const int mode = runtime::kModeWrite | runtime::kModeCreate |
-                   (datafiles::FormatOpensUnitBinary(code) ? runtime::kModeBinary : 0) |
+  // A text format goes to a unit already open for text (OUTPUT) as it is open.
+  const bool open_text = unit->device->State() > 0 && !(unit->device->Mode() & runtime::kModeBinary);
+  const bool binary = datafiles::FormatOpensUnitBinary(code) && !(open_text && !datafiles::FormatIsBinaryFile(code));
+  const int mode = runtime::kModeWrite | runtime::kModeCreate | (binary ? runtime::kModeBinary : 0) |
                    (code == datafiles::kFormatQUOB ? runtime::kModeReplace : 0);
   runtime::OpenUnitOrFail(unit, mode, code);
   const std::vector<std::string> names = NameList();
