@@ -26,6 +26,8 @@ void ReplacementDevice::Open(const char* path, const char* shown) {
   target_path_ = path;
   char temporary[runtime::kUnitPathSize + 64], target[runtime::kUnitPathSize + 64];
   int error = 0;
+  position_ = 0;
+  last_op_ = 0;
   stream_ = platform::OpenFileBeside(path, true, temporary, target, sizeof temporary, error);
   if (stream_ != nullptr) {
     temporary_path_ = temporary;
@@ -70,29 +72,47 @@ void ReplacementDevice::Discard() {
   temporary_path_.clear();
 }
 
+// Records are written mostly one after another: a seek to where the stream already stands
+// is not passed on, so that the stream's buffer is not flushed for every record.
 int ReplacementDevice::Seek(std::int64_t offset, int whence) {
   if (stream_ == nullptr) return -1;
-  return std::fseek(stream_, static_cast<long>(offset), whence == 0 ? SEEK_SET : whence == 1 ? SEEK_CUR : SEEK_END);
+  if (whence == 0 && offset >= 0) {
+    if (offset != position_) last_op_ = 0;
+    position_ = offset;
+    return 0;
+  }
+  last_op_ = 0;
+  if (std::fseek(stream_, static_cast<long>(offset), whence == 1 ? SEEK_CUR : SEEK_END) != 0) return -1;
+  position_ = std::ftell(stream_);
+  return 0;
+}
+
+bool ReplacementDevice::Place(int op) {
+  if (last_op_ == op) return true;
+  last_op_ = op;
+  return std::fseek(stream_, static_cast<long>(position_), SEEK_SET) == 0;
 }
 
 std::size_t ReplacementDevice::Read(void* buffer, std::size_t size, std::size_t count) {
-  return stream_ != nullptr ? std::fread(buffer, size, count, stream_) : 0;
-}
-
-std::size_t ReplacementDevice::Write(const void* buffer, std::size_t size, std::size_t count) {
-  if (stream_ == nullptr) return 0;
-  const std::size_t n = std::fwrite(buffer, size, count, stream_);
-  const std::int64_t end = std::ftell(stream_);
-  if (end > written_end_) written_end_ = end;
+  if (stream_ == nullptr || !Place(1)) return 0;
+  const std::size_t n = std::fread(buffer, size, count, stream_);
+  position_ += static_cast<std::int64_t>(n * size);
+  if (n < count) last_op_ = 0;  // a short read leaves the stream's position unknown
   return n;
 }
 
-std::int64_t ReplacementDevice::Tell() { return stream_ != nullptr ? std::ftell(stream_) : 0; }
-
-std::int64_t ReplacementDevice::Size() {
-  if (stream_ == nullptr) return 0;
-  const std::int64_t size = runtime::FileSize(stream_);
-  return size > written_end_ ? size : written_end_;
+std::size_t ReplacementDevice::Write(const void* buffer, std::size_t size, std::size_t count) {
+  if (stream_ == nullptr || !Place(2)) return 0;
+  const std::size_t n = std::fwrite(buffer, size, count, stream_);
+  position_ += static_cast<std::int64_t>(n * size);
+  if (position_ > written_end_) written_end_ = position_;
+  if (n < count) last_op_ = 0;
+  return n;
 }
+
+std::int64_t ReplacementDevice::Tell() { return position_; }
+
+// The new file holds what this device wrote, and nothing else.
+std::int64_t ReplacementDevice::Size() { return stream_ != nullptr ? written_end_ : 0; }
 
 }  // namespace quob::datafiles

@@ -38,7 +38,11 @@ class ReplacementDevice : public runtime::UNITDEVICE {
   std::string target_path_;     //!< the file replaced
   std::string shown_;           //!< its name in messages
   std::string temporary_path_;  //!< the new file ("" when written in place)
-  std::int64_t written_end_ = 0;  //!< end of the bytes written (a device reports no size)
+  std::int64_t written_end_ = 0;  //!< end of the bytes written: the size of the new file
+  std::int64_t position_ = 0;     //!< where the stream stands
+  int last_op_ = 0;               //!< 1 read, 2 write: a change of direction seeks first
+  //! Sets the stream to position_ when it does not stand there, or the direction changes.
+  bool Place(int op);
 };
 
 //! A unit (not in the unit table) over a ReplacementDevice.
