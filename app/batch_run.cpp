@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "datafiles/dedit/dedit.h"
 #include "interpreter/session/interpreter_entry.h"
 #include "runtime/errors/error_report.h"
 #include "runtime/text/formatter.h"
@@ -83,6 +84,11 @@ int RunOnUnits(const fs::path& program, const fs::path& output) {
       ReportToConsole(kCannotOpenFile, output.string());
     } else {
       status = interp::RunInterpreterOnInput() == 0 ? kRunCompleted : kRunFailed;
+      try {
+        datafiles::CloseDeditAtShutdown();  // a batch run saves only what it was told to
+      } catch (int) {
+        status = kRunFailed;
+      }
       runtime::FlushOutputLine();
     }
   } catch (int) {

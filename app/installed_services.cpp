@@ -18,7 +18,10 @@
 #include "instructions/regression/nonlinear/nonlin_instruction.h"
 #include "estimation/least_squares/regressor_builtins.h"
 #include "estimation/least_squares/regressor_labels.h"
+#include "datafiles/dedit/dedit.h"
 #include "instructions/data/data_handlers.h"
+#include "instructions/data/dedit_instructions.h"
+#include "language/language_reset.h"
 #include "instructions/regression/hypotheses/hypothesis_instructions.h"
 #include "instructions/regression/linear/linreg_instruction.h"
 #include "instructions/regression/nonlinear/maximize_instruction.h"
@@ -45,6 +48,13 @@ namespace {
 
 void Require(bool installed, const char* hook) {
   if (!installed) throw std::logic_error(std::string("start-up left the hook for ") + hook + " uninstalled");
+}
+
+// The state of the layers above the data model that a reset empties: estimation's, and the
+// DEDIT file (its unsaved changes are dropped, as a reset drops every series).
+void ResetUpperState() {
+  estimation::ResetEstimationState();
+  datafiles::ResetDedit();
 }
 
 }  // namespace
@@ -75,6 +85,8 @@ void InstallServices() {
   estimation::InstallRegressorBuiltins();
   estimation::InstallLastRegressionBuiltins();
   estimation::InstallEstimationReset();
+  language::SetStateResetHook(&ResetUpperState);
+  datainstr::InstallDeditHandlers();
   estimation::InstallRegressorLabelSource();
   estimation::InstallOptimizationHandlers();
   regression::InstallLinregHandler();

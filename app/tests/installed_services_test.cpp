@@ -5,7 +5,11 @@
 
 #include <stdexcept>
 
+#include "app/tests/app_test_support.h"
+#include "datafiles/dedit/dedit.h"
 #include "interpreter/builtins/machine_scalar_bodies.h"
+#include "interpreter/instructions/dispatcher_instructions.h"
+#include "language/language_reset.h"
 #include "interpreter/reader/run_loop.h"
 
 namespace quob::app {
@@ -28,6 +32,19 @@ TEST(InstalledServices, AMissingHookIsAStartUpFault) {
   EXPECT_THROW(CheckInstalledServices(), std::logic_error);
   interp::SetInterpreterSizeQueries(kept_sizes);
   EXPECT_NO_THROW(CheckInstalledServices());
+}
+
+TEST(InstalledServices, TheDeditFamilyIsInstalledAndTheResetDropsItsFile) {
+  InstallServices();
+  const interp::DispatcherInstructionHooks& hooks = interp::GetDispatcherInstructionHooks();
+  EXPECT_NE(hooks.edit_data_file, nullptr);
+  EXPECT_NE(hooks.quit_data_file, nullptr);
+  EXPECT_NE(hooks.delete_series, nullptr);
+  app_testing::TempFolder folder;
+  app_testing::KeptOutput output;
+  ASSERT_TRUE(datafiles::OpenDeditFile((folder.Path() + "/d.quo").c_str(), true, false));
+  language::ResetLanguageState();
+  EXPECT_EQ(datafiles::CurrentDedit(), nullptr);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "datafiles/dedit/dedit.h"
 #include "datafiles/format_codes.h"
 #include "instructions/data/unit_argument.h"
 #include "instructions/transform/handler_arguments.h"
@@ -71,6 +72,14 @@ void GraphFormat(bool, const char* word) {
   runtime::ReportError(datafiles::kErrorUnknownFormat, word);
 }
 
+// QUO: the file becomes the DEDIT file, and DATA reads from it.
+void EditDataFile(bool, const char* path) {
+  if (!datafiles::OpenDeditFile(path, false, false)) return;
+  runtime::UnitTable* table = runtime::GetUnitTable();
+  runtime::AliasUnit(table, "DATA", "DEDIT", true);
+  runtime::SetupStandardUnits(table, false);
+}
+
 constexpr EnvKey kEnvKeys[] = {
     {"DAT", ValueKind::kFile, [](bool, const char* v) { BindUnit("DATA", v, 0); }},
     {"COP", ValueKind::kFile, [](bool, const char* v) { BindUnit("COPY", v, 3); }},
@@ -101,6 +110,7 @@ constexpr EnvKey kEnvKeys[] = {
        interp::GetInterpreterState().procedure_library_pending = true;
      }},
     {"DEF", ValueKind::kEqualsOnly, [](bool, const char*) { runtime::GetRunState().interactive = true; }},
+    {"QUO", ValueKind::kFile, &EditDataFile},
 };
 
 bool IsWordChar(int c) { return std::isalnum(c) || c == '%' || c == '@' || c == '_'; }

@@ -107,14 +107,14 @@ inline constexpr InstructionDef kInstructionSet[kInstructionCount] = {
     {"DED", "432", "NEW V3"},  // 80
     {"SAV", "", ""},  // 81
     {"QUI", "", ""},  // 82
-    {"DRE", "414 45 44 60", "COM CLA:2"},  // 83
-    {"INC", "414 45 44 60", "COM CLA:2"},  // 84
-    {"REN", "414 414 60", "COM CLA:2"},  // 85
+    {"DRE", "414 45 44 60", "COM:5 CLA:2"},  // 83
+    {"INC", "414 45 44 60", "COM:5 CLA:2"},  // 84
+    {"REN", "414 414 60", "COM:5 CLA:2"},  // 85
     {"UPD", "414 60 60 60 60 60 60", ""},  // 86
     {"DEL", "429 414", ""},  // 87
-    {"STO", "429 430", "CLA:2 CON:1 NUM:1 ORG(OBS VAR COL ROW MUL)=2 ADD=1 MIS:2 UNI:414 LIK:5 SQL:5 SHE:5 REF QUE:414 DAT:5 SKI:1 TOP:1 LEF:1 BOT:1 RIG:1 SER:5 REQ:21 CAL:15"},  // 88
+    {"STO", "429 430", "CLA:2 CON:432 NUM:1 ORG(OBS VAR COL ROW MUL)=2 ADD=1 MIS:2 UNI:414 LIK:5 SQL:5 SHE:5 REF QUE:414 DAT:5 SKI:1 TOP:1 LEF:1 BOT:1 RIG:1 SER:5 REQ:21 CAL:15 FOR:432"},  // 88
     {"CAT", "429 414", "UNI:414 FUL LIK:5"},  // 89
-    {"PRT", "429 414", "UNI:414 FOR:432 ORG(OBS VAR COL ROW)=2 ACR:1=4 VER PIC:5 LIK SER:5"},  // 90
+    {"PRT", "429 414", "UNI:414 FOR:432 ORG(OBS VAR COL ROW)=2 ACR:1=4 VER PIC:5 LIK:5 SER:5"},  // 90
     {"PRI", "44 429 430", "DAT=1 NUM:1 PIC:5 WID:1=15 WIN:5 SMP:46 TIT:5"},  // 91
     {"COP", "44 429 430", "ORG(OBS VAR COL ROW)=2 UNI:414 FOR:432 DAT ACR:1=4 HEA VER PIC:5 SMP:46 SER:5 DFO:5"},  // 92
     {"EDI", "429 414", "MOD:7"},  // 93

@@ -8,7 +8,7 @@
 
 namespace quob::interp {
 
-inline constexpr int kOptionSlotCount = 6522;     //!< slots of the option descriptor table
+inline constexpr int kOptionSlotCount = 6525;     //!< slots of the option descriptor table
 inline constexpr int kOptionBlockCapacity = 80;   //!< records of the option block
 inline constexpr int kMaxOptionsPerInstruction = 60;  //!< largest option count of any instruction
 

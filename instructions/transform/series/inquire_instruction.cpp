@@ -31,12 +31,16 @@ void WriteUsable(language::SERIES* valid, const language::ESample& s) {
   for (std::int64_t i = s.start; i <= s.end; ++i) out[i - s.start] = s.Included(i) ? 1.0 : 0.0;
 }
 
+EditedSeriesRange g_edited_series_range = nullptr;
+
 void SmplExclusions(language::ESample& s) {
   const std::vector<std::int64_t>& list = language::GetSampleState().exclusion_list;
   if (!list.empty() && s.end >= s.start) language::ESample::FromExclusionList(s, list.data());
 }
 
 }  // namespace
+
+void SetEditedSeriesRange(EditedSeriesRange query) { g_edited_series_range = query; }
 
 InquireAnswer InquireSeries(const language::SERIES* series, language::SERIES* valid) {
   if (series == nullptr) runtime::ReportError(506);
@@ -151,7 +155,12 @@ void InstrINQ() {
   } else if (OptionGiven(kMod)) {
     a = InquireModel(static_cast<const language::MODEL*>(OptionObject(kMod)), valid);
   } else if (OptionGiven(kDse)) {
-    runtime::ReportError(kNoEditedFile);  // no data file is edited without the DEDIT family
+    if (g_edited_series_range == nullptr) runtime::ReportError(kNoEditedFile);
+    const char* text = OptionText(kDse);
+    char name[17] = {};
+    for (int i = 0; text != nullptr && i < 16 && text[i] != '\0'; ++i) name[i] = text[i];
+    for (int i = 15; i >= 0 && (name[i] == ' ' || name[i] == '\0'); --i) name[i] = '\0';
+    a = g_edited_series_range(name);
   } else {
     runtime::ReportError(kNoQuestion, "INQUIRE", "SERIES. If using a procedure, you may have incorrect syntax");
   }

@@ -38,6 +38,11 @@ InquireAnswer InquireLastRegression(language::SERIES* valid);
 //! variable or a regressor is missing.
 InquireAnswer InquireModel(const language::MODEL* model, language::SERIES* valid);
 
+//! The range of a series of the data file being edited, in the working calendar's entries
+//! (installed by the data instructions; without it error 1829).
+using EditedSeriesRange = InquireAnswer (*)(const char* name);
+void SetEditedSeriesRange(EditedSeriesRange query);
+
 //! The handler of INQUIRE.
 void InstrINQ();
 

@@ -1,0 +1,163 @@
+// The series-editing document on a DEDIT entry, its dialog's list and the EDIT instruction's work.
+#include "datafiles/dedit/dedit_edit_document.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "runtime/application_hooks.h"
+#include "runtime/errors/error_report.h"
+#include "runtime/missing_value.h"
+
+namespace quob::datafiles {
+namespace {
+
+constexpr std::size_t kListSlot = 18;
+constexpr std::size_t kListGrowth = 100;
+
+void AlertInvalid(const char* name) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%s is not a valid name", name);
+  runtime::AlertBox(text);
+}
+
+}  // namespace
+
+int& EditPauseCount() {
+  static int count = 0;
+  return count;
+}
+
+DeditEditDocument::DeditEditDocument(Dedit& dedit, bool modal) : dedit_(&dedit), modal_(modal) {
+  if (modal_) ++EditPauseCount();
+}
+
+DeditEditDocument::~DeditEditDocument() {
+  if (!closed_) CloseHook();
+  LowerPause();
+}
+
+void DeditEditDocument::LowerPause() {
+  if (modal_ && EditPauseCount() > 0) --EditPauseCount();
+}
+
+void DeditEditDocument::StartLoading() {
+  if (modal_) ++EditPauseCount();
+}
+
+bool DeditEditDocument::OpenSeries(const char* name, NewSeriesRequest new_series) {
+  StartLoading();
+  DeditSeries* e = dedit_->FindSeries(name);
+  if (e != nullptr) {
+    entry_ = e;
+    calendar = e->calendar;
+    values = dedit_->LoadValues(e);
+    first = 1;
+    last = e->count;
+    return true;
+  }
+  char question[64];
+  std::snprintf(question, sizeof question, "Series %s\nis not on File. Create?", name);
+  DeditQuestion ask = DeditQuestionHook();
+  if (ask == nullptr || ask(question, true) != 1) return false;
+  runtime::ECalendar c;
+  if (new_series == nullptr || !new_series(c)) return false;
+  entry_ = dedit_->NewSeries(name);
+  entry_->calendar = calendar = c;
+  values.assign(1, runtime::MissingValue());
+  first = last = 1;
+  return true;
+}
+
+bool DeditEditDocument::Save() {
+  if (entry_ == nullptr) return true;
+  const std::int64_t count = last >= first ? last - first + 1 : 0;
+  double* out = entry_->Reserve(count);
+  for (std::int64_t i = 0; i < count; ++i) {
+    const std::size_t k = static_cast<std::size_t>(first - 1 + i);
+    out[i] = k < values.size() ? values[k] : runtime::MissingValue();
+  }
+  entry_->count = count;
+  calendar.CopyFromEntry(first, entry_->calendar);
+  dedit_->MarkChanged(entry_);
+  return true;
+}
+
+bool DeditEditDocument::Notify(int code, const void* argument) const {
+  return code == kNotifyDeditClosed && argument == dedit_;
+}
+
+void DeditEditDocument::CloseHook() {
+  closed_ = true;
+  LowerPause();
+  if (entry_ != nullptr && !entry_->has_values && entry_->directory_record == 0) {
+    dedit_->RemoveSeries(entry_);
+    entry_ = nullptr;
+  }
+}
+
+std::string DeditEditDocument::Title() const {
+  std::string title = entry_ != nullptr ? entry_->name : "";
+  return title + " from " + dedit_->Path();
+}
+
+DeditSeriesList::DeditSeriesList(const Dedit& dedit) : EList(kListSlot, kListGrowth) {
+  for (const auto& e : dedit.Entries())
+    if (!e->deleted) Append(e->name);
+}
+
+bool ListBoxTextSelector::TextAndState(std::size_t i, const char*& text, bool& is_selected) const {
+  if (i >= list_.Count()) return false;
+  text = list_.Item(i);
+  is_selected = i < selected.size() && selected[i];
+  return true;
+}
+
+EditSeriesClass::EditSeriesClass(const Dedit& dedit) : list(dedit) {}
+
+void EditSeriesClass::Initialise() {
+  selector.selected.assign(list.Count(), false);
+  name.clear();
+}
+
+bool EditSeriesClass::Validate() const {
+  if (name.empty() || name.size() > 16 || !IsValidDeditName(name.c_str())) {
+    AlertInvalid(name.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool EditSeriesClass::ItemChanged(int item, bool double_click) {
+  if (item == 5) {
+    for (std::size_t i = 0; i < selector.selected.size(); ++i)
+      if (selector.selected[i]) {
+        name = list.Item(i);
+        break;
+      }
+    if (!double_click) return false;
+  } else if (item != 1) {
+    return false;
+  }
+  if (!Validate()) return false;
+  ended_ok = true;
+  return true;
+}
+
+void EditDeditSeries(const std::vector<std::string>& names, bool modal) {
+  Dedit& dedit = RequireDedit();
+  (void)modal;  // a window that pauses the program needs the desktop
+  for (const std::string& given : names) {
+    std::string name = given.substr(0, 16);
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (name.empty() || !IsValidDeditName(name.c_str())) {
+      AlertInvalid(name.c_str());
+      continue;
+    }
+    runtime::ReportWarning(kWarningNoWindow, name.c_str());
+  }
+  if (names.empty()) runtime::ReportWarning(kWarningNoWindow, dedit.ShownName());
+}
+
+}  // namespace quob::datafiles

@@ -1,0 +1,99 @@
+// The document of a series-editing window on a DEDIT entry: loading the entry into the
+// editable buffer and saving the buffer back into the entry (nothing reaches the file
+// before SAVE). The window itself is built on this model.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "datafiles/dedit/dedit.h"
+#include "datafiles/dedit/dialog_operations.h"
+#include "runtime/calendar/calendar.h"
+
+namespace quob::datafiles {
+
+inline constexpr int kNotifyDeditClosed = 1031;  //!< QUIT: the windows of the DEDIT file close
+inline constexpr int kCommandSave = 10006;       //!< the window's Save command
+
+//! The program's pause count (raised while a MODAL window exists).
+int& EditPauseCount();
+
+class DeditEditDocument {
+ public:
+  //! A new-series request: the start date and frequency of a new series; false cancels.
+  using NewSeriesRequest = bool (*)(runtime::ECalendar& calendar);
+
+  DeditEditDocument(Dedit& dedit, bool modal);
+  ~DeditEditDocument();
+  DeditEditDocument(const DeditEditDocument&) = delete;
+  DeditEditDocument& operator=(const DeditEditDocument&) = delete;
+
+  //! Loads the named series (a new one after "Series %s\nis not on File. Create?");
+  //! true when the window shows a series.
+  bool OpenSeries(const char* name, NewSeriesRequest new_series);
+  //! Command 10006: the buffer's entries first..last into the entry; true.
+  bool Save();
+  //! A notification; true when the window is to be deleted (1031 for its DEDIT file).
+  bool Notify(int code, const void* argument) const;
+  //! Before the window is destroyed: a new series never given values leaves the file.
+  void CloseHook();
+  //! The window's title: the series name, " from " and the file name.
+  std::string Title() const;
+
+  DeditSeries* Series() const { return entry_; }
+  std::vector<double> values;  //!< the editable buffer, window entries 1..n
+  std::int64_t first = 1;      //!< first edited entry
+  std::int64_t last = 0;       //!< last edited entry
+  runtime::ECalendar calendar; //!< the window's calendar
+
+ private:
+  void StartLoading();
+  void LowerPause();
+
+  Dedit* dedit_;
+  DeditSeries* entry_ = nullptr;
+  bool modal_;
+  bool closed_ = false;
+};
+
+//! The names of the DEDIT entries that are not deleted, in list order (18-byte slots).
+class DeditSeriesList : public EList {
+ public:
+  explicit DeditSeriesList(const Dedit& dedit);
+};
+
+//! The list selector of the "Edit Series" dialog.
+class ListBoxTextSelector {
+ public:
+  explicit ListBoxTextSelector(const EList& list) : list_(list) {}
+  //! Item i's text and whether it is selected; false past the end.
+  bool TextAndState(std::size_t i, const char*& text, bool& selected) const;
+  std::vector<bool> selected;  //!< selection by item
+
+ private:
+  const EList& list_;
+};
+
+//! The "Edit Series" dialog: a name typed or picked from the DEDIT file's list.
+class EditSeriesClass : public EDialog {
+ public:
+  explicit EditSeriesClass(const Dedit& dedit);
+  //! Fills the list and empties the name.
+  void Initialise();
+  //! The name must be a valid series name; false (with the alert) otherwise.
+  bool Validate() const;
+  //! Item 5 (the list) changed: its first selected entry becomes the name; a double click
+  //! validates and ends with OK. Item 1 (OK): validate and end. True when the dialog ended.
+  bool ItemChanged(int item, bool double_click);
+
+  std::string name;  //!< item 4
+  DeditSeriesList list;
+  ListBoxTextSelector selector{list};
+  bool ended_ok = false;
+};
+
+//! EDIT: one window per valid name (an invalid one gets the alert "%s is not a valid
+//! name"); a batch run opens no window and says so (warning 4551).
+void EditDeditSeries(const std::vector<std::string>& names, bool modal);
+
+}  // namespace quob::datafiles
