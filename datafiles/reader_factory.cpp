@@ -7,6 +7,9 @@
 #include "datafiles/free_format.h"
 #include "datafiles/labeled_text.h"
 #include "datafiles/native_reader.h"
+#include "datafiles/spreadsheets/dbase_reader.h"
+#include "datafiles/spreadsheets/dif_reader.h"
+#include "datafiles/spreadsheets/xlsx_reader.h"
 #include "datafiles/table_reader.h"
 
 namespace quob::datafiles {
@@ -83,9 +86,11 @@ EBaseRead* MakeTab(int) { return new DataPRN(kVariantTab); }
 EBaseRead* MakeJSON(int) { return new DataJSON(); }
 EBaseRead* MakeFree(int) { return new DataFree(); }
 EBaseRead* MakeBinary(int) { return new DataBinary(); }
+EBaseRead* MakeDIF(int) { return new DataDIF(); }
+EBaseRead* MakeDBF(int) { return new DataDBF(); }
+EBaseRead* MakeXLSX(int) { return new DataXLSX(); }
 
 constexpr ReaderCapabilities kSpreadsheet{true, true, false, true, true};
-constexpr ReaderCapabilities kDIF{true, true, false, true, false};
 constexpr ReaderCapabilities kDatabaseTable{false, false, false, false, false};
 constexpr ReaderCapabilities kFortran{true, true, true, true, false};
 constexpr ReaderCapabilities kMatlab{false, false, false, true, true};
@@ -114,11 +119,11 @@ constexpr ReaderEntry kReaders[] = {
     {kFormatPRN, MakeLabeled},
     {kFormatCSV, MakeComma},
     {kFormatTSD, MakeTab},
-    {kFormatDIF, MakeUnavailableTable<kDIF>},
+    {kFormatDIF, MakeDIF},
     {kFormatXLS, MakeUnavailableTable<kSpreadsheet>},
-    {kFormatXLSX, MakeUnavailableTable<kSpreadsheet>},
+    {kFormatXLSX, MakeXLSX},
     {kFormatWKS, MakeUnavailableTable<kSpreadsheet>},
-    {kFormatDBF, MakeUnavailableTable<kDatabaseTable>},
+    {kFormatDBF, MakeDBF},
     {kFormatWF1, MakeUnavailableTable<kDatabaseTable>},
     {kFormatDTA, MakeUnavailableTable<kDatabaseTable>},
     {kFormatODBC, MakeUnavailableTable<kDatabaseTable>},
