@@ -7,6 +7,7 @@
 #include "datafiles/free_format.h"
 #include "datafiles/labeled_text.h"
 #include "datafiles/native_reader.h"
+#include "datafiles/spreadsheets/biff_reader.h"
 #include "datafiles/spreadsheets/dbase_reader.h"
 #include "datafiles/spreadsheets/dif_reader.h"
 #include "datafiles/spreadsheets/xlsx_reader.h"
@@ -89,6 +90,7 @@ EBaseRead* MakeBinary(int) { return new DataBinary(); }
 EBaseRead* MakeDIF(int) { return new DataDIF(); }
 EBaseRead* MakeDBF(int) { return new DataDBF(); }
 EBaseRead* MakeXLSX(int) { return new DataXLSX(); }
+EBaseRead* MakeXLS(int) { return new DataBIFF(); }
 
 constexpr ReaderCapabilities kSpreadsheet{true, true, false, true, true};
 constexpr ReaderCapabilities kDatabaseTable{false, false, false, false, false};
@@ -120,7 +122,7 @@ constexpr ReaderEntry kReaders[] = {
     {kFormatCSV, MakeComma},
     {kFormatTSD, MakeTab},
     {kFormatDIF, MakeDIF},
-    {kFormatXLS, MakeUnavailableTable<kSpreadsheet>},
+    {kFormatXLS, MakeXLS},
     {kFormatXLSX, MakeXLSX},
     {kFormatWKS, MakeUnavailableTable<kSpreadsheet>},
     {kFormatDBF, MakeDBF},
