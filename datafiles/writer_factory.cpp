@@ -7,6 +7,7 @@
 #include "datafiles/format_codes.h"
 #include "datafiles/free_binary_writers.h"
 #include "datafiles/native_writer.h"
+#include "datafiles/spreadsheets/biff_writer.h"
 #include "datafiles/spreadsheets/dbase_writer.h"
 #include "datafiles/spreadsheets/dif_writer.h"
 #include "datafiles/spreadsheets/xlsx_writer.h"
@@ -31,7 +32,7 @@ struct WriterRow {
 constexpr WriterRow kWriters[] = {
     {kFormatQUOB, &Make<CopyQUOB>}, {kFormatPortable, nullptr}, {kFormatFAME, nullptr},
     {kFormatTSP, nullptr},          {kFormatPRN, &Make<CopyPRN>}, {kFormatCSV, &Make<CopyCSV>},
-    {kFormatTSD, &Make<CopyTDF>},   {kFormatDIF, &Make<CopyDIF>},       {kFormatXLS, nullptr},
+    {kFormatTSD, &Make<CopyTDF>},   {kFormatDIF, &Make<CopyDIF>},       {kFormatXLS, &Make<CopyXLS>},
     {kFormatXLSX, &Make<CopyXLSX>},         {kFormatWKS, nullptr},       {kFormatDBF, &Make<CopyDBF>},
     {kFormatHTML, nullptr},         {kFormatTEX, nullptr},       {kFormatXML, nullptr},
     {kFormatRTF, nullptr},          {kFormatFree, &Make<CopyFree>}, {kFormatBinary, &Make<CopyBinary>},
