@@ -10,6 +10,7 @@
 #include "datafiles/spreadsheets/biff_reader.h"
 #include "datafiles/spreadsheets/dbase_reader.h"
 #include "datafiles/spreadsheets/dif_reader.h"
+#include "datafiles/spreadsheets/lotus_reader.h"
 #include "datafiles/spreadsheets/xlsx_reader.h"
 #include "datafiles/table_reader.h"
 
@@ -91,8 +92,8 @@ EBaseRead* MakeDIF(int) { return new DataDIF(); }
 EBaseRead* MakeDBF(int) { return new DataDBF(); }
 EBaseRead* MakeXLSX(int) { return new DataXLSX(); }
 EBaseRead* MakeXLS(int) { return new DataBIFF(); }
+EBaseRead* MakeWKS(int) { return new DataWKS(); }
 
-constexpr ReaderCapabilities kSpreadsheet{true, true, false, true, true};
 constexpr ReaderCapabilities kDatabaseTable{false, false, false, false, false};
 constexpr ReaderCapabilities kFortran{true, true, true, true, false};
 constexpr ReaderCapabilities kMatlab{false, false, false, true, true};
@@ -124,7 +125,7 @@ constexpr ReaderEntry kReaders[] = {
     {kFormatDIF, MakeDIF},
     {kFormatXLS, MakeXLS},
     {kFormatXLSX, MakeXLSX},
-    {kFormatWKS, MakeUnavailableTable<kSpreadsheet>},
+    {kFormatWKS, MakeWKS},
     {kFormatDBF, MakeDBF},
     {kFormatWF1, MakeUnavailableTable<kDatabaseTable>},
     {kFormatDTA, MakeUnavailableTable<kDatabaseTable>},

@@ -10,6 +10,7 @@
 #include "datafiles/spreadsheets/biff_writer.h"
 #include "datafiles/spreadsheets/dbase_writer.h"
 #include "datafiles/spreadsheets/dif_writer.h"
+#include "datafiles/spreadsheets/lotus_writer.h"
 #include "datafiles/spreadsheets/xlsx_writer.h"
 #include "runtime/errors/error_report.h"
 
@@ -33,7 +34,7 @@ constexpr WriterRow kWriters[] = {
     {kFormatQUOB, &Make<CopyQUOB>}, {kFormatPortable, nullptr}, {kFormatFAME, nullptr},
     {kFormatTSP, nullptr},          {kFormatPRN, &Make<CopyPRN>}, {kFormatCSV, &Make<CopyCSV>},
     {kFormatTSD, &Make<CopyTDF>},   {kFormatDIF, &Make<CopyDIF>},       {kFormatXLS, &Make<CopyXLS>},
-    {kFormatXLSX, &Make<CopyXLSX>},         {kFormatWKS, nullptr},       {kFormatDBF, &Make<CopyDBF>},
+    {kFormatXLSX, &Make<CopyXLSX>},         {kFormatWKS, &Make<CopyWKS>},       {kFormatDBF, &Make<CopyDBF>},
     {kFormatHTML, nullptr},         {kFormatTEX, nullptr},       {kFormatXML, nullptr},
     {kFormatRTF, nullptr},          {kFormatFree, &Make<CopyFree>}, {kFormatBinary, &Make<CopyBinary>},
     {kFormatFortran, nullptr},

@@ -345,6 +345,7 @@ void DataBIFF::Seek(std::int64_t) {
 
 int DataBIFF::NumberCell(double value, bool date) {
   content_.value = value;
+  if (!runtime::IsValidValue(value)) return kCellMissing;
   if (!date || !runtime::IsValidValue(value) || value < 0 || value > kLastSerial) return kCellReal;
   char text[32];
   SerialText(value, content_.base1904, text, sizeof text);

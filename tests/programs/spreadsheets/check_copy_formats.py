@@ -1,6 +1,6 @@
 """Reads the files copy_formats.qpf wrote with outside readers and checks that they hold the
 doubles and labels written: openpyxl (XLSX), ssconvert (DIF, read as CSV), R's
-foreign::read.dbf (DBF), xlrd (XLS). A reader that is not installed is passed over."""
+foreign::read.dbf (DBF), xlrd (XLS), ssconvert (WKS). A reader that is not installed is passed over."""
 import csv
 import os
 import shutil
@@ -42,6 +42,14 @@ if shutil.which("ssconvert"):
         rows = list(csv.reader(f))
     # ssconvert takes the label 2000:01 for a time of day and writes it 2000:01:00.
     compare("dif", [r[0][:7] for r in rows[1:]], [number(r[1]) for r in rows[1:]], [number(r[2]) for r in rows[1:]])
+
+if shutil.which("ssconvert"):
+    subprocess.run(["ssconvert", "m.wks", "m_wks.csv"], check=True, capture_output=True)
+    with open("m_wks.csv") as f:
+        rows = list(csv.reader(f))
+    # ssconvert shows the missing value, a NaN, as #NUM!.
+    compare("wks", [r[0] for r in rows[1:]], [None if r[1] == "#NUM!" else number(r[1]) for r in rows[1:]],
+            [number(r[2]) for r in rows[1:]])
 
 if shutil.which("Rscript"):
     out = subprocess.run(["Rscript", "-e", 'library(foreign); d <- read.dbf("m.dbf", as.is = TRUE); '
