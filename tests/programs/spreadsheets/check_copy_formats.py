@@ -1,77 +1,80 @@
-"""Reads the files copy_formats.qpf wrote with outside readers and checks that they hold the
-doubles and labels written: openpyxl (XLSX), ssconvert (DIF, read as CSV), R's
-foreign::read.dbf (DBF), xlrd (XLS), ssconvert (WKS). A reader that is not installed is passed over."""
+"""Reads the files copy_formats.qpf (m.*) or copy_quarterly.qpf (q.*) wrote with outside
+readers and checks that they hold the doubles and labels written: openpyxl (XLSX),
+ssconvert (DIF and WKS, read as CSV), R's foreign::read.dbf (DBF), xlrd (XLS). A reader that
+is not installed is passed over. Usage: check_copy_formats.py m|q"""
 import csv
 import os
 import shutil
 import subprocess
 import sys
 
-LABELS = ["2000:%02d" % m for m in range(1, 13)]
-X = [t / 3.0 for t in range(1, 13)]
-X[4] = None
-Y = [1.5e15 + t for t in range(1, 13)]
-Y[1] = 100.25
+if sys.argv[1:] == ["q"]:
+    PREFIX, NAMES = "q", ["Q"]
+    LABELS = ["%d:%02d" % (1998 + (k + 2) // 4, (k + 2) % 4 + 1) for k in range(12)]
+    COLUMNS = [[1.0e-3 * t * t - 0.1 for t in range(1, 13)]]
+    COLUMNS[0][2] = None
+else:
+    PREFIX, NAMES = "m", ["X", "Y"]
+    LABELS = ["2000:%02d" % m for m in range(1, 13)]
+    COLUMNS = [[t / 3.0 for t in range(1, 13)], [1.5e15 + t for t in range(1, 13)]]
+    COLUMNS[0][4] = None
+    COLUMNS[1][1] = 100.25
 failures = []
 
 
-def compare(name, labels, xs, ys):
-    for i, (label, x, y) in enumerate(zip(labels, xs, ys)):
-        if label != LABELS[i] or x != X[i] or y != Y[i]:
-            failures.append("%s row %d: %r %r %r" % (name, i + 1, label, x, y))
-    if len(labels) != 12:
-        failures.append("%s: %d rows" % (name, len(labels)))
+def compare(name, header, rows):
+    """rows: the label and the values of each data row."""
+    if [h.upper() for h in header] != ["DATE"] + NAMES:
+        failures.append("%s: header %r" % (name, header))
+    if len(rows) != len(LABELS):
+        failures.append("%s: %d rows" % (name, len(rows)))
+    for i, row in enumerate(rows[:len(LABELS)]):
+        expected = [LABELS[i]] + [column[i] for column in COLUMNS]
+        if list(row) != expected:
+            failures.append("%s row %d: %r, not %r" % (name, i + 1, list(row), expected))
 
 
-def number(text):
-    return None if text in ("", "NA") else float(text)
+def number(text, missing=("", "NA")):
+    return None if text.strip() in missing else float(text)
+
+
+def csv_rows(path):
+    with open(path) as f:
+        return list(csv.reader(f))
 
 
 try:
     import openpyxl
-    sheet = openpyxl.load_workbook("m.xlsx").active
-    rows = list(sheet.iter_rows(values_only=True))
-    assert rows[0] == ("Date", "X", "Y"), rows[0]
-    compare("xlsx", [r[0] for r in rows[1:]], [r[1] for r in rows[1:]], [r[2] for r in rows[1:]])
+    rows = list(openpyxl.load_workbook(PREFIX + ".xlsx").active.iter_rows(values_only=True))
+    compare("xlsx", rows[0], rows[1:])
 except ImportError:
     pass
 
 if shutil.which("ssconvert"):
-    subprocess.run(["ssconvert", "m.dif", "m_dif.csv"], check=True, capture_output=True)
-    with open("m_dif.csv") as f:
-        rows = list(csv.reader(f))
-    # ssconvert takes the label 2000:01 for a time of day and writes it 2000:01:00.
-    compare("dif", [r[0][:7] for r in rows[1:]], [number(r[1]) for r in rows[1:]], [number(r[2]) for r in rows[1:]])
-
-if shutil.which("ssconvert"):
-    subprocess.run(["ssconvert", "m.wks", "m_wks.csv"], check=True, capture_output=True)
-    with open("m_wks.csv") as f:
-        rows = list(csv.reader(f))
-    # ssconvert shows the missing value, a NaN, as #NUM!.
-    compare("wks", [r[0] for r in rows[1:]], [None if r[1] == "#NUM!" else number(r[1]) for r in rows[1:]],
-            [number(r[2]) for r in rows[1:]])
+    for kind, missing in (("dif", ("",)), ("wks", ("#NUM!",))):  # a WKS missing value is a NaN
+        subprocess.run(["ssconvert", PREFIX + "." + kind, PREFIX + "_" + kind + ".csv"], check=True,
+                       capture_output=True)
+        rows = csv_rows(PREFIX + "_" + kind + ".csv")
+        # ssconvert takes a label such as 2000:01 for a time of day and writes 2000:01:00.
+        compare(kind, rows[0], [[r[0][:7]] + [number(v, missing) for v in r[1:]] for r in rows[1:]])
 
 if shutil.which("Rscript"):
-    out = subprocess.run(["Rscript", "-e", 'library(foreign); d <- read.dbf("m.dbf", as.is = TRUE); '
-                          'write.csv(format(d, digits = 17), "m_dbf.csv", row.names = FALSE)'],
+    out = subprocess.run(["Rscript", "-e", 'library(foreign); d <- read.dbf("%s.dbf", as.is = TRUE); '
+                          'write.csv(format(d, digits = 17), "%s_dbf.csv", row.names = FALSE)' % (PREFIX, PREFIX)],
                          capture_output=True, text=True)
     if out.returncode == 0:
-        with open("m_dbf.csv") as f:
-            rows = list(csv.reader(f))
-        assert rows[0] == ["DATE", "X", "Y"], rows[0]
-        compare("dbf", [r[0] for r in rows[1:]], [number(r[1].strip()) for r in rows[1:]],
-                [number(r[2].strip()) for r in rows[1:]])
+        rows = csv_rows(PREFIX + "_dbf.csv")
+        compare("dbf", rows[0], [[r[0]] + [number(v) for v in r[1:]] for r in rows[1:]])
 
-if os.path.exists("m.xls"):
-    try:
-        import xlrd
-        sheet = xlrd.open_workbook("m.xls").sheet_by_index(0)
-        rows = [sheet.row_values(i) for i in range(sheet.nrows)]
-        errors = [sheet.cell_type(i, 1) == xlrd.XL_CELL_ERROR for i in range(1, sheet.nrows)]
-        compare("xls", [r[0] for r in rows[1:]], [None if e else r[1] for r, e in zip(rows[1:], errors)],
-                [r[2] for r in rows[1:]])
-    except ImportError:
-        pass
+try:
+    import xlrd
+    book = xlrd.open_workbook(PREFIX + ".xls", logfile=open(os.devnull, "w"))
+    sheet = book.sheet_by_index(0)
+    rows = [[None if sheet.cell_type(i, j) == xlrd.XL_CELL_ERROR else sheet.cell_value(i, j)
+             for j in range(sheet.ncols)] for i in range(sheet.nrows)]
+    compare("xls", rows[0], rows[1:])
+except ImportError:
+    pass
 
 if failures:
     print("\n".join(failures))
