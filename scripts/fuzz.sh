@@ -12,6 +12,7 @@ build=${FUZZ_BUILD_DIR:-build-fuzz}
 cmake -S . -B "$build" -DQUOB_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ ${CMAKE_ARGS:-}
 targets=(program_fuzz expression_compiler_fuzz native_file_fuzz table_reader_fuzz)
+targets+=(biff_fuzz xlsx_fuzz lotus_fuzz dbase_fuzz)
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 
 # Huge requests come back as null (the program's error 1504) instead of ending the run.
@@ -25,6 +26,8 @@ declare -A seeds=(
   [native_file_fuzz]="fuzz/corpus/native_file"
   [table_reader_fuzz]="fuzz/corpus/table_reader"
 )
+seeds+=([biff_fuzz]="fuzz/corpus/biff" [xlsx_fuzz]="fuzz/corpus/xlsx" [lotus_fuzz]="fuzz/corpus/lotus"
+  [dbase_fuzz]="fuzz/corpus/dbase")
 for target in "${targets[@]}"; do
   mkdir -p "$work/$target"
   read -r -a dirs <<<"${seeds[$target]}"

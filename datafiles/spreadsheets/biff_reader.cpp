@@ -61,7 +61,7 @@ void DataBIFF::SerialText(double serial, bool base1904, char* text, std::size_t 
                 static_cast<unsigned>(d.day));
 }
 
-bool DataBIFF::NextRecord(Record& r) {
+bool DataBIFF::ReadRecord(Record& r) {
   CONTENT& c = content_;
   const ByteImage& s = c.stream;
   if (!s.Holds(c.position, 4)) return false;
@@ -224,7 +224,7 @@ bool DataBIFF::ReadWorkbookGlobals(Record&) {
   const ByteImage& s = c.stream;
   bool chosen = false;
   Record r;
-  while (NextRecord(r) && r.type != kEof) {
+  while (ReadRecord(r) && r.type != kEof) {
     if (r.type != kBoundSheet) {
       Globals(r);
       continue;
@@ -259,7 +259,7 @@ bool DataBIFF::ReadBIFF4Workbook() {
   Record r;
   std::size_t bundle = 0;
   bool found = false;
-  while (NextRecord(r)) {
+  while (ReadRecord(r)) {
     if (r.type == kBundleOffset) {
       bundle = s.U32(r.body);
       found = true;
@@ -271,10 +271,10 @@ bool DataBIFF::ReadBIFF4Workbook() {
   for (std::size_t at = bundle; at < s.Size();) {
     c.position = at;
     Record header, bof;
-    if (!NextRecord(header)) break;
+    if (!ReadRecord(header)) break;
     const std::size_t distance = s.U32(header.body);
     c.sheet_offset = c.position;
-    if (!NextRecord(bof)) break;
+    if (!ReadRecord(bof)) break;
     if (s.U16(bof.body + 2) == 16) break;
     const std::size_t next = c.position + distance - std::min<std::size_t>(distance, 10);
     if (next <= at) break;  // no progress: a damaged chain of bundles
@@ -309,7 +309,7 @@ bool DataBIFF::Open() {
     c.stream = std::move(file);
   }
   Record bof;
-  if (!NextRecord(bof) || bof.type != kBof || c.version == 0) {
+  if (!ReadRecord(bof) || bof.type != kBof || c.version == 0) {
     if (unit_ != nullptr) unit_->Close();
     runtime::ReportError(kErrorNotThisFormat, "Excel");
     return false;
@@ -338,6 +338,7 @@ bool DataBIFF::SelectSheet(std::int64_t index) {
 
 void DataBIFF::Seek(std::int64_t) {
   content_.position = content_.sheet_offset;
+  content_.budget.Reset(content_.stream.Size());
   content_.run_length = 0;
   content_.previous = 0;
   options.current_line = 1;
@@ -346,7 +347,7 @@ void DataBIFF::Seek(std::int64_t) {
 int DataBIFF::NumberCell(double value, bool date) {
   content_.value = value;
   if (!runtime::IsValidValue(value)) return kCellMissing;
-  if (!date || !runtime::IsValidValue(value) || value < 0 || value > kLastSerial) return kCellReal;
+  if (!date || !(value >= 0 && value <= kLastSerial)) return kCellReal;  // NaN too
   char text[32];
   SerialText(value, content_.base1904, text, sizeof text);
   SetSharedText(text);
@@ -360,7 +361,7 @@ int DataBIFF::FormulaCell(const Record& r, std::size_t at, bool date) {
   switch (s.U8(at)) {
     case 0: {  // a text result: the STRING record that follows
       Record text;
-      while (NextRecord(text) && text.type != kString && text.type != kEof && !IsCellType(text.type)) {
+      while (ReadRecord(text) && text.type != kString && text.type != kEof && !IsCellType(text.type)) {
       }
       if (text.type != kString) {
         c.position = text.body - 4;  // the record is read again as the next one
@@ -390,13 +391,22 @@ int DataBIFF::FormulaCell(const Record& r, std::size_t at, bool date) {
 }
 
 int DataBIFF::NextCell(std::int64_t& row, std::int64_t& column) {
+  for (;;) {
+    const int kind = ReadCell(row, column);
+    if (CellKind(kind) == kCellEndOfData) return kind;
+    if (column >= kColumns) continue;
+    return content_.budget.Take(row, column) ? kind : kCellEndOfData;
+  }
+}
+
+int DataBIFF::ReadCell(std::int64_t& row, std::int64_t& column) {
   CONTENT& c = content_;
   const ByteImage& s = c.stream;
   for (;;) {
     Record r;
     const bool in_run = c.run_length > 0;
     if (in_run) r = c.run;
-    else if (!NextRecord(r)) return kCellEndOfData;
+    else if (!ReadRecord(r)) return kCellEndOfData;
     if (r.type == kEof) return kCellEndOfData;
     if (!IsCellType(r.type)) {
       Globals(r);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "datafiles/spreadsheets/grid_budget.h"
 #include "datafiles/spreadsheets/whole_file.h"
 #include "datafiles/table_reader.h"
 
@@ -49,13 +50,19 @@ class DataBIFF : public ETableRead {
     std::size_t sst_parsed = 0;
     bool sst_carry = false;
     double value = 0;            //!< of the current number cell
+    GridBudget budget;
   };
 
   //! The date text of a serial: "'yyyy:mm:dd'".
+  //! Columns of a worksheet: cells beyond are passed over.
+  static constexpr std::int64_t kColumns = 256;
+
   static void SerialText(double serial, bool base1904, char* text, std::size_t size);
 
  private:
-  bool NextRecord(Record& record);
+  bool ReadRecord(Record& record);
+  //! The next cell record's cell, wherever it lies.
+  int ReadCell(std::int64_t& row, std::int64_t& column);
   bool Globals(const Record& record);
   void ReadFormat(const Record& record);
   void ReadSST(const Record& record, bool continuation);

@@ -76,6 +76,7 @@ bool DataWKS::Open() {
 
 void DataWKS::Seek(std::int64_t) {
   content_.position = 0;
+  content_.budget.Reset(content_.file.Size());
   options.current_line = 1;
 }
 
@@ -92,7 +93,7 @@ int DataWKS::Label(std::size_t at, std::size_t end) {
 int DataWKS::Number(double value, bool date) {
   content_.value = value;
   if (!runtime::IsValidValue(value)) return kCellMissing;
-  if (!date || !runtime::IsValidValue(value) || value < 0 || value > kLastSerial) return kCellReal;
+  if (!date || !(value >= 0 && value <= kLastSerial)) return kCellReal;  // NaN too
   const runtime::CivilDate d = SerialToDate(static_cast<std::int64_t>(value), false);
   char text[32];
   std::snprintf(text, sizeof text, "'%04u:%02u:%02u'", static_cast<unsigned>(d.year), static_cast<unsigned>(d.month),
@@ -165,6 +166,15 @@ int DataWKS::NewCell(std::uint16_t type, std::size_t body, std::size_t end, std:
 }
 
 int DataWKS::NextCell(std::int64_t& row, std::int64_t& column) {
+  for (;;) {
+    const int kind = ReadCell(row, column);
+    if (CellKind(kind) == kCellEndOfData) return kind;
+    if (column >= kColumns) continue;
+    return content_.budget.Take(row, column) ? kind : kCellEndOfData;
+  }
+}
+
+int DataWKS::ReadCell(std::int64_t& row, std::int64_t& column) {
   CONTENT& c = content_;
   const ByteImage& f = c.file;
   while (f.Holds(c.position, 4)) {

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 
+#include "datafiles/spreadsheets/grid_budget.h"
 #include "datafiles/spreadsheets/whole_file.h"
 #include "datafiles/table_reader.h"
 
@@ -18,6 +19,8 @@ class DataWKS : public ETableRead {
   double CellValue() override { return content_.value; }
   void Seek(std::int64_t) override;
 
+  //! Columns of a worksheet: cells beyond are passed over.
+  static constexpr std::int64_t kColumns = 256;
   //! No date row or column known.
   static constexpr std::int32_t kNone = 0x7FFF;
 
@@ -28,6 +31,7 @@ class DataWKS : public ETableRead {
     std::int32_t date_column = kNone;
     std::int32_t date_row = kNone;  //!< set only by a type-19 record
     double value = 0;
+    GridBudget budget;
   };
 
   //! The value of a 10-byte extended number of the newer record set.
@@ -36,6 +40,8 @@ class DataWKS : public ETableRead {
   static double SmallNumber(std::uint16_t word);
 
  private:
+  //! The next cell record's cell, wherever it lies.
+  int ReadCell(std::int64_t& row, std::int64_t& column);
   int OldCell(std::uint16_t type, std::size_t body, std::size_t end, std::int64_t& row, std::int64_t& column);
   int NewCell(std::uint16_t type, std::size_t body, std::size_t end, std::int64_t& row, std::int64_t& column);
   void ReadDateFormats(std::size_t body, std::size_t end);

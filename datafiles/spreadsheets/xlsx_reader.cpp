@@ -71,9 +71,10 @@ std::string DataXLSX::DateFormOf(const char* code) {
   return day ? "y:m:d" : "y:m";
 }
 
-bool DataXLSX::ParseMember(const char* name, bool exact_case) {
+bool DataXLSX::ParseMember(const char* name, bool exact_case, std::size_t* size) {
   std::string text;
   if (!content_.package.Read(name, exact_case, text)) return false;
+  if (size != nullptr) *size = text.size();
   content_.document = std::make_unique<TiXmlDocument>();
   content_.document->Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
   return !content_.document->Error();
@@ -205,7 +206,8 @@ bool DataXLSX::SelectSheet(std::int64_t index) {
   if (std::strncmp(path, "/xl/", 4) == 0) std::snprintf(member, sizeof member, "%s", path + 1);
   else std::snprintf(member, sizeof member, "xl/%s", path);
   runtime::ProgressText("Parsing XML");
-  if (!ParseMember(member, false)) {
+  std::size_t size = 0;
+  if (!ParseMember(member, false, &size)) {
     runtime::FormatOutput("Non-standard XLSX workbook\n");
     return false;
   }
@@ -220,6 +222,7 @@ bool DataXLSX::SelectSheet(std::int64_t index) {
       break;
     }
   }
+  content_.budget.Reset(size);
   content_.row = Child(Child(root, "sheetData"), "row");
   content_.row_number = -1;
   FirstCellOfRow();
@@ -237,6 +240,13 @@ void DataXLSX::FirstCellOfRow() {
 }
 
 int DataXLSX::NextCell(std::int64_t& row, std::int64_t& column) {
+  const int kind = ReadCell(row, column);
+  if (CellKind(kind) == kCellEndOfData || content_.budget.Take(row, column)) return kind;
+  content_.row = content_.cell = nullptr;
+  return kCellEndOfData;
+}
+
+int DataXLSX::ReadCell(std::int64_t& row, std::int64_t& column) {
   CONTENT& c = content_;
   for (;;) {
     while (c.cell == nullptr) {

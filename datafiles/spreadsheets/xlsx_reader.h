@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "datafiles/spreadsheets/grid_budget.h"
 #include "datafiles/spreadsheets/zip_package.h"
 #include "datafiles/table_reader.h"
 
@@ -45,6 +46,7 @@ class DataXLSX : public ETableRead {
     std::int64_t next_column = 0;         //!< for a cell without a reference
     std::vector<Relationship> relationships;
     std::string prefix;                   //!< namespace prefix of the element names
+    GridBudget budget;
   };
 
   //! The date form of a number format code: "y:m:d", "y:m" or "".
@@ -55,8 +57,9 @@ class DataXLSX : public ETableRead {
   void ReadStyles();
   void ReadRelationships();
   bool ReadWorkbook();
-  //! The member parsed into the document; false when missing or not XML.
-  bool ParseMember(const char* name, bool exact_case);
+  //! The member parsed into the document; false when missing or not XML. Its size in size.
+  bool ParseMember(const char* name, bool exact_case, std::size_t* size = nullptr);
+  int ReadCell(std::int64_t& row, std::int64_t& column);
   //! The top-level element whose name contains the name; sets the prefix.
   const TiXmlElement* Root(const char* name);
   const TiXmlElement* Child(const TiXmlElement* parent, const char* name) const;
