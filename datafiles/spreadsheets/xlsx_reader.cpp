@@ -71,10 +71,9 @@ std::string DataXLSX::DateFormOf(const char* code) {
   return day ? "y:m:d" : "y:m";
 }
 
-bool DataXLSX::ParseMember(const char* name, bool exact_case, std::size_t* size) {
+bool DataXLSX::ParseMember(const char* name, bool exact_case) {
   std::string text;
   if (!content_.package.Read(name, exact_case, text)) return false;
-  if (size != nullptr) *size = text.size();
   content_.document = std::make_unique<TiXmlDocument>();
   content_.document->Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
   return !content_.document->Error();
@@ -206,72 +205,49 @@ bool DataXLSX::SelectSheet(std::int64_t index) {
   if (std::strncmp(path, "/xl/", 4) == 0) std::snprintf(member, sizeof member, "%s", path + 1);
   else std::snprintf(member, sizeof member, "xl/%s", path);
   runtime::ProgressText("Parsing XML");
-  std::size_t size = 0;
-  if (!ParseMember(member, false, &size)) {
+  CONTENT& c = content_;
+  if (!c.package.Read(member, false, c.sheet_text)) {
     runtime::FormatOutput("Non-standard XLSX workbook\n");
     return false;
   }
-  content_.prefix.clear();
-  const TiXmlElement* root = nullptr;
-  for (const TiXmlElement* e = content_.document->FirstChildElement(); e != nullptr; e = e->NextSiblingElement()) {
-    const char* name = e->Value();
-    const char* colon = std::strchr(name, ':');
-    if (std::strcmp(name, "worksheet") == 0 || (colon != nullptr && std::strcmp(colon + 1, "worksheet") == 0)) {
-      if (colon != nullptr) content_.prefix.assign(name, static_cast<std::size_t>(colon + 1 - name));
-      root = e;
-      break;
-    }
-  }
-  content_.budget.Reset(size);
-  content_.row = Child(Child(root, "sheetData"), "row");
-  content_.row_number = -1;
-  FirstCellOfRow();
-  return true;
-}
-
-void DataXLSX::FirstCellOfRow() {
-  CONTENT& c = content_;
-  c.cell = Child(c.row, "c");
+  // The sheet is scanned as its cells are asked for: no document of the whole sheet.
+  c.sheet_ended = !c.sheet.Start(c.sheet_text);
+  c.budget.Reset(c.sheet_text.size());
+  c.row_number = -1;
   c.next_column = 0;
-  if (c.row == nullptr) return;
-  const char* r = c.row->Attribute("r");
-  const long number = r != nullptr ? std::atol(r) : 0;
-  c.row_number = number > 0 && number <= kMaxRows ? number - 1 : c.row_number + 1;
+  return true;
 }
 
 int DataXLSX::NextCell(std::int64_t& row, std::int64_t& column) {
   const int kind = ReadCell(row, column);
   if (CellKind(kind) == kCellEndOfData || content_.budget.Take(row, column)) return kind;
-  content_.row = content_.cell = nullptr;
+  content_.sheet_ended = true;
   return kCellEndOfData;
 }
 
 int DataXLSX::ReadCell(std::int64_t& row, std::int64_t& column) {
   CONTENT& c = content_;
+  ScannedCell& cell = c.cell;
   for (;;) {
-    while (c.cell == nullptr) {
-      if (c.row == nullptr) return kCellEndOfData;
-      c.row = c.row->NextSiblingElement();
-      if (c.row == nullptr) return kCellEndOfData;
-      FirstCellOfRow();
+    if (c.sheet_ended || !c.sheet.Next(cell)) {
+      c.sheet_ended = true;
+      return kCellEndOfData;
     }
-    const TiXmlElement* cell = c.cell;
-    c.cell = Next(cell, "c");
-    const char* reference = cell->Attribute("r");
-    if (reference == nullptr) {
+    if (cell.new_row) {
+      c.row_number = cell.row_number > 0 && cell.row_number <= kMaxRows ? cell.row_number - 1 : c.row_number + 1;
+      c.next_column = 0;
+    }
+    if (cell.reference.empty()) {
       row = c.row_number;
       column = c.next_column;
-    } else if (!ParseReference(reference, row, column)) {
+    } else if (!ParseReference(cell.reference.c_str(), row, column)) {
       continue;
     }
     if (row < 0 || row >= kMaxRows || column >= kMaxColumns) continue;
     c.next_column = column + 1;
-    const TiXmlElement* v = Child(cell, "v");
-    if (v == nullptr) v = Child(Child(cell, "is"), "t");
-    if (v == nullptr) return kCellEmpty;
-    const char* type = cell->Attribute("t");
-    const char* value = TextOf(v);
-    if (type != nullptr && std::strcmp(type, "s") == 0) {
+    if (!cell.has_value) return kCellEmpty;
+    const char* value = cell.value.c_str();
+    if (cell.type == "s") {
       const long index = std::atol(value);
       PutCellText(index >= 0 && static_cast<std::size_t>(index) < c.shared_strings.size()
                       ? c.shared_strings[static_cast<std::size_t>(index)].c_str()
@@ -279,10 +255,8 @@ int DataXLSX::ReadCell(std::int64_t& row, std::int64_t& column) {
       return ClassifyToken();
     }
     PutCellText(value);
-    const char* style = cell->Attribute("s");
-    const long s = style != nullptr ? std::atol(style) : -1;
-    const bool date_type = type != nullptr && std::strcmp(type, "d") == 0;
-    if (!date_type && s >= 0 && static_cast<std::size_t>(s) < c.xf_forms.size() &&
+    const long s = cell.style.empty() ? -1 : std::atol(cell.style.c_str());
+    if (cell.type != "d" && s >= 0 && static_cast<std::size_t>(s) < c.xf_forms.size() &&
         !c.xf_forms[static_cast<std::size_t>(s)].empty()) {
       const double serial = std::strtod(value, nullptr);
       if (serial >= 0 && serial < 3e6) {
@@ -300,7 +274,8 @@ int DataXLSX::ReadCell(std::int64_t& row, std::int64_t& column) {
 void DataXLSX::CloseSource() {
   content_.package.Close();
   content_.document.reset();
-  content_.row = content_.cell = nullptr;
+  content_.sheet_ended = true;
+  content_.sheet_text.clear();
   content_.shared_strings.clear();
   content_.number_formats.clear();
   content_.xf_forms.clear();

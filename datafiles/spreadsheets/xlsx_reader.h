@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "datafiles/spreadsheets/grid_budget.h"
+#include "datafiles/spreadsheets/sheet_scanner.h"
 #include "datafiles/spreadsheets/zip_package.h"
 #include "datafiles/table_reader.h"
 
@@ -40,8 +41,10 @@ class DataXLSX : public ETableRead {
     std::vector<std::string> xf_forms;    //!< date form of each cell format ("" none)
     bool base1904 = false;
     std::unique_ptr<TiXmlDocument> document;
-    const TiXmlElement* row = nullptr;
-    const TiXmlElement* cell = nullptr;
+    std::string sheet_text;               //!< the worksheet part being scanned
+    SheetScanner sheet;
+    ScannedCell cell;
+    bool sheet_ended = true;
     std::int64_t row_number = -1;         //!< of the current row (0-based)
     std::int64_t next_column = 0;         //!< for a cell without a reference
     std::vector<Relationship> relationships;
@@ -57,14 +60,13 @@ class DataXLSX : public ETableRead {
   void ReadStyles();
   void ReadRelationships();
   bool ReadWorkbook();
-  //! The member parsed into the document; false when missing or not XML. Its size in size.
-  bool ParseMember(const char* name, bool exact_case, std::size_t* size = nullptr);
+  //! The member parsed into the document; false when missing or not XML.
+  bool ParseMember(const char* name, bool exact_case);
   int ReadCell(std::int64_t& row, std::int64_t& column);
   //! The top-level element whose name contains the name; sets the prefix.
   const TiXmlElement* Root(const char* name);
   const TiXmlElement* Child(const TiXmlElement* parent, const char* name) const;
   const TiXmlElement* Next(const TiXmlElement* element, const char* name) const;
-  void FirstCellOfRow();
 
   CONTENT content_;
 };
