@@ -118,7 +118,7 @@ std::unique_ptr<CompoundStream> CompoundFile::NextDirectoryEntry() {
   const std::size_t block = BlockSize(*s);
   const std::vector<std::int32_t>& table = s->big ? fat_ : mini_fat_;
   const std::size_t bound = s->big ? sectors_ : mini_fat_.size();
-  s->chain = Chain(s->start, table, size / block + 1, bound);
+  s->chain = Chain(s->start, table, (static_cast<std::size_t>(size) + block - 1) / block, bound);  // no more than the size needs
   s->length = static_cast<std::uint32_t>(std::min<std::uint64_t>(size, s->chain.size() * block));
   return s;
 }
