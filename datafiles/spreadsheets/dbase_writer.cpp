@@ -106,7 +106,7 @@ void CopyDBF::HeaderCell(std::int64_t column, const char* text, int kind, std::i
     field->type = 'N';
     // A picture such as "%12.4lf" gives the field's smallest width.
     if (std::isdigit(static_cast<unsigned char>(picture[1]))) {
-      const long given = std::atol(picture + 1);
+      const long given = std::strtol(picture + 1, nullptr, 10);
       if (given > 0) field->width = std::min<std::int64_t>(given, kMaxFieldWidth);
     }
   }

@@ -2,6 +2,7 @@
 #include "datafiles/spreadsheets/dif_reader.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "datafiles/shared_text.h"
@@ -17,9 +18,11 @@ inline constexpr std::int32_t kSpreadsheetMask = 102;  // bit 7: the label shift
 
 void CopyField(char* field) { std::snprintf(field, 256, "%s", SharedText().text); }
 
+// The "%d" reading of a number field: its leading integer, 0 when it has none.
 long NumberOf(const char* text) {
-  long value = 0;
-  return std::sscanf(text, "%ld", &value) == 1 ? value : 0;
+  char* end = nullptr;
+  const long value = std::strtol(text, &end, 10);
+  return end != text ? value : 0;
 }
 
 }  // namespace

@@ -164,8 +164,12 @@ bool SheetScanner::Next(ScannedCell& cell) {
       }
       in_row_ = true;
       row_started_ = true;
-      const long long r = AttributeOf(attributes, "r", attribute) ? std::atoll(attribute.c_str()) : 0;
-      row_number_ = r > 0 ? r : row_number_ + 1;
+      // A number far past any sheet's rows counts on from the last one (the reader passes
+      // such rows over).
+      constexpr long long kFar = 1LL << 40;
+      const long long r = AttributeOf(attributes, "r", attribute) ? std::strtoll(attribute.c_str(), nullptr, 10) : 0;
+      if (r > 0 && r < kFar) row_number_ = r;
+      else if (row_number_ < kFar) ++row_number_;
       continue;
     }
     if (!in_row_ || name != "c" || closing) continue;

@@ -248,14 +248,14 @@ int DataXLSX::ReadCell(std::int64_t& row, std::int64_t& column) {
     if (!cell.has_value) return kCellEmpty;
     const char* value = cell.value.c_str();
     if (cell.type == "s") {
-      const long index = std::atol(value);
+      const long index = std::strtol(value, nullptr, 10);
       PutCellText(index >= 0 && static_cast<std::size_t>(index) < c.shared_strings.size()
                       ? c.shared_strings[static_cast<std::size_t>(index)].c_str()
                       : "");
       return ClassifyToken();
     }
     PutCellText(value);
-    const long s = cell.style.empty() ? -1 : std::atol(cell.style.c_str());
+    const long s = cell.style.empty() ? -1 : std::strtol(cell.style.c_str(), nullptr, 10);
     if (cell.type != "d" && s >= 0 && static_cast<std::size_t>(s) < c.xf_forms.size() &&
         !c.xf_forms[static_cast<std::size_t>(s)].empty()) {
       const double serial = std::strtod(value, nullptr);
