@@ -10,9 +10,11 @@
 
 #include "datafiles/cell_grid.h"
 #include "datafiles/spreadsheets/biff_reader.h"
+#include "datafiles/spreadsheets/biff_writer.h"
 #include "datafiles/spreadsheets/dbase_reader.h"
 #include "datafiles/spreadsheets/dbase_writer.h"
 #include "datafiles/spreadsheets/lotus_reader.h"
+#include "datafiles/spreadsheets/lotus_writer.h"
 #include "datafiles/spreadsheets/serial_dates.h"
 #include "datafiles/tests/native_byte_unit.h"
 #include "datafiles/tests/reader_test_support.h"
@@ -160,8 +162,16 @@ TEST(SpreadsheetCasesTest, BiffCells) {
     PutDouble(b, v);
     return Record(0x0203, b);
   };
+  // A formula whose result is a text: the STRING record after it.
+  Bytes formula = CellHeader(4, 0, 0);
+  for (int b : {0, 0, 0, 0, 0, 0, 0xFF, 0xFF}) formula.push_back(static_cast<unsigned char>(b));
+  formula.resize(formula.size() + 6, 0);
+  Bytes string;
+  Put16(string, 3);
+  string.push_back(0);
+  PutText(string, "abc");
   DataBIFF reader;
-  GridRead read(Biff8Sheet({format(164, "dd/mm/yy"), format(165, "mm:ss"), format(166, "0.00"), xf(0), xf(164),
+  GridRead read(Biff8Sheet({Record(0x0006, formula), Record(0x0207, string), format(164, "dd/mm/yy"), format(165, "mm:ss"), format(166, "0.00"), xf(0), xf(164),
                             xf(165), xf(166), Record(0xBD, mulrk), Record(0xFC, sst), Record(0x3C, more),
                             Record(0xFD, label), Record(0xFD, beyond), number(3, 0, 1, 39448),
                             number(3, 1, 2, 39448), number(3, 2, 3, 39448)}),
@@ -174,6 +184,7 @@ TEST(SpreadsheetCasesTest, BiffCells) {
   EXPECT_EQ(read.Text(3, 0), "2008:01:01");
   EXPECT_EQ(read.Value(3, 1), 39448);
   EXPECT_EQ(read.Value(3, 2), 39448);
+  EXPECT_EQ(read.Text(4, 0), "abc");
 }
 
 TEST(SpreadsheetCasesTest, LotusNumbers) {
@@ -215,6 +226,44 @@ TEST(SpreadsheetCasesTest, DbaseHeaderOf3FieldsAnd10Records) {
   EXPECT_EQ(b.back(), 0x1A);
   // The fractional field records its decimals.
   EXPECT_EQ(b[64 + 17], 2);
+}
+
+//! The records of a BIFF or Lotus byte stream from an offset: type and length of each.
+std::vector<std::pair<unsigned, unsigned>> Records(const Bytes& b, std::size_t from) {
+  std::vector<std::pair<unsigned, unsigned>> out;
+  for (std::size_t at = from; at + 4 <= b.size(); at += 4 + static_cast<std::size_t>(testing::I16(b, at + 2)))
+    out.emplace_back(static_cast<unsigned>(testing::I16(b, at)), static_cast<unsigned>(testing::I16(b, at + 2)));
+  return out;
+}
+
+TEST(SpreadsheetCasesTest, WriterRecords) {
+  const std::string long_label(300, 'x');
+  testing::ByteUnit xls;
+  CopyXLS biff;
+  biff.unit = &xls.unit;
+  biff.SetSize(2, 2);
+  biff.TextCell(0, 0, long_label.c_str());
+  biff.NumberCell(1, 1, runtime::MissingValue(), nullptr);
+  biff.EndBody();
+  const std::vector<std::pair<unsigned, unsigned>> cells = Records(xls.device->bytes, 343);
+  ASSERT_EQ(cells.size(), 3u);
+  EXPECT_EQ(cells[0], std::make_pair(0x0204u, 256u + 8u));  // the label cut to 256 characters
+  EXPECT_EQ(cells[1], std::make_pair(0x0205u, 8u));         // #N/A
+  EXPECT_EQ(xls.device->bytes[343 - 14 + 4 + 2], 2);        // DIMENSIONS: 2 rows
+  testing::ByteUnit wks;
+  CopyWKS lotus;
+  lotus.unit = &wks.unit;
+  lotus.SetSize(2, 2);
+  lotus.IntegerCell(1, 0, 40000);
+  lotus.IntegerCell(1, 1, -7);
+  lotus.TextCell(0, 0, long_label.c_str());
+  lotus.EndBody();
+  const std::vector<std::pair<unsigned, unsigned>> records = Records(wks.device->bytes, 0);
+  ASSERT_EQ(records.size(), 6u);
+  EXPECT_EQ(records[2], std::make_pair(14u, 13u));        // 40000 does not fit 16 bits
+  EXPECT_EQ(records[3], std::make_pair(13u, 7u));
+  EXPECT_EQ(records[4], std::make_pair(15u, 240u + 7u));  // the label cut to 240 characters
+  EXPECT_EQ(records[5], std::make_pair(1u, 0u));
 }
 
 TEST(SpreadsheetCasesTest, DbaseNumbersAreWrittenWhole) {
