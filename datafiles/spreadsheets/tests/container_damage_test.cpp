@@ -1,5 +1,6 @@
 // Damaged containers: compound documents whose header, allocation tables or chains lie, and
-// zip members that claim more bytes than their archive can hold. Each is refused or read as
+// zip members that claim more bytes than their archive can hold; and a stream in
+// mini-sectors read in its order. Each is refused or read as
 // far as it holds together, without reading outside the file.
 #include <gtest/gtest.h>
 
@@ -87,6 +88,57 @@ TEST(ContainerDamageTest, CompoundDocuments) {
   for (std::size_t k = 0; k < 128; ++k) Put32(loop, fat + 4 * k, 1);
   EXPECT_LE(Workbook(loop).size(), workbook.size());
   EXPECT_EQ(Workbook(std::vector<std::uint8_t>(100, 0xD0)), "");  // shorter than a header
+}
+
+//! A directory entry: the name in UTF-16, its type, first sector and size.
+void PutEntry(std::vector<std::uint8_t>& b, std::size_t at, const char* name, int type, std::uint32_t start,
+              std::uint32_t size) {
+  const std::size_t n = std::strlen(name);
+  for (std::size_t i = 0; i < n; ++i) b[at + 2 * i] = static_cast<std::uint8_t>(name[i]);
+  b[at + 0x40] = static_cast<std::uint8_t>(2 * (n + 1));
+  b[at + 0x42] = static_cast<std::uint8_t>(type);
+  Put32(b, at + 0x74, start);
+  Put32(b, at + 0x78, size);
+}
+
+TEST(ContainerDamageTest, MiniStreamReadAcrossNonAdjacentMiniSectors) {
+  // Sector 0 the FAT, 1 the directory, 2 the mini-FAT, 3 the mini-stream; the 200-byte
+  // stream lies in the mini-sectors 0, 2, 1 and 3 in that order.
+  std::vector<std::uint8_t> b(512 + 4 * 512, 0);
+  const unsigned char signature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+  std::memcpy(b.data(), signature, 8);
+  b[0x1E] = 9;
+  b[0x20] = 6;
+  Put32(b, 0x2C, 1);
+  Put32(b, 0x30, 1);
+  Put32(b, 0x3C, 2);
+  Put32(b, 0x44, 0xFFFFFFFE);
+  for (std::size_t i = 0; i < 109; ++i) Put32(b, 0x4C + 4 * i, i == 0 ? 0 : 0xFFFFFFFF);
+  const std::uint32_t fat[4] = {0xFFFFFFFD, 0xFFFFFFFE, 0xFFFFFFFE, 0xFFFFFFFE};
+  for (std::size_t i = 0; i < 128; ++i) Put32(b, 512 + 4 * i, i < 4 ? fat[i] : 0xFFFFFFFF);
+  PutEntry(b, 1024, "Root Entry", 5, 3, 256);
+  PutEntry(b, 1024 + 128, "Workbook", 2, 0, 200);
+  const std::uint32_t mini_fat[4] = {2, 3, 1, 0xFFFFFFFE};
+  for (std::size_t i = 0; i < 128; ++i) Put32(b, 1536 + 4 * i, i < 4 ? mini_fat[i] : 0xFFFFFFFF);
+  const std::size_t order[4] = {0, 2, 1, 3};
+  for (std::size_t i = 0; i < 200; ++i) b[2048 + order[i / 64] * 64 + i % 64] = static_cast<std::uint8_t>(i);
+  const ByteImage file(b);
+  CompoundFile container;
+  ASSERT_TRUE(container.Open(file));
+  std::unique_ptr<CompoundStream> stream;
+  for (auto e = container.NextDirectoryEntry(); e != nullptr; e = container.NextDirectoryEntry()) {
+    if (std::strcmp(e->name, "Workbook") == 0) stream = std::move(e);
+  }
+  ASSERT_NE(stream, nullptr);
+  EXPECT_FALSE(stream->big);
+  OLEIO device(container, *stream);
+  ASSERT_EQ(device.Seek(30, 0), 0);
+  std::uint8_t bytes[150];
+  ASSERT_EQ(device.Read(bytes, 1, sizeof bytes), sizeof bytes);
+  for (std::size_t i = 0; i < sizeof bytes; ++i) ASSERT_EQ(bytes[i], 30 + i) << i;
+  EXPECT_EQ(device.Seek(0, 2), 0);  // 200 lies within the fourth mini-sector
+  EXPECT_TRUE(device.AtEnd());
+  EXPECT_EQ(device.Seek(0, 7), -1);
 }
 
 TEST(ContainerDamageTest, ZipMemberClaimingMoreThanTheArchiveHolds) {
