@@ -1,7 +1,7 @@
 // Damaged containers: compound documents whose header, allocation tables or chains lie, and
-// zip members that claim more bytes than their archive can hold; and a stream in
-// mini-sectors read in its order. Each is refused or read as
-// far as it holds together, without reading outside the file.
+// zip members that claim more bytes than their archive can hold, each refused or read as far
+// as it holds together, without reading outside the file; and a stream in mini-sectors read
+// in its order.
 #include <gtest/gtest.h>
 
 #include <cstring>
