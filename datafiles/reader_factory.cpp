@@ -7,6 +7,11 @@
 #include "datafiles/free_format.h"
 #include "datafiles/labeled_text.h"
 #include "datafiles/native_reader.h"
+#include "datafiles/spreadsheets/biff_reader.h"
+#include "datafiles/spreadsheets/dbase_reader.h"
+#include "datafiles/spreadsheets/dif_reader.h"
+#include "datafiles/spreadsheets/lotus_reader.h"
+#include "datafiles/spreadsheets/xlsx_reader.h"
 #include "datafiles/table_reader.h"
 
 namespace quob::datafiles {
@@ -83,9 +88,12 @@ EBaseRead* MakeTab(int) { return new DataPRN(kVariantTab); }
 EBaseRead* MakeJSON(int) { return new DataJSON(); }
 EBaseRead* MakeFree(int) { return new DataFree(); }
 EBaseRead* MakeBinary(int) { return new DataBinary(); }
+EBaseRead* MakeDIF(int) { return new DataDIF(); }
+EBaseRead* MakeDBF(int) { return new DataDBF(); }
+EBaseRead* MakeXLSX(int) { return new DataXLSX(); }
+EBaseRead* MakeXLS(int) { return new DataBIFF(); }
+EBaseRead* MakeWKS(int) { return new DataWKS(); }
 
-constexpr ReaderCapabilities kSpreadsheet{true, true, false, true, true};
-constexpr ReaderCapabilities kDIF{true, true, false, true, false};
 constexpr ReaderCapabilities kDatabaseTable{false, false, false, false, false};
 constexpr ReaderCapabilities kFortran{true, true, true, true, false};
 constexpr ReaderCapabilities kMatlab{false, false, false, true, true};
@@ -114,11 +122,11 @@ constexpr ReaderEntry kReaders[] = {
     {kFormatPRN, MakeLabeled},
     {kFormatCSV, MakeComma},
     {kFormatTSD, MakeTab},
-    {kFormatDIF, MakeUnavailableTable<kDIF>},
-    {kFormatXLS, MakeUnavailableTable<kSpreadsheet>},
-    {kFormatXLSX, MakeUnavailableTable<kSpreadsheet>},
-    {kFormatWKS, MakeUnavailableTable<kSpreadsheet>},
-    {kFormatDBF, MakeUnavailableTable<kDatabaseTable>},
+    {kFormatDIF, MakeDIF},
+    {kFormatXLS, MakeXLS},
+    {kFormatXLSX, MakeXLSX},
+    {kFormatWKS, MakeWKS},
+    {kFormatDBF, MakeDBF},
     {kFormatWF1, MakeUnavailableTable<kDatabaseTable>},
     {kFormatDTA, MakeUnavailableTable<kDatabaseTable>},
     {kFormatODBC, MakeUnavailableTable<kDatabaseTable>},

@@ -7,6 +7,11 @@
 #include "datafiles/format_codes.h"
 #include "datafiles/free_binary_writers.h"
 #include "datafiles/native_writer.h"
+#include "datafiles/spreadsheets/biff_writer.h"
+#include "datafiles/spreadsheets/dbase_writer.h"
+#include "datafiles/spreadsheets/dif_writer.h"
+#include "datafiles/spreadsheets/lotus_writer.h"
+#include "datafiles/spreadsheets/xlsx_writer.h"
 #include "runtime/errors/error_report.h"
 
 namespace quob::datafiles {
@@ -28,8 +33,8 @@ struct WriterRow {
 constexpr WriterRow kWriters[] = {
     {kFormatQUOB, &Make<CopyQUOB>}, {kFormatPortable, nullptr}, {kFormatFAME, nullptr},
     {kFormatTSP, nullptr},          {kFormatPRN, &Make<CopyPRN>}, {kFormatCSV, &Make<CopyCSV>},
-    {kFormatTSD, &Make<CopyTDF>},   {kFormatDIF, nullptr},       {kFormatXLS, nullptr},
-    {kFormatXLSX, nullptr},         {kFormatWKS, nullptr},       {kFormatDBF, nullptr},
+    {kFormatTSD, &Make<CopyTDF>},   {kFormatDIF, &Make<CopyDIF>},       {kFormatXLS, &Make<CopyXLS>},
+    {kFormatXLSX, &Make<CopyXLSX>},         {kFormatWKS, &Make<CopyWKS>},       {kFormatDBF, &Make<CopyDBF>},
     {kFormatHTML, nullptr},         {kFormatTEX, nullptr},       {kFormatXML, nullptr},
     {kFormatRTF, nullptr},          {kFormatFree, &Make<CopyFree>}, {kFormatBinary, &Make<CopyBinary>},
     {kFormatFortran, nullptr},

@@ -13,6 +13,7 @@ cmake -S . -B "$build" -DQUOB_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ ${CMAKE_ARGS:-}
 targets=(program_fuzz expression_compiler_fuzz native_file_fuzz table_reader_fuzz)
 targets+=(qgf_source_fuzz json_source_fuzz)
+targets+=(biff_fuzz xlsx_fuzz lotus_fuzz dbase_fuzz)
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 
 # Huge requests come back as null (the program's error 1504) instead of ending the run.
@@ -28,6 +29,8 @@ declare -A seeds=(
 )
 seeds[qgf_source_fuzz]="fuzz/corpus/qgf_source"
 seeds[json_source_fuzz]="fuzz/corpus/json_source"
+seeds+=([biff_fuzz]="fuzz/corpus/biff" [xlsx_fuzz]="fuzz/corpus/xlsx" [lotus_fuzz]="fuzz/corpus/lotus"
+  [dbase_fuzz]="fuzz/corpus/dbase")
 for target in "${targets[@]}"; do
   mkdir -p "$work/$target"
   read -r -a dirs <<<"${seeds[$target]}"

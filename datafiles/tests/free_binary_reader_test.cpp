@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "datafiles/binary_data.h"
+#include "datafiles/format_codes.h"
 #include "datafiles/free_format.h"
 #include "datafiles/labeled_text.h"
 #include "datafiles/reader_factory.h"
@@ -143,8 +144,8 @@ TEST(ReaderFactoryTest, CodesGiveTheirReaders) {
 
 TEST(ReaderFactoryTest, FormatsNotBuiltYetReport1843AndJsonDeliversNothing) {
   RecordingTarget target;
-  std::unique_ptr<EBaseRead> excel(CreateDataReader(126));
-  EXPECT_EQ(testing::ErrorOf([&] { excel->ReadAll(target); }), 1843);
+  std::unique_ptr<EBaseRead> stata(CreateDataReader(kFormatDTA));
+  EXPECT_EQ(testing::ErrorOf([&] { stata->ReadAll(target); }), 1843);
   std::unique_ptr<EBaseRead> json(CreateDataReader(109));
   EXPECT_EQ(testing::ErrorOf([&] { json->ReadAll(target); }), 0);
   std::unique_ptr<EBaseRead> crsp(CreateDataReader(104));
