@@ -182,10 +182,9 @@ std::FILE* OpenReplacement(const char* path, int flags, char* temporary, char* t
   std::FILE* stream =
       platform::OpenFileBeside(path, (flags & kOpenBinary) != 0, temporary, target, size, error);
   if (stream != nullptr) return stream;
-  // A device or pipe, or a folder that takes no new file while the old file may be
-  // written: written in place.
-  if (error == ENOTSUP || ((error == EACCES || error == EPERM) && platform::PathExists(path)))
-    return OpenFile(path, flags);
+  // A device or pipe is written as it is. A folder that takes no new file refuses the
+  // replace: writing the old file in place would lose it to a write that fails halfway.
+  if (error == ENOTSUP) return OpenFile(path, flags);
   return FailOpen(error, path);
 }
 

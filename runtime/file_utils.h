@@ -43,8 +43,8 @@ std::FILE* OpenFile(const char* path, int flags);
 //! A new file that is to replace the file at path (see ReplaceFile), opened for writing
 //! and reading; its name into temporary, the file it replaces (a link followed) into target
 //! (size bytes each). Null (open error set) when path could not be written: a folder, a
-//! missing folder, a file without write permission. A device or pipe, and an existing
-//! writable file in a folder that takes no new file, are opened as OpenFile does, temporary
+//! missing folder, a file without write permission, a folder that takes no new file (the
+//! old file is then left untouched). A device or pipe is opened as OpenFile does, temporary
 //! left empty.
 std::FILE* OpenReplacement(const char* path, int flags, char* temporary, char* target, std::size_t size);
 //! Flushes the replacement to the disk and renames it to target; false (errno set) when any
