@@ -37,6 +37,14 @@ char* CurrentProgramPath(char* buffer, std::size_t size = kPathBufferSize);
 //! PATH; the buffer (256 bytes) receives the full path. Null when the file is nowhere.
 char* FindFile(const char* name, char* buffer);
 
+//! Confines the files that OpenFile, OpenReplacement and the file device's removal reach
+//! to a folder: a name that lies outside it (after "." and ".." are resolved, relative
+//! names against the current folder) is replaced by the stand-in file "outside" in the
+//! folder. For a run of programs from outside (the fuzz target); empty lifts it.
+void ConfineFilesTo(const char* folder);
+//! The name to use for path under the confinement: path itself, or the stand-in.
+const char* ConfinedPath(const char* path, char* buffer, std::size_t size);
+
 //! Opens a C stream by the mode flags under the sharing rules; null on failure, with the
 //! reason in OpenErrorText().
 std::FILE* OpenFile(const char* path, int flags);

@@ -134,7 +134,8 @@ void FILEDEVICE::Close() {
 
 void FILEDEVICE::RemoveFile() {
   const char* path = name_buffer_ != nullptr ? name_buffer_ : opened_name_;
-  if (std::remove(path) != 0) ReportError(1836, path);
+  char stand_in[kUnitPathSize];
+  if (std::remove(ConfinedPath(path, stand_in, sizeof stand_in)) != 0) ReportError(1836, path);
 }
 
 void FILEDEVICE::SetName(const char* path) {
