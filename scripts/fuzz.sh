@@ -4,6 +4,10 @@
 # fails the script. Then each target runs for a short time from a fixed seed; what that
 # finds is reported with its input, and fails the script only with FUZZ_STRICT=1 (a timed
 # run explores differently on a busier machine, so CI does not hang on its luck).
+# Last, hostile programs for the estimation and time-series instructions run through the
+# test build's quob (QUOB, default build/bin/quob, built when missing): HOSTILE_COUNT
+# programs (default 1360) from a fixed seed, so a failure there fails the script unless
+# fuzz/hostile_expected_failures.txt lists it.
 # Usage: fuzz.sh [SECONDS_PER_TARGET]   (default 60)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -43,3 +47,11 @@ for target in "${targets[@]}"; do
     [[ ${FUZZ_STRICT:-0} == 1 ]] && exit 1
   fi
 done
+
+quob=${QUOB:-build/bin/quob}
+if [[ ! -x $quob ]]; then
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo ${CMAKE_ARGS:-}
+  cmake --build build -j "$(nproc)" --target quob
+fi
+echo "== hostile programs through $quob"
+python3 fuzz/hostile_programs.py "$quob" --count "${HOSTILE_COUNT:-1360}" --seed 1 --reduce
