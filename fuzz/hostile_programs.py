@@ -279,14 +279,15 @@ def equation_lines(rng):
 
 
 def forecast(rng, n):
-    opts = "STEPS=%s," % pick(rng, BIG_INTS) + options(rng, {"FROM": ["%d" % (n + 1), "-5", "0", "1"], "STEPS": BIG_INTS, "STDERRS": ["SE"],
-                         "ITERS": BIG_INTS})
-    return equation_lines(rng) + ["%s 1" % call("FORECAST", opts), "# EQ FC"]
+    opts = "STEPS=%s," % pick(rng, BIG_INTS) + options(rng, {"FROM": ["%d" % (n + 1), "-5", "0", "1"],
+                                                              "STDERRS": ["SE"], "ITERS": BIG_INTS})
+    return equation_lines(rng) + ["%s 1" % call("FORECAST", opts.rstrip(",")), "# EQ FC"]
 
 
 def simulate(rng, n):
-    opts = "STEPS=%s," % pick(rng, BIG_INTS) + options(rng, {"FROM": ["%d" % (n + 1), "-5", "0"], "STEPS": BIG_INTS, "CV": ["M", "SING", "EMPTY"]})
-    return equation_lines(rng) + ["%s 1" % call("SIMULATE", opts), "# EQ S1"]
+    opts = "STEPS=%s," % pick(rng, BIG_INTS) + options(rng, {"FROM": ["%d" % (n + 1), "-5", "0"],
+                                                              "CV": ["M", "SING", "EMPTY"]})
+    return equation_lines(rng) + ["%s 1" % call("SIMULATE", opts.rstrip(",")), "# EQ S1"]
 
 
 def theil(rng, n):

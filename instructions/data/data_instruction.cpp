@@ -319,7 +319,8 @@ void SetRange(UserSeriesTarget& target) {
 // The unit the program is read from: DATA reads the lines that follow the instruction from
 // it, as INPUT does, and never sets it back to its start under the interpreter.
 bool IsProgramInput(runtime::UNIT* unit) {
-  return unit == runtime::ResolveUnitAlias(runtime::FindUnit(runtime::GetUnitTable(), "INPUT", runtime::kFindOrCreate));
+  runtime::UNIT* input = runtime::FindUnit(runtime::GetUnitTable(), "INPUT", runtime::kFindOrCreate);
+  return unit == runtime::ResolveUnitAlias(input);
 }
 
 // Opens the unit for reading with the format; null when the open failed (already reported).
