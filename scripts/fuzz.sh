@@ -8,6 +8,7 @@
 # test build's quob (QUOB, default build/bin/quob, built when missing): HOSTILE_COUNT
 # programs (default 1360) from a fixed seed, so a failure there fails the script unless
 # fuzz/hostile_expected_failures.txt lists it.
+# Builds use JOBS jobs (default: the processor count).
 # Usage: fuzz.sh [SECONDS_PER_TARGET]   (default 60)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,7 +17,7 @@ build=${FUZZ_BUILD_DIR:-build-fuzz}
 cmake -S . -B "$build" -DQUOB_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ ${CMAKE_ARGS:-}
 targets=(program_fuzz expression_compiler_fuzz native_file_fuzz table_reader_fuzz)
-cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
+cmake --build "$build" -j "${JOBS:-$(nproc)}" --target "${targets[@]}"
 
 # Huge requests come back as null (the program's error 1504) instead of ending the run.
 export ASAN_OPTIONS=allocator_may_return_null=1:max_allocation_size_mb=1024:detect_leaks=0
@@ -51,7 +52,7 @@ done
 quob=${QUOB:-build/bin/quob}
 if [[ ! -x $quob ]]; then
   cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo ${CMAKE_ARGS:-}
-  cmake --build build -j "$(nproc)" --target quob
+  cmake --build build -j "${JOBS:-$(nproc)}" --target quob
 fi
 echo "== hostile programs through $quob"
 python3 fuzz/hostile_programs.py "$quob" --count "${HOSTILE_COUNT:-1360}" --seed 1 --reduce
