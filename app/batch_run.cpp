@@ -25,7 +25,6 @@ namespace {
 
 constexpr int kCannotOpenFile = 1803;
 constexpr int kOutputIsProgram = 1870;
-constexpr int kOutputNotWritten = 1855;
 
 // A numbered message on standard error, for failures the output file cannot hold.
 void ReportToConsole(int number, const std::string& argument, const char* reason = nullptr) {
@@ -90,6 +89,9 @@ int RunOnUnits(const fs::path& program, const fs::path& output) {
         status = kRunFailed;
       }
       runtime::FlushOutputLine();
+      // A unit left open keeps its file for the next program; what it still buffers must
+      // reach the disk now, while a failure can end this run with its error.
+      if (!runtime::FlushAllUnits()) status = kRunFailed;
     }
   } catch (int) {
     status = kRunFailed;
@@ -101,10 +103,8 @@ int RunOnUnits(const fs::path& program, const fs::path& output) {
       status = kRunFailed;
     }
   }
-  if (output_device != nullptr && output_device->WriteError() != 0) {
-    ReportToConsole(kOutputNotWritten, output.string(), std::strerror(output_device->WriteError()));
-    status = kRunFailed;
-  }
+  // The device told its first failure on the standard error stream when it happened.
+  if (output_device != nullptr && output_device->WriteError() != 0) status = kRunFailed;
   runtime::GetInterpreterWindowGlobals().reset_notice = false;
   return status;
 }

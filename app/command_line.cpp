@@ -14,6 +14,24 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+// The name part of a definition (before "=") is a name: a letter, "_" or "%", then
+// letters, digits, "$", "%" and "_", blanks only after it.
+bool IsDefinitionName(std::string_view text) {
+  std::string_view part = text.substr(0, text.find('='));
+  while (!part.empty() && part.back() == ' ') part.remove_suffix(1);
+  while (!part.empty() && part.front() == ' ') part.remove_prefix(1);
+  if (part.empty()) return false;
+  const auto first = static_cast<unsigned char>(part[0]);
+  if (!std::isalpha(first) && first != '_' && first != '%') return false;
+  for (char c : part)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '$' && c != '%' && c != '_') return false;
+  return true;
+}
+
+void Refuse(CommandLine& line, const char* why, std::string_view text) {
+  if (line.fault.empty()) line.fault = std::string(why) + " -" + std::string(text);
+}
+
 void TakeSwitch(std::string_view text, CommandLine& line) {
   if (EqualsNoCase(text, "RUN")) {
     line.batch = true;
@@ -29,7 +47,12 @@ void TakeSwitch(std::string_view text, CommandLine& line) {
     line.proc_given = true;
     return;
   }
-  if (!text.empty() && (text[0] == 'D' || text[0] == 'd')) line.definitions.emplace_back(text.substr(1));
+  if (!text.empty() && (text[0] == 'D' || text[0] == 'd')) {
+    if (IsDefinitionName(text.substr(1))) line.definitions.emplace_back(text.substr(1));
+    else Refuse(line, "a definition needs a name:", text);
+    return;
+  }
+  Refuse(line, "unknown switch", text);
 }
 
 }  // namespace
@@ -52,6 +75,7 @@ CommandLine ParseCommandLine(std::span<const char* const> arguments) {
     else
       line.files.emplace_back(token);
   }
+  if (line.files.empty() && !line.help && line.fault.empty()) line.fault = "no program file given";
   return line;
 }
 
@@ -62,7 +86,8 @@ const char* CommandLineUsage() {
          "  -dNAME          define the INTEGER constant NAME as 1\n"
          "  -dNAME=VALUE    define NAME as an INTEGER, REAL or STRING constant\n"
          "  -help           print this text\n"
-         "Switches match without case; every other word is a file name.\n";
+         "Switches match without case; every other word is a file name (a file name that\n"
+         "begins with \"-\" is written with its folder, as ./-name.qpf).\n";
 }
 
 }  // namespace quob::app

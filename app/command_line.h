@@ -15,11 +15,14 @@ struct CommandLine {
   std::string proc;                      //!< its file, quotes removed
   std::vector<std::string> definitions;  //!< "-dNAME=VALUE" switches, the text after the d
   std::vector<std::string> files;        //!< the file names, in order
+  std::string fault;                     //!< why the line cannot be run; empty when it can
 };
 
 //! Splits the arguments after the program name: "-run" (any case) selects a batch start;
 //! the first "-proc=FILE" names the procedure library; every switch whose first letter is
-//! D keeps a definition; other switches are ignored.
+//! D keeps a definition. A switch that is none of these (a file name beginning with "-"
+//! among them), a definition without a well-formed name, and a line without program files
+//! leave the fault set.
 CommandLine ParseCommandLine(std::span<const char* const> arguments);
 
 //! The usage text that "-help" prints.

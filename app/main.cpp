@@ -21,6 +21,11 @@ int main(int argc, char** argv) {
       std::fputs(quob::app::CommandLineUsage(), stdout);
       return 0;
     }
+    if (!line.fault.empty()) {
+      std::fprintf(stderr, "quob: %s\n", line.fault.c_str());
+      std::fputs(quob::app::CommandLineUsage(), stderr);
+      return 1;
+    }
     quob::app::QUOBAppl application;  // the program folder comes from the running file
     application.StartUp(quob::runtime::SettingsFilePath());
     return application.Run(line);

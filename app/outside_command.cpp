@@ -59,6 +59,21 @@ std::vector<std::string> SplitCommandWords(std::string_view text) {
   return words;
 }
 
+std::vector<std::string> SplitValueWords(std::string_view text) {
+  std::vector<std::string> words;
+  std::string word;
+  for (char c : text) {
+    if (c != ' ' && c != '\t') {
+      word.push_back(c);
+    } else if (!word.empty()) {
+      words.push_back(word);
+      word.clear();
+    }
+  }
+  if (!word.empty()) words.push_back(word);
+  return words;
+}
+
 std::vector<std::string> SplitOutputLines(std::string_view bytes) {
   std::vector<std::string> lines;
   std::string line;
@@ -91,7 +106,10 @@ bool RunExternalCommand(const char* command_line, const char* folder, bool captu
     errno = E2BIG;
     return false;
   }
-  std::vector<std::string> words = SplitCommandWords(text);
+  return RunCommandWords(SplitCommandWords(text), folder, capture);
+}
+
+bool RunCommandWords(std::vector<std::string> words, const char* folder, bool capture) {
   if (words.empty()) {
     errno = ENOENT;
     return false;

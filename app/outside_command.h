@@ -20,9 +20,18 @@ inline constexpr std::size_t kOutputLineLength = 511;   //!< longest output line
 //! empty or longer than kCommandLineLength characters.
 bool RunExternalCommand(const char* command_line, const char* folder, bool capture);
 
+//! Starts the program words[0] with the other words as its arguments, as RunExternalCommand
+//! does once it has split its line. False (errno set) when there are no words or the pipe
+//! or the process cannot be made.
+bool RunCommandWords(std::vector<std::string> words, const char* folder, bool capture);
+
 //! Words of a command line: blanks and tabs separate words outside quotes; a pair of
 //! double or single quotes groups text into a word and is removed.
 std::vector<std::string> SplitCommandWords(std::string_view text);
+
+//! Words of a text value put into a command line (&name): blanks and tabs separate them,
+//! and quote marks are characters of the words, so that a value cannot regroup the words.
+std::vector<std::string> SplitValueWords(std::string_view text);
 
 //! Lines of captured output: the first line-end character met (CR or LF) ends every line,
 //! one of the other kind is dropped; a line reaching kOutputLineLength characters is cut

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/outside_command.h"
 #include "interpreter/blocks/block_compiler.h"
@@ -52,22 +54,39 @@ std::string RestOfStatement(runtime::TextSource& source) {
   return text;
 }
 
+// The command: its text (for the message of a failed start) and its words.
+struct OutsideCommand {
+  std::string text;
+  std::vector<std::string> words;
+};
+
+void AddWords(std::vector<std::string>& words, std::vector<std::string> more) {
+  for (std::string& word : more) words.push_back(std::move(word));
+}
+
 // The command line: the rest of the statement. A leading quoted string or &name is read as
 // a text expression (its value, not its quotes, starts the line); the text after it follows.
-std::string CommandLine(runtime::TextSource& source) {
-  if (interp::AtStatementEnd(source)) return "";
-  std::string line;
+// The words of a quoted string are split as the program's own text is; those of an &name
+// value at blanks alone, its quote marks kept as characters: a value (a file name read from
+// outside, say) never regroups the words of the command.
+OutsideCommand ReadCommand(runtime::TextSource& source) {
+  OutsideCommand command;
+  if (interp::AtStatementEnd(source)) return command;
   const int first = source.PeekNonBlank();
   if (first == '"' || first == '\'' || first == '&') {
     interp::ReadOneParameter(source, kTextExpression, kSingleContext, 0);
     const interp::ParameterBlock& block = interp::CurrentParameters();
     const interp::ParameterRecord& record = block.Record(block.Count());
     if (record.type == language::kTypeString && record.Object() != nullptr)
-      line = static_cast<const char*>(record.Object());
-    if (interp::AtStatementEnd(source)) return line;
-    line += ' ';
+      command.text = static_cast<const char*>(record.Object());
+    command.words = first == '&' ? SplitValueWords(command.text) : SplitCommandWords(command.text);
+    if (interp::AtStatementEnd(source)) return command;
+    command.text += ' ';
   }
-  return line + RestOfStatement(source);
+  const std::string rest = RestOfStatement(source);
+  command.text += rest;
+  AddWords(command.words, SplitCommandWords(rest));
+  return command;
 }
 
 // While a block is compiled the statement (options included) is kept as an instruction
@@ -91,11 +110,13 @@ const char* FolderText() { return interp::OptionText(kOsFolder); }
 void InstrOSBody() {
   runtime::TextSource& source = interp::StatementSource();
   if (interp::GetInterpreterState().mode == interp::kModeCompiling) return KeepAsRecord(source);
-  const std::string command = CommandLine(source);
+  OutsideCommand command = ReadCommand(source);
   const bool wait = interp::OptionSwitch(kOsWait);
   errno = 0;
-  if (!RunExternalCommand(command.c_str(), FolderText(), wait))
-    runtime::FormatOutput("###CreateProcess on %s failed (%d).\n", command.c_str(), errno);
+  bool started = false;
+  if (command.text.size() > kCommandLineLength) errno = E2BIG;
+  else started = RunCommandWords(std::move(command.words), FolderText(), wait);
+  if (!started) runtime::FormatOutput("###CreateProcess on %s failed (%d).\n", command.text.c_str(), errno);
 }
 
 void InstallOutsideCommandInstruction() {

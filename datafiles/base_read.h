@@ -37,6 +37,7 @@ struct DataOptions {
   std::int16_t blanks_missing = 0;            //!< BLANKS=MISSING
   std::int16_t date_statistics = 0;           //!< the tokenizer gathers date statistics
   std::int16_t calendar_given = 0;            //!< the caller fixed the calendar: no date detection
+  std::int16_t read_on = 0;                   //!< the unit is read on from where it stands, never rewound
   runtime::ECalendar target_calendar;         //!< calendar of the entries values go into
   std::int64_t value_count = 0;               //!< values of the current series
   std::int64_t grid_rows = 0;

@@ -32,6 +32,7 @@ bool DataFree::Open() {
   options.dates_in_data = 0;
   options.labels_mode = 0;
   content_.source.SetUnit(unit_);
+  content_.source.SetReadOn(options.read_on != 0);
   content_.source.Rewind();
   const std::int64_t skip = options.first_row;
   for (std::int64_t i = 0; i < skip && !content_.source.EndFlag(); ++i) NextRecord();

@@ -305,7 +305,7 @@ void TextDataUnitSource::ReleaseStream(bool to_start) {
 // first bytes, then rewinds).
 void TextDataUnitSource::Rewind() {
   ReleaseStream(true);
-  if (unit_ != nullptr) {
+  if (unit_ != nullptr && !read_on_) {
     unit_->Rewind();
     runtime::UNIT* resolved = runtime::ResolveUnitAlias(unit_);
     if (resolved != nullptr && resolved->device != nullptr && resolved->device->Kind() == runtime::kDeviceFile)

@@ -79,6 +79,9 @@ class TextDataUnitSource : public TextDataSource, public runtime::ETempObject {
   runtime::UNIT* Unit() const { return unit_; }
   //! Rewinds the unit, resets its line counters and the push-back state.
   void Rewind();
+  //! The unit is read on from where it stands (the lines that follow an instruction in the
+  //! program being read): Rewind then resets the source's own state only.
+  void SetReadOn(bool read_on) { read_on_ = read_on; }
   //! The unit's next character (line ends folded), -1 at the end or without a unit.
   int ReadChar() override;
   std::int64_t LineNumber() override;
@@ -149,6 +152,7 @@ class TextDataUnitSource : public TextDataSource, public runtime::ETempObject {
   std::int64_t block_offset_ = 0;         //!< the stream's position of block_[0]
   bool stream_ended_ = false;             //!< a read came short: the stream is at its end
   bool untouched_ = false;                //!< nothing read from the stream since Rewind
+  bool read_on_ = false;                  //!< the unit is never rewound
 };
 
 }  // namespace quob::datafiles

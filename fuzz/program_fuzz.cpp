@@ -2,8 +2,10 @@
 // does (statement reader, compiler, machine, blocks and instructions). It must end, with
 // or without a numbered error, and never crash or hang.
 //
-// The run happens in a folder of its own; a program that names a path ('/', '\' or '~'),
-// OS and HTTP are refused, so that no input reaches files elsewhere or other programs.
+// The run happens in a folder of its own, and every file the program names is confined to
+// it: a name that lies elsewhere is replaced by a stand-in file in the folder, so that no
+// input reaches files elsewhere, while '/' keeps its meanings of division and default
+// range. OS and HTTP are refused, so that no input reaches other programs.
 // A run is stopped as the user would stop it after a few seconds, and the files it
 // writes are kept small, so that a legitimately long or wordy program is not a finding.
 // The target changes the working folder: give libFuzzer absolute corpus paths.
@@ -28,6 +30,7 @@
 #include "app/quob_application.h"
 #include "interpreter/instructions/dispatcher_instructions.h"
 #include "runtime/errors/error_report.h"
+#include "runtime/file_utils.h"
 #include "runtime/thread_manager.h"
 #include "runtime/units/window_device.h"
 
@@ -60,6 +63,7 @@ bool Setup() {
   std::atexit(&RemoveFolder);
   static quob::app::QUOBAppl application;
   application.StartUp(Folder() + "/settings.conf");
+  quob::runtime::ConfineFilesTo(Folder().c_str());
   quob::interp::DispatcherInstructionHooks& hooks = quob::interp::GetDispatcherInstructionHooks();
   hooks.outside_command = &RefuseOutsideCommand;
   hooks.web_request = &RefuseWebRequest;
@@ -108,8 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const bool ready = Setup();
   (void)ready;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  if (size > kLongestProgram || text.find_first_of(std::string_view("\0/\\~", 4)) != std::string_view::npos)
-    return 0;
+  if (size > kLongestProgram || text.find('\0') != std::string_view::npos) return 0;
   ClearFolder();
   const std::string program = Folder() + "/p.qpf";
   std::FILE* file = std::fopen(program.c_str(), "wb");

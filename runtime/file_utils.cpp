@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <initializer_list>
+#include <string>
 
 #include "platform/file_system.h"
 #include "runtime/text/string_utils.h"
@@ -165,8 +167,34 @@ char* FindFile(const char* name, char* buffer) {
   return nullptr;
 }
 
+std::string& ConfinementFolder() {
+  static std::string folder;
+  return folder;
+}
+
+void ConfineFilesTo(const char* folder) {
+  std::error_code ec;
+  ConfinementFolder() = folder != nullptr && *folder != '\0'
+                            ? std::filesystem::absolute(folder, ec).lexically_normal().string()
+                            : std::string();
+}
+
+const char* ConfinedPath(const char* path, char* buffer, std::size_t size) {
+  const std::string& folder = ConfinementFolder();
+  if (folder.empty() || path == nullptr || *path == '\0') return path;
+  std::error_code ec;
+  const std::string full = std::filesystem::absolute(path, ec).lexically_normal().string();
+  if (!ec && full.size() > folder.size() && full.compare(0, folder.size(), folder) == 0 &&
+      (folder.back() == '/' || full[folder.size()] == '/'))
+    return path;
+  std::snprintf(buffer, size, "%s/outside", folder.c_str());
+  return buffer;
+}
+
 std::FILE* OpenFile(const char* path, int flags) {
   if (!path || !*path) return FailOpen(ENOENT, "");
+  char stand_in[kPathBufferSize];
+  path = ConfinedPath(path, stand_in, sizeof stand_in);
   bool deny_writers = false;
   const platform::FileAccess access = AccessFor(flags, deny_writers);
   int error = 0;
@@ -178,14 +206,15 @@ std::FILE* OpenFile(const char* path, int flags) {
 std::FILE* OpenReplacement(const char* path, int flags, char* temporary, char* target, std::size_t size) {
   temporary[0] = target[0] = '\0';
   if (!path || !*path) return FailOpen(ENOENT, "");
+  char stand_in[kPathBufferSize];
+  path = ConfinedPath(path, stand_in, sizeof stand_in);
   int error = 0;
   std::FILE* stream =
       platform::OpenFileBeside(path, (flags & kOpenBinary) != 0, temporary, target, size, error);
   if (stream != nullptr) return stream;
-  // A device or pipe, or a folder that takes no new file while the old file may be
-  // written: written in place.
-  if (error == ENOTSUP || ((error == EACCES || error == EPERM) && platform::PathExists(path)))
-    return OpenFile(path, flags);
+  // A device or pipe is written as it is. A folder that takes no new file refuses the
+  // replace: writing the old file in place would lose it to a write that fails halfway.
+  if (error == ENOTSUP) return OpenFile(path, flags);
   return FailOpen(error, path);
 }
 

@@ -37,14 +37,22 @@ char* CurrentProgramPath(char* buffer, std::size_t size = kPathBufferSize);
 //! PATH; the buffer (256 bytes) receives the full path. Null when the file is nowhere.
 char* FindFile(const char* name, char* buffer);
 
+//! Confines the files that OpenFile, OpenReplacement and the file device's removal reach
+//! to a folder: a name that lies outside it (after "." and ".." are resolved, relative
+//! names against the current folder) is replaced by the stand-in file "outside" in the
+//! folder. For a run of programs from outside (the fuzz target); empty lifts it.
+void ConfineFilesTo(const char* folder);
+//! The name to use for path under the confinement: path itself, or the stand-in.
+const char* ConfinedPath(const char* path, char* buffer, std::size_t size);
+
 //! Opens a C stream by the mode flags under the sharing rules; null on failure, with the
 //! reason in OpenErrorText().
 std::FILE* OpenFile(const char* path, int flags);
 //! A new file that is to replace the file at path (see ReplaceFile), opened for writing
 //! and reading; its name into temporary, the file it replaces (a link followed) into target
 //! (size bytes each). Null (open error set) when path could not be written: a folder, a
-//! missing folder, a file without write permission. A device or pipe, and an existing
-//! writable file in a folder that takes no new file, are opened as OpenFile does, temporary
+//! missing folder, a file without write permission, a folder that takes no new file (the
+//! old file is then left untouched). A device or pipe is opened as OpenFile does, temporary
 //! left empty.
 std::FILE* OpenReplacement(const char* path, int flags, char* temporary, char* target, std::size_t size);
 //! Flushes the replacement to the disk and renames it to target; false (errno set) when any

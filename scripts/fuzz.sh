@@ -4,6 +4,11 @@
 # fails the script. Then each target runs for a short time from a fixed seed; what that
 # finds is reported with its input, and fails the script only with FUZZ_STRICT=1 (a timed
 # run explores differently on a busier machine, so CI does not hang on its luck).
+# Last, hostile programs for the estimation and time-series instructions run through the
+# test build's quob (QUOB, default build/bin/quob, built when missing): HOSTILE_COUNT
+# programs (default 1360) from a fixed seed, so a failure there fails the script unless
+# fuzz/hostile_expected_failures.txt lists it.
+# Builds use JOBS jobs (default: the processor count).
 # Usage: fuzz.sh [SECONDS_PER_TARGET]   (default 60)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,7 +19,7 @@ cmake -S . -B "$build" -DQUOB_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 targets=(program_fuzz expression_compiler_fuzz native_file_fuzz table_reader_fuzz)
 targets+=(qgf_source_fuzz json_source_fuzz)
 targets+=(biff_fuzz xlsx_fuzz lotus_fuzz dbase_fuzz)
-cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
+cmake --build "$build" -j "${JOBS:-$(nproc)}" --target "${targets[@]}"
 
 # Huge requests come back as null (the program's error 1504) instead of ending the run.
 export ASAN_OPTIONS=allocator_may_return_null=1:max_allocation_size_mb=1024:detect_leaks=0
@@ -49,3 +54,11 @@ for target in "${targets[@]}"; do
     [[ ${FUZZ_STRICT:-0} == 1 ]] && exit 1
   fi
 done
+
+quob=${QUOB:-build/bin/quob}
+if [[ ! -x $quob ]]; then
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo ${CMAKE_ARGS:-}
+  cmake --build build -j "${JOBS:-$(nproc)}" --target quob
+fi
+echo "== hostile programs through $quob"
+python3 fuzz/hostile_programs.py "$quob" --count "${HOSTILE_COUNT:-1360}" --seed 1 --reduce

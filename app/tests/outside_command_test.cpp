@@ -36,6 +36,20 @@ TEST(OutsideCommand, SplitsWordsAtBlanksOutsideQuotes) {
   }
 }
 
+// A value's quote marks are characters: they never group or join words.
+TEST(OutsideCommand, ValueWordsSplitAtBlanksOnly) {
+  const std::vector<std::pair<std::string, Lines>> cases = {
+      {"", {}},
+      {"  cat\ta\"b.txt  ", {"cat", "a\"b.txt"}},
+      {"echo 'two words'", {"echo", "'two", "words'"}},
+      {"\"\"", {"\"\""}},
+  };
+  for (const auto& [text, words] : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(SplitValueWords(text), words);
+  }
+}
+
 TEST(OutsideCommand, OutputLinesTakeTheFirstLineEndKind) {
   const std::string long_line(600, 'x');
   const std::string exact_line(kOutputLineLength, 'y');

@@ -14,9 +14,11 @@
 #include "datafiles/reader_factory.h"
 #include "datafiles/shared_text.h"
 #include "instructions/data/calendar_instruction.h"
+#include "instructions/data/statement_lines_device.h"
 #include "instructions/data/unit_argument.h"
 #include "instructions/transform/default_range.h"
 #include "instructions/transform/handler_arguments.h"
+#include "interpreter/blocks/block_compiler.h"
 #include "interpreter/reader/interpreter_state.h"
 #include "interpreter/reader/parameter_reader.h"
 #include "language/predefined_types.h"
@@ -314,6 +316,13 @@ void SetRange(UserSeriesTarget& target) {
   target.open_end = target.end == kNotGiven;
 }
 
+// The unit the program is read from: DATA reads the lines that follow the instruction from
+// it, as INPUT does, and never sets it back to its start under the interpreter.
+bool IsProgramInput(runtime::UNIT* unit) {
+  runtime::UNIT* input = runtime::FindUnit(runtime::GetUnitTable(), "INPUT", runtime::kFindOrCreate);
+  return unit == runtime::ResolveUnitAlias(input);
+}
+
 // Opens the unit for reading with the format; null when the open failed (already reported).
 runtime::UNIT* OpenDataUnit(int code) {
   char name[17];
@@ -328,6 +337,11 @@ runtime::UNIT* OpenDataUnit(int code) {
     if ((unit->mode & runtime::kModeFixed) || runtime::FindUnit(table, "INPUT", runtime::kFindOrCreate) == unit ||
         std::strcmp(own, "INPUT") == 0)
       runtime::ReportError(1837);
+  }
+  if (IsProgramInput(unit)) {
+    // Other text formats look at a file's start and read it again: not the program's lines.
+    if (code != datafiles::kFormatFree) runtime::ReportError(1837);
+    return unit;
   }
   const int binary = datafiles::FormatOpensUnitBinary(code) ? runtime::kModeBinary : 0;
   if (unit->alias == nullptr && unit->device->GetTarget() == nullptr) unit->mode = (unit->mode & ~0xF) | binary;
@@ -421,6 +435,18 @@ void InstrDAT() {
   }
   target.calendar_handoff = OptionSwitch(kREV);
   target.julian = transform::OptionSeries(kJUL);
+  // From INPUT: the lines compiled after the instruction when it runs from compiled code,
+  // else the program's own lines from where the interpreter stands.
+  std::unique_ptr<runtime::UNIT> lines_unit;
+  if (unit != nullptr && IsProgramInput(unit)) {
+    if (interp::GetInterpreterState().mode == interp::kModeRunning) {
+      lines_unit = std::make_unique<runtime::UNIT>("INPUT");
+      lines_unit->SetDevice(new StatementLinesDevice(interp::StatementSource()));
+      unit = lines_unit.get();
+    } else {
+      reader->options.read_on = 1;
+    }
+  }
   reader->SetUnit(unit);
   if (const char* sheet = OptionText(kSHE)) reader->SetSheet(sheet);
   reader->target = &target;

@@ -9,6 +9,7 @@
 #include "datafiles/reader_factory.h"
 #include "datafiles/table_reader.h"
 #include "instructions/data/general_input.h"
+#include "instructions/data/statement_lines_device.h"
 #include "instructions/data/unit_argument.h"
 #include "instructions/transform/handler_arguments.h"
 #include "interpreter/blocks/block_compiler.h"
@@ -150,37 +151,6 @@ void EnterScalars() {
     if (items[i].type != 0 && items[i].value != nullptr)
       StoreCardValue(types[i], Parameter(static_cast<std::int64_t>(i + 1)).Object(), items[i].value);
 }
-
-// The lines that follow the instruction in its statement source, as a device: INPUT run
-// from compiled code reads the number lines compiled after it. The rest of the
-// instruction's own line is passed over first; the lines are taken only as they are read.
-class StatementLinesDevice : public runtime::UNITDEVICE {
- public:
-  explicit StatementLinesDevice(runtime::TextSource& source) : source_(source) {}
-  int GetChar(bool) override {
-    const bool hold = source_.SetLineEndHold(false);
-    const bool continuation = source_.SetContinuation(false);
-    if (!past_statement_) {
-      past_statement_ = true;
-      for (int c = source_.GetChar(); c != '\n'; c = source_.GetChar())
-        if (c == runtime::kEndOfInput || c == runtime::kNoInputNow) return Done(hold, continuation, -1);
-    }
-    int c = source_.GetChar();
-    if (c == runtime::kStartMarker) c = ' ';
-    if (c == runtime::kNoInputNow) c = runtime::kEndOfInput;
-    return Done(hold, continuation, c);
-  }
-  int Kind() const override { return runtime::kDeviceMemory; }
-
- private:
-  int Done(bool hold, bool continuation, int c) {
-    source_.SetLineEndHold(hold);
-    source_.SetContinuation(continuation);
-    return c;
-  }
-  runtime::TextSource& source_;
-  bool past_statement_ = false;
-};
 
 // INPUT run from compiled code without a unit reads the lines compiled after it.
 bool InputFromCompiledLines() {

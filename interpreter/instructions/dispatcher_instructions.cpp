@@ -19,6 +19,7 @@
 #include "language/type_table.h"
 #include "numerics/random_generator.h"
 #include "runtime/errors/error_report.h"
+#include "runtime/file_utils.h"
 #include "runtime/text/formatter.h"
 #include "runtime/text/name16.h"
 #include "runtime/units/standard_units.h"
@@ -207,7 +208,7 @@ void InstrCAP() {
     return;
   }
   if (capture.file != nullptr) std::fclose(capture.file);
-  capture.file = std::fopen(file_name, "w");
+  capture.file = runtime::OpenFile(file_name, runtime::kOpenCreate);
   capture.capturing = capture.file != nullptr;
 }
 

@@ -268,3 +268,41 @@ TEST_F(FileUtilsTest, DotsPerInch) {
 
 }  // namespace
 }  // namespace quob::runtime
+
+namespace quob::runtime {
+namespace {
+
+// Under the confinement a name inside the folder is kept and every other name, however
+// written, becomes the stand-in; an open through it lands in the folder.
+TEST_F(FileUtilsTest, ConfinementReplacesNamesOutsideTheFolder) {
+  const std::string folder = root_.string();
+  const std::string stand_in = folder + "/outside";
+  ConfineFilesTo(folder.c_str());
+  struct Case {
+    std::string path;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {folder + "/data.csv", folder + "/data.csv"},
+      {folder + "/sub/../data.csv", folder + "/sub/../data.csv"},
+      {folder + "/../escape.csv", stand_in},
+      {folder + "x/data.csv", stand_in},
+      {folder, stand_in},
+      {"/etc/passwd", stand_in},
+      {"/", stand_in},
+  };
+  char buffer[kPathBufferSize];
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(std::string(ConfinedPath(c.path.c_str(), buffer, sizeof buffer)), c.expected);
+  }
+  std::FILE* stream = OpenFile("/nonexistent-folder/x.txt", kOpenCreate);
+  ASSERT_NE(stream, nullptr);
+  std::fclose(stream);
+  EXPECT_TRUE(fs::exists(stand_in));
+  ConfineFilesTo("");
+  EXPECT_EQ(std::string(ConfinedPath("/etc/passwd", buffer, sizeof buffer)), "/etc/passwd");
+}
+
+}  // namespace
+}  // namespace quob::runtime

@@ -10,11 +10,17 @@
 #include "runtime/file_chooser.h"
 #include "runtime/file_utils.h"
 #include "runtime/search_folders.h"
+#include "runtime/text/formatter.h"
+#include "runtime/units/standard_units.h"
+#include "runtime/units/unit.h"
+#include "runtime/units/unit_output.h"
 #include "runtime/units/window_device.h"
 
 namespace quob::runtime {
 
 namespace {
+
+constexpr int kWriteFailed = 1855;
 
 const char* NoFolder() { return ""; }
 CurrentFolderQuery g_current_folder = NoFolder;
@@ -61,8 +67,26 @@ int FILEDEVICE::GetChar(bool) {
 }
 
 void FILEDEVICE::ReportWriteFailure(int error_number) {
-  if (write_error_ == 0) write_error_ = error_number != 0 ? error_number : EIO;
-  ReportError(1855, opened_name_, std::strerror(error_number));
+  const char* reason = std::strerror(error_number);
+  if (write_error_ == 0) {
+    write_error_ = error_number != 0 ? error_number : EIO;
+    char text[kUnitPathSize];
+    GetMessageText(kWriteFailed, text, sizeof text);
+    char message[2 * kUnitPathSize];
+    FormatString(message, sizeof message, text, static_cast<const char*>(opened_name_), reason);
+    std::fprintf(stderr, "## %s\n", message);
+  }
+  UNIT* current = GetOutputUnit();
+  if (current != nullptr && current->device == this) {
+    UNIT* output = ResolveUnitAlias(FindUnit(GetUnitTable(), "OUTPUT", kFindOrCreate));
+    SetOutputUnit(output != nullptr && output->device != this ? output : nullptr);
+  }
+  ReportError(kWriteFailed, opened_name_, reason);
+}
+
+void FILEDEVICE::Flush() {
+  if (Stream() == nullptr || !(mode_ & kModeWrite)) return;
+  if (std::fflush(Stream()) != 0) ReportWriteFailure(errno);
 }
 
 void FILEDEVICE::CommitReplacement() {
@@ -110,7 +134,8 @@ void FILEDEVICE::Close() {
 
 void FILEDEVICE::RemoveFile() {
   const char* path = name_buffer_ != nullptr ? name_buffer_ : opened_name_;
-  if (std::remove(path) != 0) ReportError(1836, path);
+  char stand_in[kUnitPathSize];
+  if (std::remove(ConfinedPath(path, stand_in, sizeof stand_in)) != 0) ReportError(1836, path);
 }
 
 void FILEDEVICE::SetName(const char* path) {

@@ -35,6 +35,7 @@ class FILEDEVICE : public UNITDEVICE {
   void CommitReplacement() override;
   void DiscardReplacement() override;
   int WriteError() const override { return write_error_; }
+  void Flush() override;
 
   void Rewind() override;
   int Seek(std::int64_t offset, int whence) override;
@@ -63,6 +64,9 @@ class FILEDEVICE : public UNITDEVICE {
   //! Given-back bytes not yet read.
   std::size_t GivenBackLeft() const { return given_back_.size() - given_back_next_; }
   void DropGivenBack();
+  //! Error 1855. The first failure since the open is told on the standard error stream as
+  //! well, and the message never goes to this device: to the run's output instead, or, when
+  //! this is the run's output, to the standard error stream alone.
   void ReportWriteFailure(int error_number);
 
   //! Closes the stream, with the replacement committed (error 1855 when it fails) or dropped.

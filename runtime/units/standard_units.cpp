@@ -81,6 +81,19 @@ void ReleaseAllUnits() {
   g_printer = g_screen = g_keyboard = nullptr;
 }
 
+bool FlushAllUnits() {
+  bool flushed = true;
+  for (UNIT* unit = g_table.first; unit != nullptr; unit = unit->next) {
+    if (unit->alias != nullptr || unit->device == nullptr) continue;
+    try {
+      unit->device->Flush();
+    } catch (int) {
+      flushed = false;  // reported; the other units are still flushed
+    }
+  }
+  return flushed;
+}
+
 UNIT* PrinterUnit() { return g_printer; }
 UNIT* ScreenUnit() { return g_screen; }
 UNIT* KeyboardUnit() { return g_keyboard; }

@@ -12,6 +12,9 @@ UnitTable* GetUnitTable();
 void CreateStandardUnits();
 //! Releases every unit of the table and empties it (tests and the end of the program).
 void ReleaseAllUnits();
+//! Hands every unit's buffered writes on to the system, so that a write that fails is told
+//! while the run can still say so; false when any failed (each is error 1855).
+bool FlushAllUnits();
 
 UNIT* PrinterUnit();   //!< the PRINTER unit, or null before CreateStandardUnits
 UNIT* ScreenUnit();    //!< the SCREEN unit

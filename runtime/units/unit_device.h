@@ -107,6 +107,9 @@ class UNITDEVICE : public TEXTINPUT, public TEXTOUTPUT {
   virtual void DiscardReplacement() {}
   //! The system error of the first write that failed since the device was opened; 0 none.
   virtual int WriteError() const { return 0; }
+  //! Hands what is buffered for writing on to the system (error 1855 when it cannot);
+  //! nothing for devices that do not buffer.
+  virtual void Flush() {}
 
   int Mode() const { return mode_; }
   UNIT* Owner() const { return owner_; }

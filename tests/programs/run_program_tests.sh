@@ -107,9 +107,21 @@ run_quob "$work/cli" -run self.out
 if [[ $status == 1 && $(cat "$work/cli/self.out") == "* a program named like its output" ]]; then pass
 else fail "output named as the program" "exit status $status"; fi
 
-# -run without files runs nothing and succeeds; switches match without case.
-run_quob "$work/cli" -RUN
-if [[ $status == 0 ]]; then pass; else fail "run without files" "exit status $status"; fi
+# Switches match without case; -run without files, an unknown switch and a program name
+# beginning with "-" (taken for a switch) are faults of the command line: status 1, the
+# fault on standard error, nothing run. With its folder written such a name runs.
+printf '* a program named with a leading dash\n' >"$work/cli/-lead.qpf"
+printf '* first\n' >"$work/cli/one.qpf"
+for line in "-RUN" "-run -nosuch one.qpf" "-run -lead.qpf" "-Run -dat.qpf"; do
+  rm -f "$work/cli/one.out" "$work/cli/-lead.out"
+  read -r -a words <<<"$line"
+  run_quob "$work/cli" "${words[@]}"
+  if [[ $status == 1 ]] && grep -q '^quob: ' "$work/stderr" && grep -q '^Usage: quob' "$work/stderr" &&
+    [[ ! -e "$work/cli/one.out" && ! -e "$work/cli/-lead.out" ]]; then pass
+  else fail "command line $line" "exit status $status ($(head -c 300 "$work/stderr"))"; fi
+done
+run_quob "$work/cli" -run ./-lead.qpf
+if [[ $status == 0 && -f "$work/cli/-lead.out" ]]; then pass; else fail "a leading dash with its folder" "exit status $status"; fi
 
 # The settings file is read (BATCH names the output's extension) and never written.
 printf 'BATCH=log\nEDITSIZE=14\n' >"$XDG_CONFIG_HOME/Velmor/QUOB.conf"
