@@ -146,6 +146,9 @@ const double* SimplexRun(SimplexState& s, Optimizer& o, LineFunction f, void* co
       }
     }
     r = RankVertices(s);
+    // No vertex of the whole round has a value: neither the moves nor a jiggle about the
+    // best vertex can find one, so the search ends unconverged.
+    if (!Valid(s.values[r.best])) break;
     const double* b = s.Vertex(r.best);
     std::int64_t k = 0;
     for (std::int64_t v = 0; v <= n && k < n; ++v) {

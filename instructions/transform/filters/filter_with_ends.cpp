@@ -14,19 +14,46 @@ namespace {
 
 // Weights that move each unavailable term's weight to the nearest available lags.
 void RepeatWeights(const language::LagPolynomial& f, const std::vector<char>& ok, std::vector<double>& u) {
+  const auto distance = [&](std::int64_t j, std::int64_t k) { return std::llabs(f.lags[j] - f.lags[k]); };
+  bool increasing = true;
+  for (std::int64_t k = 1; k < f.count && increasing; ++k) increasing = f.lags[k] > f.lags[k - 1];
+  if (increasing) {
+    // With the lags in increasing order the nearest available lags of k are the nearest
+    // available positions on either side of it: one sweep, the right one found by a
+    // pointer that only moves on (the weights are added in the same order as by the
+    // search below: the same sums).
+    std::int64_t l = -1, r = 0;
+    for (std::int64_t k = 0; k < f.count; ++k) {
+      if (ok[static_cast<std::size_t>(k)]) {
+        l = k;
+        continue;
+      }
+      if (r <= k) {
+        r = k + 1;
+        while (r < f.count && !ok[static_cast<std::size_t>(r)]) ++r;
+      }
+      const bool has_l = l >= 0, has_r = r < f.count;
+      const std::int64_t dl = has_l ? distance(l, k) : 0, dr = has_r ? distance(r, k) : 0;
+      const bool use_l = has_l && (!has_r || dl <= dr), use_r = has_r && (!has_l || dr <= dl);
+      const double share = f.coefficients[k] / static_cast<double>((use_l ? 1 : 0) + (use_r ? 1 : 0));
+      if (use_l) u[static_cast<std::size_t>(l)] += share;
+      if (use_r) u[static_cast<std::size_t>(r)] += share;
+    }
+    return;
+  }
   for (std::int64_t k = 0; k < f.count; ++k) {
     if (ok[static_cast<std::size_t>(k)]) continue;
     std::int64_t best = -1;
     for (std::int64_t j = 0; j < f.count; ++j)
       if (ok[static_cast<std::size_t>(j)]) {
-        const std::int64_t dist = std::llabs(f.lags[j] - f.lags[k]);
+        const std::int64_t dist = distance(j, k);
         if (best < 0 || dist < best) best = dist;
       }
     std::int64_t ties = 0;
     for (std::int64_t j = 0; j < f.count; ++j)
-      if (ok[static_cast<std::size_t>(j)] && std::llabs(f.lags[j] - f.lags[k]) == best) ++ties;
+      if (ok[static_cast<std::size_t>(j)] && distance(j, k) == best) ++ties;
     for (std::int64_t j = 0; j < f.count; ++j)
-      if (ok[static_cast<std::size_t>(j)] && std::llabs(f.lags[j] - f.lags[k]) == best)
+      if (ok[static_cast<std::size_t>(j)] && distance(j, k) == best)
         u[static_cast<std::size_t>(j)] += f.coefficients[k] / static_cast<double>(ties);
   }
 }
