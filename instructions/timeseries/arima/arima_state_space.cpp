@@ -156,8 +156,8 @@ std::int64_t SteadyStateLimit(ArimaModel& m) {
 
 // The Kalman filter of a fully observed range for the companion form, written out: the
 // prediction uses the shift structure of the transition (only the AR lags with a
-// coefficient enter its last row), the variances are formed on the lower triangle and
-// mirrored, and the variance stops being propagated once it has settled, as the engine
+// coefficient enter its last row), the variances are formed and read on their lower
+// triangles alone, and the variance stops being propagated once it has settled, as the engine
 // does with its covariance limit. Fills out with v/sqrt(f) and the engine's accumulators
 // with the likelihood sums.
 bool CompanionFilter(ArimaModel& m, const ArimaArray& z, ArimaArray& out) {
@@ -191,10 +191,10 @@ bool CompanionFilter(ArimaModel& m, const ArimaArray& z, ArimaArray& out) {
     for (std::int64_t i = 0; i + 1 < r; ++i) xp[static_cast<std::size_t>(i)] = x[static_cast<std::size_t>(i + 1)];
     if (r > 0) xp[R - 1] = last;
     if (!settled) {
-      // Pp = (T P) T' + Q on the lower triangle, mirrored.
+      // Pp = (T P) T' + Q on the lower triangle.
       for (std::int64_t j = 0; j < r; ++j) {
         double v = 0;
-        for (const std::int64_t l : lags) v += a[l] * P[static_cast<std::size_t>(r - l + j * r)];
+        for (const std::int64_t l : lags) v += a[l] * P[static_cast<std::size_t>(r - l >= j ? r - l + j * r : j + (r - l) * r)];
         last_row[static_cast<std::size_t>(j)] = v;
       }
       double change = 0;
@@ -208,7 +208,7 @@ bool CompanionFilter(ArimaModel& m, const ArimaArray& z, ArimaArray& out) {
             for (const std::int64_t l : lags) v += a[l] * last_row[static_cast<std::size_t>(r - l)];
           }
           v += m.noise[static_cast<std::size_t>(numerics::PackedIndex(i, j))];
-          Pp[static_cast<std::size_t>(i + j * r)] = Pp[static_cast<std::size_t>(j + i * r)] = v;
+          Pp[static_cast<std::size_t>(i + j * r)] = v;
         }
       }
       f = Pp[0];
@@ -219,10 +219,13 @@ bool CompanionFilter(ArimaModel& m, const ArimaArray& z, ArimaArray& out) {
         previous[static_cast<std::size_t>(i)] = Pp[static_cast<std::size_t>(i)];
         gain[static_cast<std::size_t>(i)] = g;
       }
-      for (std::int64_t j = 0; j < r; ++j)
-        for (std::int64_t i = j; i < r; ++i)
-          P[static_cast<std::size_t>(i + j * r)] = P[static_cast<std::size_t>(j + i * r)] =
-              Pp[static_cast<std::size_t>(i + j * r)] - Pp[static_cast<std::size_t>(i)] * Pp[static_cast<std::size_t>(j)] / f;
+      for (std::int64_t j = 0; j < r; ++j) {
+        const double pj = Pp[static_cast<std::size_t>(j)];
+        double* __restrict pc = P.data() + j * r;
+        const double* __restrict ppc = Pp.data() + j * r;
+        const double* __restrict p0 = Pp.data();
+        for (std::int64_t i = j; i < r; ++i) pc[i] = ppc[i] - p0[i] * pj / f;
+      }
       settled = t > m.start && change <= 1e-13 * f;
       log_f = std::log(f);
       inv_sqrt_f = 1.0 / std::sqrt(f);
