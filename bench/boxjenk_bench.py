@@ -130,4 +130,9 @@ if shutil.which("Rscript"):
 outliers, out = quob_time("air.csv", "Z", "DIFFS=1, SDIFFS=1, MA=1, SMA=1, OUT=ALL", calendar,
                           "DIFFS=1, SDIFFS=1, MA=1, SMA=1, MAXL")
 print(f"{'quob OUT=ALL':12s} {outliers * 1000:9.1f} ms  log likelihood {out[0]}  regression items and ARMA {out[1]}")
+# The airline model by simulated annealing, default iterations (ours alone; a seed makes
+# the run repeatable).
+annealing, out = quob_time("air.csv", "Z", "DIFFS=1, SDIFFS=1, MA=1, SMA=1, MAXL, METHOD=ANNEALING",
+                           "SEED 12345\n" + calendar, "DIFFS=1, SDIFFS=1, MA=1, SMA=1, MAXL")
+print(f"{'quob ANNEALING':12s} {annealing * 1000:9.1f} ms  log likelihood {out[0]}")
 shutil.rmtree(work)

@@ -40,18 +40,17 @@ for t in range(m5):
 np.savetxt(os.path.join(work, "r5.csv"), y5, delimiter=",", header="X1,X2,X3,X4,X5", comments="", fmt="%.12g")
 
 
-def run_quob(method, repeats=5, data="r.csv", names="R", options=""):
+def run_quob(method, repeats=5, data="r.csv", names="R", options="", median=False):
     path = os.path.join(work, "g.qpf")
     with open(path, "w") as f:
         f.write(f"OPEN DATA {data}\nDATA(FORMAT=CSV,ORG=COL) / {names}\n"
                 f"GARCH(METHOD={method}, NOPRINT{options}) / {names}\nDISPLAY %LOGL %ITERS\n")
-    best = None
+    times = []
     for _ in range(repeats):
         start = time.perf_counter()
         subprocess.run([quob, "-run", "g.qpf"], cwd=work, check=True)
-        elapsed = time.perf_counter() - start
-        best = elapsed if best is None else min(best, elapsed)
-    return best, open(os.path.join(work, "g.out")).read().split()
+        times.append(time.perf_counter() - start)
+    return (float(np.median(times)) if median else min(times)), open(os.path.join(work, "g.out")).read().split()
 
 
 evaluate, _ = run_quob("EVA")
@@ -77,4 +76,31 @@ names5 = "X1 X2 X3 X4 X5"
 evaluate, _ = run_quob("EVA", 3, "r5.csv", names5, ", MV=DCC")
 total, out = run_quob("BFGS", 3, "r5.csv", names5, ", MV=DCC")
 print(f"DCC, 5 series x 5,000: quob {(total - evaluate) * 1000:8.1f} ms  log likelihood {out[0]}  iterations {out[1]}")
+
+# GARCH(1,1) on 50,000 returns, medians of 5 runs for each tool (numerical derivatives).
+n50 = 50000
+y50 = np.empty(n50)
+h, e = c / (1 - a - b), 0.0
+for t in range(n50):
+    h = c + a * e * e + b * h
+    e = np.sqrt(h) * rng.standard_normal()
+    y50[t] = mu + e
+with open(os.path.join(work, "r50.csv"), "w") as f:
+    f.write("R\n" + "".join(f"{v!r}\n" for v in y50))
+evaluate, _ = run_quob("EVA", 5, "r50.csv", median=True)
+total, logl = run_quob("BFGS", 5, "r50.csv", median=True)
+ours50 = max(total - evaluate, 1e-6)
+print(f"n = 50,000: quob {ours50 * 1000:8.1f} ms (median)  log likelihood {logl[0]}")
+if shutil.which("gretlcli"):
+    script = os.path.join(work, "g50.inp")
+    with open(script, "w") as f:
+        f.write(f'open "{work}/r50.csv" --quiet\nmatrix t = zeros(5, 1)\nloop i = 1..5 --quiet\n  set stopwatch\n'
+                "  garch 1 1 ; R const --quiet\n  t[i] = $stopwatch\nendloop\n"
+                'printf "GRETL %.6f %.4f\\n", quantile(t, 0.5), $lnl\n')
+    out = subprocess.run(["gretlcli", "-b", script], capture_output=True, text=True).stdout
+    line = [s for s in out.splitlines() if s.startswith("GRETL")]
+    if line:
+        _, seconds, lnl = line[-1].split()
+        print(f"n = 50,000: gretl {float(seconds) * 1000:8.1f} ms (median)  log likelihood {lnl}  "
+              f"ours / gretl {ours50 / float(seconds):.2f}")
 shutil.rmtree(work)

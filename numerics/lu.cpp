@@ -78,6 +78,61 @@ void LUDecompose(std::int16_t* status, double* a, std::int64_t n, std::int64_t* 
   }
 }
 
+void LUDecomposeSparse(std::int16_t* status, double* a, std::int64_t n, std::int64_t* perm, double* scale,
+                       std::int32_t* sign, std::int64_t* nonzero) {
+  *status = 1;
+  *sign = 1;
+  for (std::int64_t k = 0; k < n; ++k) perm[k] = k;
+  const double rho_max = RowScales(a, n, scale, status);
+  const double tol = runtime::NumericTolerance;
+  for (std::int64_t l = 0; l < n; ++l) {
+    double* col = a + l * n;
+    // The rows of U's column l that are not zero, in increasing order: the only terms of
+    // the column's later sums with a factor other than zero.
+    std::int64_t count = 0;
+    for (std::int64_t m = 0; m < l; ++m) {
+      double sum = col[m];
+      for (std::int64_t k = 0; k < count; ++k) {
+        const std::int64_t i = nonzero[k];
+        const double f = a[m + i * n];
+        if (f != 0.0) sum -= f * col[i];
+      }
+      col[m] = sum;
+      if (sum != 0.0) nonzero[count++] = m;
+    }
+    double best = 0.0;
+    std::int64_t p = l;
+    for (std::int64_t m = l; m < n; ++m) {
+      double sum = col[m];
+      for (std::int64_t k = 0; k < count; ++k) {
+        const std::int64_t j = nonzero[k];
+        const double f = a[m + j * n];
+        if (f != 0.0) sum -= f * col[j];
+      }
+      col[m] = sum;
+      const double weight = std::fabs(sum) * scale[m];
+      if (weight >= best) {
+        best = weight;
+        p = m;
+      }
+    }
+    if (std::fabs(col[p]) > rho_max * tol) {
+      if (p != l) {
+        SwapRows(a, n, p, l);
+        std::swap(perm[p], perm[l]);
+        std::swap(scale[p], scale[l]);
+        *sign = -*sign;
+      }
+    } else {
+      *status = 0;
+    }
+    if (l != n - 1) {
+      const double f = col[l] != 0.0 ? 1.0 / col[l] : 0.0;
+      for (std::int64_t m = l + 1; m < n; ++m) col[m] *= f;
+    }
+  }
+}
+
 namespace {
 
 // Solves L U x = work (unit lower L) in place.

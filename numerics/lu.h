@@ -10,6 +10,13 @@ namespace quob::numerics {
 void LUDecompose(std::int16_t* status, double* a, std::int64_t n, std::int64_t* perm,
                  double* scale, std::int32_t* sign);
 
+//! LUDecompose for a sparse A: the same factors, pivots and status bit for bit, skipping the
+//! terms of the sums whose factor is zero. Exact when A holds no negative zero and no
+//! infinity (a sum can then never be a negative zero, so taking away a zero term leaves it
+//! as it is); cheap when the columns of the factors stay sparse. work: n integers.
+void LUDecomposeSparse(std::int16_t* status, double* a, std::int64_t n, std::int64_t* perm, double* scale,
+                       std::int32_t* sign, std::int64_t* work);
+
 //! Solves A x = b (or A'x = b when transposed) from the LUDecompose factors; b
 //! becomes x; components over a zero diagonal of U are 0.
 void LUSolve(const double* a, double* b, std::int64_t n, const std::int64_t* perm, double* work,

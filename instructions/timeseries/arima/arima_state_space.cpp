@@ -104,7 +104,10 @@ bool StationaryVariance(ArimaModel& m, const std::vector<double>& a) {
   std::int32_t sign = 0;
   m.perm.assign(static_cast<std::size_t>(size), 0);
   m.scale.assign(static_cast<std::size_t>(size), 0.0);
-  numerics::LUDecompose(&status, M.data(), size, m.perm.data(), m.scale.data(), &sign);
+  // M is I less the products of T's few nonzeros, with no negative zero: the sparse
+  // elimination gives the dense one's factors bit for bit.
+  m.lyapunov_rows.resize(static_cast<std::size_t>(size));
+  numerics::LUDecomposeSparse(&status, M.data(), size, m.perm.data(), m.scale.data(), &sign, m.lyapunov_rows.data());
   if (status == 0) return false;
   std::vector<double> work(static_cast<std::size_t>(size));
   numerics::LUSolve(M.data(), b.data(), size, m.perm.data(), work.data(), false);
@@ -152,9 +155,11 @@ std::int64_t SteadyStateLimit(ArimaModel& m) {
 }
 
 // The Kalman filter of a fully observed range for the companion form, written out: the
-// prediction uses the shift structure of the transition, the variance stops being
-// propagated once it has settled, as the engine does with its covariance limit. Fills
-// out with v/sqrt(f) and the engine's accumulators with the likelihood sums.
+// prediction uses the shift structure of the transition (only the AR lags with a
+// coefficient enter its last row), the variances are formed and read on their lower
+// triangles alone, and the variance stops being propagated once it has settled, as the engine
+// does with its covariance limit. Fills out with v/sqrt(f) and the engine's accumulators
+// with the likelihood sums.
 bool CompanionFilter(ArimaModel& m, const ArimaArray& z, ArimaArray& out) {
   const std::int64_t r = m.r;
   KalmanModel& k = m.kalman;
@@ -168,34 +173,42 @@ bool CompanionFilter(ArimaModel& m, const ArimaArray& z, ArimaArray& out) {
   for (std::int64_t i = 0; i < r; ++i)
     for (std::int64_t j = 0; j < r; ++j) P[static_cast<std::size_t>(i + j * r)] = numerics::SymmetricAt(m.initial.data(), i, j);
   const double* a = m.ar_row.data();
+  // A zero coefficient's terms add zeros to sums that start at +0, which leaves them as
+  // they are: they are skipped.
+  std::vector<std::int64_t> lags;
+  for (std::int64_t l = 1; l <= r; ++l)
+    if (a[l] != 0.0) lags.push_back(l);
   double ssr = 0, logdet = 0, f = m.variance, log_f = std::log(f), inv_sqrt_f = 1.0 / std::sqrt(f);
   std::int64_t count = 0;
   bool settled = r == 0;
-  std::vector<double>& tp = k.tmp;
-  std::vector<double>& previous = k.pc;  // the first column of the last Pp
+  std::vector<double>& last_row = k.tmp;  // the last row of T P (its other rows are P's shifted up)
+  std::vector<double>& previous = k.pc;   // the first column of the last Pp
   std::fill(previous.begin(), previous.end(), 0.0);
   for (std::int64_t t = m.start; t <= m.end; ++t) {
     // xp = T x.
     double last = 0;
-    for (std::int64_t l = 1; l <= r; ++l) last += a[l] * x[R - static_cast<std::size_t>(l)];
+    for (const std::int64_t l : lags) last += a[l] * x[R - static_cast<std::size_t>(l)];
     for (std::int64_t i = 0; i + 1 < r; ++i) xp[static_cast<std::size_t>(i)] = x[static_cast<std::size_t>(i + 1)];
     if (r > 0) xp[R - 1] = last;
     if (!settled) {
-      // TP (rows of P shifted up, last row the a-combination), then Pp = TP T' + Q.
+      // Pp = (T P) T' + Q on the lower triangle.
       for (std::int64_t j = 0; j < r; ++j) {
-        for (std::int64_t i = 0; i + 1 < r; ++i) tp[static_cast<std::size_t>(i + j * r)] = P[static_cast<std::size_t>(i + 1 + j * r)];
         double v = 0;
-        for (std::int64_t l = 1; l <= r; ++l) v += a[l] * P[static_cast<std::size_t>(r - l + j * r)];
-        tp[static_cast<std::size_t>(r - 1 + j * r)] = v;
+        for (const std::int64_t l : lags) v += a[l] * P[static_cast<std::size_t>(r - l >= j ? r - l + j * r : j + (r - l) * r)];
+        last_row[static_cast<std::size_t>(j)] = v;
       }
       double change = 0;
       for (std::int64_t i = 0; i < r; ++i) {
         for (std::int64_t j = 0; j <= i; ++j) {
-          double v = j + 1 < r ? tp[static_cast<std::size_t>(i + (j + 1) * r)] : 0.0;
-          if (j + 1 >= r)
-            for (std::int64_t l = 1; l <= r; ++l) v += a[l] * tp[static_cast<std::size_t>(i + (r - l) * r)];
+          double v;
+          if (j + 1 < r) {
+            v = i + 1 < r ? P[static_cast<std::size_t>(i + 1 + (j + 1) * r)] : last_row[static_cast<std::size_t>(j + 1)];
+          } else {
+            v = 0.0;
+            for (const std::int64_t l : lags) v += a[l] * last_row[static_cast<std::size_t>(r - l)];
+          }
           v += m.noise[static_cast<std::size_t>(numerics::PackedIndex(i, j))];
-          Pp[static_cast<std::size_t>(i + j * r)] = Pp[static_cast<std::size_t>(j + i * r)] = v;
+          Pp[static_cast<std::size_t>(i + j * r)] = v;
         }
       }
       f = Pp[0];
@@ -206,9 +219,13 @@ bool CompanionFilter(ArimaModel& m, const ArimaArray& z, ArimaArray& out) {
         previous[static_cast<std::size_t>(i)] = Pp[static_cast<std::size_t>(i)];
         gain[static_cast<std::size_t>(i)] = g;
       }
-      for (std::int64_t j = 0; j < r; ++j)
-        for (std::int64_t i = 0; i < r; ++i)
-          P[static_cast<std::size_t>(i + j * r)] = Pp[static_cast<std::size_t>(i + j * r)] - Pp[static_cast<std::size_t>(i)] * Pp[static_cast<std::size_t>(j)] / f;
+      for (std::int64_t j = 0; j < r; ++j) {
+        const double pj = Pp[static_cast<std::size_t>(j)];
+        double* __restrict pc = P.data() + j * r;
+        const double* __restrict ppc = Pp.data() + j * r;
+        const double* __restrict p0 = Pp.data();
+        for (std::int64_t i = j; i < r; ++i) pc[i] = ppc[i] - p0[i] * pj / f;
+      }
       settled = t > m.start && change <= 1e-13 * f;
       log_f = std::log(f);
       inv_sqrt_f = 1.0 / std::sqrt(f);
@@ -309,8 +326,9 @@ bool ArmaStateSpace(ArimaModel& m) {
     return true;
   }
   if (!StationaryVariance(m, a)) return false;
-  // Without gaps the filter stops propagating the variance once it has settled.
-  m.kalman.covariance_limit = m.mask == nullptr && !m.has_missing ? SteadyStateLimit(m) : 0;
+  // Without gaps the filter stops propagating the variance once it has settled: the
+  // companion filter finds the entry itself, the engine is told it.
+  m.kalman.covariance_limit = m.mask == nullptr && !m.has_missing && m.engine_filter ? SteadyStateLimit(m) : 0;
   return true;
 }
 

@@ -58,11 +58,103 @@ std::vector<double> OuterProducts(GarchRun& run) {
   return w;
 }
 
+// Derivative i from the per-entry values of the formula's points (a value that is missing
+// or infinite gives 0).
+void DifferenceColumn(GarchRun& run, std::int64_t i, std::int32_t order, const double* base, const double* plus,
+                      const double* minus, const double* plus2, const double* minus2) {
+  double* column = run.Derivative(i);
+  const double h = run.record.derivative_steps()[i];
+  const std::int64_t len = run.model->Length();
+  for (std::int64_t t = 0; t < len; ++t) {
+    double d;
+    if (order == 2) d = (plus[t] - minus[t]) / (2 * h);
+    else if (order == 3) d = (8 * plus[t] - plus2[t] - 8 * minus[t] + minus2[t]) / (12 * h);
+    else d = (plus[t] - base[t]) / h;
+    if (!runtime::IsValidValue(d) || !std::isfinite(d)) d = 0;
+    column[t] = d;
+  }
+}
+
+// The points of the difference formula of parameter i, in the order of its passes.
+int FormulaPoints(std::int32_t order) { return order == 3 ? 4 : (order == 2 ? 2 : 1); }
+double FormulaPoint(double xi, double h, int r) {
+  switch (r) {
+    case 0: return xi + h;
+    case 1: return xi - h;
+    case 2: return xi + 2 * h;
+    default: return xi - 2 * h;
+  }
+}
+
+// The numerical derivatives by one pass of the likelihood per point: the base, then each
+// parameter's points (each point's entries into the array of its place in the formula, so
+// that an evaluation that stops early leaves the previous parameter's values behind).
+void SeparateDifferences(GarchRun& run, std::vector<double>& x, std::int32_t order) {
+  const std::int64_t n = run.record.n;
+  const auto L = static_cast<std::size_t>(run.model->Length());
+  std::vector<double>* arrays[] = {&run.plus, &run.minus, &run.plus2, &run.minus2};
+  run.base.assign(L, runtime::MissingValue());
+  for (auto* v : arrays) v->assign(L, runtime::MissingValue());
+  GarchObjective(run, x.data(), run.base.data());
+  for (std::int64_t i = 0; i < n; ++i) {
+    const double h = run.record.derivative_steps()[i];
+    const double xi = x[static_cast<std::size_t>(i)];
+    for (int r = 0; r < FormulaPoints(order); ++r) {
+      x[static_cast<std::size_t>(i)] = FormulaPoint(xi, h, r);
+      GarchObjective(run, x.data(), arrays[r]->data());
+    }
+    x[static_cast<std::size_t>(i)] = xi;
+    DifferenceColumn(run, i, order, run.base.data(), run.plus.data(), run.minus.data(), run.plus2.data(),
+                     run.minus2.data());
+  }
+}
+
+// The same derivatives from every point's likelihood in one pass over the data (the model's
+// lanes), where the model runs its vectors side by side; false, with nothing done, elsewhere.
+// What a separate pass would have left of an earlier point in its array is copied to the
+// entries a point that stopped early did not reach.
+bool OnePassDifferences(GarchRun& run, const std::vector<double>& x, std::int32_t order) {
+  Optimizer& o = run.record;
+  const std::int64_t n = o.n, len = run.model->Length();
+  const int per = FormulaPoints(order);
+  const std::int64_t lanes = 1 + per * n;
+  std::vector<double>& points = run.lane_points;
+  points.resize(static_cast<std::size_t>(lanes * n));
+  for (std::int64_t l = 0; l < lanes; ++l) std::copy(x.begin(), x.end(), points.begin() + l * n);
+  for (std::int64_t i = 0; i < n; ++i)
+    for (int r = 0; r < per; ++r)
+      points[static_cast<std::size_t>((1 + i * per + r) * n + i)] = FormulaPoint(x[static_cast<std::size_t>(i)], o.derivative_steps()[i], r);
+  std::vector<double>& values = run.lane_values;
+  values.resize(static_cast<std::size_t>(lanes * len));
+  std::vector<double*> outs(static_cast<std::size_t>(lanes));
+  for (std::int64_t l = 0; l < lanes; ++l) outs[static_cast<std::size_t>(l)] = values.data() + l * len;
+  std::vector<double> sums(static_cast<std::size_t>(lanes));
+  std::vector<std::int64_t> written(static_cast<std::size_t>(lanes));
+  if (!run.model->MinusLogLikelihoods(points.data(), n, lanes, outs.data(), sums.data(), written.data())) return false;
+  o.function_calls += lanes;
+  const double missing = runtime::MissingValue();
+  for (std::int64_t l = 0; l < lanes; ++l) {
+    // The lane of the same array before this one: the previous parameter's point in it.
+    const std::int64_t before = l == 0 ? -1 : l - per;
+    double* out = outs[static_cast<std::size_t>(l)];
+    const std::int64_t from = written[static_cast<std::size_t>(l)];
+    if (before < 1) std::fill(out + from, out + len, missing);
+    else std::copy(outs[static_cast<std::size_t>(before)] + from, outs[static_cast<std::size_t>(before)] + len, out + from);
+  }
+  for (std::int64_t i = 0; i < n; ++i) {
+    const auto at = [&](int r) { return outs[static_cast<std::size_t>(1 + i * per + std::min(r, per - 1))]; };
+    DifferenceColumn(run, i, order, outs[0], at(0), at(1), at(2), at(3));
+  }
+  return true;
+}
+
 }  // namespace
 
 double GarchObjective(GarchRun& run, const double* x, double* out) {
   if (run.binding.n > 0) estimation::ParmsetStore(run.binding, x);
   ++run.record.function_calls;
+  double value = 0;
+  if (run.model->MinusLogLikelihoods(x, run.k, 1, &out, &value, nullptr)) return value;
   return run.model->MinusLogLikelihood(x, out);
 }
 
@@ -83,42 +175,17 @@ void GarchDerivatives(GarchRun& run, bool first, bool bhhh, bool initial_steps) 
       for (std::int64_t j = 0; j <= i; ++j) W[numerics::PackedIndex(i, j)] = run.hessian[static_cast<std::size_t>(i + j * n)];
   if ((bhhh || diagonal) && W != nullptr) std::fill_n(W, o.PackedSize(), 0.0);
   std::fill_n(o.g(), n, 0.0);
-  const auto L = static_cast<std::size_t>(len);
-  for (auto* v : {&run.base, &run.plus, &run.minus, &run.plus2, &run.minus2}) v->assign(L, runtime::MissingValue());
   if (run.analytic) {
+    run.base.assign(static_cast<std::size_t>(len), runtime::MissingValue());
     ++o.function_calls;
     if (!m.AnalyticScores(x.data(), run.derivatives.data(), run.base.data()))
       std::fill(run.derivatives.begin(), run.derivatives.end(), 0.0);
-  } else {
-    GarchObjective(run, x.data(), run.base.data());
+  } else if (!OnePassDifferences(run, x, order)) {
+    SeparateDifferences(run, x, order);
   }
+  const auto L = static_cast<std::size_t>(len);
   for (std::int64_t i = 0; i < n; ++i) {
-    double* column = run.Derivative(i);
-    if (!run.analytic) {
-      const double h = o.derivative_steps()[i];
-      const double xi = x[static_cast<std::size_t>(i)];
-      x[static_cast<std::size_t>(i)] = xi + h;
-      GarchObjective(run, x.data(), run.plus.data());
-      if (order >= 2) {
-        x[static_cast<std::size_t>(i)] = xi - h;
-        GarchObjective(run, x.data(), run.minus.data());
-      }
-      if (order == 3) {
-        x[static_cast<std::size_t>(i)] = xi + 2 * h;
-        GarchObjective(run, x.data(), run.plus2.data());
-        x[static_cast<std::size_t>(i)] = xi - 2 * h;
-        GarchObjective(run, x.data(), run.minus2.data());
-      }
-      x[static_cast<std::size_t>(i)] = xi;
-      for (std::size_t t = 0; t < L; ++t) {
-        double d;
-        if (order == 2) d = (run.plus[t] - run.minus[t]) / (2 * h);
-        else if (order == 3) d = (8 * run.plus[t] - run.plus2[t] - 8 * run.minus[t] + run.minus2[t]) / (12 * h);
-        else d = (run.plus[t] - run.base[t]) / h;
-        if (!runtime::IsValidValue(d) || !std::isfinite(d)) d = 0;
-        column[t] = d;
-      }
-    }
+    const double* column = run.Derivative(i);
     double gi = 0, wii = 0;
     for (std::size_t t = 0; t < L; ++t) {
       // Entries left out of the likelihood are left out of its gradient.

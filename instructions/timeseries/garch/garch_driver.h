@@ -21,6 +21,15 @@ struct GarchLikelihood {
   virtual std::int64_t Skipped() const { return 0; }
   //! Per-entry +dl(t)/dtheta by an exact analytic evaluator; false when unusable.
   virtual bool AnalyticScores(const double*, double*, double*) { return false; }
+  //! MinusLogLikelihood of `lanes` vectors (vector l at thetas + l stride) in one pass over
+  //! the data, bit for bit what the calls one after another in lane order give and leave:
+  //! values[l] the value of vector l, outs[l] (when given) its per-entry values and
+  //! written[l] how many leading entries were written there (the rest are left as they
+  //! were). False, with nothing done, where the model cannot run its vectors side by side.
+  virtual bool MinusLogLikelihoods(const double*, std::int64_t, std::int64_t, double* const*, double*,
+                                   std::int64_t*) {
+    return false;
+  }
 };
 
 struct GarchRun {
@@ -30,6 +39,7 @@ struct GarchRun {
   std::int64_t k = 0;                   // estimated parameters
   bool analytic = false;                // ANA where the analytic scores are exact
   std::vector<double> base, plus, minus, plus2, minus2;  // per-entry log likelihoods
+  std::vector<double> lane_points, lane_values;          // the vectors of a one-pass gradient and their entries
   std::vector<double> derivatives;      // k columns of the sample length
   std::vector<double> hessian;          // HES, k x k
   //! Groups of parameters tied by integrated variances: the first is set from the others.

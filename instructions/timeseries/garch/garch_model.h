@@ -50,6 +50,9 @@ struct GarchModel final : GarchLikelihood {
   std::vector<double> work;             //!< the constrained parameter copy
   std::vector<double> dh, du2;          //!< analytic stores: dh/dtheta per parameter, du^2/dmu
   double presample = 0;                 //!< S
+  //! Work arrays of MinusLogLikelihoods: the vectors, their coefficients lane by lane and
+  //! the lanes' interleaved stores.
+  std::vector<double> lane_theta, lane_coefficients, lane_h, lane_u2, lane_v, lane_u, lane_work;
 
   std::int64_t Length() const override { return end - start + 1; }
   std::int64_t Skipped() const override { return conditional ? q : 0; }
@@ -78,6 +81,16 @@ struct GarchModel final : GarchLikelihood {
   //! Minus the summed log likelihood (the missing value when an entry gives none);
   //! per-entry log likelihoods into out when given (out[t - start]).
   double MinusLogLikelihood(const double* theta, double* out) override;
+  //! The vectors side by side in one pass (garch_lanes.cpp); false where LanesUsable is.
+  bool MinusLogLikelihoods(const double* thetas, std::int64_t stride, std::int64_t lanes, double* const* outs,
+                           double* values, std::int64_t* written) override;
+  //! True when the likelihood reads nothing but the data and its own stores of the pass: no
+  //! entry formulas, no user density, no live terms and no residual or variance term of the
+  //! entry itself or a later one.
+  bool LanesUsable() const;
+  //! The normal density with a plain mean, on vectors across the lanes, from entry 0 while
+  //! no lane can stop; the entry it stopped before (Length() when it ran through).
+  std::int64_t NormalEntries(std::int64_t lanes, std::int64_t m, const double* c, double* sum, double* const* outs);
   //! True when AnalyticScores is exact for the model: the normal density, a constant (or
   //! no) mean, no asymmetry, no E-GARCH or integrated form and no estimated shape.
   bool AnalyticExact() const { return AnalyticConflict() == nullptr; }
