@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 
+#include "datafiles/little_endian.h"
 #include "runtime/text/formatter.h"
 #include "runtime/missing_value.h"
 
@@ -12,11 +13,6 @@ namespace quob::datafiles {
 namespace {
 
 constexpr std::size_t kLineSize = 600;
-
-// Little-endian bytes of an integer of n bytes.
-void PutLittleEndian(std::uint64_t v, unsigned char* out, std::size_t n) {
-  for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<unsigned char>(v >> (8 * i));
-}
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "datafiles/little_endian.h"
 #include "datafiles/delimited_text_writers.h"
 #include "datafiles/spreadsheets/serial_dates.h"
 #include "runtime/errors/error_report.h"
@@ -51,15 +52,9 @@ void CopyXLS::SetSize(std::int64_t rows, std::int64_t columns) {
     runtime::ReportWarning(kWarningTableCut, static_cast<long>(kMaxRows), static_cast<long>(kMaxColumns));
 }
 
-void CopyXLS::Put16(std::uint16_t v) {
-  cells_.push_back(static_cast<std::uint8_t>(v & 0xFF));
-  cells_.push_back(static_cast<std::uint8_t>(v >> 8));
-}
+void CopyXLS::Put16(std::uint16_t v) { AppendLittleEndian(cells_, v, 2); }
 
-void CopyXLS::PutDouble(double v) {
-  const auto bits = std::bit_cast<std::uint64_t>(v);
-  for (int i = 0; i < 8; ++i) cells_.push_back(static_cast<std::uint8_t>((bits >> (8 * i)) & 0xFF));
-}
+void CopyXLS::PutDouble(double v) { AppendLittleEndianDouble(cells_, v); }
 
 bool CopyXLS::BeginCell(std::uint16_t type, std::uint16_t length, std::int64_t row, std::int64_t column,
                         std::uint16_t xf) {

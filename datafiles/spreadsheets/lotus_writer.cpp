@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdio>
 
+#include "datafiles/little_endian.h"
 #include "datafiles/delimited_text_writers.h"
 #include "datafiles/spreadsheets/serial_dates.h"
 #include "runtime/missing_value.h"
@@ -23,15 +24,9 @@ void CopyWKS::SetSize(std::int64_t rows, std::int64_t columns) {
   columns_ = columns;
 }
 
-void CopyWKS::Put16(std::uint16_t v) {
-  cells_.push_back(static_cast<std::uint8_t>(v & 0xFF));
-  cells_.push_back(static_cast<std::uint8_t>(v >> 8));
-}
+void CopyWKS::Put16(std::uint16_t v) { AppendLittleEndian(cells_, v, 2); }
 
-void CopyWKS::PutDouble(double v) {
-  const auto bits = std::bit_cast<std::uint64_t>(v);
-  for (int i = 0; i < 8; ++i) cells_.push_back(static_cast<std::uint8_t>((bits >> (8 * i)) & 0xFF));
-}
+void CopyWKS::PutDouble(double v) { AppendLittleEndianDouble(cells_, v); }
 
 void CopyWKS::Cell(std::uint16_t type, std::uint16_t length, std::uint8_t format, std::int64_t row,
                    std::int64_t column) {
