@@ -186,6 +186,28 @@ void CellGrid::SetReal(std::int64_t row, std::int64_t column, double value, int 
   PutWhole(row, column, cell);
 }
 
+std::size_t CellGrid::AppendRow(std::int64_t row, std::size_t count) {
+  const auto r = static_cast<std::size_t>(row);
+  row_start_.resize(r + 1, values_.size());  // the rows between have no cells
+  row_length_.resize(r + 1, 0);
+  row_length_[r] = static_cast<std::uint32_t>(count);
+  const std::size_t first = values_.size();
+  values_.resize(first + count, 0.0);
+  tags_.resize(first + count, kTagNone);
+  columns_ = std::max(columns_, static_cast<std::int64_t>(count));
+  return first;
+}
+
+void CellGrid::SetRealAt(std::size_t index, std::int64_t row, std::int64_t column, double value, int kind,
+                         const char* text) {
+  if (!KeepsText(row, column) && runtime::IsValidValue(value)) {
+    tags_[index] = kind == 1 ? kTagCutInteger : kTagCutReal;
+    values_[index] = value;
+    return;
+  }
+  SetReal(row, column, value, kind, text);
+}
+
 void CellGrid::SetInteger(std::int64_t row, std::int64_t column, std::int64_t value, const char* text) {
   GridCell cell;
   cell.type = kGridReal;

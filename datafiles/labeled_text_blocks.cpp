@@ -4,8 +4,10 @@
 // with a given number of rows stops after the line that ends the last of them, and the
 // stream is set back to the start of the next line.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <exception>
+#include <limits>
 #include <new>
 #include <thread>
 #include <utility>
@@ -20,17 +22,21 @@
 namespace quob::datafiles {
 namespace {
 
-inline constexpr unsigned kMaxCutters = 8;
-inline constexpr std::size_t kBlocksPerSlice = 1;  // each thread cuts one source block a round
+inline constexpr unsigned kMaxCutters = 32;
 
+// The threads that cut a round, the reading thread among them: as many as the processors.
 unsigned CutterCount() {
   const unsigned n = platform::UsableProcessorCount();
   return std::clamp(n, 1u, kMaxCutters);
 }
 
-// A round is cut on several threads when each has this much to cut: below it, starting
-// them costs more than they save.
-inline constexpr std::size_t kBytesPerThread = std::size_t{1} << 16;
+// A round holds a source block for each cutter, in slices of a quarter block that the
+// cutters take one after the other, so that a cutter the system holds back delays the round
+// by a slice at most. A round starts a thread for each this many bytes at most, since one
+// costs about as much to start as it takes to cut them (the tests' small blocks give small
+// slices, and a few threads).
+inline constexpr std::size_t kSlicesPerBlock = 4;
+inline constexpr std::size_t kBytesPerThread = 256;
 
 }  // namespace
 
@@ -49,7 +55,8 @@ bool ETableRead::ReadTextAtOnce(TextDataUnitSource& source, CellGrid& grid, Text
   // which cannot be, is read field by field, so that no more of it is read ahead than that.
   if (rows.free && rows.rows > 0 && !source.StreamSeekable()) return false;
   const DelimiterRules rules{source.comma_separates, source.tab_delimited, source.blank_separates};
-  const std::size_t wanted = TextDataUnitSource::BlockSize() * kBlocksPerSlice * CutterCount();
+  const unsigned cutter_count = CutterCount();
+  const std::size_t wanted = TextDataUnitSource::BlockSize() * cutter_count;
   const std::int64_t first_line = source.LineNumber();
   // Room for a cell every 8 bytes and a row every 32: numbers take more than that (untouched
   // room costs no memory), and the grid is then not copied as it grows.
@@ -76,15 +83,34 @@ bool ETableRead::ReadTextAtOnce(TextDataUnitSource& source, CellGrid& grid, Text
   struct Round {
     std::vector<BlockLines> slices;
     std::vector<std::int64_t> starts;  // the stream's position of each slice
+    std::vector<std::size_t> ends;     // the end of each slice in the buffer
+    std::vector<std::exception_ptr> failures;
+    const char* bytes = nullptr;
+    bool last = false;                 // the round ends the text
+    std::atomic<std::size_t> next{0};  // the next slice not yet taken
   };
   Round rounds[2];
-  std::vector<std::size_t> ends;
-  std::vector<std::exception_ptr> failures(CutterCount());
+  const std::size_t slice_bytes = std::max<std::size_t>(TextDataUnitSource::BlockSize() / kSlicesPerBlock, 1);
   std::vector<std::jthread> cutters;  // joined before the rounds go, also when a store throws
 
-  auto join = [&] {
+  // Cuts the slices of the round no one has taken yet.
+  auto cut_slices = [&rules](Round& round) {
+    const std::size_t count = round.ends.size();
+    for (std::size_t k = round.next.fetch_add(1); k < count; k = round.next.fetch_add(1)) {
+      const std::size_t begin = k == 0 ? 0 : round.ends[k - 1];
+      try {
+        CutBlockLines(round.bytes + begin, round.ends[k] - begin, round.last && k + 1 == count, rules,
+                      round.slices[k]);
+      } catch (...) {
+        round.failures[k] = std::current_exception();
+      }
+    }
+  };
+  // The reading thread cuts what is left of the round, then waits for the other cutters.
+  auto join = [&](Round& round) {
+    cut_slices(round);
     cutters.clear();
-    for (std::exception_ptr& failure : failures) {
+    for (std::exception_ptr& failure : round.failures) {
       if (failure) std::rethrow_exception(std::exchange(failure, nullptr));
     }
   };
@@ -102,24 +128,20 @@ bool ETableRead::ReadTextAtOnce(TextDataUnitSource& source, CellGrid& grid, Text
       final = got < wanted;
       whole = final ? size : WholeLinesEnd(buffer.data(), size, false);
     } while (whole == 0 && !final);
-    SplitAtLineEnds(buffer.data(), whole, std::clamp<std::size_t>(whole / kBytesPerThread, 1, failures.size()), ends);
-    round.slices.resize(ends.size());
-    round.starts.assign(ends.size(), offset);
-    for (std::size_t k = 1; k < ends.size(); ++k) round.starts[k] += static_cast<std::int64_t>(ends[k - 1]);
-    const char* bytes = buffer.data();
-    const bool last_round = final;
-    for (std::size_t k = 0; k < ends.size(); ++k) {
-      const std::size_t begin = k == 0 ? 0 : ends[k - 1];
-      auto cut = [&failures, &round, &rules, bytes, begin, end = ends[k], k, last = last_round && k + 1 == ends.size()] {
-        try {
-          CutBlockLines(bytes + begin, end - begin, last, rules, round.slices[k]);
-        } catch (...) {
-          failures[k] = std::current_exception();
-        }
-      };
-      if (ends.size() == 1) cut();
-      else cutters.emplace_back(cut);
-    }
+    const std::size_t slices = std::clamp<std::size_t>(whole / slice_bytes, 1, cutter_count * kSlicesPerBlock);
+    SplitAtLineEnds(buffer.data(), whole, slices, round.ends);
+    const std::size_t count = round.ends.size();
+    round.slices.resize(count);
+    round.failures.assign(count, nullptr);
+    round.starts.assign(count, offset);
+    for (std::size_t k = 1; k < count; ++k) round.starts[k] += static_cast<std::int64_t>(round.ends[k - 1]);
+    round.bytes = buffer.data();
+    round.last = final;
+    round.next.store(0);
+    // The reading thread cuts too, once it has stored the round before.
+    const std::size_t helpers =
+        std::min({count, std::size_t{cutter_count}, std::max<std::size_t>(whole / kBytesPerThread, 1)}) - 1;
+    for (std::size_t t = 0; t < helpers; ++t) cutters.emplace_back([cut_slices, &round] { cut_slices(round); });
     return true;
   };
   // Free format: the row and column of the next field, and whether the rest of the line is
@@ -137,6 +159,29 @@ bool ETableRead::ReadTextAtOnce(TextDataUnitSource& source, CellGrid& grid, Text
       std::size_t c = 0;
       for (std::uint32_t line = 0; line < block.lines; ++line) {
         runtime::PumpMessages(1);
+        if (!rows.free) {  // a line of plain numbers alone makes its row at once
+          const std::size_t first = c;
+          std::size_t end = c;
+          bool numbers = true;
+          for (; end < block.cells.size() && block.cells[end].line == line; ++end) {
+            const BlockCell& cell = block.cells[end];
+            numbers = numbers && (cell.kind == kCellInteger || cell.kind == kCellReal) &&
+                      cell.column == static_cast<std::int32_t>(end - first);
+          }
+          const std::int64_t file_row = row + line;
+          if (numbers && end > first && file_row >= grid.Rows()) {
+            const std::size_t slot = grid.AppendRow(file_row, end - first);
+            const bool pump = file_row > 0 && file_row % 1000 == 0;  // as StorePlainNumber does
+            for (; c < end; ++c) {
+              const BlockCell& cell = block.cells[c];
+              if (pump) runtime::PumpMessages(0);
+              grid.SetRealAt(slot + (c - first), file_row, cell.column, cell.value, cell.kind,
+                             block.texts.data() + cell.text);
+            }
+            options.current_line = file_row;
+            continue;
+          }
+        }
         for (; c < block.cells.size() && block.cells[c].line == line; ++c) {
           const BlockCell& cell = block.cells[c];
           const std::int64_t file_row = row + line;  // the line in the file
@@ -193,12 +238,13 @@ bool ETableRead::ReadTextAtOnce(TextDataUnitSource& source, CellGrid& grid, Text
   std::size_t current = 0;
   bool more = start(rounds[current]);
   while (more) {
-    join();
+    join(rounds[current]);
     more = start(rounds[1 - current]);
     if (!store(rounds[current])) break;
     current = 1 - current;
   }
   if (stopped) {
+    rounds[1 - current].next.store(std::numeric_limits<std::size_t>::max() / 2);
     cutters.clear();  // the round read ahead is not wanted, nor what it failed on
     source.StopRawRead(line_ends, last_line_end, stop_next);
   } else {
