@@ -12,7 +12,7 @@
 namespace quob::datafiles {
 namespace {
 
-// Tags of the value array (NumberAt in the header knows 1 to 4).
+// Tags of the value array (NumberAt in the header knows 1 to 4, SetRealAt 1 and 2).
 constexpr std::uint8_t kTagNone = 0;
 constexpr std::uint8_t kTagCutInteger = 1;  // kind 1 number whose text was dropped
 constexpr std::uint8_t kTagCutReal = 2;     // kind 2 number whose text was dropped
@@ -196,16 +196,6 @@ std::size_t CellGrid::AppendRow(std::int64_t row, std::size_t count) {
   tags_.resize(first + count, kTagNone);
   columns_ = std::max(columns_, static_cast<std::int64_t>(count));
   return first;
-}
-
-void CellGrid::SetRealAt(std::size_t index, std::int64_t row, std::int64_t column, double value, int kind,
-                         const char* text) {
-  if (!KeepsText(row, column) && runtime::IsValidValue(value)) {
-    tags_[index] = kind == 1 ? kTagCutInteger : kTagCutReal;
-    values_[index] = value;
-    return;
-  }
-  SetReal(row, column, value, kind, text);
 }
 
 void CellGrid::SetInteger(std::int64_t row, std::int64_t column, std::int64_t value, const char* text) {

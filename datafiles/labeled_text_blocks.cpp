@@ -30,11 +30,12 @@ unsigned CutterCount() {
   return std::clamp(n, 1u, kMaxCutters);
 }
 
-// A round holds a source block for each cutter, in slices of a quarter block that the
-// cutters take one after the other, so that a cutter the system holds back delays the round
-// by a slice at most. A round starts a thread for each this many bytes at most, since one
+// A round holds a source block for each cutter, at most 8 (two rounds' cells are held at once),
+// in slices of a quarter block that the cutters take one after the other, so that a cutter
+// the system holds back delays the round by a slice at most. A round starts a thread for each this many bytes at most, since one
 // costs about as much to start as it takes to cut them (the tests' small blocks give small
 // slices, and a few threads).
+inline constexpr std::size_t kBlocksPerRound = 8;
 inline constexpr std::size_t kSlicesPerBlock = 4;
 inline constexpr std::size_t kBytesPerThread = 256;
 
@@ -56,7 +57,8 @@ bool ETableRead::ReadTextAtOnce(TextDataUnitSource& source, CellGrid& grid, Text
   if (rows.free && rows.rows > 0 && !source.StreamSeekable()) return false;
   const DelimiterRules rules{source.comma_separates, source.tab_delimited, source.blank_separates};
   const unsigned cutter_count = CutterCount();
-  const std::size_t wanted = TextDataUnitSource::BlockSize() * cutter_count;
+  const std::size_t blocks = std::min<std::size_t>(cutter_count, kBlocksPerRound);
+  const std::size_t wanted = TextDataUnitSource::BlockSize() * blocks;
   const std::int64_t first_line = source.LineNumber();
   // Room for a cell every 8 bytes and a row every 32: numbers take more than that (untouched
   // room costs no memory), and the grid is then not copied as it grows.
@@ -128,7 +130,7 @@ bool ETableRead::ReadTextAtOnce(TextDataUnitSource& source, CellGrid& grid, Text
       final = got < wanted;
       whole = final ? size : WholeLinesEnd(buffer.data(), size, false);
     } while (whole == 0 && !final);
-    const std::size_t slices = std::clamp<std::size_t>(whole / slice_bytes, 1, cutter_count * kSlicesPerBlock);
+    const std::size_t slices = std::clamp<std::size_t>(whole / slice_bytes, 1, blocks * kSlicesPerBlock);
     SplitAtLineEnds(buffer.data(), whole, slices, round.ends);
     const std::size_t count = round.ends.size();
     round.slices.resize(count);
