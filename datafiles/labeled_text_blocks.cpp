@@ -5,9 +5,12 @@
 // stream is set back to the start of the next line.
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <limits>
+#include <mutex>
 #include <new>
 #include <thread>
 #include <utility>
@@ -38,6 +41,71 @@ unsigned CutterCount() {
 inline constexpr std::size_t kBlocksPerRound = 8;
 inline constexpr std::size_t kSlicesPerBlock = 4;
 inline constexpr std::size_t kBytesPerThread = 256;
+
+// Threads that help cut the rounds of one read: started as the rounds first need them, each
+// round posted to as many as it has work for, and stopped when the pool goes (also when a
+// store throws), so that a round costs no thread starts.
+class CutterPool {
+ public:
+  explicit CutterPool(std::function<void(void*)> work) : work_(std::move(work)) {}
+  CutterPool(const CutterPool&) = delete;
+  CutterPool& operator=(const CutterPool&) = delete;
+  ~CutterPool() {
+    {
+      std::lock_guard lock(mutex_);
+      done_ = true;
+    }
+    wake_.notify_all();
+    threads_.clear();
+  }
+  //! Gives the job to that many helpers. One job at a time: the last one was withdrawn.
+  void Post(void* job, std::size_t helpers) {
+    while (threads_.size() < helpers) threads_.emplace_back([this] { Run(); });
+    {
+      std::lock_guard lock(mutex_);
+      posted_ = job;
+      ++generation_;
+    }
+    for (std::size_t i = 0; i < helpers; ++i) wake_.notify_one();
+  }
+  //! Takes the job back: no helper starts on it any more, and those on it have finished.
+  void Withdraw() {
+    std::unique_lock lock(mutex_);
+    posted_ = nullptr;
+    idle_.wait(lock, [this] { return active_ == 0; });
+  }
+
+ private:
+  void Run() {
+    std::uint64_t seen = 0;
+    for (;;) {
+      void* job = nullptr;
+      {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [&] { return done_ || (posted_ != nullptr && generation_ != seen); });
+        if (done_) return;
+        seen = generation_;
+        job = posted_;
+        ++active_;
+      }
+      work_(job);
+      {
+        std::lock_guard lock(mutex_);
+        --active_;
+      }
+      idle_.notify_all();
+    }
+  }
+
+  std::function<void(void*)> work_;
+  std::mutex mutex_;
+  std::condition_variable wake_, idle_;
+  void* posted_ = nullptr;
+  std::uint64_t generation_ = 0;
+  std::size_t active_ = 0;  //!< helpers at work on the posted job
+  bool done_ = false;
+  std::vector<std::jthread> threads_;  //!< last, so that they are joined first
+};
 
 }  // namespace
 
@@ -93,7 +161,6 @@ bool ETableRead::ReadTextAtOnce(TextDataUnitSource& source, CellGrid& grid, Text
   };
   Round rounds[2];
   const std::size_t slice_bytes = std::max<std::size_t>(TextDataUnitSource::BlockSize() / kSlicesPerBlock, 1);
-  std::vector<std::jthread> cutters;  // joined before the rounds go, also when a store throws
 
   // Cuts the slices of the round no one has taken yet.
   auto cut_slices = [&rules](Round& round) {
@@ -108,10 +175,12 @@ bool ETableRead::ReadTextAtOnce(TextDataUnitSource& source, CellGrid& grid, Text
       }
     }
   };
+  // Stopped before the rounds go.
+  CutterPool cutters([&cut_slices](void* round) { cut_slices(*static_cast<Round*>(round)); });
   // The reading thread cuts what is left of the round, then waits for the other cutters.
   auto join = [&](Round& round) {
     cut_slices(round);
-    cutters.clear();
+    cutters.Withdraw();
     for (std::exception_ptr& failure : round.failures) {
       if (failure) std::rethrow_exception(std::exchange(failure, nullptr));
     }
@@ -143,7 +212,7 @@ bool ETableRead::ReadTextAtOnce(TextDataUnitSource& source, CellGrid& grid, Text
     // The reading thread cuts too, once it has stored the round before.
     const std::size_t helpers =
         std::min({count, std::size_t{cutter_count}, std::max<std::size_t>(whole / kBytesPerThread, 1)}) - 1;
-    for (std::size_t t = 0; t < helpers; ++t) cutters.emplace_back([cut_slices, &round] { cut_slices(round); });
+    if (helpers > 0) cutters.Post(&round, helpers);
     return true;
   };
   // Free format: the row and column of the next field, and whether the rest of the line is
@@ -247,7 +316,7 @@ bool ETableRead::ReadTextAtOnce(TextDataUnitSource& source, CellGrid& grid, Text
   }
   if (stopped) {
     rounds[1 - current].next.store(std::numeric_limits<std::size_t>::max() / 2);
-    cutters.clear();  // the round read ahead is not wanted, nor what it failed on
+    cutters.Withdraw();  // the round read ahead is not wanted, nor what it failed on
     source.StopRawRead(line_ends, last_line_end, stop_next);
   } else {
     source.EndRawRead(line_ends, last_line_end);
