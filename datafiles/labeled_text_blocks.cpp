@@ -33,11 +33,11 @@ unsigned CutterCount() {
   return std::clamp(n, 1u, kMaxCutters);
 }
 
-// A round holds a source block for each cutter, at most 8 (two rounds' cells are held at once),
-// in slices of a quarter block that the cutters take one after the other, so that a cutter
-// the system holds back delays the round by a slice at most. A round starts a thread for each this many bytes at most, since one
-// costs about as much to start as it takes to cut them (the tests' small blocks give small
-// slices, and a few threads).
+// A round holds a source block for each cutter, at most 8 (two rounds' cells are held at
+// once), in slices of a quarter block that the cutters take one after the other, so that a
+// cutter the system holds back delays the round by a slice at most. A round calls on a
+// helper for each this many bytes at most: below it, waking one costs more than it saves
+// (the tests' small blocks so still give a few helpers).
 inline constexpr std::size_t kBlocksPerRound = 8;
 inline constexpr std::size_t kSlicesPerBlock = 4;
 inline constexpr std::size_t kBytesPerThread = 256;
@@ -175,7 +175,7 @@ bool ETableRead::ReadTextAtOnce(TextDataUnitSource& source, CellGrid& grid, Text
       }
     }
   };
-  // Stopped before the rounds go.
+  // Declared after the rounds: its threads stop before the rounds go.
   CutterPool cutters([&cut_slices](void* round) { cut_slices(*static_cast<Round*>(round)); });
   // The reading thread cuts what is left of the round, then waits for the other cutters.
   auto join = [&](Round& round) {
