@@ -1,13 +1,16 @@
 # DATA of a CSV file of 1,000,000 rows and 11 numeric columns, and DATA then LINREG of y on a
 # constant and 10 regressors, each a whole batch run (process start included), beside gretl
-# (open, ols), R (read.csv, lm) and pandas (read_csv, statsmodels OLS) in one run: the best
-# wall time of a few runs, the peak memory of the process, and the time ratios. Then ours alone
-# on the same numbers as free-format text (blanks between, no header), read to its end and with
-# the number of entries given.
+# (open, ols), R (read.csv, lm), R data.table (fread with its default threads, lm) and pandas
+# (read_csv, statsmodels OLS) in one run: the best wall time of a few runs, the peak memory of
+# the process, and the time ratios. Then the read alone: ours as the batch run less an empty
+# one, fread as R's own timing of it, each the best of the runs, with the series compared
+# first. Then ours alone on the same numbers as free-format text (blanks between, no header),
+# read to its end and with the number of entries given.
 # A tool that is not installed is named and left out.
-# Usage: /usr/bin/python3 bench/data_read_bench.py BUILD_FOLDER [REPEATS]
+# Usage: /usr/bin/python3 bench/data_read_bench.py BUILD_FOLDER [REPEATS] (5 by default)
 #        (a release build with the target quob)
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -68,6 +71,16 @@ GRETL_READ = "open data.csv --quiet\n"
 GRETL_LINREG = GRETL_READ + "ols y const %s\n" % " ".join(NAMES)
 R_READ = 'd <- read.csv("data.csv")\n'
 R_LINREG = R_READ + "print(summary(lm(y ~ ., data = d)))\n"
+FREAD_READ = 'library(data.table)\nd <- fread("data.csv")\n'
+FREAD_LINREG = FREAD_READ + "print(summary(lm(y ~ ., data = d)))\n"
+# fread timed by R itself, best of the runs, then the sums of the columns for the comparison.
+FREAD_ALONE = """library(data.table)
+best <- Inf
+for (i in 1:%d) { t <- system.time(d <- fread("data.csv"))[["elapsed"]]; best <- min(best, t) }
+cat(sprintf("fread %%.1f ms, %%d threads\\n", 1000 * best, getDTthreads()))
+cat(sprintf("sum %%s %%.17g\\n", names(d), sapply(d, sum)), sep = "")
+"""
+QUOB_SUMS = QUOB_READ + "".join('DISPLAY "%s" *.######### %%SUM(%s)\n' % (n.lower(), n) for n in ["Y"] + [m.upper() for m in NAMES])
 PY_READ = 'import pandas as pd\nd = pd.read_csv("data.csv")\n'
 PY_LINREG = PY_READ + "import statsmodels.api as sm\nprint(sm.OLS(d['y'], sm.add_constant(d[%r])).fit().summary())\n" % NAMES
 
@@ -76,9 +89,32 @@ def have_python_module(name):
     return subprocess.run(["/usr/bin/python3", "-c", "import " + name], capture_output=True).returncode == 0
 
 
+def fread_alone(quob, work, repeats):
+    """The read alone, ours and fread's, after the column sums of the two are compared."""
+    with open(os.path.join(work, "sums.qpf"), "w") as fh:
+        fh.write(QUOB_SUMS)
+    with open(os.path.join(work, "empty.qpf"), "w") as fh:
+        fh.write("\n")
+    with open(os.path.join(work, "fread.R"), "w") as fh:
+        fh.write(FREAD_ALONE % repeats)
+    subprocess.run([quob, "-run", "sums.qpf"], cwd=work, check=True, stdout=subprocess.DEVNULL)
+    ours = {k.lower(): v for k, v in re.findall(r"^(\S+)\s+(\S+)\s*$", open(os.path.join(work, "sums.out")).read(), re.M)}
+    r = subprocess.run(["Rscript", "fread.R"], cwd=work, check=True, capture_output=True, text=True).stdout
+    theirs = dict(re.findall(r"^sum (\S+) (\S+)$", r, re.M))
+    worst = max(abs(float(ours[k]) - float(theirs[k])) / max(abs(float(theirs[k])), 1.0) for k in theirs)
+    print("column sums, ours beside fread's: largest relative difference %.1e over %d columns" % (worst, len(theirs)))
+    fread_ms = float(re.search(r"fread (\S+) ms, (\d+) threads", r).group(1))
+    threads = re.search(r"fread (\S+) ms, (\d+) threads", r).group(2)
+    read = best([quob, "-run", "read.qpf"], work, repeats)
+    empty = best([quob, "-run", "empty.qpf"], work, repeats)
+    print("the read alone: quob %.0f ms (batch run %.0f less empty run %.0f, peak %.0f MB), fread %.0f ms "
+          "(%s threads); quob / fread %.2f" % (read[0] - empty[0], read[0], empty[0], read[1], fread_ms, threads,
+                                               (read[0] - empty[0]) / fread_ms))
+
+
 def main():
     build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build-bench")
-    repeats = int(sys.argv[2]) if len(sys.argv) > 2 else 3
+    repeats = int(sys.argv[2]) if len(sys.argv) > 2 else 5
     work = tempfile.mkdtemp(prefix="data_read_bench_")
     try:
         csv = os.path.join(work, "data.csv")
@@ -99,8 +135,14 @@ def main():
             tools.append(("gretl", ["gretlcli", "-b", "read.inp"], ["gretlcli", "-b", "linreg.inp"], repeats))
         else:
             missing.append("gretl (gretlcli)")
+        have_fread = False
         if shutil.which("Rscript"):  # read.csv takes most of a minute: one run
             tools.append(("R", ["Rscript", "-e", R_READ], ["Rscript", "-e", R_LINREG], 1))
+            have_fread = subprocess.run(["Rscript", "-e", "library(data.table)"], capture_output=True).returncode == 0
+            if have_fread:
+                tools.append(("R fread", ["Rscript", "-e", FREAD_READ], ["Rscript", "-e", FREAD_LINREG], repeats))
+            else:
+                missing.append("R data.table (bash scripts/install-deps.sh r-cran-data.table)")
         else:
             missing.append("R (Rscript)")
         if have_python_module("statsmodels") and have_python_module("pandas"):
@@ -129,6 +171,9 @@ def main():
             print("quob / fastest peer: DATA %.2f (%s), DATA + LINREG %.2f (%s)" %
                   (q[0] / rows[read_peer][0], read_peer, q[2] / rows[reg_peer][2], reg_peer))
         quob = build + "/bin/quob"
+        print("load: " + open("/proc/loadavg").read().split()[0] + " (1 min), " + str(os.cpu_count()) + " processors")
+        if have_fread:
+            fread_alone(quob, work, repeats)
         whole = best([quob, "-run", "free.qpf"], work, repeats)
         counted = best([quob, "-run", "free_count.qpf"], work, repeats)
         print("quob, the same numbers as free-format text: DATA(FORMAT=FREE,ORG=COL) / %.0f ms, peak %.0f MB; "

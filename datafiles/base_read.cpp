@@ -79,6 +79,18 @@ void EDataTarget::StoreAccumulated(std::int64_t s, TransferRecord& record) {
   datafiles::StoreAccumulated(entries, SettingsOf(ReaderOf(*this)), s, record);
 }
 
+// The one step AccumulateValue and StoreAccumulated take for such an entry, without the walk.
+std::int64_t EDataTarget::CopyValue(std::int64_t s, TransferRecord& record) {
+  if (runtime::IsValidValue(record.value) && record.weight >= 0) {
+    record.accumulated = record.value;
+    record.weight = 1;
+  }
+  StoreValue(s, record, record.weight < 0 ? runtime::MissingValue() : record.accumulated);
+  record.weight = 0;
+  record.accumulated = runtime::MissingValue();
+  return s + 1;
+}
+
 // ---- EBaseRead ---------------------------------------------------------------------
 
 EBaseRead::EBaseRead() = default;

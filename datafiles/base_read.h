@@ -139,6 +139,9 @@ class EDataTarget {
   std::int64_t Accumulate(std::int64_t s, TransferRecord& record);
   //! Finishes and stores the accumulated value at entry s.
   void StoreAccumulated(std::int64_t s, TransferRecord& record);
+  //! Accumulate of a copy without dates into an entry s the target has and does not exclude:
+  //! the value (or, when it is none, what is pending) is stored there; the next entry.
+  std::int64_t CopyValue(std::int64_t s, TransferRecord& record);
 
   EBaseRead* reader = nullptr;  //!< the reader now delivering
   //! Set by a reader that stores all of its series' entries before it reads any of them

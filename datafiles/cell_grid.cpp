@@ -12,7 +12,7 @@
 namespace quob::datafiles {
 namespace {
 
-// Tags of the value array (NumberAt in the header knows 1 to 4).
+// Tags of the value array (NumberAt in the header knows 1 to 4, SetRealAt 1 and 2).
 constexpr std::uint8_t kTagNone = 0;
 constexpr std::uint8_t kTagCutInteger = 1;  // kind 1 number whose text was dropped
 constexpr std::uint8_t kTagCutReal = 2;     // kind 2 number whose text was dropped
@@ -184,6 +184,18 @@ void CellGrid::SetReal(std::int64_t row, std::int64_t column, double value, int 
   cell.value = value;
   if (text != nullptr) StoreText(cell, text);
   PutWhole(row, column, cell);
+}
+
+std::size_t CellGrid::AppendRow(std::int64_t row, std::size_t count) {
+  const auto r = static_cast<std::size_t>(row);
+  row_start_.resize(r + 1, values_.size());  // the rows between have no cells
+  row_length_.resize(r + 1, 0);
+  row_length_[r] = static_cast<std::uint32_t>(count);
+  const std::size_t first = values_.size();
+  values_.resize(first + count, 0.0);
+  tags_.resize(first + count, kTagNone);
+  columns_ = std::max(columns_, static_cast<std::int64_t>(count));
+  return first;
 }
 
 void CellGrid::SetInteger(std::int64_t row, std::int64_t column, std::int64_t value, const char* text) {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "runtime/missing_value.h"
+
 namespace quob::datafiles {
 
 // Cell types of the grid.
@@ -49,6 +51,21 @@ class CellGrid {
   void SetMissing(std::int64_t row, std::int64_t column, int kind);
   //! A text cell with its flags and the kind it was classified as.
   void SetText(std::int64_t row, std::int64_t column, const char* text, std::uint16_t flags, int kind);
+  //! Makes the row, which must come after every row that has cells, with count cells not
+  //! set yet, as many calls of Slot would; the index of its first cell, for SetRealAt.
+  std::size_t AppendRow(std::int64_t row, std::size_t count);
+  //! SetReal of a number that came with its text, at the index AppendRow gave to its cell.
+  void SetRealAt(std::size_t index, std::int64_t row, std::int64_t column, double value, int kind,
+                 const char* text) {
+    // A number in range whose text is dropped lies in the value array alone, tagged 1 or 2
+    // (cell_grid.cpp); any other goes the way of SetReal.
+    if (!keep_all_texts_ && row != kept_row_ && column != kept_column_ && runtime::IsValidValue(value)) {
+      tags_[index] = kind == 1 ? 1 : 2;
+      values_[index] = value;
+      return;
+    }
+    SetReal(row, column, value, kind, text);
+  }
   //! Room for about this many cells and rows, so that a large grid is not copied as it grows.
   void Reserve(std::size_t cells, std::size_t rows);
   //! Removes a cell.

@@ -1,12 +1,16 @@
 // The cell tokenizer: a text cell classified as a number, a date, a missing code, a blank or a
 // text by scan patterns, with a number scanner of our own (no words such as nan or inf, no
 // hexadecimal numbers).
+#include <bit>
 #include <cctype>
-#include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <system_error>
+
+#include <fast_float/fast_float.h>
 
 #include "datafiles/shared_text.h"
 #include "datafiles/table_reader.h"
@@ -189,14 +193,15 @@ void CountDateParts(EDateForm& form, int kind, const ScanResult& r) {
   form.separator = r.separators[0];
 }
 
-// The value of a validated number text of n characters, rounded as strtod rounds: from_chars
-// (which takes no '+') for the common case; a value out of range goes through strtod,
-// which gives zero on underflow and an infinity (here: missing) on overflow.
+// The value of a validated number text of n characters, correctly rounded as strtod rounds
+// it: fast_float (which takes no '+') for the common case; a value out of range gives an
+// infinity there, which is missing, and zero or a subnormal on underflow, as strtod does. A
+// text it does not take whole goes through strtod.
 double ConvertReal(const char* text, std::size_t n) {
   const std::size_t skip = text[0] == '+' ? 1 : 0;
   double v = 0;
-  const auto [end, error] = std::from_chars(text + skip, text + n, v);
-  if (error == std::errc() && end == text + n) return v;
+  const auto [end, error] = fast_float::from_chars(text + skip, text + n, v);
+  if (error == std::errc() && end == text + n) return std::isfinite(v) ? v : runtime::MissingValue();
   char number[kSharedTextSize];
   std::memcpy(number, text, n);
   number[n] = '\0';
@@ -208,70 +213,92 @@ double ConvertReal(const char* text, std::size_t n) {
 constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
+// Whether the 8 bytes (read in the machine's order, little-endian) are all digits, and
+// their value as a number of 8 digits.
+bool EightDigits(std::uint64_t v) {
+  return ((v & 0xF0F0F0F0F0F0F0F0ULL) | (((v + 0x0606060606060606ULL) & 0xF0F0F0F0F0F0F0F0ULL) >> 4)) ==
+         0x3333333333333333ULL;
+}
+std::uint64_t EightDigitsValue(std::uint64_t v) {
+  v -= 0x3030303030303030ULL;
+  v = v * 10 + (v >> 8);
+  return (((v & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))) +
+          (((v >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >>
+         32;
+}
+
+// The digits from p on into the mantissa, to the first byte before end that is none; where
+// they end. Leading zeros are passed over while the mantissa has no digit; it takes at most
+// 16 significant digits, those after are only counted (significant then exceeds 15 and the
+// mantissa is not used).
+const char* TakeDigits(const char* p, const char* end, std::uint64_t& mantissa, int& significant) {
+  if (significant == 0) {
+    while (p < end && *p == '0') ++p;
+  }
+  if constexpr (std::endian::native == std::endian::little) {
+    while (end - p >= 8 && significant <= 8) {
+      std::uint64_t v = 0;
+      std::memcpy(&v, p, sizeof v);
+      if (!EightDigits(v)) break;
+      mantissa = mantissa * 100000000 + EightDigitsValue(v);
+      significant += 8;
+      p += 8;
+    }
+  }
+  for (; p < end && IsDigit(*p); ++p) {
+    if (significant < 16) mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+    ++significant;
+  }
+  return p;
+}
+
 // The kind of a text that is a plain number: sign, digits, point, exponent, nothing else,
 // starting with no blank and no quote. These are the texts the integer and real patterns
 // take whole, in the order they are tried; 0 for any other text (the patterns decide).
 // When at most 15 significant digits and a power of ten up to 22 make the number, *exact
 // is set to true and *value to it: both are exact doubles, so one product or quotient
-// rounds it as strtod does.
+// rounds it correctly (as strtod does).
 int PlainNumberKind(const char* t, std::size_t length, bool* exact, double* value) {
-  std::size_t i = 0;
-  const bool negative = t[0] == '-';
-  if (t[0] == '+' || t[0] == '-') ++i;
-  const std::size_t first_digit = i;
-  std::int64_t whole = 0;
+  const char* p = t;
+  const char* const end = t + length;
+  const bool negative = *p == '-';
+  if (*p == '+' || *p == '-') ++p;
+  const char* const whole_begin = p;
+  while (p < end && *p == '0') ++p;  // leading zeros count as digits, not as significant ones
   std::uint64_t mantissa = 0;
-  int significant = 0;  // digits in the mantissa, leading zeros not counted
-  int power = 0;        // the mantissa's power of ten
-  for (; i < length && IsDigit(t[i]); ++i) {
-    if (whole <= 2147483648LL) whole = whole * 10 + (t[i] - '0');
-    if (significant < 19) {
-      mantissa = mantissa * 10 + static_cast<std::uint64_t>(t[i] - '0');
-      if (mantissa != 0) ++significant;
-    } else {
-      ++power;
-      significant = 20;  // too many digits for the exact path
-    }
-  }
-  std::size_t digits = i - first_digit;
+  int significant = 0;  // digits from the first that is not zero
+  p = TakeDigits(p, end, mantissa, significant);
+  const char* const whole_end = p;
   *exact = false;
-  if (i == length) {
-    if (digits == 0) return 0;
-    const bool fits = negative ? whole <= 2147483648LL : whole <= 2147483647LL;
-    if (fits) {
+  if (p == end) {  // digits alone: an integer when it fits in 32 bits
+    if (whole_end == whole_begin) return 0;
+    if (significant <= 10 && mantissa <= (negative ? 2147483648ULL : 2147483647ULL)) {
       *exact = true;
-      *value = negative ? -static_cast<double>(whole) : static_cast<double>(whole);
+      *value = negative ? -static_cast<double>(mantissa) : static_cast<double>(mantissa);
       return kCellInteger;
     }
-  } else {
-    if (t[i] == '.') {
-      const std::size_t point = ++i;
-      for (; i < length && IsDigit(t[i]); ++i) {
-        if (significant < 19) {
-          mantissa = mantissa * 10 + static_cast<std::uint64_t>(t[i] - '0');
-          if (mantissa != 0) ++significant;
-          --power;
-        } else {
-          significant = 20;
-        }
-      }
-      digits += i - point;
-    }
-    if (digits == 0) return 0;
-    if (i < length && (t[i] == 'e' || t[i] == 'E')) {
-      std::size_t j = i + 1;
-      const bool negative_exponent = j < length && t[j] == '-';
-      if (j < length && (t[j] == '+' || t[j] == '-')) ++j;
-      if (j == length || !IsDigit(t[j])) return 0;
-      int exponent = 0;
-      for (; j < length && IsDigit(t[j]); ++j) {
-        if (exponent < 10000) exponent = exponent * 10 + (t[j] - '0');
-      }
-      power += negative_exponent ? -exponent : exponent;
-      i = j;
-    }
-    if (i != length) return 0;
   }
+  std::int64_t power = 0;  // the mantissa's power of ten
+  std::size_t digits = static_cast<std::size_t>(whole_end - whole_begin);
+  if (p < end && *p == '.') {
+    const char* const fraction = ++p;
+    p = TakeDigits(p, end, mantissa, significant);
+    digits += static_cast<std::size_t>(p - fraction);
+    power = -(p - fraction);
+  }
+  if (digits == 0) return 0;
+  if (p < end && (*p == 'e' || *p == 'E')) {
+    ++p;
+    const bool negative_exponent = p < end && *p == '-';
+    if (p < end && (*p == '+' || *p == '-')) ++p;
+    if (p == end || !IsDigit(*p)) return 0;
+    std::int64_t exponent = 0;
+    for (; p < end && IsDigit(*p); ++p) {
+      if (exponent < 10000) exponent = exponent * 10 + (*p - '0');
+    }
+    power += negative_exponent ? -exponent : exponent;
+  }
+  if (p != end) return 0;
   if (significant <= 15 && power >= -22 && power <= 22) {
     const double m = static_cast<double>(mantissa);
     const double v = power >= 0 ? m * kExactPowers[power] : m / kExactPowers[-power];

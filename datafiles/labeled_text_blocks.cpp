@@ -4,8 +4,13 @@
 // with a given number of rows stops after the line that ends the last of them, and the
 // stream is set back to the start of the next line.
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstring>
 #include <exception>
+#include <functional>
+#include <limits>
+#include <mutex>
 #include <new>
 #include <thread>
 #include <utility>
@@ -20,17 +25,87 @@
 namespace quob::datafiles {
 namespace {
 
-inline constexpr unsigned kMaxCutters = 8;
-inline constexpr std::size_t kBlocksPerSlice = 1;  // each thread cuts one source block a round
+inline constexpr unsigned kMaxCutters = 32;
 
+// The threads that cut a round, the reading thread among them: as many as the processors.
 unsigned CutterCount() {
   const unsigned n = platform::UsableProcessorCount();
   return std::clamp(n, 1u, kMaxCutters);
 }
 
-// A round is cut on several threads when each has this much to cut: below it, starting
-// them costs more than they save.
-inline constexpr std::size_t kBytesPerThread = std::size_t{1} << 16;
+// A round holds a source block for each cutter, at most 8 (two rounds' cells are held at
+// once), in slices of a quarter block that the cutters take one after the other, so that a
+// cutter the system holds back delays the round by a slice at most. A round calls on a
+// helper for each this many bytes at most: below it, waking one costs more than it saves
+// (the tests' small blocks so still give a few helpers).
+inline constexpr std::size_t kBlocksPerRound = 8;
+inline constexpr std::size_t kSlicesPerBlock = 4;
+inline constexpr std::size_t kBytesPerThread = 256;
+
+// Threads that help cut the rounds of one read: started as the rounds first need them, each
+// round posted to as many as it has work for, and stopped when the pool goes (also when a
+// store throws), so that a round costs no thread starts.
+class CutterPool {
+ public:
+  explicit CutterPool(std::function<void(void*)> work) : work_(std::move(work)) {}
+  CutterPool(const CutterPool&) = delete;
+  CutterPool& operator=(const CutterPool&) = delete;
+  ~CutterPool() {
+    {
+      std::lock_guard lock(mutex_);
+      done_ = true;
+    }
+    wake_.notify_all();
+    threads_.clear();
+  }
+  //! Gives the job to that many helpers. One job at a time: the last one was withdrawn.
+  void Post(void* job, std::size_t helpers) {
+    while (threads_.size() < helpers) threads_.emplace_back([this] { Run(); });
+    {
+      std::lock_guard lock(mutex_);
+      posted_ = job;
+      ++generation_;
+    }
+    for (std::size_t i = 0; i < helpers; ++i) wake_.notify_one();
+  }
+  //! Takes the job back: no helper starts on it any more, and those on it have finished.
+  void Withdraw() {
+    std::unique_lock lock(mutex_);
+    posted_ = nullptr;
+    idle_.wait(lock, [this] { return active_ == 0; });
+  }
+
+ private:
+  void Run() {
+    std::uint64_t seen = 0;
+    for (;;) {
+      void* job = nullptr;
+      {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [&] { return done_ || (posted_ != nullptr && generation_ != seen); });
+        if (done_) return;
+        seen = generation_;
+        job = posted_;
+        ++active_;
+      }
+      work_(job);
+      {
+        std::lock_guard lock(mutex_);
+        --active_;
+      }
+      idle_.notify_all();
+    }
+  }
+
+  std::function<void(void*)> work_;
+  std::mutex mutex_;
+  std::condition_variable wake_, idle_;
+  void* posted_ = nullptr;
+  std::uint64_t generation_ = 0;
+  std::size_t active_ = 0;  //!< helpers at work on the posted job
+  bool done_ = false;
+  std::vector<std::jthread> threads_;  //!< last, so that they are joined first
+};
 
 }  // namespace
 
@@ -49,7 +124,9 @@ bool ETableRead::ReadTextAtOnce(TextDataUnitSource& source, CellGrid& grid, Text
   // which cannot be, is read field by field, so that no more of it is read ahead than that.
   if (rows.free && rows.rows > 0 && !source.StreamSeekable()) return false;
   const DelimiterRules rules{source.comma_separates, source.tab_delimited, source.blank_separates};
-  const std::size_t wanted = TextDataUnitSource::BlockSize() * kBlocksPerSlice * CutterCount();
+  const unsigned cutter_count = CutterCount();
+  const std::size_t blocks = std::min<std::size_t>(cutter_count, kBlocksPerRound);
+  const std::size_t wanted = TextDataUnitSource::BlockSize() * blocks;
   const std::int64_t first_line = source.LineNumber();
   // Room for a cell every 8 bytes and a row every 32: numbers take more than that (untouched
   // room costs no memory), and the grid is then not copied as it grows.
@@ -76,15 +153,35 @@ bool ETableRead::ReadTextAtOnce(TextDataUnitSource& source, CellGrid& grid, Text
   struct Round {
     std::vector<BlockLines> slices;
     std::vector<std::int64_t> starts;  // the stream's position of each slice
+    std::vector<std::size_t> ends;     // the end of each slice in the buffer
+    std::vector<std::exception_ptr> failures;
+    const char* bytes = nullptr;
+    bool last = false;                 // the round ends the text
+    std::atomic<std::size_t> next{0};  // the next slice not yet taken
   };
   Round rounds[2];
-  std::vector<std::size_t> ends;
-  std::vector<std::exception_ptr> failures(CutterCount());
-  std::vector<std::jthread> cutters;  // joined before the rounds go, also when a store throws
+  const std::size_t slice_bytes = std::max<std::size_t>(TextDataUnitSource::BlockSize() / kSlicesPerBlock, 1);
 
-  auto join = [&] {
-    cutters.clear();
-    for (std::exception_ptr& failure : failures) {
+  // Cuts the slices of the round no one has taken yet.
+  auto cut_slices = [&rules](Round& round) {
+    const std::size_t count = round.ends.size();
+    for (std::size_t k = round.next.fetch_add(1); k < count; k = round.next.fetch_add(1)) {
+      const std::size_t begin = k == 0 ? 0 : round.ends[k - 1];
+      try {
+        CutBlockLines(round.bytes + begin, round.ends[k] - begin, round.last && k + 1 == count, rules,
+                      round.slices[k]);
+      } catch (...) {
+        round.failures[k] = std::current_exception();
+      }
+    }
+  };
+  // Declared after the rounds: its threads stop before the rounds go.
+  CutterPool cutters([&cut_slices](void* round) { cut_slices(*static_cast<Round*>(round)); });
+  // The reading thread cuts what is left of the round, then waits for the other cutters.
+  auto join = [&](Round& round) {
+    cut_slices(round);
+    cutters.Withdraw();
+    for (std::exception_ptr& failure : round.failures) {
       if (failure) std::rethrow_exception(std::exchange(failure, nullptr));
     }
   };
@@ -102,24 +199,20 @@ bool ETableRead::ReadTextAtOnce(TextDataUnitSource& source, CellGrid& grid, Text
       final = got < wanted;
       whole = final ? size : WholeLinesEnd(buffer.data(), size, false);
     } while (whole == 0 && !final);
-    SplitAtLineEnds(buffer.data(), whole, std::clamp<std::size_t>(whole / kBytesPerThread, 1, failures.size()), ends);
-    round.slices.resize(ends.size());
-    round.starts.assign(ends.size(), offset);
-    for (std::size_t k = 1; k < ends.size(); ++k) round.starts[k] += static_cast<std::int64_t>(ends[k - 1]);
-    const char* bytes = buffer.data();
-    const bool last_round = final;
-    for (std::size_t k = 0; k < ends.size(); ++k) {
-      const std::size_t begin = k == 0 ? 0 : ends[k - 1];
-      auto cut = [&failures, &round, &rules, bytes, begin, end = ends[k], k, last = last_round && k + 1 == ends.size()] {
-        try {
-          CutBlockLines(bytes + begin, end - begin, last, rules, round.slices[k]);
-        } catch (...) {
-          failures[k] = std::current_exception();
-        }
-      };
-      if (ends.size() == 1) cut();
-      else cutters.emplace_back(cut);
-    }
+    const std::size_t slices = std::clamp<std::size_t>(whole / slice_bytes, 1, blocks * kSlicesPerBlock);
+    SplitAtLineEnds(buffer.data(), whole, slices, round.ends);
+    const std::size_t count = round.ends.size();
+    round.slices.resize(count);
+    round.failures.assign(count, nullptr);
+    round.starts.assign(count, offset);
+    for (std::size_t k = 1; k < count; ++k) round.starts[k] += static_cast<std::int64_t>(round.ends[k - 1]);
+    round.bytes = buffer.data();
+    round.last = final;
+    round.next.store(0);
+    // The reading thread cuts too, once it has stored the round before.
+    const std::size_t helpers =
+        std::min({count, std::size_t{cutter_count}, std::max<std::size_t>(whole / kBytesPerThread, 1)}) - 1;
+    if (helpers > 0) cutters.Post(&round, helpers);
     return true;
   };
   // Free format: the row and column of the next field, and whether the rest of the line is
@@ -137,6 +230,29 @@ bool ETableRead::ReadTextAtOnce(TextDataUnitSource& source, CellGrid& grid, Text
       std::size_t c = 0;
       for (std::uint32_t line = 0; line < block.lines; ++line) {
         runtime::PumpMessages(1);
+        if (!rows.free) {  // a line of plain numbers alone makes its row at once
+          const std::size_t first = c;
+          std::size_t end = c;
+          bool numbers = true;
+          for (; end < block.cells.size() && block.cells[end].line == line; ++end) {
+            const BlockCell& cell = block.cells[end];
+            numbers = numbers && (cell.kind == kCellInteger || cell.kind == kCellReal) &&
+                      cell.column == static_cast<std::int32_t>(end - first);
+          }
+          const std::int64_t file_row = row + line;
+          if (numbers && end > first && file_row >= grid.Rows()) {
+            const std::size_t slot = grid.AppendRow(file_row, end - first);
+            const bool pump = file_row > 0 && file_row % 1000 == 0;  // as StorePlainNumber does
+            for (; c < end; ++c) {
+              const BlockCell& cell = block.cells[c];
+              if (pump) runtime::PumpMessages(0);
+              grid.SetRealAt(slot + (c - first), file_row, cell.column, cell.value, cell.kind,
+                             block.texts.data() + cell.text);
+            }
+            options.current_line = file_row;
+            continue;
+          }
+        }
         for (; c < block.cells.size() && block.cells[c].line == line; ++c) {
           const BlockCell& cell = block.cells[c];
           const std::int64_t file_row = row + line;  // the line in the file
@@ -193,13 +309,14 @@ bool ETableRead::ReadTextAtOnce(TextDataUnitSource& source, CellGrid& grid, Text
   std::size_t current = 0;
   bool more = start(rounds[current]);
   while (more) {
-    join();
+    join(rounds[current]);
     more = start(rounds[1 - current]);
     if (!store(rounds[current])) break;
     current = 1 - current;
   }
   if (stopped) {
-    cutters.clear();  // the round read ahead is not wanted, nor what it failed on
+    rounds[1 - current].next.store(std::numeric_limits<std::size_t>::max() / 2);
+    cutters.Withdraw();  // the round read ahead is not wanted, nor what it failed on
     source.StopRawRead(line_ends, last_line_end, stop_next);
   } else {
     source.EndRawRead(line_ends, last_line_end);

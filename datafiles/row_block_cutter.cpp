@@ -152,9 +152,18 @@ void CutBlockLines(const char* bytes, std::size_t size, bool final, const Delimi
   out.Clear();
   const char* p = bytes;
   const char* end = bytes + size;
+  // The next LF and the next CR at or after p (end: none), each looked for again only once
+  // p has passed it, so that every byte is searched once for each.
+  const char* lf = bytes - 1;
+  const char* cr = bytes - 1;
+  auto next = [end](const char* from, char c) {
+    const void* found = std::memchr(from, c, static_cast<std::size_t>(end - from));
+    return found != nullptr ? static_cast<const char*>(found) : end;
+  };
   while (p < end) {
-    const char* e = p;
-    while (e < end && *e != '\n' && *e != '\r') ++e;
+    if (lf < p) lf = next(p, '\n');
+    if (cr < p) cr = next(p, '\r');
+    const char* e = std::min(lf, cr);
     if (e == end && !final) break;  // the caller gives whole lines only
     CutLine(p, e, out.lines++, rules, out);
     if (e == end) {

@@ -394,9 +394,11 @@ void ETableRead::ReadValues(EDataTarget& t, const Layout& layout, std::vector<Tr
       }
     }
     if (t.StoresRows()) continue;
+    // A copy without dates into an entry that takes it stores the values at once.
+    const bool copy = options.transfer_mode == kTransferNoDates && t.HasEntry(l) && !t.EntryExcluded(l);
     std::int64_t next = l;
     for (TransferRecord& r : series) {
-      if (!r.skipped) next = t.Accumulate(l, r);
+      if (!r.skipped) next = copy ? t.CopyValue(l, r) : t.Accumulate(l, r);
     }
     l = next;
   }

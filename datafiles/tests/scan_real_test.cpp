@@ -1,12 +1,16 @@
 // Numbers read from data files round exactly as the C library's strtod rounds them.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "datafiles/table_reader.h"
 #include "runtime/missing_value.h"
@@ -77,6 +81,50 @@ TEST(ScanRealRounding, PlainNumbersRoundAsStrtod) {
     double v = 0;
     ASSERT_NE(PlainNumber(text, std::strlen(text), v), 0) << text;
     ASSERT_TRUE(SameBits(v, std::strtod(text, nullptr))) << text;
+  }
+}
+
+// Texts and the doubles Python's float() reads them as, kept as a fixture (make_decimal_texts.py):
+// halfway points between doubles and either side of them, 1 to 20 digits at every power, the
+// edges of the integers, the subnormals and the largest doubles. Both scanners round to the
+// same bits; a value beyond the doubles is missing.
+TEST(ScanRealRounding, NumbersReadAsPythonReadsThem) {
+  std::ifstream in(QUOB_SOURCE_DIR "/datafiles/tests/fixtures/decimal_texts.txt");
+  ASSERT_TRUE(in) << "fixture missing";
+  std::string text, bits;
+  int count = 0;
+  while (in >> text >> bits) {
+    ++count;
+    double plain = 0, scanned = 0;
+    ASSERT_NE(PlainNumber(text.c_str(), text.size(), plain), 0) << text;
+    ASSERT_EQ(ScanReal(text.c_str(), &scanned), text.size()) << text;
+    if (bits == "out") {
+      EXPECT_FALSE(runtime::IsValidValue(plain)) << text;
+      EXPECT_FALSE(runtime::IsValidValue(scanned)) << text;
+      continue;
+    }
+    const double want = std::bit_cast<double>(static_cast<std::uint64_t>(std::stoull(bits, nullptr, 16)));
+    EXPECT_TRUE(SameBits(plain, want)) << text;
+    EXPECT_TRUE(SameBits(scanned, want)) << text;
+  }
+  EXPECT_GT(count, 700);
+}
+
+// A text is a plain number only as a whole: what the scanner takes in part, or not at all,
+// is left to the patterns (kind 0); digits alone are integers while they fit in 32 bits.
+TEST(ScanRealRounding, PlainNumberKinds) {
+  const std::pair<const char*, int> cases[] = {
+      {"12", kCellInteger},         {"-2147483648", kCellInteger}, {"2147483648", kCellReal},
+      {"0000000000002147483647", kCellInteger}, {"-0", kCellInteger}, {"5.", kCellReal},
+      {".5", kCellReal},            {"1e5", kCellReal},           {"+", 0},
+      {"-", 0},                     {".", 0},                     {"1e", 0},
+      {"1e+", 0},                   {"1.2.3", 0},                 {"1d5", 0},
+      {"12345678a", 0},             {"1234567890123456789x", 0}, {"+-1", 0},
+      {"1e5x", 0},                  {".e5", 0},
+  };
+  for (const auto& [text, kind] : cases) {
+    double v = 0;
+    EXPECT_EQ(PlainNumber(text, std::strlen(text), v), kind) << text;
   }
 }
 
