@@ -2,9 +2,10 @@
 // the observation that the weighted median of the residual ratios selects.
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 #include "estimation/optimise/optimizer.h"
+#include "estimation/nonparametric/entering_observation.h"
+#include "estimation/nonparametric/exchange_gains.h"
 #include "estimation/nonparametric/quantile_regression.h"
 
 namespace quob::estimation {
@@ -23,13 +24,16 @@ void TableauPivot(std::int16_t* status, double* t, std::int64_t row_length, std:
     return;
   }
   *status = 1;
-  for (std::int64_t i = 0; i < row_length; ++i) {
-    if (i == column) continue;
-    const double q = pivot_row[i] / p;
-    pivot_row[i] = q;
-    if (q == 0.0) continue;
-    for (std::int64_t r = 0; r < rows; ++r)
-      if (r != row) t[r * row_length + i] -= q * t[r * row_length + column];
+  // Row by row: every element still takes q * t[r][column] off once, with the same q, and
+  // an element whose q is 0 keeps its value.
+  for (std::int64_t i = 0; i < row_length; ++i)
+    if (i != column) pivot_row[i] /= p;
+  for (std::int64_t r = 0; r < rows; ++r) {
+    if (r == row) continue;
+    double* tr = t + r * row_length;
+    const double f = tr[column];
+    for (std::int64_t i = 0; i < column; ++i) tr[i] -= pivot_row[i] != 0.0 ? pivot_row[i] * f : 0.0;
+    for (std::int64_t i = column + 1; i < row_length; ++i) tr[i] -= pivot_row[i] != 0.0 ? pivot_row[i] * f : 0.0;
   }
   for (std::int64_t r = 0; r < rows; ++r) t[r * row_length + column] = r == row ? 1.0 : 0.0;
 }
@@ -55,8 +59,8 @@ double QuantileRegression(const double* data, std::int64_t n, std::int64_t k, st
     }
   }
   const double* residual = t + k * width;
-  std::vector<double> ratio(static_cast<std::size_t>(n));
-  std::vector<std::int64_t> order(static_cast<std::size_t>(n));
+  RatioWorkspace ratios;
+  std::vector<double> gains(static_cast<std::size_t>(std::max<std::int64_t>(k, 1)));
   std::int64_t exchanges = 0;
   double last_gain = -1e100;
   for (;;) {
@@ -70,63 +74,18 @@ double QuantileRegression(const double* data, std::int64_t n, std::int64_t k, st
     }
     if (k < 1) break;
     // The basis row whose exchange gains most.
+    ExchangeGains(t, width, k, residual, n, tau, gains.data());
     double best = -std::numeric_limits<double>::infinity();
     std::int64_t chosen = -1;
-    for (std::int64_t b = 0; b < k; ++b) {
-      const double* v = t + b * width;
-      double p = 0, m = 0, a = 0, bb = 0;
-      for (std::int64_t j = 0; j < n; ++j) {
-        const double vj = v[j], rj = residual[j], av = std::fabs(vj);
-        const double tj = vj == 0.0 ? 0.0 : rj / vj;
-        if (std::fabs(tj) >= 1e-9) {
-          const double w = av * (rj <= 0.0 ? 1.0 - tau : tau);
-          (tj > 0.0 ? p : m) += w;
-        } else if (vj >= 0.0) {
-          a += tau * av;
-          bb += (1.0 - tau) * av;
-        } else {
-          a += (1.0 - tau) * av;
-          bb += tau * av;
-        }
-      }
-      const double gain = m - p > 0.0 ? (m - p - a) / (m + p + a) : (p - m - bb) / (m + p + bb);
-      if (gain > best) {
-        best = gain;
+    for (std::int64_t b = 0; b < k; ++b)
+      if (gains[static_cast<std::size_t>(b)] > best) {
+        best = gains[static_cast<std::size_t>(b)];
         chosen = b;
       }
-    }
     last_gain = best;
     if (!(best > 0.0)) break;
     // The weighted median of the ratios along the chosen row.
-    const double* v = t + chosen * width;
-    for (std::int64_t j = 0; j < n; ++j) ratio[static_cast<std::size_t>(j)] = v[j] == 0.0 ? 0.0 : residual[j] / v[j];
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](std::int64_t x, std::int64_t y) {
-      return ratio[static_cast<std::size_t>(x)] < ratio[static_cast<std::size_t>(y)];
-    });
-    std::int64_t entering = order.back();
-    if (tau != 0.5) {
-      double total = 0.0, so_far = 0.0;
-      for (std::int64_t j = 0; j < n; ++j) total += (v[j] >= 0.0 ? tau : 1.0 - tau) * std::fabs(v[j]);
-      for (std::int64_t u : order) {
-        so_far += (v[u] >= 0.0 ? 1.0 - tau : tau) * std::fabs(v[u]);
-        total -= (v[u] >= 0.0 ? tau : 1.0 - tau) * std::fabs(v[u]);
-        if (so_far > total) {
-          entering = u;
-          break;
-        }
-      }
-    } else {
-      double left = -1e-5;
-      for (std::int64_t j = 0; j < n; ++j) left += 0.5 * std::fabs(v[j]);
-      for (std::int64_t u : order) {
-        left -= std::fabs(v[u]);
-        if (left < 0.0) {
-          entering = u;
-          break;
-        }
-      }
-    }
+    const std::int64_t entering = EnteringObservation(t + chosen * width, residual, n, tau, ratios);
     TableauPivot(&ok, t, width, rows, chosen, entering);
     basis[static_cast<std::size_t>(chosen)] = entering;
     ++exchanges;
