@@ -64,12 +64,12 @@ double QuantileRegression(const double* data, std::int64_t n, std::int64_t k, st
   std::int64_t exchanges = 0;
   double last_gain = -1e100;
   for (;;) {
-    double criterion = 0.0;
-    for (std::int64_t j = 0; j < n; ++j) criterion += Rho(residual[j], tau);
     optimizer.iteration = exchanges;
     if (exchanges >= optimizer.settings.iterations) {
       optimizer.status = 0;
       optimizer.final_criterion = last_gain;
+      double criterion = 0.0;
+      for (std::int64_t j = 0; j < n; ++j) criterion += Rho(residual[j], tau);
       return criterion;
     }
     if (k < 1) break;
