@@ -7,6 +7,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace quob::estimation {
 namespace {
@@ -65,6 +68,50 @@ void Rows(const double* r0, const double* r1, const double* r2, const double* r3
 }
 #endif
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// Eight rows at a time, four to a 256-bit vector, where the processor has AVX2; the same
+// operations lane by lane as the two-lane form (no fused multiply-add is enabled).
+__attribute__((target("avx2"))) void EightRows(const double* const* rows, const double* residual, std::int64_t n,
+                                                double tau, double* gains) {
+  const __m256d up = _mm256_set1_pd(tau), down = _mm256_set1_pd(1.0 - tau);
+  const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffff));
+  const __m256d zero = _mm256_setzero_pd(), near = _mm256_set1_pd(1e-9);
+  __m256d p[2] = {zero, zero}, m[2] = {zero, zero}, a[2] = {zero, zero}, b[2] = {zero, zero};
+  for (std::int64_t j = 0; j < n; ++j) {
+    const double rj = residual[j];
+    const __m256d r = _mm256_set1_pd(rj), f = rj <= 0.0 ? down : up;
+    for (int g = 0; g < 2; ++g) {
+      const double* const* q = rows + 4 * g;
+      const __m256d v = _mm256_set_pd(q[3][j], q[2][j], q[1][j], q[0][j]);
+      const __m256d av = _mm256_and_pd(v, magnitude);
+      const __m256d t = _mm256_andnot_pd(_mm256_cmp_pd(v, zero, _CMP_EQ_OQ), _mm256_div_pd(r, v));
+      const __m256d big = _mm256_cmp_pd(_mm256_and_pd(t, magnitude), near, _CMP_GE_OQ);
+      const __m256d pos = _mm256_cmp_pd(t, zero, _CMP_GT_OQ);
+      const __m256d w = _mm256_mul_pd(av, f);
+      p[g] = _mm256_add_pd(p[g], _mm256_and_pd(w, _mm256_and_pd(big, pos)));
+      m[g] = _mm256_add_pd(m[g], _mm256_and_pd(w, _mm256_andnot_pd(pos, big)));
+      const __m256d nonneg = _mm256_cmp_pd(v, zero, _CMP_GE_OQ);
+      const __m256d ta = _mm256_mul_pd(up, av), tb = _mm256_mul_pd(down, av);
+      a[g] = _mm256_add_pd(a[g], _mm256_andnot_pd(big, _mm256_blendv_pd(tb, ta, nonneg)));
+      b[g] = _mm256_add_pd(b[g], _mm256_andnot_pd(big, _mm256_blendv_pd(ta, tb, nonneg)));
+    }
+  }
+  double sp[8], sm[8], sa[8], sb[8];
+  for (int g = 0; g < 2; ++g) {
+    _mm256_storeu_pd(sp + 4 * g, p[g]);
+    _mm256_storeu_pd(sm + 4 * g, m[g]);
+    _mm256_storeu_pd(sa + 4 * g, a[g]);
+    _mm256_storeu_pd(sb + 4 * g, b[g]);
+  }
+  for (int i = 0; i < 8; ++i) gains[i] = Gain(sp[i], sm[i], sa[i], sb[i]);
+}
+
+bool HaveAvx2() {
+  static const bool have = __builtin_cpu_supports("avx2");
+  return have;
+}
+#endif
+
 }  // namespace
 
 void ExchangeGainsByRow(const double* t, std::int64_t width, std::int64_t k, const double* residual,
@@ -96,6 +143,14 @@ void ExchangeGains(const double* t, std::int64_t width, std::int64_t k, const do
   // Every sum starts at +0 and takes non-negative terms, so adding +0 for the terms a
   // row does not take leaves it as it was.
   std::int64_t b = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (HaveAvx2())
+    for (; b + 8 <= k; b += 8) {
+      const double* rows[8];
+      for (int i = 0; i < 8; ++i) rows[i] = t + (b + i) * width;
+      EightRows(rows, residual, n, tau, gains + b);
+    }
+#endif
   for (; b + 4 <= k; b += 4)
     Rows<true>(t + b * width, t + (b + 1) * width, t + (b + 2) * width, t + (b + 3) * width, residual, n, tau, gains + b);
   // The rows left fill the lanes over with copies of the last row.

@@ -9,8 +9,9 @@ namespace quob::estimation {
 void ExchangeGainsByRow(const double* t, std::int64_t width, std::int64_t k, const double* residual,
                         std::int64_t n, double tau, double* gains);
 
-//! The same gains, to the last bit, with several rows summed side by side: each row's
-//! sums still add their terms in the order of the observations.
+//! The same gains, to the last bit, with several rows summed side by side (eight at a
+//! time where the processor has AVX2, else four): each row's sums still add their terms
+//! in the order of the observations.
 void ExchangeGains(const double* t, std::int64_t width, std::int64_t k, const double* residual, std::int64_t n,
                    double tau, double* gains);
 

@@ -1,6 +1,6 @@
 // The gains summed several rows side by side are those of one row at a time, to the
 // last bit: rows of zeros, of both signs of zero, of ratios right at the 1e-9 edge, of
-// missing values, and every count of rows left over after groups of four.
+// missing values, and every count of rows left over after groups of eight and four.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,7 +17,7 @@ TEST(ExchangeGains, SideBySideEqualsRowByRow) {
   std::mt19937_64 gen(85);
   std::normal_distribution<double> normal;
   std::uniform_int_distribution<int> pick(0, 9);
-  for (const std::int64_t k : {1, 2, 3, 4, 5, 7, 8, 10})
+  for (const std::int64_t k : {1, 2, 3, 4, 5, 7, 8, 9, 10, 12, 16, 19})
     for (const double tau : {0.5, 0.25, 0.9}) {
       SCOPED_TRACE(testing::Message() << "k " << k << " tau " << tau);
       const std::int64_t n = 301, width = n + k;
