@@ -2,6 +2,9 @@
 // the observation that the weighted median of the residual ratios selects.
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "estimation/optimise/optimizer.h"
 #include "estimation/nonparametric/entering_observation.h"
@@ -25,15 +28,37 @@ void TableauPivot(std::int16_t* status, double* t, std::int64_t row_length, std:
   }
   *status = 1;
   // Row by row: every element still takes q * t[r][column] off once, with the same q, and
-  // an element whose q is 0 keeps its value.
-  for (std::int64_t i = 0; i < row_length; ++i)
-    if (i != column) pivot_row[i] /= p;
+  // an element whose q is 0 keeps its value (it takes off +0, which leaves every value as
+  // it was).
+  const auto divide = [&](std::int64_t from, std::int64_t to) {
+    std::int64_t i = from;
+#if defined(__SSE2__)
+    const __m128d d = _mm_set1_pd(p);
+    for (; i + 2 <= to; i += 2) _mm_storeu_pd(pivot_row + i, _mm_div_pd(_mm_loadu_pd(pivot_row + i), d));
+#endif
+    for (; i < to; ++i) pivot_row[i] /= p;
+  };
+  const auto eliminate = [&](double* tr, double f, std::int64_t from, std::int64_t to) {
+    std::int64_t i = from;
+#if defined(__SSE2__)
+    const __m128d fv = _mm_set1_pd(f), zero = _mm_setzero_pd();
+    for (; i + 2 <= to; i += 2) {
+      const __m128d q = _mm_loadu_pd(pivot_row + i);
+      const __m128d take = _mm_and_pd(_mm_mul_pd(q, fv), _mm_cmpneq_pd(q, zero));
+      _mm_storeu_pd(tr + i, _mm_sub_pd(_mm_loadu_pd(tr + i), take));
+    }
+#endif
+    for (; i < to; ++i)
+      if (pivot_row[i] != 0.0) tr[i] -= pivot_row[i] * f;
+  };
+  divide(0, column);
+  divide(column + 1, row_length);
   for (std::int64_t r = 0; r < rows; ++r) {
     if (r == row) continue;
     double* tr = t + r * row_length;
     const double f = tr[column];
-    for (std::int64_t i = 0; i < column; ++i) tr[i] -= pivot_row[i] != 0.0 ? pivot_row[i] * f : 0.0;
-    for (std::int64_t i = column + 1; i < row_length; ++i) tr[i] -= pivot_row[i] != 0.0 ? pivot_row[i] * f : 0.0;
+    eliminate(tr, f, 0, column);
+    eliminate(tr, f, column + 1, row_length);
   }
   for (std::int64_t r = 0; r < rows; ++r) t[r * row_length + column] = r == row ? 1.0 : 0.0;
 }
