@@ -14,6 +14,9 @@ bool Before(const Item& a, const Item& b) { return a.ratio < b.ratio || (a.ratio
 
 // Below this many items the rest of a range is ordered and walked.
 constexpr std::int64_t kWalkAt = 24;
+// From this many items the first pivot is chosen from a sample of kSample.
+constexpr std::int64_t kSampleFrom = 4096;
+constexpr std::int64_t kSample = 63;
 
 }  // namespace
 
@@ -88,11 +91,32 @@ std::int64_t EnteringObservation(const double* v, const double* residual, std::i
   const std::int64_t max_rounds = 4 * static_cast<std::int64_t>(std::log2(static_cast<double>(n))) + 16;
   double passed = 0.0;  // weights of everything before [lo, hi)
   while (hi - lo > kWalkAt && rounds++ < max_rounds) {
-    // Median of three as pivot, moved to the end of the range.
-    const std::int64_t mid = lo + (hi - lo) / 2;
-    if (Before(it[mid], it[lo])) std::swap(it[mid], it[lo]);
-    if (Before(it[hi - 1], it[lo])) std::swap(it[hi - 1], it[lo]);
-    if (Before(it[mid], it[hi - 1])) std::swap(it[mid], it[hi - 1]);
+    if (rounds == 1 && n >= kSampleFrom && total > 0.0) {
+      // The first pivot is the sampled observation where the sample's weights reach the
+      // target's share of all the weights, so that the first split falls near the median.
+      std::int64_t place[kSample];
+      for (std::int64_t s = 0; s < kSample; ++s) place[s] = s * (n / kSample);
+      std::sort(place, place + kSample, [it](std::int64_t x, std::int64_t y) { return Before(it[x], it[y]); });
+      double sample_total = 0.0;
+      for (const std::int64_t x : place) sample_total += it[x].weight;
+      const double share = std::max(0.0, target) / total * sample_total;
+      std::int64_t at = kSample - 1;
+      double sum = 0.0;
+      for (std::int64_t s = 0; s < kSample; ++s) {
+        sum += it[place[s]].weight;
+        if (sum > share) {
+          at = s;
+          break;
+        }
+      }
+      std::swap(it[place[at]], it[hi - 1]);
+    } else {
+      // Median of three as pivot, moved to the end of the range.
+      const std::int64_t mid = lo + (hi - lo) / 2;
+      if (Before(it[mid], it[lo])) std::swap(it[mid], it[lo]);
+      if (Before(it[hi - 1], it[lo])) std::swap(it[hi - 1], it[lo]);
+      if (Before(it[mid], it[hi - 1])) std::swap(it[mid], it[hi - 1]);
+    }
     const Item pivot = it[hi - 1];
     std::int64_t p = lo;
     double below = 0.0;
