@@ -1,9 +1,11 @@
 # DLM beside statsmodels and R in the same run: the Nile local level estimated by BFGS
 # (ours 1,000 times in one batch run, less the same run without the estimation;
 # statsmodels UnobservedComponents.fit and R StructTS(Nile, "level") per estimation),
-# and one filter-plus-smoother pass of a 50-state, 10-observable model over 1,000
-# entries (TYPE=SMOOTH less the same run without it; statsmodels MLEModel.smooth).
-# A tool that is not installed is named and left out. Times in milliseconds, best of 3.
+# and one filter pass and one filter-plus-smoother pass of a 50-state, 10-observable
+# model over 1,000 entries (the work alone: the run with the DLM written K times less the
+# run with it once, divided by K - 1; statsmodels MLEModel.filter and MLEModel.smooth).
+# A tool that is not installed is named and left out. Times in milliseconds, best of 5
+# (of 3 for the Nile runs); the load average is printed first.
 # Usage: /usr/bin/python3 bench/dlm_bench.py BUILD_FOLDER
 import os
 import shutil
@@ -56,6 +58,8 @@ def best(f, runs=3):
 
 
 REPS = 1000
+K = 4
+print("load:", os.getloadavg())
 nile_head = "OPEN DATA nile.csv\nDATA(FORMAT=CSV,ORG=COL) 1 100 NILE\nCOMPUTE SE = 1.0, SN = 1.0\nNONLIN SE SN\n"
 loop = (f"DO I = 1, {REPS}\n  COMPUTE SE = 10000.0, SN = 1000.0\n"
         "  {body}\nEND DO\n")
@@ -87,13 +91,6 @@ large_head = ("OPEN DATA large.csv\nDATA(FORMAT=CSV,ORG=COL) 1 1000 " + " ".join
               f"COMPUTE [SYMM] SWM = %IDENTITY({n}), SVM = 0.5*%IDENTITY({p})\n"
               )
 yv = "||" + ", ".join(f"Y{i + 1}" for i in range(p)) + "||"
-base, _ = best_run(large_head + "DISPLAY 1\n")
-total, out = best_run(large_head + f"DLM(A=AM, C=CM, SW=SWM, SV=SVM, Y={yv}, PRESAMPLE=ERGODIC, TYPE=SMOOTH) 1 1000\n"
-                      "DISPLAY %LOGL\n")
-ours_large = max(total - base, 1e-9)
-print(f"Filter + smoother 50x10x1000: quob {ours_large * 1000:.1f} ms, log likelihood {out[0]}")
-
-
 class Large(MLEModel):
     def __init__(self):
         super().__init__(y, k_states=n, k_posdef=n)
@@ -106,6 +103,14 @@ class Large(MLEModel):
 
 
 large = Large()
-sm_large = best(lambda: large.smooth([]))
-print(f"  statsmodels MLEModel.smooth {sm_large * 1000:.1f} ms  ratio {sm_large / ours_large:.2f}  "
-      f"log likelihood {large.loglike([]):.4f}")
+for kind, peer in (("FILTER", large.filter), ("SMOOTH", large.smooth)):
+    dlm = f"DLM(A=AM, C=CM, SW=SWM, SV=SVM, Y={yv}, PRESAMPLE=ERGODIC, TYPE={kind}) 1 1000\n"
+    once, out = best_run(large_head + dlm + "DISPLAY %LOGL\n", runs=5)
+    many, _ = best_run(large_head + dlm * K + "DISPLAY %LOGL\n", runs=5)
+    ours_large = max(many - once, 1e-9) / (K - 1)
+    print(f"{kind.lower()} 50x10x1000: quob {ours_large * 1000:.1f} ms, log likelihood {out[0]}, "
+          f"statsmodels {large.loglike([]):.4f}")
+    sm_large = best(lambda: peer([]), runs=5)
+    print(f"  statsmodels MLEModel.{kind.lower()} {sm_large * 1000:.1f} ms  ratio {sm_large / ours_large:.2f}  "
+          f"(ours / statsmodels {ours_large / sm_large:.2f})")
+shutil.rmtree(work)

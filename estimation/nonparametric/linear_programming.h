@@ -28,6 +28,11 @@ struct ProgramRows {
 int LPSimplex(double* x, const double* c, const ProgramRows& rows, std::int64_t limit, bool feasible_only,
               double tol, double* minimum, double* multipliers);
 
+//! LPSimplex with the basis factored afresh at every iteration whatever the number of
+//! rows: the reference for the kept, updated inverse of programs over 32 rows.
+int LPSimplexFactoringEach(double* x, const double* c, const ProgramRows& rows, std::int64_t limit,
+                           bool feasible_only, double tol, double* minimum, double* multipliers);
+
 //! Minimises x'Qx/2 + c'x (Q n x n, column-major, used as (Q + Q')/2) over the rows.
 //! iterations: in the limit, out the iterations used. Returns the status.
 int QPSolve(double* x, const double* q, const double* c, const ProgramRows& rows, std::int64_t* iterations,

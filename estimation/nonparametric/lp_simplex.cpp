@@ -1,10 +1,14 @@
-// The two-phase revised simplex method: the basis is factored afresh at every iteration.
+// The two-phase revised simplex method. A program of up to kUpdateFrom rows factors its
+// basis afresh at every iteration; a larger one keeps B^-1 and B^-1 A, updated by the
+// exchange at each pivot and formed again from a fresh factorisation every kRefreshEvery
+// pivots (and after a pivot small beside its column), so that pricing takes no solve.
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
 
 #include "estimation/nonparametric/linear_programming.h"
+#include "numerics/dense_kernels.h"
 #include "numerics/lu.h"
 
 namespace quob::estimation {
@@ -12,15 +16,26 @@ namespace {
 
 using Index = std::int64_t;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
+constexpr Index kUpdateFrom = 32;
+constexpr Index kRefreshEvery = 50;
+// A pivot below this fraction of its column's largest element is not taken into the kept
+// inverse: the next iteration factors the basis afresh.
+constexpr double kSmallPivot = 1e-7;
 
 // The columns [A | slacks | artificials] of one program and the simplex state over them.
 class Simplex {
  public:
-  Simplex(const double* a, const double* b, const ProgramRows& rows)
+  Simplex(const double* a, const double* b, const ProgramRows& rows, bool keep_inverse)
       : a_(a), b_(b), n_(rows.n), m_(rows.m), e_(rows.equalities), g_(rows.greater), p_(rows.non_negative),
         slacks_(rows.m - rows.equalities), lu_(static_cast<std::size_t>(m_ * m_)), perm_(static_cast<std::size_t>(m_)),
         scale_(static_cast<std::size_t>(m_)), work_(static_cast<std::size_t>(m_)), xb_(static_cast<std::size_t>(m_)),
-        y_(static_cast<std::size_t>(m_)), h_(static_cast<std::size_t>(m_)), cost_(static_cast<std::size_t>(n_ + slacks_ + m_), 0.0) {}
+        y_(static_cast<std::size_t>(m_)), h_(static_cast<std::size_t>(m_)), cost_(static_cast<std::size_t>(n_ + slacks_ + m_), 0.0),
+        updating_(keep_inverse && m_ > kUpdateFrom) {
+    if (updating_) {
+      binv_.resize(static_cast<std::size_t>(m_ * m_));
+      wa_.resize(static_cast<std::size_t>(m_ * n_));
+    }
+  }
 
   Index Structural() const { return n_; }
   bool Artificial(Index j) const { return j >= n_ + slacks_; }
@@ -59,8 +74,9 @@ class Simplex {
     if (m_ > 0) numerics::LUSolve(lu_.data(), v, m_, perm_.data(), work_.data(), transposed);
   }
 
-  // Reduced cost of column j; h receives B^-1 a_j.
+  // Reduced cost of column j; without the kept inverse h receives a_j.
   double Reduced(Index j) {
+    if (updating_) return reduced_[static_cast<std::size_t>(j)];
     Column(j, h_.data());
     double d = cost_[static_cast<std::size_t>(j)];
     for (Index i = 0; i < m_; ++i) d -= h_[static_cast<std::size_t>(i)] * y_[static_cast<std::size_t>(i)];
@@ -74,7 +90,137 @@ class Simplex {
     return std::sqrt(s);
   }
 
-  void Swap(Index row, std::size_t position) { std::swap(basis[static_cast<std::size_t>(row)], nonbasic[position]); }
+  // Makes x_B and y for this iteration's basis: from a fresh factorisation, or from the
+  // kept inverse between refreshes. False when a fresh factorisation finds B singular.
+  bool Prepare() {
+    if (!updating_) return Factor();
+    if (since_refresh_ < 0 || since_refresh_ >= kRefreshEvery) {
+      if (!Factor()) return false;
+      Invert();
+    } else {
+      FromInverse();
+    }
+    Price();
+    return true;
+  }
+
+  // Reduced costs and norms of B^-1 a_j of every column.
+  void Price() {
+    const Index m = m_, columns = n_ + slacks_ + m_;
+    reduced_.resize(static_cast<std::size_t>(columns));
+    norms_.resize(static_cast<std::size_t>(columns));
+    // Each sum in the order of the rows, as the solves' column by column.
+    auto norm = [m](const double* col) {
+      double sum = 0.0;
+      for (Index i = 0; i < m; ++i) sum += col[i] * col[i];
+      return std::sqrt(sum);
+    };
+    for (Index j = 0; j < n_; ++j) {
+      const double* col = a_ + j * m;
+      double d = cost_[static_cast<std::size_t>(j)];
+      for (Index i = 0; i < m; ++i) d -= col[i] * y_[static_cast<std::size_t>(i)];
+      reduced_[static_cast<std::size_t>(j)] = d;
+    }
+    for (Index j = 0; j < n_; ++j) {
+      norms_[static_cast<std::size_t>(j)] = norm(wa_.data() + j * m);
+    }
+    for (Index s = 0; s < slacks_; ++s) {
+      const Index row = e_ + s, j = n_ + s;
+      const double sign = row >= m_ - g_ ? -1.0 : 1.0;
+      reduced_[static_cast<std::size_t>(j)] = cost_[static_cast<std::size_t>(j)] - sign * y_[static_cast<std::size_t>(row)];
+      norms_[static_cast<std::size_t>(j)] = norm(binv_.data() + row * m);
+    }
+    for (Index k = 0; k < m; ++k) {
+      const Index j = n_ + slacks_ + k;
+      reduced_[static_cast<std::size_t>(j)] = cost_[static_cast<std::size_t>(j)] - y_[static_cast<std::size_t>(k)];
+      norms_[static_cast<std::size_t>(j)] = norm(binv_.data() + k * m);
+    }
+  }
+
+  // x_B and y from the kept inverse.
+  void FromInverse() {
+    const Index m = m_;
+    for (Index i = 0; i < m; ++i) xb_[static_cast<std::size_t>(i)] = 0.0;
+    for (Index k = 0; k < m; ++k) {
+      const double bk = b_[k];
+      const double* col = binv_.data() + k * m;
+      for (Index i = 0; i < m; ++i) xb_[static_cast<std::size_t>(i)] += col[i] * bk;
+    }
+    for (Index k = 0; k < m; ++k) {
+      const double* col = binv_.data() + k * m;
+      double s = 0.0;
+      for (Index i = 0; i < m; ++i) s += col[i] * cost_[static_cast<std::size_t>(basis[static_cast<std::size_t>(i)])];
+      y_[static_cast<std::size_t>(k)] = s;
+    }
+  }
+
+  // B^-1 from the factors just made, and B^-1 A.
+  void Invert() {
+    const Index m = m_;
+    std::fill(binv_.begin(), binv_.end(), 0.0);
+    for (Index k = 0; k < m; ++k) {
+      double* col = binv_.data() + k * m;
+      col[k] = 1.0;
+      Solve(col, false);
+    }
+    numerics::MultiplyMatrices(binv_.data(), a_, wa_.data(), m, m, n_);
+    since_refresh_ = 0;
+  }
+
+  // h = B^-1 a_j; returns its norm.
+  double Entering(Index j) {
+    if (!updating_) {
+      Column(j, h_.data());
+      return Transform();
+    }
+    const Index m = m_;
+    const double* col;
+    double sign = 1.0;
+    if (j < n_) {
+      col = wa_.data() + j * m;
+    } else if (j < n_ + slacks_) {
+      const Index row = e_ + j - n_;
+      col = binv_.data() + row * m;
+      if (row >= m_ - g_) sign = -1.0;
+    } else {
+      col = binv_.data() + (j - n_ - slacks_) * m;
+    }
+    double s = 0.0;
+    for (Index i = 0; i < m; ++i) {
+      const double v = sign * col[i];
+      h_[static_cast<std::size_t>(i)] = v;
+      s += v * v;
+    }
+    return std::sqrt(s);
+  }
+
+  // The norm of B^-1 a_j, after Reduced(j).
+  double Norm(Index j) { return updating_ ? norms_[static_cast<std::size_t>(j)] : Transform(); }
+
+  // Column position enters at row, h holding B^-1 of the entering column.
+  void Pivot(Index row, std::size_t position) {
+    std::swap(basis[static_cast<std::size_t>(row)], nonbasic[position]);
+    if (!updating_) return;
+    const Index m = m_;
+    const double pivot = h_[static_cast<std::size_t>(row)];
+    double largest = 0.0;
+    for (double v : h_) largest = std::max(largest, std::fabs(v));
+    if (++since_refresh_ >= kRefreshEvery || !(std::fabs(pivot) >= kSmallPivot * largest)) {
+      since_refresh_ = -1;
+      return;
+    }
+    auto exchange = [&](double* w, Index columns) {
+      for (Index c = 0; c < columns; ++c) {
+        double* col = w + c * m;
+        const double f = col[row] / pivot;
+        if (f != 0.0)
+          for (Index i = 0; i < m; ++i) col[i] -= h_[static_cast<std::size_t>(i)] * f;
+        col[row] = f;
+      }
+    };
+    exchange(binv_.data(), m);
+    exchange(wa_.data(), n_);
+  }
 
   // x = 0 and each basic structural column's value into its variable.
   void Extract(double* x) const {
@@ -94,6 +240,9 @@ class Simplex {
   std::vector<Index> perm_;
   std::vector<double> scale_, work_;
   std::vector<double> xb_, y_, h_, cost_;
+  bool updating_;
+  Index since_refresh_ = -1;  // pivots taken into the kept inverse; -1: factor afresh
+  std::vector<double> binv_, wa_, reduced_, norms_;
 };
 
 int Simplex::PhaseOne(Index limit, double tol) {
@@ -107,7 +256,7 @@ int Simplex::PhaseOne(Index limit, double tol) {
   if (limit <= 0) return kSimplexLimit;
   Index pivots = 0;
   for (;;) {
-    if (!Factor()) return kProgramInfeasible;
+    if (!Prepare()) return kProgramInfeasible;
     std::size_t chosen = nonbasic.size();
     double best = kInfinity;
     bool negative = false;
@@ -116,7 +265,7 @@ int Simplex::PhaseOne(Index limit, double tol) {
       double d = Reduced(j);
       const bool flip = Free(j) && d > 0.0;
       if (flip) d = -d;
-      if (d < 0.0) d /= Transform() + 1.0;
+      if (d < 0.0) d /= Norm(j) + 1.0;
       if (d < best - tol || (std::fabs(d - best) <= tol && !Artificial(j))) {
         best = d;
         chosen = q;
@@ -134,8 +283,7 @@ int Simplex::PhaseOne(Index limit, double tol) {
         if (!Artificial(basis[static_cast<std::size_t>(k)]) || std::fabs(xb_[static_cast<std::size_t>(k)]) >= tol) continue;
         for (std::size_t i = 0; i < nonbasic.size() && q == nonbasic.size(); ++i) {
           if (nonbasic[i] >= n_) continue;
-          Column(nonbasic[i], h_.data());
-          Transform();
+          Entering(nonbasic[i]);
           if (std::fabs(h_[static_cast<std::size_t>(k)]) > tol) q = i, row = k;
         }
       }
@@ -143,8 +291,7 @@ int Simplex::PhaseOne(Index limit, double tol) {
       chosen = q;
       leaving = row;
     } else {
-      Column(nonbasic[chosen], h_.data());
-      Transform();
+      Entering(nonbasic[chosen]);
       if (negative)
         for (double& v : h_) v = -v;
       double ratio = kInfinity;
@@ -162,8 +309,10 @@ int Simplex::PhaseOne(Index limit, double tol) {
         }
       }
       if (leaving < 0) return kProgramUnbounded;
+      if (negative)
+        for (double& v : h_) v = -v;
     }
-    Swap(leaving, chosen);
+    Pivot(leaving, chosen);
     if (++pivots >= limit) return kSimplexLimit;
   }
   for (Index k = 0; k < m_; ++k)
@@ -179,20 +328,19 @@ int Simplex::PhaseTwo(const double* c, Index limit, double tol) {
   Index iterations = 0;
   for (;;) {
     ++iterations;
-    if (!Factor()) return kProgramSingular;
+    if (!Prepare()) return kProgramSingular;
     std::size_t chosen = nonbasic.size();
     double best = 0.0;
     for (std::size_t q = 0; q < nonbasic.size(); ++q) {
       double d = Reduced(nonbasic[q]);
-      if (d < 0.0) d /= Transform() + 1.0;
+      if (d < 0.0) d /= Norm(nonbasic[q]) + 1.0;
       if (d < best) {
         best = d;
         chosen = q;
       }
     }
     if (chosen == nonbasic.size() || best >= -tol) return kProgramSolved;
-    Column(nonbasic[chosen], h_.data());
-    Transform();
+    Entering(nonbasic[chosen]);
     Index leaving = -1;
     double ratio = kInfinity;
     for (Index k = 0; k < m_; ++k) {
@@ -205,15 +353,13 @@ int Simplex::PhaseTwo(const double* c, Index limit, double tol) {
       }
     }
     if (leaving < 0) return kProgramUnbounded;
-    Swap(leaving, chosen);
+    Pivot(leaving, chosen);
     if (iterations > limit) return kSimplexLimit;
   }
 }
 
-}  // namespace
-
-int LPSimplex(double* x, const double* c, const ProgramRows& rows, std::int64_t limit, bool feasible_only,
-              double tol, double* minimum, double* multipliers) {
+int SolveProgram(double* x, const double* c, const ProgramRows& rows, std::int64_t limit, bool feasible_only, double tol,
+                 double* minimum, double* multipliers, bool keep_inverse) {
   const Index n = rows.n, m = rows.m;
   // An equality row with a negative right-hand side is negated so that the artificial
   // start is a basis at a non-negative level; its multiplier is negated back.
@@ -225,7 +371,7 @@ int LPSimplex(double* x, const double* c, const ProgramRows& rows, std::int64_t 
       b[static_cast<std::size_t>(i)] = -b[static_cast<std::size_t>(i)];
       for (Index j = 0; j < n; ++j) a[static_cast<std::size_t>(i + j * m)] = -a[static_cast<std::size_t>(i + j * m)];
     }
-  Simplex s(a.data(), b.data(), rows);
+  Simplex s(a.data(), b.data(), rows, keep_inverse);
   int status = s.PhaseOne(limit, tol);
   s.Extract(x);
   if (status != kProgramSolved || feasible_only) return status;
@@ -238,6 +384,18 @@ int LPSimplex(double* x, const double* c, const ProgramRows& rows, std::int64_t 
   if (multipliers != nullptr)
     for (Index i = 0; i < m; ++i) multipliers[i] = negated[static_cast<std::size_t>(i)] ? -s.y_[static_cast<std::size_t>(i)] : s.y_[static_cast<std::size_t>(i)];
   return kProgramSolved;
+}
+
+}  // namespace
+
+int LPSimplex(double* x, const double* c, const ProgramRows& rows, std::int64_t limit, bool feasible_only,
+              double tol, double* minimum, double* multipliers) {
+  return SolveProgram(x, c, rows, limit, feasible_only, tol, minimum, multipliers, true);
+}
+
+int LPSimplexFactoringEach(double* x, const double* c, const ProgramRows& rows, std::int64_t limit,
+                           bool feasible_only, double tol, double* minimum, double* multipliers) {
+  return SolveProgram(x, c, rows, limit, feasible_only, tol, minimum, multipliers, false);
 }
 
 }  // namespace quob::estimation

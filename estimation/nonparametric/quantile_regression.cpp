@@ -2,9 +2,13 @@
 // the observation that the weighted median of the residual ratios selects.
 #include <algorithm>
 #include <cmath>
-#include <numeric>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "estimation/optimise/optimizer.h"
+#include "estimation/nonparametric/entering_observation.h"
+#include "estimation/nonparametric/exchange_gains.h"
 #include "estimation/nonparametric/quantile_regression.h"
 
 namespace quob::estimation {
@@ -23,13 +27,38 @@ void TableauPivot(std::int16_t* status, double* t, std::int64_t row_length, std:
     return;
   }
   *status = 1;
-  for (std::int64_t i = 0; i < row_length; ++i) {
-    if (i == column) continue;
-    const double q = pivot_row[i] / p;
-    pivot_row[i] = q;
-    if (q == 0.0) continue;
-    for (std::int64_t r = 0; r < rows; ++r)
-      if (r != row) t[r * row_length + i] -= q * t[r * row_length + column];
+  // Row by row: every element still takes q * t[r][column] off once, with the same q, and
+  // an element whose q is 0 keeps its value (it takes off +0, which leaves every value as
+  // it was).
+  const auto divide = [&](std::int64_t from, std::int64_t to) {
+    std::int64_t i = from;
+#if defined(__SSE2__)
+    const __m128d d = _mm_set1_pd(p);
+    for (; i + 2 <= to; i += 2) _mm_storeu_pd(pivot_row + i, _mm_div_pd(_mm_loadu_pd(pivot_row + i), d));
+#endif
+    for (; i < to; ++i) pivot_row[i] /= p;
+  };
+  const auto eliminate = [&](double* tr, double f, std::int64_t from, std::int64_t to) {
+    std::int64_t i = from;
+#if defined(__SSE2__)
+    const __m128d fv = _mm_set1_pd(f), zero = _mm_setzero_pd();
+    for (; i + 2 <= to; i += 2) {
+      const __m128d q = _mm_loadu_pd(pivot_row + i);
+      const __m128d take = _mm_and_pd(_mm_mul_pd(q, fv), _mm_cmpneq_pd(q, zero));
+      _mm_storeu_pd(tr + i, _mm_sub_pd(_mm_loadu_pd(tr + i), take));
+    }
+#endif
+    for (; i < to; ++i)
+      if (pivot_row[i] != 0.0) tr[i] -= pivot_row[i] * f;
+  };
+  divide(0, column);
+  divide(column + 1, row_length);
+  for (std::int64_t r = 0; r < rows; ++r) {
+    if (r == row) continue;
+    double* tr = t + r * row_length;
+    const double f = tr[column];
+    eliminate(tr, f, 0, column);
+    eliminate(tr, f, column + 1, row_length);
   }
   for (std::int64_t r = 0; r < rows; ++r) t[r * row_length + column] = r == row ? 1.0 : 0.0;
 }
@@ -55,78 +84,33 @@ double QuantileRegression(const double* data, std::int64_t n, std::int64_t k, st
     }
   }
   const double* residual = t + k * width;
-  std::vector<double> ratio(static_cast<std::size_t>(n));
-  std::vector<std::int64_t> order(static_cast<std::size_t>(n));
+  RatioWorkspace ratios;
+  std::vector<double> gains(static_cast<std::size_t>(std::max<std::int64_t>(k, 1)));
   std::int64_t exchanges = 0;
   double last_gain = -1e100;
   for (;;) {
-    double criterion = 0.0;
-    for (std::int64_t j = 0; j < n; ++j) criterion += Rho(residual[j], tau);
     optimizer.iteration = exchanges;
     if (exchanges >= optimizer.settings.iterations) {
       optimizer.status = 0;
       optimizer.final_criterion = last_gain;
+      double criterion = 0.0;
+      for (std::int64_t j = 0; j < n; ++j) criterion += Rho(residual[j], tau);
       return criterion;
     }
     if (k < 1) break;
     // The basis row whose exchange gains most.
+    ExchangeGains(t, width, k, residual, n, tau, gains.data());
     double best = -std::numeric_limits<double>::infinity();
     std::int64_t chosen = -1;
-    for (std::int64_t b = 0; b < k; ++b) {
-      const double* v = t + b * width;
-      double p = 0, m = 0, a = 0, bb = 0;
-      for (std::int64_t j = 0; j < n; ++j) {
-        const double vj = v[j], rj = residual[j], av = std::fabs(vj);
-        const double tj = vj == 0.0 ? 0.0 : rj / vj;
-        if (std::fabs(tj) >= 1e-9) {
-          const double w = av * (rj <= 0.0 ? 1.0 - tau : tau);
-          (tj > 0.0 ? p : m) += w;
-        } else if (vj >= 0.0) {
-          a += tau * av;
-          bb += (1.0 - tau) * av;
-        } else {
-          a += (1.0 - tau) * av;
-          bb += tau * av;
-        }
-      }
-      const double gain = m - p > 0.0 ? (m - p - a) / (m + p + a) : (p - m - bb) / (m + p + bb);
-      if (gain > best) {
-        best = gain;
+    for (std::int64_t b = 0; b < k; ++b)
+      if (gains[static_cast<std::size_t>(b)] > best) {
+        best = gains[static_cast<std::size_t>(b)];
         chosen = b;
       }
-    }
     last_gain = best;
     if (!(best > 0.0)) break;
     // The weighted median of the ratios along the chosen row.
-    const double* v = t + chosen * width;
-    for (std::int64_t j = 0; j < n; ++j) ratio[static_cast<std::size_t>(j)] = v[j] == 0.0 ? 0.0 : residual[j] / v[j];
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](std::int64_t x, std::int64_t y) {
-      return ratio[static_cast<std::size_t>(x)] < ratio[static_cast<std::size_t>(y)];
-    });
-    std::int64_t entering = order.back();
-    if (tau != 0.5) {
-      double total = 0.0, so_far = 0.0;
-      for (std::int64_t j = 0; j < n; ++j) total += (v[j] >= 0.0 ? tau : 1.0 - tau) * std::fabs(v[j]);
-      for (std::int64_t u : order) {
-        so_far += (v[u] >= 0.0 ? 1.0 - tau : tau) * std::fabs(v[u]);
-        total -= (v[u] >= 0.0 ? tau : 1.0 - tau) * std::fabs(v[u]);
-        if (so_far > total) {
-          entering = u;
-          break;
-        }
-      }
-    } else {
-      double left = -1e-5;
-      for (std::int64_t j = 0; j < n; ++j) left += 0.5 * std::fabs(v[j]);
-      for (std::int64_t u : order) {
-        left -= std::fabs(v[u]);
-        if (left < 0.0) {
-          entering = u;
-          break;
-        }
-      }
-    }
+    const std::int64_t entering = EnteringObservation(t + chosen * width, residual, n, tau, ratios);
     TableauPivot(&ok, t, width, rows, chosen, entering);
     basis[static_cast<std::size_t>(chosen)] = entering;
     ++exchanges;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <random>
 #include <vector>
 
 #include "estimation/optimise/optimizer.h"
@@ -66,6 +68,46 @@ TEST(QuantileRegression, PivotOnZeroChangesNothing) {
   EXPECT_EQ(status, 1);
   const std::vector<double> after = {1.0, 2.0, 0.5, 0.0, 3.0, 5.0};
   EXPECT_EQ(t, after);
+}
+
+// The exchange row by row (two to a vector) leaves every element as the exchange column
+// by column did, to the last bit: zeros and negative zeros in the pivot row and the
+// pivot column, pivots at the first and last columns, widths odd and even.
+TEST(QuantileRegression, PivotRowByRowEqualsColumnByColumn) {
+  const auto by_column = [](double* t, std::int64_t width, std::int64_t rows, std::int64_t row, std::int64_t column) {
+    double* pivot_row = t + row * width;
+    const double p = pivot_row[column];
+    for (std::int64_t i = 0; i < width; ++i) {
+      if (i == column) continue;
+      const double q = pivot_row[i] / p;
+      pivot_row[i] = q;
+      if (q == 0.0) continue;
+      for (std::int64_t r = 0; r < rows; ++r)
+        if (r != row) t[r * width + i] -= q * t[r * width + column];
+    }
+    for (std::int64_t r = 0; r < rows; ++r) t[r * width + column] = r == row ? 1.0 : 0.0;
+  };
+  std::mt19937_64 gen(11);
+  std::normal_distribution<double> normal;
+  std::uniform_int_distribution<int> pick(0, 5);
+  for (const std::int64_t width : {7, 8, 33})
+    for (const std::int64_t column : {std::int64_t{0}, width / 2, width - 1}) {
+      SCOPED_TRACE(testing::Message() << "width " << width << " column " << column);
+      const std::int64_t rows = 5, row = 2;
+      std::vector<double> t(static_cast<std::size_t>(width * rows));
+      for (double& v : t) {
+        const int c = pick(gen);
+        v = c == 0 ? 0.0 : c == 1 ? -0.0 : normal(gen);
+      }
+      t[static_cast<std::size_t>(row * width + column)] = 1.5;
+      t[static_cast<std::size_t>(column)] = -0.0;  // a row with nothing to take off
+      std::vector<double> reference = t;
+      std::int16_t status = 0;
+      TableauPivot(&status, t.data(), width, rows, row, column);
+      by_column(reference.data(), width, rows, row, column);
+      EXPECT_EQ(status, 1);
+      EXPECT_EQ(0, std::memcmp(t.data(), reference.data(), t.size() * sizeof(double)));
+    }
 }
 
 }  // namespace

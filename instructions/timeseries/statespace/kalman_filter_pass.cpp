@@ -44,12 +44,7 @@ void AddShocks(KalmanModel& km, std::int64_t t) {
   Unpack(sw, km.tmp2.data(), k);
   std::vector<double>& fs = km.shock_load;
   MultiplyFull(f, km.tmp2.data(), fs.data(), n, k, k);
-  for (std::int64_t j = 0; j < n; ++j)
-    for (std::int64_t i = 0; i < n; ++i) {
-      double s = 0.0;
-      for (std::int64_t l = 0; l < k; ++l) s += fs[static_cast<std::size_t>(i + l * n)] * f[j + l * n];
-      km.Sp[static_cast<std::size_t>(i + j * n)] += s;
-    }
+  AddProductABt(km.Sp.data(), fs.data(), f, n, k, km.tmp.data());
   Symmetrize(km.Sp.data(), n);
 }
 
@@ -286,12 +281,7 @@ void KalmanFilterPass(KalmanModel& km, const KalmanRange& range) {
           }
           if (propagate) {
             km.S = km.Sp;
-            for (std::int64_t cI = 0; cI < n; ++cI)
-              for (std::int64_t r = 0; r < n; ++r) {
-                double s = 0.0;
-                for (std::int64_t j = 0; j < m; ++j) s += km.kt[static_cast<std::size_t>(r + j * n)] * km.kt[static_cast<std::size_t>(cI + j * n)];
-                km.S[static_cast<std::size_t>(r + cI * n)] -= s;
-              }
+            SubtractOuterFull(km.S.data(), km.kt.data(), n, m, km.tmp.data());
             Symmetrize(km.S.data(), n);
           }
           MultiplyFull(km.kt.data(), km.finv.data(), km.gain.data(), n, m, m);
