@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "estimation/least_squares/row_block_reader.h"
 #include "interpreter/instructions/equation_handler_support.h"
 #include "interpreter/reader/dispatcher.h"
 #include "interpreter/reader/instruction_table.h"
@@ -104,8 +105,8 @@ double EvaluateProbitLogit(const double* b, LimitedDepModel& m, bool derivatives
   }
   double* x = m.row.data();
   double L = 0;
-  for (std::int64_t t = s.start; t <= s.end; ++t) {
-    if (!estimation::RowSource::FetchRow(m.rows.source, t, x)) continue;
+  estimation::RowBlockReader reader(m.rows.source, s.start, s.end);
+  for (std::int64_t t = 0; reader.Next(t, x);) {
     const std::int64_t d = s.Mapped(t);
     const double q = m.dependent[static_cast<std::size_t>(d)] != 0 ? 1.0 : -1.0;
     const double u = q * Dot(x, b, k);
@@ -146,8 +147,8 @@ void ProbitLogitStatistics(estimation::REGOUT& report, estimation::RegressionRes
   double L = 0;
   std::int64_t correct = 0, n = 0, ones = 0;
   double* x = m.row.data();
-  for (std::int64_t t = s.start; t <= s.end; ++t) {
-    if (!estimation::RowSource::FetchRow(m.rows.source, t, x)) continue;
+  estimation::RowBlockReader reader(m.rows.source, s.start, s.end);
+  for (std::int64_t t = 0; reader.Next(t, x);) {
     const bool one = m.dependent[static_cast<std::size_t>(s.Mapped(t))] != 0;
     const double p = OutcomeProbability((one ? 1.0 : -1.0) * Dot(x, b, m.k), m.probit);
     L += std::log(p);

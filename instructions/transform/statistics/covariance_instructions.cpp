@@ -20,6 +20,7 @@
 #include "language/series.h"
 #include "numerics/cholesky.h"
 #include "numerics/distributions.h"
+#include "numerics/lapack_decls.h"
 #include "runtime/errors/error_report.h"
 #include "runtime/text/formatter.h"
 #include "runtime/missing_value.h"
@@ -79,12 +80,32 @@ CommonSample BuildSample(const std::vector<LaggedSeries>& list, int shuffle_opti
     const auto* data = static_cast<const std::int64_t*>(language::SERIES::Reserve(shuffle, {s.start, s.end}, "Using"));
     map = data + (s.start - shuffle->StorageFirst());
   }
+  // Each series' stored values seen as one array where its storage is contiguous.
+  struct Column {
+    const double* values = nullptr;  //!< values[k - first]; null: read through ValueAt
+    std::int64_t first = 0, last = -1;
+  };
+  std::vector<Column> columns(list.size());
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const LaggedSeries& v = list[i];
+    if (IsConstantVariable(v) || !v.series->HasStorage()) continue;
+    const std::int64_t lo = v.series->StorageFirst(), hi = v.series->StorageLast();
+    const auto* base = static_cast<const double*>(language::SERIES::EntryAddress(v.series, lo));
+    if (base != nullptr && static_cast<const double*>(language::SERIES::EntryAddress(v.series, hi)) == base + (hi - lo))
+      columns[i] = {base, lo, hi};
+  }
+  const auto value = [&](std::size_t i, std::int64_t e) {
+    const Column& c = columns[i];
+    if (c.values == nullptr) return ValueAt(list[i], e);
+    const std::int64_t k = e - list[i].lag;
+    return k >= c.first && k <= c.last ? c.values[k - c.first] : runtime::MissingValue();
+  };
   CommonSample out;
   for (std::int64_t t = s.start; t <= s.end; ++t) {
     if (!s.Included(t)) continue;
     const std::int64_t e = map != nullptr ? map[t - s.start] : t;
     bool usable = true;
-    for (const LaggedSeries& v : list) usable = usable && runtime::IsValidValue(ValueAt(v, e));
+    for (std::size_t i = 0; i < list.size() && usable; ++i) usable = runtime::IsValidValue(value(i, e));
     if (!usable) continue;
     out.entries.push_back(e);
     if (spread_values != nullptr) out.root_spread.push_back(std::sqrt(spread_values[t - s.start]));
@@ -127,30 +148,37 @@ std::vector<double> SecondMoments(const std::vector<LaggedSeries>& list, const C
     for (std::int64_t i = 0; i < n; ++i)
       means[i] = centre[static_cast<std::size_t>(i)] = static_cast<double>(sum[static_cast<std::size_t>(i)] / count);
   }
-  // Blocks of rows gathered column by column: each block's products are summed in double in
-  // a fixed order, and the block sums in extended precision, so no figure depends on a kernel.
+  // Blocks of rows gathered column by column: each block's products are one symmetric
+  // rank-k update in the BLAS, and the block sums are added in extended precision, so the
+  // rounding left to the kernel is that of one block (the last bits of a figure may move
+  // with the kernel, the digits reported do not).
   constexpr std::size_t kBlock = 256;
   const auto cols = static_cast<std::size_t>(n);
-  std::vector<double> block(kBlock * cols);
+  std::vector<double> block(kBlock * cols), product(cols * cols);
   std::vector<long double> acc(Packed(n, 0), 0.0L);
-  for (std::size_t r0 = 0; r0 < s.entries.size(); r0 += kBlock) {
+  const numerics::lapack::Int in = static_cast<numerics::lapack::Int>(n), lda = static_cast<numerics::lapack::Int>(kBlock);
+  const double one = 1.0, zero = 0.0;
+  for (std::size_t r0 = 0; n > 0 && r0 < s.entries.size(); r0 += kBlock) {
     const std::size_t rows = std::min(kBlock, s.entries.size() - r0);
-    for (std::size_t r = 0; r < rows; ++r) {
-      fetch(r0 + r);
-      for (std::size_t i = 0; i < cols; ++i) block[i * kBlock + r] = row[i] - centre[i];
-    }
-    for (std::int64_t i = 0; i < n; ++i) {
-      const double* a = block.data() + static_cast<std::size_t>(i) * kBlock;
-      for (std::int64_t j = 0; j <= i; ++j) {
-        const double* c = block.data() + static_cast<std::size_t>(j) * kBlock;
-        double part[4] = {0.0, 0.0, 0.0, 0.0};
-        std::size_t r = 0;
-        for (; r + 4 <= rows; r += 4)
-          for (std::size_t q = 0; q < 4; ++q) part[q] += a[r + q] * c[r + q];
-        for (; r < rows; ++r) part[0] += a[r] * c[r];
-        acc[Packed(i, j)] += (part[0] + part[1]) + (part[2] + part[3]);
+    for (std::size_t i = 0; i < cols; ++i) {
+      const double* b = base[i];
+      const double c = centre[i];
+      double* out = block.data() + i * kBlock;
+      const std::int64_t* e = s.entries.data() + r0;
+      if (b == nullptr) {
+        for (std::size_t r = 0; r < rows; ++r) out[r] = 1.0;
+      } else {
+        const std::int64_t off = offset[i];
+        for (std::size_t r = 0; r < rows; ++r) out[r] = b[e[r] - off];
       }
+      if (!s.root_spread.empty())
+        for (std::size_t r = 0; r < rows; ++r) out[r] /= s.root_spread[r0 + r];
+      for (std::size_t r = 0; r < rows; ++r) out[r] -= c;
     }
+    const auto ik = static_cast<numerics::lapack::Int>(rows);
+    dsyrk_("L", "T", &in, &ik, &one, block.data(), &lda, &zero, product.data(), &in, 1, 1);
+    for (std::size_t i = 0; i < cols; ++i)
+      for (std::size_t j = 0; j <= i; ++j) acc[Packed(static_cast<std::int64_t>(i), static_cast<std::int64_t>(j))] += product[j * cols + i];
   }
   std::vector<double> out(acc.size());
   for (std::size_t k = 0; k < acc.size(); ++k) out[k] = static_cast<double>(acc[k] / count);
