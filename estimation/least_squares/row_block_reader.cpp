@@ -26,11 +26,21 @@ bool RowBlockReader::Refill() {
     entries_[count_] = next_;
     mapped_[count_++] = k;
   }
+  // Rows of consecutive entries read each column's stored run without a test per value.
+  const bool consecutive = count_ > 0 && mapped_[count_ - 1] - mapped_[0] == count_ - 1;
   const auto* readers = static_cast<const ColumnReader*>(source_.element_data);
   for (std::int64_t i = 0; i < n_; ++i) {
     const ColumnReader& c = readers[i];
     double* out = values_.data() + i;
-    for (std::int64_t r = 0; r < count_; ++r) out[r * n_] = c.At(mapped_[r]);
+    const std::int64_t k0 = consecutive ? mapped_[0] - c.lag : 0;
+    if (c.constant) {
+      for (std::int64_t r = 0; r < count_; ++r) out[r * n_] = 1.0;
+    } else if (consecutive && k0 >= c.first && k0 + count_ - 1 <= c.last) {
+      const double* from = c.values + (k0 - c.first);
+      for (std::int64_t r = 0; r < count_; ++r) out[r * n_] = from[r];
+    } else {
+      for (std::int64_t r = 0; r < count_; ++r) out[r * n_] = c.At(mapped_[r]);
+    }
   }
   return count_ > 0;
 }
