@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -100,14 +101,22 @@ CommonSample BuildSample(const std::vector<LaggedSeries>& list, int shuffle_opti
     const std::int64_t k = e - list[i].lag;
     return k >= c.first && k <= c.last ? c.values[k - c.first] : runtime::MissingValue();
   };
+  // The included entries, then each series in turn clears those where its value is unusable.
+  const auto size = static_cast<std::size_t>(s.end - s.start + 1);
+  std::vector<std::uint8_t> usable(size, 0);
+  for (std::int64_t t = s.start; t <= s.end; ++t) usable[static_cast<std::size_t>(t - s.start)] = s.Included(t) ? 1 : 0;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (IsConstantVariable(list[i])) continue;
+    for (std::size_t at = 0; at < size; ++at) {
+      const std::int64_t t = s.start + static_cast<std::int64_t>(at);
+      const std::int64_t e = map != nullptr ? map[t - s.start] : t;
+      usable[at] = usable[at] != 0 && runtime::IsValidValue(value(i, e)) ? 1 : 0;
+    }
+  }
   CommonSample out;
   for (std::int64_t t = s.start; t <= s.end; ++t) {
-    if (!s.Included(t)) continue;
-    const std::int64_t e = map != nullptr ? map[t - s.start] : t;
-    bool usable = true;
-    for (std::size_t i = 0; i < list.size() && usable; ++i) usable = runtime::IsValidValue(value(i, e));
-    if (!usable) continue;
-    out.entries.push_back(e);
+    if (usable[static_cast<std::size_t>(t - s.start)] == 0) continue;
+    out.entries.push_back(map != nullptr ? map[t - s.start] : t);
     if (spread_values != nullptr) out.root_spread.push_back(std::sqrt(spread_values[t - s.start]));
   }
   if (out.entries.empty()) runtime::ReportError(510);
@@ -119,7 +128,7 @@ CommonSample BuildSample(const std::vector<LaggedSeries>& list, int shuffle_opti
 std::vector<double> SecondMoments(const std::vector<LaggedSeries>& list, const CommonSample& s, double* means) {
   const auto n = static_cast<std::int64_t>(list.size());
   const auto count = static_cast<long double>(s.entries.size());
-  std::vector<double> row(static_cast<std::size_t>(n)), centre(static_cast<std::size_t>(n), 0.0);
+  std::vector<double> centre(static_cast<std::size_t>(n), 0.0);
   // Each series' values by entry (null for the constant); the sample holds only entries
   // where every value exists.
   std::vector<const double*> base(static_cast<std::size_t>(n), nullptr);
@@ -131,22 +140,19 @@ std::vector<double> SecondMoments(const std::vector<LaggedSeries>& list, const C
         static_cast<const double*>(language::SERIES::EntryAddress(v.series, v.series->StorageFirst()));
     offset[static_cast<std::size_t>(i)] = v.series->StorageFirst() + v.lag;
   }
-  const auto fetch = [&](std::size_t r) {
+  if (means != nullptr) {
+    // Each series' sum over the rows in order, as a row at a time would add it.
     for (std::int64_t i = 0; i < n; ++i) {
       const double* b = base[static_cast<std::size_t>(i)];
-      double x = b == nullptr ? 1.0 : b[s.entries[r] - offset[static_cast<std::size_t>(i)]];
-      if (!s.root_spread.empty()) x /= s.root_spread[r];
-      row[static_cast<std::size_t>(i)] = x;
+      const std::int64_t off = offset[static_cast<std::size_t>(i)];
+      long double sum = 0.0L;
+      for (std::size_t r = 0; r < s.entries.size(); ++r) {
+        double x = b == nullptr ? 1.0 : b[s.entries[r] - off];
+        if (!s.root_spread.empty()) x /= s.root_spread[r];
+        sum += x;
+      }
+      means[i] = centre[static_cast<std::size_t>(i)] = static_cast<double>(sum / count);
     }
-  };
-  if (means != nullptr) {
-    std::vector<long double> sum(static_cast<std::size_t>(n), 0.0L);
-    for (std::size_t r = 0; r < s.entries.size(); ++r) {
-      fetch(r);
-      for (std::int64_t i = 0; i < n; ++i) sum[static_cast<std::size_t>(i)] += row[static_cast<std::size_t>(i)];
-    }
-    for (std::int64_t i = 0; i < n; ++i)
-      means[i] = centre[static_cast<std::size_t>(i)] = static_cast<double>(sum[static_cast<std::size_t>(i)] / count);
   }
   // Blocks of rows gathered column by column: each block's products are one symmetric
   // rank-k update in the BLAS, and the block sums are added in extended precision, so the
