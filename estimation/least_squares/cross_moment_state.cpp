@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
+#include "estimation/least_squares/stored_series.h"
 #include "language/series.h"
 #include "numerics/lapack_decls.h"
 #include "runtime/missing_value.h"
@@ -21,6 +23,43 @@ double ColumnValue(const MomentRows& rows, std::size_t k, std::int64_t entry) {
   return series->Value(entry - rows.lags[k]);
 }
 
+// FetchMomentRow with each series read in place from its storage where SERIES::Value would
+// give the same values.
+class MomentFetch {
+ public:
+  explicit MomentFetch(const MomentRows& rows) : rows_(rows), views_(rows.series.size()), direct_(rows.series.size()) {
+    for (std::size_t k = 0; k < rows.series.size(); ++k)
+      direct_[k] = rows.series[k] != nullptr && StoredSeries::Of(rows.series[k], &views_[k]) ? 1 : 0;
+  }
+  bool Row(std::int64_t t, double* row, double* weight) const {
+    if (rows_.mask != nullptr && rows_.mask[t - rows_.mask_origin] == 0) return false;
+    const std::size_t at = static_cast<std::size_t>(t - rows_.start);
+    double w = 1.0, divisor = 1.0;
+    if (!rows_.weights.empty()) {
+      w = rows_.weights[at];
+      if (!runtime::IsValidValue(w) || w < 0) return false;
+    }
+    if (!rows_.spread.empty()) {
+      const double s = rows_.spread[at];
+      if (!runtime::IsValidValue(s) || s <= 0) return false;
+      divisor = std::sqrt(s);
+    }
+    const std::int64_t entry = rows_.index_map.empty() ? t : rows_.index_map[at];
+    for (std::size_t k = 0; k < views_.size(); ++k) {
+      const double v = direct_[k] != 0 ? views_[k].At(entry - rows_.lags[k]) : ColumnValue(rows_, k, entry);
+      if (!runtime::IsValidValue(v)) return false;
+      row[k] = v / divisor;
+    }
+    *weight = w;
+    return true;
+  }
+
+ private:
+  const MomentRows& rows_;
+  std::vector<StoredSeries> views_;
+  std::vector<std::uint8_t> direct_;
+};
+
 // Rows gathered per block: kMomentBlock rows, column by column.
 constexpr std::int64_t kMomentBlock = 128;
 
@@ -29,6 +68,7 @@ constexpr std::int64_t kMomentBlock = 128;
 // in entry order, as one row at a time would; the block keeps four sums in registers.
 template <typename X, typename Value>
 void BlockedProducts(const MomentRows& rows, std::int64_t n, Value value, std::vector<long double>& sums) {
+  const MomentFetch fetch(rows);
   const auto width = static_cast<std::size_t>(kMomentBlock);
   std::vector<X> x(static_cast<std::size_t>(n) * width);
   std::vector<long double> a(width);
@@ -37,7 +77,7 @@ void BlockedProducts(const MomentRows& rows, std::int64_t n, Value value, std::v
   for (std::int64_t t = rows.start; t <= rows.end;) {
     std::size_t m = 0;
     for (; t <= rows.end && m < width; ++t) {
-      if (!FetchMomentRow(rows, t, row.data(), &weight)) continue;
+      if (!fetch.Row(t, row.data(), &weight)) continue;
       for (std::size_t i = 0; i < row.size(); ++i) x[i * width + m] = value(i, row[i]);
       w[m++] = weight;
     }
@@ -77,6 +117,7 @@ void BlockedProducts(const MomentRows& rows, std::int64_t n, Value value, std::v
 // Unweighted centred products: each block of rows, centred and rounded to double, is one
 // symmetric rank-k update in the BLAS, and the block sums are added in extended precision.
 void CentredProductsBlas(const MomentRows& rows, const std::vector<long double>& mean, std::vector<long double>& sums) {
+  const MomentFetch fetch(rows);
   const auto n = static_cast<std::size_t>(mean.size());
   const auto width = static_cast<std::size_t>(kMomentBlock);
   std::vector<double> x(n * width), product(n * n), row(n);
@@ -86,7 +127,7 @@ void CentredProductsBlas(const MomentRows& rows, const std::vector<long double>&
   for (std::int64_t t = rows.start; t <= rows.end;) {
     std::size_t m = 0;
     for (; t <= rows.end && m < width; ++t) {
-      if (!FetchMomentRow(rows, t, row.data(), &weight)) continue;
+      if (!fetch.Row(t, row.data(), &weight)) continue;
       for (std::size_t i = 0; i < n; ++i) x[i * width + m] = static_cast<double>(row[i] - mean[i]);
       ++m;
     }
@@ -151,8 +192,9 @@ std::int64_t AccumulateMoments(const MomentRows& rows, std::int32_t flags, std::
   long double total_weight = 0;
   std::int64_t usable = 0;
   double w = 0;
+  const MomentFetch fetch(rows);
   for (std::int64_t t = rows.start; t <= rows.end; ++t) {
-    if (!FetchMomentRow(rows, t, row.data(), &w)) continue;
+    if (!fetch.Row(t, row.data(), &w)) continue;
     ++usable;
     total_weight += w;
     for (std::int64_t i = 0; i < n; ++i) mean[static_cast<std::size_t>(i)] += static_cast<long double>(w) * row[i];
