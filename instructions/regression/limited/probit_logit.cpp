@@ -110,7 +110,9 @@ double EvaluateProbitLogit(const double* b, LimitedDepModel& m, bool derivatives
     const std::int64_t d = s.Mapped(t);
     const double q = m.dependent[static_cast<std::size_t>(d)] != 0 ? 1.0 : -1.0;
     const double u = q * Dot(x, b, k);
-    L += m.probit ? std::log(numerics::NormalCDF(u)) : u - LogOnePlusExp(u);
+    // exp(u) at u <= 0 serves the logit's log likelihood and its derivative alike.
+    const double e = !m.probit && u <= 0 ? std::exp(u) : 0.0;
+    L += m.probit ? std::log(numerics::NormalCDF(u)) : u - (u > 0 ? LogOnePlusExp(u) : std::log1p(e));
     if (!derivatives) continue;
     double lambda, w;
     if (!runtime::IsValidValue(u)) {
@@ -125,7 +127,7 @@ double EvaluateProbitLogit(const double* b, LimitedDepModel& m, bool derivatives
       }
       w = (u + lambda) * lambda;
     } else {
-      lambda = 1.0 / (1.0 + std::exp(u));
+      lambda = 1.0 / (1.0 + (u <= 0 ? e : std::exp(u)));
       w = lambda * (1.0 - lambda);
     }
     const double r = q * lambda;
