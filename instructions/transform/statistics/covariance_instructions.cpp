@@ -158,7 +158,7 @@ std::vector<double> SecondMoments(const std::vector<LaggedSeries>& list, const C
   // rank-k update in the BLAS, and the block sums are added in extended precision, so the
   // rounding left to the kernel is that of one block (the last bits of a figure may move
   // with the kernel, the digits reported do not).
-  constexpr std::size_t kBlock = 256;
+  constexpr std::size_t kBlock = 1024;
   const auto cols = static_cast<std::size_t>(n);
   std::vector<double> block(kBlock * cols), product(cols * cols);
   std::vector<long double> acc(Packed(n, 0), 0.0L);
