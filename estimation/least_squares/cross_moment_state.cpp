@@ -191,13 +191,24 @@ std::int64_t AccumulateMoments(const MomentRows& rows, std::int32_t flags, std::
   std::vector<double> row(static_cast<std::size_t>(n));
   long double total_weight = 0;
   std::int64_t usable = 0;
-  double w = 0;
   const MomentFetch fetch(rows);
-  for (std::int64_t t = rows.start; t <= rows.end; ++t) {
-    if (!fetch.Row(t, row.data(), &w)) continue;
-    ++usable;
-    total_weight += w;
-    for (std::int64_t i = 0; i < n; ++i) mean[static_cast<std::size_t>(i)] += static_cast<long double>(w) * row[i];
+  // A block of rows at a time, each mean's sum in a register, still added row by row.
+  const auto width = static_cast<std::size_t>(kMomentBlock);
+  std::vector<double> x(static_cast<std::size_t>(n) * width), w(width);
+  for (std::int64_t t = rows.start; t <= rows.end;) {
+    std::size_t m = 0;
+    for (; t <= rows.end && m < width; ++t) {
+      if (!fetch.Row(t, row.data(), &w[m])) continue;
+      for (std::size_t i = 0; i < row.size(); ++i) x[i * width + m] = row[i];
+      total_weight += w[m++];
+    }
+    usable += static_cast<std::int64_t>(m);
+    for (std::size_t i = 0; i < mean.size(); ++i) {
+      long double sum = mean[i];
+      const double* xi = x.data() + i * width;
+      for (std::size_t r = 0; r < m; ++r) sum += static_cast<long double>(w[r]) * xi[r];
+      mean[i] = sum;
+    }
   }
   if (total_weight > 0)
     for (long double& m : mean) m /= total_weight;
