@@ -157,8 +157,8 @@ std::vector<double> SecondMoments(const std::vector<LaggedSeries>& list, const C
   // Blocks of rows gathered column by column: each block's products are one symmetric
   // rank-k update in the BLAS, and the block sums are added in extended precision, so the
   // rounding left to the kernel is that of one block (the last bits of a figure may move
-  // with the kernel, the digits reported do not).
-  constexpr std::size_t kBlock = 1024;
+  // with the kernel, the digits reported do not). Longer blocks were no faster here.
+  constexpr std::size_t kBlock = 256;
   const auto cols = static_cast<std::size_t>(n);
   std::vector<double> block(kBlock * cols), product(cols * cols);
   std::vector<long double> acc(Packed(n, 0), 0.0L);
