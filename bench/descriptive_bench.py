@@ -2,7 +2,8 @@
 # VCV of 20 series on 1,000,000 values through "quob -run" beside pandas rolling, statsmodels
 # KDEUnivariate (fft=False, the same bandwidth and grid size) and numpy cov, and prints the
 # time ratios.
-# Each quob figure is the run with the instruction less the run that only makes the data.
+# Each quob figure is the run with the instruction less the run that only makes the data; for
+# VCV and CMOM, the run with the instruction written 6 times less the run with it once, over 5.
 # CMOM of the same 20 series, plain and centred, is timed beside numpy's X'X and cov.
 # Usage: /usr/bin/python3 bench/descriptive_bench.py BUILD_FOLDER [NAME_PREFIX]  (only the lines
 # whose name starts with the prefix)
@@ -17,6 +18,7 @@ import pandas as pd
 from statsmodels.nonparametric.kde import KDEUnivariate
 
 N = 1000000
+REPEATS = 6  # VCV and CMOM lines: runs with the instruction written this many times and once
 SETUP = "ALL %d\nSEED 7\n" % N + "".join("SET(FIRST=0.0) S%d = %%RAN(1.0)\n" % k for k in range(1, 21))
 WORK = {
     "MVSTATS(MED, WIDTH=51)": "MVSTATS(WIDTH=51, MED=MD) S1 1 %d\n" % N,
@@ -65,7 +67,12 @@ def main():
         for name, work in WORK.items():
             if not name.startswith(prefix):
                 continue
-            q = quob_time(quob, SETUP + work, folder) - base
+            if name.startswith(("VCV", "CMOM")):
+                # The work alone: the run with it written K times less the run with it once.
+                once = quob_time(quob, SETUP + work, folder)
+                q = (quob_time(quob, SETUP + work * REPEATS, folder) - once) / (REPEATS - 1)
+            else:
+                q = quob_time(quob, SETUP + work, folder) - base
             print("%-30s quob %8.1f ms   python %8.1f ms   ratio %.2f" % (name, q, python[name], q / python[name]))
 
 
