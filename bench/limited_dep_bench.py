@@ -1,9 +1,9 @@
 # LGT and PRB of a seeded binary outcome on a constant and ten regressors (30,000,
-# 100,000 and 1,000,000 observations) beside statsmodels' Newton Logit and Probit and, when gretlcli is
+# 100,000, 200,000 and 1,000,000 observations, or the sizes given after the build folder) beside statsmodels' Newton Logit and Probit and, when gretlcli is
 # installed, gretl's logit and probit; then DDV(TYPE=MULTINOMIAL) with five choices on
 # 30,000 and 100,000 observations beside statsmodels' MNLogit. quob's time is that of the run less
 # the time of the same program that only reads the data, over the fits it makes.
-# Usage: /usr/bin/python3 bench/limited_dep_bench.py BUILD_FOLDER
+# Usage: /usr/bin/python3 bench/limited_dep_bench.py BUILD_FOLDER [SIZE ...]
 import os
 import re
 import shutil
@@ -41,12 +41,19 @@ def run_quob(text, name, repeats=5):
 def quob_time(csv, n, instruction, dependent):
     read = f"OPEN DATA {csv}\nDATA(FORMAT=CSV,ORG=COL) / Y M {names}\n"
     fit = read + f"DO R = 1, {FITS}\n  {instruction} {dependent}\n  # CONSTANT {names}\nEND DO R\nDISPLAY %LOGL\n"
-    return (run_quob(fit, "fit.qpf") - run_quob(read, "read.qpf")) / FITS
+    seconds = (run_quob(fit, "fit.qpf") - run_quob(read, "read.qpf")) / FITS
+    return seconds, float(re.findall(r"-?[0-9.]+(?:[eE][-+]?[0-9]+)?", open(os.path.join(work, "fit.out")).read())[-1])
 
 
-def gretl_time(csv, command):
+def gretl_time(csv, command, repeats=3):
+    """The median of gretl's own stopwatch over repeated runs."""
     if not shutil.which("gretlcli"):
         return None
+    times = [gretl_once(csv, command) for _ in range(repeats)]
+    return None if None in times else sorted(times)[len(times) // 2]
+
+
+def gretl_once(csv, command):
     script = os.path.join(work, "fit.inp")
     with open(script, "w") as f:
         f.write(f'open "{csv}" --quiet\nset stopwatch\n{command} Y const {names} --quiet\n'
@@ -66,7 +73,9 @@ def timed(f, repeats=3):
 
 
 rng = np.random.default_rng(34)
-for n in (30_000, 100_000, 1_000_000):
+sizes = [int(a) for a in sys.argv[2:]] or [30_000, 100_000, 200_000, 1_000_000]
+print("load:", os.getloadavg())
+for n in sizes:
     x = rng.normal(size=(n, 10))
     X = np.column_stack([np.ones(n), x])
     beta = np.linspace(-0.5, 0.5, 11)
@@ -79,10 +88,14 @@ for n in (30_000, 100_000, 1_000_000):
     for label, instruction, model, gretl in (("logit", "LGT(NOPRINT)", sm.Logit, "logit"),
                                              ("probit", "PRB(NOPRINT)", sm.Probit, "probit")):
         try:
-            q = quob_time(csv, n, instruction, "Y")
+            q, logl = quob_time(csv, n, instruction, "Y")
         except RuntimeError as error:
             print(f"{label:7s} n={n:>9,d}  quob not run: {error}")
             continue
+        fitted = model(y, X).fit(method="newton", disp=0)
+        # The results first: the log likelihoods agree to the digits DISPLAY shows.
+        if abs(logl - fitted.llf) > 1e-4 * abs(fitted.llf):
+            print(f"{label:7s} n={n:>9,d}  log likelihoods differ: quob {logl} statsmodels {fitted.llf}")
         s = timed(lambda: model(y, X).fit(method="newton", disp=0))
         g = gretl_time(csv, gretl)
         line = f"{label:7s} n={n:>9,d}  quob {q:7.3f} s  statsmodels {s:7.3f} s (ratio {q / s:5.2f})"
@@ -91,7 +104,7 @@ for n in (30_000, 100_000, 1_000_000):
         print(line)
     if n <= 100_000:
         try:
-            q = quob_time(csv, n, "DDV(TYPE=MULTINOMIAL, NOPRINT)", "M")
+            q, _ = quob_time(csv, n, "DDV(TYPE=MULTINOMIAL, NOPRINT)", "M")
         except RuntimeError as error:
             print(f"mnlogit n={n:>9,d}  quob not run: {error}")
             continue

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "estimation/least_squares/blas_cross_products.h"
 #include "estimation/least_squares/extended_householder.h"
 #include "estimation/least_squares/overflow_check.h"
 #include "numerics/packed_kernels.h"
@@ -32,12 +33,16 @@ bool PivotAccepted(std::int64_t i, long double d, long double g) {
   return g >= 0.0L && fabsl(g) > tol * fabsl(100.0L * d);
 }
 
-std::int64_t Factor(long double* s, std::int64_t n) {
+// smallest (when given) receives the least ratio of a pivot to its diagonal element: the
+// share of a column's sum of squares left after its projection on the columns before it.
+std::int64_t Factor(long double* s, std::int64_t n, long double* smallest = nullptr) {
   std::int64_t rank = n;
   long double* row_i = s;
+  if (smallest != nullptr) *smallest = 1.0L;
   for (std::int64_t i = 0; i < n; row_i += i + 1, ++i) {
     const long double d = row_i[i];
     const long double g = d - Dot(row_i, row_i, i);
+    if (smallest != nullptr) *smallest = d > 0.0L ? std::min(*smallest, g / d) : 0.0L;
     long double m = 0.0L;
     if (PivotAccepted(i, d, g)) {
       row_i[i] = sqrtl(g);
@@ -103,20 +108,29 @@ void SolveWithFactor(const long double* l, std::int64_t n, const long double* xy
 // order, so the blocks change no rounding.
 constexpr std::int64_t kBlockRows = 128;
 
-//! Scratch for one pass over the rows: a column-major block of rows and their entries.
+// The least pivot share (see Factor) of a design whose BLAS cross products are used: the
+// rounding of the block sums in double then moves the inverse by at most about 1e-11 of
+// its size, well below the digits reported.
+constexpr long double kBlasPivotShare = 1e-4L;
+
+//! Scratch for one pass over the rows: the columns of a block of rows (in the series'
+//! storage where they lie there in order, else gathered) and their entries.
 struct RowBlock {
   explicit RowBlock(std::int64_t n)
-      : values(static_cast<std::size_t>(n * kBlockRows)), row(static_cast<std::size_t>(n)) {}
+      : values(static_cast<std::size_t>(n * kBlockRows)),
+        row(static_cast<std::size_t>(n)),
+        columns(static_cast<std::size_t>(n), nullptr) {}
   std::vector<double> values;
   std::vector<double> row;
+  std::vector<const double*> columns;
   std::int64_t entries[kBlockRows] = {};
-  const double* Column(std::int64_t i) const { return values.data() + i * kBlockRows; }
+  const double* Column(std::int64_t i) const { return columns[static_cast<std::size_t>(i)]; }
 };
 
 std::int64_t NextBlock(const RowSource& source, const ESample& sample, std::int64_t n, std::int64_t& t,
                        RowBlock& block) {
-  return RowSource::FetchRows(source, sample, n, t, kBlockRows, block.values.data(), block.entries,
-                              block.row.data());
+  return RowSource::FetchColumns(source, sample, n, t, kBlockRows, block.values.data(), block.entries,
+                                 block.row.data(), block.columns.data());
 }
 
 // s[j] += sum over the m rows of a[r] x_j[r] for j < count, four columns at a time.
@@ -124,9 +138,9 @@ void AddProducts(long double* s, const long double* a, const RowBlock& block, st
   std::int64_t j = 0;
   for (; j + 4 <= count; j += 4) {
     const double* x0 = block.Column(j);
-    const double* x1 = x0 + kBlockRows;
-    const double* x2 = x1 + kBlockRows;
-    const double* x3 = x2 + kBlockRows;
+    const double* x1 = block.Column(j + 1);
+    const double* x2 = block.Column(j + 2);
+    const double* x3 = block.Column(j + 3);
     long double s0 = s[j], s1 = s[j + 1], s2 = s[j + 2], s3 = s[j + 3];
     for (std::int64_t r = 0; r < m; ++r) {
       const long double ar = a[r];
@@ -148,48 +162,85 @@ void AddProducts(long double* s, const long double* a, const RowBlock& block, st
   }
 }
 
-// Sum of (w/s) u^2 of u = y - b.row; with xu, also xu = sum of (w/s) u row.
+// Sum of (w/s) u^2 of u = y - b.row; with xu, also xu = sum of (w/s) u row; with residuals,
+// also the residuals as ComputeResidualsExtended gives them (y - the fit summed from 0).
+// Each row's u and fit are formed in registers, term by term in the order of i.
 long double ResidualCrossProduct(const RowSource& source, std::int64_t n, const ESample& sample, const double* y,
-                                 const long double* b, long double* xu) {
+                                 const long double* b, long double* xu, double* residuals = nullptr) {
   if (xu != nullptr)
     for (std::int64_t i = 0; i < n; ++i) xu[i] = 0.0L;
   RowBlock block(n);
-  long double u[kBlockRows], fu[kBlockRows];
+  long double fu[kBlockRows];
   long double rss = 0.0L;
+  std::int64_t next = sample.start;  // the first entry whose residual is not yet written
+  const double* const* x = block.columns.data();
   for (std::int64_t t = sample.start; t <= sample.end;) {
     const std::int64_t m = NextBlock(source, sample, n, t, block);
-    for (std::int64_t r = 0; r < m; ++r) u[r] = y[sample.Mapped(block.entries[r])];
-    for (std::int64_t i = 0; i < n; ++i) {
-      const double* x = block.Column(i);
-      for (std::int64_t r = 0; r < m; ++r) u[r] -= b[i] * x[r];
-    }
     for (std::int64_t r = 0; r < m; ++r) {
-      const long double f = sample.Factor(sample.Mapped(block.entries[r]));
-      fu[r] = f * u[r];
-      rss += fu[r] * u[r];
+      const std::int64_t k = sample.Mapped(block.entries[r]);
+      long double u = y[k], fit = 0.0L;
+      for (std::int64_t i = 0; i < n; ++i) {
+        const long double p = b[i] * x[i][r];
+        u -= p;
+        fit += p;
+      }
+      if (residuals != nullptr) {
+        for (; next < block.entries[r]; ++next) residuals[next] = runtime::MissingValue();
+        residuals[next++] = static_cast<double>(y[k] - fit);
+      }
+      const long double f = sample.Factor(k);
+      fu[r] = f * u;
+      rss += fu[r] * u;
     }
-    if (xu == nullptr) continue;
-    for (std::int64_t i = 0; i < n; ++i) {
-      const double* x = block.Column(i);
-      long double sum = xu[i];
-      for (std::int64_t r = 0; r < m; ++r) sum += fu[r] * x[r];
-      xu[i] = sum;
-    }
+    if (residuals != nullptr)
+      for (; next < t; ++next) residuals[next] = runtime::MissingValue();
+    if (xu != nullptr) AddProducts(xu, fu, block, n, m);
   }
   return rss;
 }
 
 // The second pass for a design that fails the Cholesky pivot test.
 ExtendedFit SolveByHouseholder(ExtendedFit& fit, const RowSource& source, std::int64_t n, const ESample& sample,
-                               const double* y, double* b, double* xx_inverse) {
+                               const double* y, double* b, double* xx_inverse, double* residuals) {
   HouseholderFit qr = HouseholderLeastSquares(source, n, sample, y);
   fit.rank = qr.rank;
   fit.dropped = std::move(qr.dropped);
   for (std::int64_t i = 0; i < n; ++i) b[i] = static_cast<double>(qr.b[static_cast<std::size_t>(i)]);
-  fit.rss = static_cast<double>(ResidualCrossProduct(source, n, sample, y, qr.b.data(), nullptr));
+  fit.rss = static_cast<double>(ResidualCrossProduct(source, n, sample, y, qr.b.data(), nullptr, residuals));
+  fit.residuals_written = residuals != nullptr;
   fit.coefficients = std::move(qr.b);
   for (std::size_t i = 0; i < qr.inverse.size(); ++i) xx_inverse[i] = static_cast<double>(qr.inverse[i]);
   fit.inverse = std::move(qr.inverse);
+  return fit;
+}
+
+// b from the factor L of X'X (in s) and X'y, refined once by the residuals of the data; the
+// RSS of the refined coefficients and (X'X)^-1 from L.
+ExtendedFit FinishCholesky(ExtendedFit& fit, const RowSource& source, std::int64_t n, const ESample& sample,
+                           const double* y, double* b, double* xx_inverse, std::vector<long double>& s,
+                           std::vector<long double>& xy, double* residuals) {
+  const auto packed = static_cast<std::size_t>(n * (n + 1) / 2);
+  std::vector<long double> bl(static_cast<std::size_t>(n));
+  SolveWithFactor(s.data(), n, xy.data(), bl.data());
+  for (std::int64_t i = 0; i < n; ++i) b[i] = static_cast<double>(bl[static_cast<std::size_t>(i)]);
+  // One refinement step: the residuals of the data give X'u, whose solution corrects b for
+  // the rounding of X'X; then the RSS of the refined coefficients.
+  ResidualCrossProduct(source, n, sample, y, bl.data(), xy.data());
+  std::vector<long double> correction(static_cast<std::size_t>(n));
+  SolveWithFactor(s.data(), n, xy.data(), correction.data());
+  for (std::int64_t i = 0; i < n; ++i) {
+    bl[static_cast<std::size_t>(i)] += correction[static_cast<std::size_t>(i)];
+    b[i] = static_cast<double>(bl[static_cast<std::size_t>(i)]);
+  }
+  const long double rss = ResidualCrossProduct(source, n, sample, y, bl.data(), nullptr, residuals);
+  fit.residuals_written = residuals != nullptr;
+  fit.rss = static_cast<double>(rss);
+  RefuseOverflow(&fit.rss, 1, std::isinf(fit.rss) ? static_cast<double>(std::sqrt(rss / static_cast<long double>(std::max<std::int64_t>(fit.rows, 1)))) : 0.0);
+  fit.coefficients = bl;
+  InvertLower(s.data(), n);
+  FormInverse(s.data(), n);
+  for (std::size_t i = 0; i < packed; ++i) xx_inverse[i] = static_cast<double>(s[i]);
+  fit.inverse = std::move(s);
   return fit;
 }
 
@@ -248,10 +299,25 @@ std::int64_t CholeskyInverseExtended(long double* s, std::int64_t n) {
 }
 
 ExtendedFit ExtendedLeastSquares(const RowSource& source, std::int64_t n, const ESample& sample, const double* y,
-                                 double* b, double* xx_inverse) {
+                                 double* b, double* xx_inverse, double* residuals) {
   ExtendedFit fit;
   const auto packed = static_cast<std::size_t>(n * (n + 1) / 2);
-  std::vector<long double> s(packed), xy(static_cast<std::size_t>(n)), bl(static_cast<std::size_t>(n));
+  std::vector<long double> s(packed), xy(static_cast<std::size_t>(n));
+  // Unweighted designs whose columns are far from collinear take their cross products from
+  // the BLAS; the others, and any whose sums overflow double, are summed row by row in
+  // extended precision.
+  if (sample.weight == nullptr && sample.spread == nullptr && n > 0) {
+    fit.rows = AccumulateCrossProductsBlas(s.data(), xy.data(), source, n, sample, y);
+    if (fit.rows >= 0) {
+      std::vector<long double> trial(s);
+      long double smallest = 0.0L;
+      if (Factor(trial.data(), n, &smallest) == n && smallest >= kBlasPivotShare) {
+        fit.rank = n;
+        s = std::move(trial);
+        return FinishCholesky(fit, source, n, sample, y, b, xx_inverse, s, xy, residuals);
+      }
+    }
+  }
   fit.rows = AccumulateCrossProductsExtended(s.data(), xy.data(), source, n, sample, y);
   // Products beyond the range of double cannot give usable estimates or covariances.
   for (std::int64_t i = 0; i < n; ++i) {
@@ -262,28 +328,10 @@ ExtendedFit ExtendedLeastSquares(const RowSource& source, std::int64_t n, const 
     if (!std::isfinite(d)) return fit;
   }
   fit.rank = Factor(s.data(), n);
-  if (fit.rank < n) return SolveByHouseholder(fit, source, n, sample, y, b, xx_inverse);
-  SolveWithFactor(s.data(), n, xy.data(), bl.data());
-  for (std::int64_t i = 0; i < n; ++i) b[i] = static_cast<double>(bl[static_cast<std::size_t>(i)]);
-  // One refinement step: the residuals of the data give X'u, whose solution corrects b for
-  // the rounding of X'X; then the RSS of the refined coefficients.
-  ResidualCrossProduct(source, n, sample, y, bl.data(), xy.data());
-  std::vector<long double> correction(static_cast<std::size_t>(n));
-  SolveWithFactor(s.data(), n, xy.data(), correction.data());
-  for (std::int64_t i = 0; i < n; ++i) {
-    bl[static_cast<std::size_t>(i)] += correction[static_cast<std::size_t>(i)];
-    b[i] = static_cast<double>(bl[static_cast<std::size_t>(i)]);
-  }
-  const long double rss = ResidualCrossProduct(source, n, sample, y, bl.data(), nullptr);
-  fit.rss = static_cast<double>(rss);
-  RefuseOverflow(&fit.rss, 1, std::isinf(fit.rss) ? static_cast<double>(std::sqrt(rss / static_cast<long double>(std::max<std::int64_t>(fit.rows, 1)))) : 0.0);
-  fit.coefficients = bl;
-  InvertLower(s.data(), n);
-  FormInverse(s.data(), n);
-  for (std::size_t i = 0; i < packed; ++i) xx_inverse[i] = static_cast<double>(s[i]);
-  fit.inverse = std::move(s);
-  return fit;
+  if (fit.rank < n) return SolveByHouseholder(fit, source, n, sample, y, b, xx_inverse, residuals);
+  return FinishCholesky(fit, source, n, sample, y, b, xx_inverse, s, xy, residuals);
 }
+
 
 void ComputeResidualsExtended(double* residuals, const double* y, const RowSource& source, const long double* b,
                               std::int64_t n, const ESample& sample) {

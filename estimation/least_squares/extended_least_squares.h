@@ -32,13 +32,17 @@ struct ExtendedFit {
   std::vector<long double> inverse;  //!< packed (X'X)^-1 before rounding to double
   std::vector<long double> coefficients;  //!< b before rounding to double
   std::vector<std::int64_t> dropped; //!< columns left out by the QR pass (0-based)
+  bool residuals_written = false;     //!< the residuals were given and filled
 };
 
 //! b = (X'X)^-1 X'y with xx_inverse (packed, n) = (X'X)^-1 rounded to double; the RSS is
 //! summed from the residuals in extended precision. When a Cholesky pivot fails, the
-//! solve is made again by Householder QR of the column-scaled design.
+//! solve is made again by Householder QR of the column-scaled design. Unweighted designs
+//! far from collinear take X'X from BLAS block updates summed in extended precision.
+//! With residuals (entry-indexed), the pass that sums the RSS also fills them as
+//! ComputeResidualsExtended does from the coefficients (residuals_written tells).
 ExtendedFit ExtendedLeastSquares(const RowSource& source, std::int64_t n, const ESample& sample, const double* y,
-                                 double* b, double* xx_inverse);
+                                 double* b, double* xx_inverse, double* residuals = nullptr);
 
 //! residuals[t] = y[t'] - b.row over the sample (entry-indexed, missing at unusable
 //! entries), each fit summed in extended precision.

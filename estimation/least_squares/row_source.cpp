@@ -59,6 +59,38 @@ std::int64_t RowSource::FetchRows(const RowSource& source, const ESample& sample
   return rows;
 }
 
+std::int64_t RowSource::FetchColumns(const RowSource& source, const ESample& sample, std::int64_t n, std::int64_t& t,
+                                     std::int64_t capacity, double* block, std::int64_t* entries, double* row,
+                                     const double** columns) {
+  const bool plain = source.getter == RowElementDefault && source.transform == nullptr && source.n == n &&
+                     source.map == nullptr;
+  if (!plain) {
+    const std::int64_t rows = FetchRows(source, sample, n, t, capacity, block, entries, row);
+    for (std::int64_t i = 0; i < n; ++i) columns[i] = block + i * capacity;
+    return rows;
+  }
+  std::int64_t rows = 0;
+  for (; t <= sample.end && rows < capacity; ++t) {
+    if (!sample.Included(t)) continue;
+    if (source.skip != nullptr && source.skip(t, source.skip_data)) continue;
+    if (source.mapped_skip != nullptr && source.mapped_skip(t, source.mapped_skip_data)) continue;
+    entries[rows++] = t;
+  }
+  const bool consecutive = rows > 0 && entries[rows - 1] - entries[0] == rows - 1;
+  const auto* readers = static_cast<const ColumnReader*>(source.element_data);
+  for (std::int64_t i = 0; i < n; ++i) {
+    const ColumnReader& c = readers[i];
+    const std::int64_t k0 = rows > 0 ? entries[0] - c.lag : 0;
+    if (consecutive && !c.constant && k0 >= c.first && k0 + rows - 1 <= c.last) {
+      columns[i] = c.values + (k0 - c.first);
+      continue;
+    }
+    GatherColumn(c, source, entries, rows, block + i * capacity);
+    columns[i] = block + i * capacity;
+  }
+  return rows;
+}
+
 ColumnReader ColumnReader::OfPair(const Pair& pair) {
   ColumnReader c;
   if (pair.series == nullptr || language::IsConstantSeries(pair.series)) return c;

@@ -38,6 +38,12 @@ struct RowSource {
   //! for FetchRow (source.n values). Returns the number of rows.
   static std::int64_t FetchRows(const RowSource& source, const ESample& sample, std::int64_t n, std::int64_t& t,
                                 std::int64_t capacity, double* block, std::int64_t* entries, double* row);
+  //! As FetchRows, with columns[i] pointing at value i of the rows: straight into the
+  //! series' storage where a plain column's rows are consecutive stored entries (no copy),
+  //! else at block + i * capacity.
+  static std::int64_t FetchColumns(const RowSource& source, const ESample& sample, std::int64_t n, std::int64_t& t,
+                                   std::int64_t capacity, double* block, std::int64_t* entries, double* row,
+                                   const double** columns);
 };
 
 //! A data column read at entry t: the value at t - lag; no values = the constant 1.

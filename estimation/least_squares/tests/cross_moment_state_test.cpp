@@ -49,6 +49,76 @@ std::map<std::string, std::vector<double>> ReadExpected(const std::string& path)
   return out;
 }
 
+// The sums row by row in extended precision, as the moments were first summed.
+std::vector<long double> RowByRowMoments(const MomentRows& rows, bool centre, const std::vector<double>& means) {
+  const std::size_t n = rows.series.size();
+  std::vector<long double> sums(n * (n + 1) / 2, 0.0L), mean(n, 0.0L), x(n);
+  long double total = 0;
+  std::vector<double> row(n);
+  double w = 0;
+  for (std::int64_t t = rows.start; t <= rows.end; ++t) {
+    if (!FetchMomentRow(rows, t, row.data(), &w)) continue;
+    total += w;
+    for (std::size_t i = 0; i < n; ++i) mean[i] += static_cast<long double>(w) * row[i];
+  }
+  for (long double& m : mean) m /= total;
+  for (std::size_t i = 0; i < n; ++i) EXPECT_EQ(static_cast<double>(mean[i]), means[i]);
+  for (std::int64_t t = rows.start; t <= rows.end; ++t) {
+    if (!FetchMomentRow(rows, t, row.data(), &w)) continue;
+    for (std::size_t i = 0; i < n; ++i) x[i] = centre ? row[i] - mean[i] : static_cast<long double>(row[i]);
+    for (std::size_t i = 0, p = 0; i < n; ++i) {
+      const long double wx = w * x[i];
+      for (std::size_t j = 0; j <= i; ++j) sums[p++] += wx * x[j];
+    }
+  }
+  return sums;
+}
+
+// Blocks of rows change no rounding of the extended-precision sums (plain, and centred with
+// WEIGHT), bit for bit; unweighted centred products come from BLAS block updates, within
+// 1e-13 of sqrt(s_ii s_jj). Sizes around the block of 128 rows, with a mask and a lag.
+TEST_F(CrossMomentTest, BlockedMomentsMatchRowByRowSums) {
+  for (const int entries : {5, 128, 129, 130, 300}) {
+    std::vector<double> a(static_cast<std::size_t>(entries)), b(a), c(a), weights(a);
+    for (int t = 0; t < entries; ++t) {
+      a[static_cast<std::size_t>(t)] = std::sin(0.7 * t) * 100.0 + 50.0;
+      b[static_cast<std::size_t>(t)] = std::cos(0.3 * t * t) - 0.25;
+      c[static_cast<std::size_t>(t)] = 1e3 + 0.5 * t;
+      weights[static_cast<std::size_t>(t)] = 0.5 + (t % 5) * 0.25;
+    }
+    std::vector<std::int16_t> mask(static_cast<std::size_t>(entries), 1);
+    for (int t = 3; t < entries; t += 9) mask[static_cast<std::size_t>(t)] = 0;
+    MomentRows rows;
+    rows.series = {nullptr, Make(a), Make(b), Make(c), Make(a), Make(b)};
+    rows.lags = {0, 0, 0, 0, 1, 2};
+    rows.start = 3;
+    rows.end = entries;
+    rows.mask = mask.data();
+    rows.mask_origin = 1;
+    for (const bool weighted : {false, true}) {
+      rows.weights.clear();
+      if (weighted)
+        for (std::int64_t t = rows.start; t <= rows.end; ++t) rows.weights.push_back(weights[static_cast<std::size_t>(t - 1)]);
+      for (const bool centre : {false, true}) {
+        std::vector<double> packed, means;
+        std::vector<long double> sums;
+        AccumulateMoments(rows, centre ? kMomentCentred : 0, packed, means, &sums);
+        const std::vector<long double> want = RowByRowMoments(rows, centre, means);
+        ASSERT_EQ(sums.size(), want.size());
+        for (std::size_t i = 0, p = 0; i < 6; ++i)
+          for (std::size_t j = 0; j <= i; ++j, ++p) {
+            if (!centre || weighted) {
+              EXPECT_EQ(sums[p], want[p]) << entries << " " << i << " " << j;
+              continue;
+            }
+            const long double scale = sqrtl(want[i * (i + 3) / 2] * want[j * (j + 3) / 2]);
+            EXPECT_LE(fabsl(sums[p] - want[p]), 1e-13L * scale + 1e-300L) << entries << " " << i << " " << j;
+          }
+      }
+    }
+  }
+}
+
 TEST_F(CrossMomentTest, ConstantAndTrendGiveClosedForm) {
   MomentRows rows;
   rows.series = {nullptr, Make({1, 2, 3, 4})};

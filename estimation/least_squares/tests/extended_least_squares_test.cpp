@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -183,6 +184,84 @@ TEST(ExtendedLeastSquares, CollinearWeightedDesignMatchesTheReducedOne) {
   EXPECT_NEAR(qr.rss, chol.rss, 1e-13 * chol.rss);
   const double want[] = {v2[0], v2[1], v2[2], 0, 0, 0};
   for (int i = 0; i < 6; ++i) EXPECT_NEAR(v3[static_cast<std::size_t>(i)], want[i], 1e-12 * (std::fabs(want[i]) + v2[0])) << i;
+}
+
+// Unweighted designs far from collinear take X'X from BLAS block updates; a WEIGHT of 1
+// gives the same regression through the extended-precision sums. The block sums are
+// rounded in double, so the two agree within 1e-13 in the coefficients and the RSS and
+// 1e-11 in (X'X)^-1 (scaled by its diagonal), over sizes around the block of 512 rows
+// with masked entries and a lag.
+TEST(ExtendedLeastSquares, BlasCrossProductsAgreeWithExtendedSums) {
+  for (const std::int64_t rows : {std::int64_t{20}, std::int64_t{511}, std::int64_t{512}, std::int64_t{513},
+                                  std::int64_t{1537}}) {
+    std::vector<double> x1(static_cast<std::size_t>(rows + 1)), x2(x1), y(x1), ones(x1.size(), 1.0);
+    std::vector<std::int16_t> mask(static_cast<std::size_t>(rows), 1);
+    for (std::int64_t t = 0; t <= rows; ++t) {
+      x1[static_cast<std::size_t>(t)] = std::sin(0.37 * static_cast<double>(t)) * 10.0 + 3.0;
+      x2[static_cast<std::size_t>(t)] = std::cos(1.3 * static_cast<double>(t * t % 97));
+      y[static_cast<std::size_t>(t)] = 1.0 + 0.5 * x1[static_cast<std::size_t>(t)] - 2.0 * x2[static_cast<std::size_t>(t)] +
+                                       std::sin(5.1 * static_cast<double>(t));
+    }
+    ESample plain;
+    plain.start = 2;
+    plain.end = rows;
+    for (std::int64_t t = 3; t <= rows; t += 11) mask[static_cast<std::size_t>(t - 1)] = 0;
+    plain.mask = mask.data();
+    plain.mask_origin = 1;
+    ESample weighted = plain;
+    weighted.weight = ones.data();
+    ColumnRows a, b;
+    const std::vector<ColumnReader> columns = {ColumnReader{}, ColumnReader::OfArray(x1.data(), 1, rows, 0),
+                                               ColumnReader::OfArray(x2.data(), 1, rows, 1)};
+    ColumnRows::BuildFromColumns(a, columns, &plain);
+    ColumnRows::BuildFromColumns(b, columns, &weighted);
+    std::vector<double> b1(3), v1(6), b2(3), v2(6), u1(x1.size()), u2(x1.size()), want1(x1.size()), want2(x1.size());
+    const ExtendedFit blas = ExtendedLeastSquares(a.source, 3, plain, y.data(), b1.data(), v1.data(), u1.data());
+    const ExtendedFit ext = ExtendedLeastSquares(b.source, 3, weighted, y.data(), b2.data(), v2.data(), u2.data());
+    ASSERT_EQ(blas.rank, 3);
+    // The residuals filled by the RSS pass are those of ComputeResidualsExtended, bit for bit.
+    ASSERT_TRUE(blas.residuals_written && ext.residuals_written);
+    ComputeResidualsExtended(want1.data(), y.data(), a.source, blas.coefficients.data(), 3, plain);
+    ComputeResidualsExtended(want2.data(), y.data(), b.source, ext.coefficients.data(), 3, weighted);
+    EXPECT_EQ(std::memcmp(u1.data() + 2, want1.data() + 2, sizeof(double) * static_cast<std::size_t>(rows - 1)), 0);
+    EXPECT_EQ(std::memcmp(u2.data() + 2, want2.data() + 2, sizeof(double) * static_cast<std::size_t>(rows - 1)), 0);
+    EXPECT_EQ(blas.rows, ext.rows);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(b1[i], b2[i], 1e-13 * (std::fabs(b2[i]) + 1.0)) << rows << " " << i;
+    EXPECT_NEAR(blas.rss, ext.rss, 1e-13 * ext.rss) << rows;
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j <= i; ++j) {
+        const std::size_t p = static_cast<std::size_t>(numerics::PackedIndex(i, j));
+        const double scale = std::sqrt(v2[static_cast<std::size_t>(numerics::PackedIndex(i, i))] *
+                                       v2[static_cast<std::size_t>(numerics::PackedIndex(j, j))]);
+        EXPECT_NEAR(v1[p], v2[p], 1e-11 * scale) << rows << " " << i << " " << j;
+      }
+  }
+}
+
+// A nearly collinear design keeps the extended-precision sums: the fit is the same, bit for
+// bit, as the one a WEIGHT of 1 sends through them.
+TEST(ExtendedLeastSquares, NearlyCollinearDesignKeepsExtendedSums) {
+  const std::int64_t rows = 700;
+  std::vector<double> x(static_cast<std::size_t>(rows + 1)), y(x), ones(x.size(), 1.0);
+  for (std::int64_t t = 1; t <= rows; ++t) {
+    x[static_cast<std::size_t>(t)] = 1000.0 + 0.01 * std::sin(static_cast<double>(t));  // a share near 1e-10
+    y[static_cast<std::size_t>(t)] = 2.0 + 3.0 * x[static_cast<std::size_t>(t)] + std::cos(static_cast<double>(t));
+  }
+  ESample plain;
+  plain.start = 1;
+  plain.end = rows;
+  ESample weighted = plain;
+  weighted.weight = ones.data();
+  ColumnRows a, b;
+  const std::vector<ColumnReader> columns = {ColumnReader{}, ColumnReader::OfArray(x.data(), 1, rows, 0)};
+  ColumnRows::BuildFromColumns(a, columns, &plain);
+  ColumnRows::BuildFromColumns(b, columns, &weighted);
+  std::vector<double> b1(2), v1(3), b2(2), v2(3);
+  const ExtendedFit one = ExtendedLeastSquares(a.source, 2, plain, y.data(), b1.data(), v1.data());
+  const ExtendedFit two = ExtendedLeastSquares(b.source, 2, weighted, y.data(), b2.data(), v2.data());
+  EXPECT_EQ(one.rss, two.rss);
+  EXPECT_EQ(b1, b2);
+  EXPECT_EQ(v1, v2);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "estimation/least_squares/cross_products.h"
 #include "estimation/least_squares/extended_least_squares.h"
+#include "estimation/least_squares/row_block_reader.h"
 #include "runtime/missing_value.h"
 
 namespace quob::estimation {
@@ -105,6 +106,29 @@ TEST(RowBlocks, ResidualsMatchRowByRowFitsAndMarkSkippedEntries) {
       EXPECT_TRUE(SameBits(u[t], d.y[t] - fit)) << transformed << " entry " << t;
     }
   }
+}
+
+// The block reader hands out exactly the rows and values of FetchRow, in entry order, for
+// plain columns and for a transformed source, over ranges ending on and around block edges.
+TEST(RowBlocks, BlockReaderGivesTheRowsOfFetchRow) {
+  for (const bool transformed : {false, true})
+    for (const std::int64_t last : {std::int64_t{3}, std::int64_t{129}, std::int64_t{130}, std::int64_t{131},
+                                    std::int64_t{258}, kEntries}) {
+      Data d(false, transformed);
+      d.x1[100] = runtime::MissingValue();  // a missing value is handed out as FetchRow gives it
+      RowBlockReader reader(d.rows.source, d.sample.start, last);
+      std::vector<double> got(kColumns), want(kColumns);
+      std::int64_t t = d.sample.start, entry = 0, count = 0;
+      while (reader.Next(entry, got.data())) {
+        while (!RowSource::FetchRow(d.rows.source, t, want.data())) ++t;
+        ASSERT_EQ(entry, t) << last;
+        for (std::int64_t i = 0; i < kColumns; ++i) EXPECT_TRUE(SameBits(got[i], want[i])) << entry << " " << i;
+        ++t;
+        ++count;
+      }
+      for (; t <= last; ++t) EXPECT_FALSE(RowSource::FetchRow(d.rows.source, t, want.data())) << t;
+      EXPECT_GT(count, 0);
+    }
 }
 
 }  // namespace

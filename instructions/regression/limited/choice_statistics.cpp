@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "estimation/least_squares/row_block_reader.h"
 #include "language/reserved_variables.h"
 #include "numerics/special_functions.h"
 #include "runtime/missing_value.h"
@@ -47,8 +48,8 @@ void PoissonStatistics(estimation::REGOUT& report, estimation::RegressionResults
   const estimation::ESample& s = m.Sample();
   double ssr = 0, x2 = 0, s1 = 0, s2 = 0, G = 0;
   double* x = m.row.data();
-  for (std::int64_t t = s.start; t <= s.end; ++t) {
-    if (!estimation::RowSource::FetchRow(m.rows.source, t, x)) continue;
+  estimation::RowBlockReader reader(m.rows.source, s.start, s.end);
+  for (std::int64_t t = 0; reader.Next(t, x);) {
     const std::int64_t d = s.Mapped(t);
     double z = 0;
     for (std::int64_t i = 0; i < m.k; ++i) z += x[i] * r.coefficients[i];

@@ -13,6 +13,7 @@
 #include "instructions/regression/limited/discrete_likelihoods.h"
 #include "instructions/regression/limited/limited_dep_frame.h"
 #include "instructions/transform/handler_arguments.h"
+#include "estimation/least_squares/row_block_reader.h"
 #include "interpreter/reader/dispatcher.h"
 #include "interpreter/reader/instruction_table.h"
 #include "interpreter/reader/interpreter_state.h"
@@ -251,8 +252,8 @@ void InstrDDV() {
     std::vector<double> v(static_cast<std::size_t>(s.end + 1), runtime::MissingValue());
     if (type == kBin || type == kCount) {
       double* x = m.row.data();
-      for (std::int64_t t = s.start; t <= s.end; ++t) {
-        if (!estimation::RowSource::FetchRow(m.rows.source, t, x)) continue;
+      estimation::RowBlockReader reader(m.rows.source, s.start, s.end);
+      for (std::int64_t t = 0; reader.Next(t, x);) {
         double z = 0;
         for (std::int64_t i = 0; i < k; ++i) z += x[i] * r.coefficients[i];
         v[static_cast<std::size_t>(t)] = ResidualOf(type, distribution, m.dependent[static_cast<std::size_t>(s.Mapped(t))], z);

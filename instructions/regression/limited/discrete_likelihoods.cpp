@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "estimation/least_squares/row_block_reader.h"
 #include "numerics/normal_distribution.h"
 #include "numerics/packed_kernels.h"
 #include "runtime/missing_value.h"
@@ -80,8 +81,8 @@ double EvaluateModel(const double* b, LimitedDepModel& m, bool derivatives) {
   if (derivatives) ClearDerivatives(m);
   double* x = m.row.data();
   double L = 0;
-  for (std::int64_t t = s.start; t <= s.end; ++t) {
-    if (!estimation::RowSource::FetchRow(m.rows.source, t, x)) continue;
+  estimation::RowBlockReader reader(m.rows.source, s.start, s.end);
+  for (std::int64_t t = 0; reader.Next(t, x);) {
     const std::int64_t d = s.Mapped(t);
     const double z = Dot(x, b, m.k);
     if (m.setup != nullptr) m.setup(d, b, m);
@@ -178,8 +179,8 @@ double EvaluateMultinomial(const double* b, LimitedDepModel& m, bool derivatives
   double* score = m.score.data();
   const std::int64_t K = m.K, k = m.k;
   double L = 0;
-  for (std::int64_t t = s.start; t <= s.end; ++t) {
-    if (!estimation::RowSource::FetchRow(m.rows.source, t, x)) continue;
+  estimation::RowBlockReader reader(m.rows.source, s.start, s.end);
+  for (std::int64_t t = 0; reader.Next(t, x);) {
     const std::int64_t d = s.Mapped(t);
     const auto y = static_cast<std::int64_t>(m.dependent[static_cast<std::size_t>(d)]);
     const double w = m.weights.empty() ? 1.0 : m.weights[static_cast<std::size_t>(d)];
@@ -239,8 +240,8 @@ double EvaluateConditionalLogit(const double* b, LimitedDepModel& m, bool deriva
   double L = 0;
   bool open = false;
   double id = 0, shift = 0, total = 0, chosen = -1;
-  for (std::int64_t t = s.start; t <= s.end; ++t) {
-    if (!estimation::RowSource::FetchRow(m.rows.source, t, x)) continue;
+  estimation::RowBlockReader reader(m.rows.source, s.start, s.end);
+  for (std::int64_t t = 0; reader.Next(t, x);) {
     const std::int64_t d = s.Mapped(t);
     const double value = d >= m.indiv_first && d <= m.indiv_last ? m.individuals[d - m.indiv_first] : runtime::MissingValue();
     if (!open || value != id) {

@@ -3,9 +3,12 @@
 #include "instructions/regression/limited/probit_logit.h"
 #include "instructions/transform/handler_arguments.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
+#include "estimation/least_squares/row_block_reader.h"
 #include "interpreter/instructions/equation_handler_support.h"
 #include "interpreter/reader/dispatcher.h"
 #include "interpreter/reader/instruction_table.h"
@@ -38,6 +41,15 @@ double Dot(const double* a, const double* b, std::int64_t n) {
   double s = 0;
   for (std::int64_t i = 0; i < n; ++i) s += a[i] * b[i];
   return s;
+}
+
+// s += w1 x1 x1' and then w2 x2 x2' (packed), in one sweep over s: each element adds the
+// first row's term before the second's, as two separate updates would.
+void AddTwoScaledOuterProducts(double* s, const double* x1, double w1, const double* x2, double w2, std::int64_t n) {
+  for (std::int64_t i = 0; i < n; s += i + 1, ++i) {
+    const double a1 = w1 * x1[i], a2 = w2 * x2[i];
+    for (std::int64_t j = 0; j <= i; ++j) s[j] = (s[j] + a1 * x1[j]) + a2 * x2[j];
+  }
 }
 
 // log(1 + e^u) without overflow.
@@ -104,12 +116,18 @@ double EvaluateProbitLogit(const double* b, LimitedDepModel& m, bool derivatives
   }
   double* x = m.row.data();
   double L = 0;
-  for (std::int64_t t = s.start; t <= s.end; ++t) {
-    if (!estimation::RowSource::FetchRow(m.rows.source, t, x)) continue;
+  // The Hessian takes rows two at a time: a row waits in held for the next one.
+  std::vector<double> held(static_cast<std::size_t>(k));
+  double held_weight = 0;
+  bool holding = false;
+  estimation::RowBlockReader reader(m.rows.source, s.start, s.end);
+  for (std::int64_t t = 0; reader.Next(t, x);) {
     const std::int64_t d = s.Mapped(t);
     const double q = m.dependent[static_cast<std::size_t>(d)] != 0 ? 1.0 : -1.0;
     const double u = q * Dot(x, b, k);
-    L += m.probit ? std::log(numerics::NormalCDF(u)) : u - LogOnePlusExp(u);
+    // exp(u) at u <= 0 serves the logit's log likelihood and its derivative alike.
+    const double e = !m.probit && u <= 0 ? std::exp(u) : 0.0;
+    L += m.probit ? std::log(numerics::NormalCDF(u)) : u - (u > 0 ? LogOnePlusExp(u) : std::log1p(e));
     if (!derivatives) continue;
     double lambda, w;
     if (!runtime::IsValidValue(u)) {
@@ -124,16 +142,23 @@ double EvaluateProbitLogit(const double* b, LimitedDepModel& m, bool derivatives
       }
       w = (u + lambda) * lambda;
     } else {
-      lambda = 1.0 / (1.0 + std::exp(u));
+      lambda = 1.0 / (1.0 + (u <= 0 ? e : std::exp(u)));
       w = lambda * (1.0 - lambda);
     }
     const double r = q * lambda;
     for (std::int64_t i = 0; i < k; ++i) g[i] -= r * x[i];
-    numerics::AddScaledOuterProduct(H, x, k, w);
+    if (holding) {
+      AddTwoScaledOuterProducts(H, held.data(), held_weight, x, w, k);
+    } else {
+      std::copy_n(x, k, held.data());
+      held_weight = w;
+    }
+    holding = !holding;
     m.residuals[static_cast<std::size_t>(d)] = r;
     if (double* score = m.Scores(t))
       for (std::int64_t i = 0; i < k; ++i) score[i] = r * x[i];
   }
+  if (holding) numerics::AddScaledOuterProduct(H, held.data(), k, held_weight);
   return -L;
 }
 
@@ -146,8 +171,8 @@ void ProbitLogitStatistics(estimation::REGOUT& report, estimation::RegressionRes
   double L = 0;
   std::int64_t correct = 0, n = 0, ones = 0;
   double* x = m.row.data();
-  for (std::int64_t t = s.start; t <= s.end; ++t) {
-    if (!estimation::RowSource::FetchRow(m.rows.source, t, x)) continue;
+  estimation::RowBlockReader reader(m.rows.source, s.start, s.end);
+  for (std::int64_t t = 0; reader.Next(t, x);) {
     const bool one = m.dependent[static_cast<std::size_t>(s.Mapped(t))] != 0;
     const double p = OutcomeProbability((one ? 1.0 : -1.0) * Dot(x, b, m.k), m.probit);
     L += std::log(p);

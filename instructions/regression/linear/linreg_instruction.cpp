@@ -353,13 +353,14 @@ LinregResult EstimateLinreg(const LinregRequest& q) {
     std::copy(r.coefficients, r.coefficients + n, out.optimizer.x());
   } else if (!iv) {
     // Least squares: b = (X'X)^-1 X'y, (X'X)^-1 kept as the covariance (the bread).
-    estimation::ExtendedFit fit =
-        estimation::ExtendedLeastSquares(rows.source, n, s, out.dependent.data(), r.coefficients, r.covariance);
     out.residuals.assign(static_cast<std::size_t>(s.end + 1), 0.0);
-    if (fit.coefficients.size() == static_cast<std::size_t>(n))
+    estimation::ExtendedFit fit = estimation::ExtendedLeastSquares(rows.source, n, s, out.dependent.data(),
+                                                                   r.coefficients, r.covariance, out.residuals.data());
+    // The residuals come from the pass that summed the RSS, else from the coefficients.
+    if (!fit.residuals_written && fit.coefficients.size() == static_cast<std::size_t>(n))
       estimation::ComputeResidualsExtended(out.residuals.data(), out.dependent.data(), rows.source,
                                            fit.coefficients.data(), n, s);
-    else
+    else if (!fit.residuals_written)
       estimation::ComputeResiduals(out.residuals.data(), out.dependent.data(), rows.source, r.coefficients, n,
                                    std::vector<double>(static_cast<std::size_t>(n + 1)).data(), s);
     r.residuals = out.residuals.data();

@@ -1,6 +1,7 @@
 // Grouping of the panel instructions: GROUP values, BLOCK with ORG, or the panel calendar.
 #include "instructions/regression/panel/panel_setup.h"
 
+#include "estimation/least_squares/stored_series.h"
 #include "instructions/transform/entry_scope.h"
 #include "instructions/transform/handler_arguments.h"
 #include "language/series.h"
@@ -24,7 +25,11 @@ void FormulaEntryValues(language::ESample& s, const transform::CompiledFormula& 
 
 std::vector<double> EntryIndexedValues(const language::SERIES* series, std::int64_t last) {
   std::vector<double> values(static_cast<std::size_t>(last + 1), runtime::MissingValue());
-  for (std::int64_t e = 1; e <= last; ++e) values[static_cast<std::size_t>(e)] = series->Value(e);
+  estimation::StoredSeries stored;
+  if (estimation::StoredSeries::Of(series, &stored))
+    for (std::int64_t e = 1; e <= last; ++e) values[static_cast<std::size_t>(e)] = stored.At(e);
+  else
+    for (std::int64_t e = 1; e <= last; ++e) values[static_cast<std::size_t>(e)] = series->Value(e);
   return values;
 }
 

@@ -15,6 +15,7 @@
 #include "estimation/least_squares/regression_results.h"
 #include "estimation/least_squares/regressor_labels.h"
 #include "estimation/least_squares/regressor_list.h"
+#include "estimation/least_squares/stored_series.h"
 #include "instructions/regression/entry_parameter.h"
 #include "instructions/regression/option_formula.h"
 #include "instructions/regression/panel/panel_covariance.h"
@@ -79,10 +80,15 @@ std::optional<estimation::VarianceComponents> UserComponents(int effects) {
   return estimation::VarianceComponents{vr, effects == kTime ? 0.0 : vi, effects == kIndividual ? 0.0 : vt};
 }
 
-// The entry-indexed values of a pair over 0..last.
+// The entry-indexed values of a pair over 0..last, read in place from the series' storage
+// where SERIES::Value would give the same values.
 std::vector<double> PairColumn(const Pair& p, std::int64_t last) {
   std::vector<double> v(static_cast<std::size_t>(last + 1), runtime::MissingValue());
-  for (std::int64_t e = 1; e <= last; ++e) v[static_cast<std::size_t>(e)] = estimation::PairValue(p, e);
+  estimation::StoredSeries stored;
+  if (estimation::StoredSeries::Of(p.series, &stored))
+    for (std::int64_t e = 1; e <= last; ++e) v[static_cast<std::size_t>(e)] = stored.At(e - p.lag);
+  else
+    for (std::int64_t e = 1; e <= last; ++e) v[static_cast<std::size_t>(e)] = estimation::PairValue(p, e);
   return v;
 }
 

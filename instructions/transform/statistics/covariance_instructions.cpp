@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "language/series.h"
 #include "numerics/cholesky.h"
 #include "numerics/distributions.h"
+#include "numerics/lapack_decls.h"
 #include "runtime/errors/error_report.h"
 #include "runtime/text/formatter.h"
 #include "runtime/missing_value.h"
@@ -79,14 +81,42 @@ CommonSample BuildSample(const std::vector<LaggedSeries>& list, int shuffle_opti
     const auto* data = static_cast<const std::int64_t*>(language::SERIES::Reserve(shuffle, {s.start, s.end}, "Using"));
     map = data + (s.start - shuffle->StorageFirst());
   }
+  // Each series' stored values seen as one array where its storage is contiguous.
+  struct Column {
+    const double* values = nullptr;  //!< values[k - first]; null: read through ValueAt
+    std::int64_t first = 0, last = -1;
+  };
+  std::vector<Column> columns(list.size());
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const LaggedSeries& v = list[i];
+    if (IsConstantVariable(v) || !v.series->HasStorage()) continue;
+    const std::int64_t lo = v.series->StorageFirst(), hi = v.series->StorageLast();
+    const auto* base = static_cast<const double*>(language::SERIES::EntryAddress(v.series, lo));
+    if (base != nullptr && static_cast<const double*>(language::SERIES::EntryAddress(v.series, hi)) == base + (hi - lo))
+      columns[i] = {base, lo, hi};
+  }
+  const auto value = [&](std::size_t i, std::int64_t e) {
+    const Column& c = columns[i];
+    if (c.values == nullptr) return ValueAt(list[i], e);
+    const std::int64_t k = e - list[i].lag;
+    return k >= c.first && k <= c.last ? c.values[k - c.first] : runtime::MissingValue();
+  };
+  // The included entries, then each series in turn clears those where its value is unusable.
+  const auto size = static_cast<std::size_t>(s.end - s.start + 1);
+  std::vector<std::uint8_t> usable(size, 0);
+  for (std::int64_t t = s.start; t <= s.end; ++t) usable[static_cast<std::size_t>(t - s.start)] = s.Included(t) ? 1 : 0;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (IsConstantVariable(list[i])) continue;
+    for (std::size_t at = 0; at < size; ++at) {
+      const std::int64_t t = s.start + static_cast<std::int64_t>(at);
+      const std::int64_t e = map != nullptr ? map[t - s.start] : t;
+      usable[at] = usable[at] != 0 && runtime::IsValidValue(value(i, e)) ? 1 : 0;
+    }
+  }
   CommonSample out;
   for (std::int64_t t = s.start; t <= s.end; ++t) {
-    if (!s.Included(t)) continue;
-    const std::int64_t e = map != nullptr ? map[t - s.start] : t;
-    bool usable = true;
-    for (const LaggedSeries& v : list) usable = usable && runtime::IsValidValue(ValueAt(v, e));
-    if (!usable) continue;
-    out.entries.push_back(e);
+    if (usable[static_cast<std::size_t>(t - s.start)] == 0) continue;
+    out.entries.push_back(map != nullptr ? map[t - s.start] : t);
     if (spread_values != nullptr) out.root_spread.push_back(std::sqrt(spread_values[t - s.start]));
   }
   if (out.entries.empty()) runtime::ReportError(510);
@@ -98,7 +128,7 @@ CommonSample BuildSample(const std::vector<LaggedSeries>& list, int shuffle_opti
 std::vector<double> SecondMoments(const std::vector<LaggedSeries>& list, const CommonSample& s, double* means) {
   const auto n = static_cast<std::int64_t>(list.size());
   const auto count = static_cast<long double>(s.entries.size());
-  std::vector<double> row(static_cast<std::size_t>(n)), centre(static_cast<std::size_t>(n), 0.0);
+  std::vector<double> centre(static_cast<std::size_t>(n), 0.0);
   // Each series' values by entry (null for the constant); the sample holds only entries
   // where every value exists.
   std::vector<const double*> base(static_cast<std::size_t>(n), nullptr);
@@ -110,47 +140,51 @@ std::vector<double> SecondMoments(const std::vector<LaggedSeries>& list, const C
         static_cast<const double*>(language::SERIES::EntryAddress(v.series, v.series->StorageFirst()));
     offset[static_cast<std::size_t>(i)] = v.series->StorageFirst() + v.lag;
   }
-  const auto fetch = [&](std::size_t r) {
+  if (means != nullptr) {
+    // Each series' sum over the rows in order, as a row at a time would add it.
     for (std::int64_t i = 0; i < n; ++i) {
       const double* b = base[static_cast<std::size_t>(i)];
-      double x = b == nullptr ? 1.0 : b[s.entries[r] - offset[static_cast<std::size_t>(i)]];
-      if (!s.root_spread.empty()) x /= s.root_spread[r];
-      row[static_cast<std::size_t>(i)] = x;
+      const std::int64_t off = offset[static_cast<std::size_t>(i)];
+      long double sum = 0.0L;
+      for (std::size_t r = 0; r < s.entries.size(); ++r) {
+        double x = b == nullptr ? 1.0 : b[s.entries[r] - off];
+        if (!s.root_spread.empty()) x /= s.root_spread[r];
+        sum += x;
+      }
+      means[i] = centre[static_cast<std::size_t>(i)] = static_cast<double>(sum / count);
     }
-  };
-  if (means != nullptr) {
-    std::vector<long double> sum(static_cast<std::size_t>(n), 0.0L);
-    for (std::size_t r = 0; r < s.entries.size(); ++r) {
-      fetch(r);
-      for (std::int64_t i = 0; i < n; ++i) sum[static_cast<std::size_t>(i)] += row[static_cast<std::size_t>(i)];
-    }
-    for (std::int64_t i = 0; i < n; ++i)
-      means[i] = centre[static_cast<std::size_t>(i)] = static_cast<double>(sum[static_cast<std::size_t>(i)] / count);
   }
-  // Blocks of rows gathered column by column: each block's products are summed in double in
-  // a fixed order, and the block sums in extended precision, so no figure depends on a kernel.
+  // Blocks of rows gathered column by column: each block's products are one symmetric
+  // rank-k update in the BLAS, and the block sums are added in extended precision, so the
+  // rounding left to the kernel is that of one block (the last bits of a figure may move
+  // with the kernel, the digits reported do not). Longer blocks were no faster here.
   constexpr std::size_t kBlock = 256;
   const auto cols = static_cast<std::size_t>(n);
-  std::vector<double> block(kBlock * cols);
+  std::vector<double> block(kBlock * cols), product(cols * cols);
   std::vector<long double> acc(Packed(n, 0), 0.0L);
-  for (std::size_t r0 = 0; r0 < s.entries.size(); r0 += kBlock) {
+  const numerics::lapack::Int in = static_cast<numerics::lapack::Int>(n), lda = static_cast<numerics::lapack::Int>(kBlock);
+  const double one = 1.0, zero = 0.0;
+  for (std::size_t r0 = 0; n > 0 && r0 < s.entries.size(); r0 += kBlock) {
     const std::size_t rows = std::min(kBlock, s.entries.size() - r0);
-    for (std::size_t r = 0; r < rows; ++r) {
-      fetch(r0 + r);
-      for (std::size_t i = 0; i < cols; ++i) block[i * kBlock + r] = row[i] - centre[i];
-    }
-    for (std::int64_t i = 0; i < n; ++i) {
-      const double* a = block.data() + static_cast<std::size_t>(i) * kBlock;
-      for (std::int64_t j = 0; j <= i; ++j) {
-        const double* c = block.data() + static_cast<std::size_t>(j) * kBlock;
-        double part[4] = {0.0, 0.0, 0.0, 0.0};
-        std::size_t r = 0;
-        for (; r + 4 <= rows; r += 4)
-          for (std::size_t q = 0; q < 4; ++q) part[q] += a[r + q] * c[r + q];
-        for (; r < rows; ++r) part[0] += a[r] * c[r];
-        acc[Packed(i, j)] += (part[0] + part[1]) + (part[2] + part[3]);
+    for (std::size_t i = 0; i < cols; ++i) {
+      const double* b = base[i];
+      const double c = centre[i];
+      double* out = block.data() + i * kBlock;
+      const std::int64_t* e = s.entries.data() + r0;
+      if (b == nullptr) {
+        for (std::size_t r = 0; r < rows; ++r) out[r] = 1.0;
+      } else {
+        const std::int64_t off = offset[i];
+        for (std::size_t r = 0; r < rows; ++r) out[r] = b[e[r] - off];
       }
+      if (!s.root_spread.empty())
+        for (std::size_t r = 0; r < rows; ++r) out[r] /= s.root_spread[r0 + r];
+      for (std::size_t r = 0; r < rows; ++r) out[r] -= c;
     }
+    const auto ik = static_cast<numerics::lapack::Int>(rows);
+    dsyrk_("L", "T", &in, &ik, &one, block.data(), &lda, &zero, product.data(), &in, 1, 1);
+    for (std::size_t i = 0; i < cols; ++i)
+      for (std::size_t j = 0; j <= i; ++j) acc[Packed(static_cast<std::int64_t>(i), static_cast<std::int64_t>(j))] += product[j * cols + i];
   }
   std::vector<double> out(acc.size());
   for (std::size_t k = 0; k < acc.size(); ++k) out[k] = static_cast<double>(acc[k] / count);
