@@ -281,7 +281,7 @@ bool DataMatlab::Open() {
   sheets_.clear();
   c.file.Load(unit_);
   c.bytes = OrderedBytes(c.file.Data(), c.file.Size(), false);
-  c.level = std::memcmp(c.file.Data(), "MATL", c.file.Size() >= 4 ? 4 : 0) == 0 && c.file.Size() >= 4 ? 5 : 4;
+  c.level = c.file.Size() >= 4 && std::memcmp(c.file.Data(), "MATL", 4) == 0 ? 5 : 4;
   const bool named = sheet_mode == 1 && sheet_name[0] != '\0';
   if (c.level == 4) {
     if (!ReadLevel4()) {

@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "datafiles/databanks/citibase_reader.h"
@@ -79,6 +83,53 @@ TEST(CitibaseReaderTest, NamesNotInTheDatabase) {
   ASSERT_TRUE(reader.NextSeries());
   EXPECT_TRUE(reader.GetSeriesInfo(info));
   EXPECT_FALSE(reader.NextSeries());
+}
+
+// Record numbers beyond the index file and value positions and ranges beyond the data file:
+// the first is warned about as absent, the others read the values the file holds.
+TEST(CitibaseReaderTest, NumbersBeyondTheFiles) {
+  const auto folder = std::filesystem::temp_directory_path() / "citibase_reader_test";
+  std::filesystem::create_directories(folder);
+  const auto write = [&](const char* name, const std::string& bytes) {
+    std::ofstream(folder / name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  };
+  // Records: FAR starts at value 1,000,000; LONG runs 1900-2999 from value 2; WILD's record
+  // number is 9.
+  std::string index;
+  for (const auto& [start, end, position] : {std::tuple{5001, 5002, 1000000}, std::tuple{1, 32767, 2}}) {
+    std::string r(84, ' ');
+    r[0] = 5;
+    r[1] = 0;
+    const auto s16 = static_cast<std::int16_t>(start), e16 = static_cast<std::int16_t>(end);
+    const auto p32 = static_cast<std::int32_t>(position);
+    std::memcpy(r.data() + 2, &s16, 2);
+    std::memcpy(r.data() + 4, &e16, 2);
+    std::memcpy(r.data() + 8, &p32, 4);
+    index += r;
+  }
+  const float values[3] = {1.5f, 2.5f, 3.5f};
+  write("citi.dir", "ZZ\n");
+  write("CITI.KEY", "FAR 1\nLONG 2\nWILD 9\n");
+  write("CITI.IND", index);
+  write("CITI.DB", std::string(reinterpret_cast<const char*>(values), sizeof values));
+  NameTarget target({"FAR", "LONG", "WILD"});
+  DataCitibase reader;
+  reader.SetFolder(folder.string().c_str());
+  reader.target = &target;
+  ASSERT_TRUE(reader.Open());
+  SeriesInfo info;
+  ASSERT_TRUE(reader.NextSeries());
+  ASSERT_TRUE(reader.GetSeriesInfo(info));
+  EXPECT_EQ(reader.options.value_count, 0);
+  EXPECT_FALSE(reader.ReadNextValue());
+  ASSERT_TRUE(reader.NextSeries());
+  ASSERT_TRUE(reader.GetSeriesInfo(info));
+  EXPECT_EQ(reader.options.value_count, 2);
+  ASSERT_TRUE(reader.ReadNextValue());
+  EXPECT_EQ(reader.GetValue(), 2.5);
+  ASSERT_TRUE(reader.NextSeries());
+  EXPECT_FALSE(reader.GetSeriesInfo(info));
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
