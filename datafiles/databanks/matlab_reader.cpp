@@ -24,6 +24,7 @@ inline constexpr std::size_t kHeaderSize = 128;
 inline constexpr std::uint32_t kMatrixElement = 14;
 inline constexpr std::uint32_t kCompressedElement = 15;
 inline constexpr std::uint64_t kMaxInflateRatio = 1032;  // the most deflate expands a byte to
+inline constexpr std::uint64_t kFirstInflateRoom = 1 << 16;
 
 // Element types of a real part (Level 5 numbering).
 inline constexpr std::int32_t kInt8 = 1, kUint8 = 2, kInt16 = 3, kUint16 = 4, kInt32 = 5, kUint32 = 6;
@@ -126,7 +127,8 @@ bool DataMatlab::Inflate(std::size_t element) {
   z.next_in = const_cast<Bytef*>(c.bytes.Data() + element + 8);
   z.avail_in = static_cast<uInt>(compressed);
   std::vector<std::uint8_t>& out = c.inflated;
-  out.resize(static_cast<std::size_t>(std::min<std::uint64_t>(cap, std::max<std::uint64_t>(64, 4 * compressed))));
+  // The buffer grows by doubling as inflated bytes come, never past the bound.
+  out.resize(static_cast<std::size_t>(std::min<std::uint64_t>(cap, kFirstInflateRoom)));
   std::size_t have = 0;
   bool declared = false;
   int rc = Z_OK;
@@ -155,6 +157,7 @@ bool DataMatlab::Inflate(std::size_t element) {
   inflateEnd(&z);
   have = static_cast<std::size_t>(std::min<std::uint64_t>(have, cap));
   out.resize(have);
+  out.shrink_to_fit();
   if (!declared || have < cap) {
     out.clear();
     return false;
@@ -324,35 +327,37 @@ bool DataMatlab::Open() {
 int DataMatlab::NextCell(std::int64_t& row, std::int64_t& column) {
   CONTENT& c = content_;
   token_value_.reset();
-  for (;;) {
-    if (c.row < 0) {
-      if (!MakeCurrent(c.index)) return kCellEndOfData;
-      c.row = 0;
-      row = 0;
-      column = c.index;
-      SetSharedText(c.name);
-      return kCellText;
-    }
-    if (c.row < c.rows) break;
-    ++c.column;
-    c.row = 0;
-    if (c.layout == kMatlabMatrixSeries && sheet_name[0] == '\0') {
-      ++c.index;
-      c.row = -1;
-      continue;
-    }
-    if (c.layout == kMatlabMatrixSeries || c.column >= c.columns) return kCellEndOfData;
-  }
-  if (c.column >= c.columns) return kCellEndOfData;
+  std::size_t element = 0;
   if (c.layout == kMatlabColumnsOfMatrix) {
+    // The grid keeps its rows whole: the cells come a row at a time.
+    if (c.row >= c.rows || c.column >= c.columns) return kCellEndOfData;
     row = c.row;
     column = c.column;
+    element = static_cast<std::size_t>(c.column * c.rows + c.row);
+    if (++c.column == c.columns) {
+      c.column = 0;
+      ++c.row;
+    }
   } else {
+    for (;;) {
+      if (c.row < 0) {
+        if (!MakeCurrent(c.index)) return kCellEndOfData;
+        row = 0;
+        column = c.index;
+        SetSharedText(c.name);
+        return kCellText;
+      }
+      if (c.row < c.rows && c.columns > 0) break;
+      // The first column is done: the label of the next matrix is due.
+      if (sheet_name[0] != '\0') return kCellEndOfData;
+      ++c.index;
+      c.row = -1;
+    }
     row = c.row + 1;
     column = c.index;
+    element = static_cast<std::size_t>(c.row++);
   }
-  const std::size_t at = c.data + static_cast<std::size_t>(c.column * c.rows + c.row) * c.width;
-  ++c.row;
+  const std::size_t at = c.data + element * c.width;
   const OrderedBytes& b = c.matrix;
   switch (c.type) {
     case kInt8: c.value = b.I8(at); return kCellInteger;
