@@ -45,6 +45,7 @@ def main():
         x = np.random.default_rng(20261228).standard_normal((N, K))
         pd.DataFrame(x, columns=NAMES).to_stata(os.path.join(work, "data.dta"), write_index=False, version=118)
         sio.savemat(os.path.join(work, "data.mat"), {"X": x}, do_compression=True)
+        del x  # the runs start from a small parent
         upper = " ".join(n.upper() for n in NAMES)
         cases = [
             ("Stata 118", "OPEN DATA data.dta\nDATA(FORMAT=DTA) / %s\n" % upper,

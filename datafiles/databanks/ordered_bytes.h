@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace quob::datafiles {
 
@@ -24,6 +25,10 @@ class OrderedBytes {
   std::uint64_t Unsigned(std::size_t offset, std::size_t width) const {
     if (!Holds(offset, width)) return 0;
     std::uint64_t v = 0;
+    if (std::endian::native == std::endian::little && !big_) {
+      std::memcpy(&v, data_ + offset, width);
+      return v;
+    }
     for (std::size_t i = 0; i < width; ++i) {
       const std::size_t at = big_ ? offset + i : offset + width - 1 - i;
       v = (v << 8) | data_[at];
