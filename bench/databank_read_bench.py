@@ -1,7 +1,7 @@
 # DATA of a Stata release-118 file of 1,000,000 observations of 10 doubles beside pandas
 # read_stata, and DATA of a compressed Level 5 MAT-file of a 1,000,000 x 10 double matrix
 # beside scipy.io.loadmat, each a whole run (process start included): the best wall time of
-# a few runs, the peak memory of the process and the time ratio.
+# a few runs and the time ratio (ours / theirs).
 # Usage: /usr/bin/python3 bench/databank_read_bench.py BUILD_FOLDER [REPEATS]
 #        (a release build with the target quob)
 import os
@@ -21,19 +21,18 @@ NAMES = ["x%d" % k for k in range(1, K + 1)]
 
 
 def run(command, cwd):
-    """Wall time in ms and peak resident memory in MB of a command."""
+    """Wall time in ms of a command."""
     t0 = time.perf_counter()
     process = subprocess.Popen(command, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    _, status, usage = os.wait4(process.pid, 0)
+    _, status, _ = os.wait4(process.pid, 0)
     wall = (time.perf_counter() - t0) * 1000.0
     if status != 0:
         raise RuntimeError("%s failed with status %d" % (command[0], status))
-    return wall, usage.ru_maxrss / 1024.0
+    return wall
 
 
 def best(command, cwd, repeats):
-    runs = [run(command, cwd) for _ in range(repeats)]
-    return min(r[0] for r in runs), max(r[1] for r in runs)
+    return min(run(command, cwd) for _ in range(repeats))
 
 
 def main():
@@ -60,8 +59,7 @@ def main():
                 f.write(script)
             ours = best([quob, "-run", "read.qpf"], work, repeats)
             theirs = best(["/usr/bin/python3", "read.py"], work, repeats)
-            print("%-18s quob %8.0f ms %7.0f MB   %-18s %8.0f ms %7.0f MB   ratio %.2f" %
-                  (title, ours[0], ours[1], other, theirs[0], theirs[1], ours[0] / theirs[0]))
+            print("%-18s quob %8.0f ms   %-18s %8.0f ms   ratio %.2f" % (title, ours, other, theirs, ours / theirs))
     finally:
         shutil.rmtree(work)
 
