@@ -3,6 +3,10 @@
 #include "datafiles/reader_factory.h"
 
 #include "datafiles/binary_data.h"
+#include "datafiles/databanks/citibase_reader.h"
+#include "datafiles/databanks/matlab_reader.h"
+#include "datafiles/databanks/stata_reader.h"
+#include "datafiles/databanks/workfile_reader.h"
 #include "datafiles/format_codes.h"
 #include "datafiles/free_format.h"
 #include "datafiles/labeled_text.h"
@@ -93,10 +97,13 @@ EBaseRead* MakeDBF(int) { return new DataDBF(); }
 EBaseRead* MakeXLSX(int) { return new DataXLSX(); }
 EBaseRead* MakeXLS(int) { return new DataBIFF(); }
 EBaseRead* MakeWKS(int) { return new DataWKS(); }
+EBaseRead* MakeMatlab(int) { return new DataMatlab(); }
+EBaseRead* MakeDTA(int) { return new DataDTA(); }
+EBaseRead* MakeWF1(int) { return new DataWF1(); }
+EBaseRead* MakeCitibase(int) { return new DataCitibase(); }
 
 constexpr ReaderCapabilities kDatabaseTable{false, false, false, false, false};
 constexpr ReaderCapabilities kFortran{true, true, true, true, false};
-constexpr ReaderCapabilities kMatlab{false, false, false, true, true};
 
 template <const ReaderCapabilities& caps>
 EBaseRead* MakeUnavailableTable(int code) {
@@ -114,7 +121,7 @@ constexpr ReaderEntry kReaders[] = {
     {kFormatPortable, MakeUnavailableSeries},
     {kFormatFAME, MakeUnavailableSeries},
     {kFormatCRSP, MakeEmptySeries},  // opens nothing: delivers no series
-    {kFormatCitibase, MakeUnavailableSeries},
+    {kFormatCitibase, MakeCitibase},
     {kFormatHaver, MakeUnavailableSeries},
     {kFormatFRED, MakeUnavailableSeries},
     {kFormatJSON, MakeJSON},
@@ -127,13 +134,13 @@ constexpr ReaderEntry kReaders[] = {
     {kFormatXLSX, MakeXLSX},
     {kFormatWKS, MakeWKS},
     {kFormatDBF, MakeDBF},
-    {kFormatWF1, MakeUnavailableTable<kDatabaseTable>},
-    {kFormatDTA, MakeUnavailableTable<kDatabaseTable>},
+    {kFormatWF1, MakeWF1},
+    {kFormatDTA, MakeDTA},
     {kFormatODBC, MakeUnavailableTable<kDatabaseTable>},
     {kFormatFree, MakeFree},
     {kFormatBinary, MakeBinary},
     {kFormatFortran, MakeUnavailableTable<kFortran>},
-    {kFormatMatlab, MakeUnavailableTable<kMatlab>},
+    {kFormatMatlab, MakeMatlab},
 };
 
 }  // namespace

@@ -19,6 +19,7 @@ cmake -S . -B "$build" -DQUOB_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 targets=(program_fuzz expression_compiler_fuzz native_file_fuzz table_reader_fuzz)
 targets+=(qgf_source_fuzz json_source_fuzz)
 targets+=(biff_fuzz xlsx_fuzz lotus_fuzz dbase_fuzz)
+targets+=(matlab_fuzz stata_fuzz workfile_fuzz citibase_fuzz)
 cmake --build "$build" -j "${JOBS:-$(nproc)}" --target "${targets[@]}"
 
 # Huge requests come back as null (the program's error 1504) instead of ending the run.
@@ -36,6 +37,8 @@ seeds[qgf_source_fuzz]="fuzz/corpus/qgf_source"
 seeds[json_source_fuzz]="fuzz/corpus/json_source"
 seeds+=([biff_fuzz]="fuzz/corpus/biff" [xlsx_fuzz]="fuzz/corpus/xlsx" [lotus_fuzz]="fuzz/corpus/lotus"
   [dbase_fuzz]="fuzz/corpus/dbase")
+seeds+=([matlab_fuzz]="fuzz/corpus/matlab" [stata_fuzz]="fuzz/corpus/stata" [workfile_fuzz]="fuzz/corpus/workfile"
+  [citibase_fuzz]="fuzz/corpus/citibase")
 for target in "${targets[@]}"; do
   mkdir -p "$work/$target"
   read -r -a dirs <<<"${seeds[$target]}"

@@ -144,8 +144,8 @@ TEST(ReaderFactoryTest, CodesGiveTheirReaders) {
 
 TEST(ReaderFactoryTest, FormatsNotBuiltYetReport1843AndJsonDeliversNothing) {
   RecordingTarget target;
-  std::unique_ptr<EBaseRead> stata(CreateDataReader(kFormatDTA));
-  EXPECT_EQ(testing::ErrorOf([&] { stata->ReadAll(target); }), 1843);
+  std::unique_ptr<EBaseRead> fame(CreateDataReader(kFormatFAME));
+  EXPECT_EQ(testing::ErrorOf([&] { fame->ReadAll(target); }), 1843);
   std::unique_ptr<EBaseRead> json(CreateDataReader(109));
   EXPECT_EQ(testing::ErrorOf([&] { json->ReadAll(target); }), 0);
   std::unique_ptr<EBaseRead> crsp(CreateDataReader(104));
