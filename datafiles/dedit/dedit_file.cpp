@@ -206,7 +206,7 @@ void Dedit::Save() {
   std::vector<Written> written;
   std::string backup;
   try {
-    temporary.device->Open(path_.c_str(), shown_name_.c_str());
+    temporary.device->OpenBeside(path_.c_str(), shown_name_.c_str());
     BuildReplacement(&temporary.unit, moved);
     ApplyChanges(moved, written);
     if (converting) MakeBackup(backup);

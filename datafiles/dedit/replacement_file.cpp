@@ -19,7 +19,7 @@ constexpr int kErrorNotWritten = 1855;
 
 ReplacementDevice::~ReplacementDevice() { Discard(); }
 
-void ReplacementDevice::Open(const char* path, const char* shown) {
+void ReplacementDevice::OpenBeside(const char* path, const char* shown) {
   Discard();
   shown_ = shown;
   written_end_ = 0;

@@ -19,7 +19,7 @@ class ReplacementDevice : public runtime::UNITDEVICE {
 
   //! Opens the new file beside path (a device such as /dev/full is written in place); error
   //! 1803 when it cannot be made. Messages name the file as shown.
-  void Open(const char* path, const char* shown);
+  void OpenBeside(const char* path, const char* shown);
   //! Flushes the file to the disk and renames it over the old one (in place: flushes and
   //! closes); error 1855 with the path when any of it fails.
   void Commit();
