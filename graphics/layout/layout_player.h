@@ -19,6 +19,28 @@ class LayoutPlayer : public GraphPlayer {
   void DrawEntryFamily(const EntryFamilyItem& item) override;
   void DrawScatter(const ScatterItem& item) override;
   void DrawKeyBox(const KeyItem& item) override;
+  void VAxisMargin(const VAxisInitItem& item) override;
+  void DrawVAxis(const AxisItem& item) override;
+  void DrawHAxis(const AxisItem& item) override;
+  void DrawHeader(const LabelItem& item) override;
+  void DrawFooter(const LabelItem& item) override;
+  void DrawHLabel(const LabelItem& item) override;
+  void DrawVLabels(const VLabelsItem& item) override;
+  void DrawGraphFrame(int type) override;
+  void DrawHairLine(PlotPoint from, PlotPoint to) override;
+  void PlaceText(const TextPlaceItem& item) override;
+
+  //! Total height, widest line and line height of a text whose lines are split at two
+  //! backslashes in a row.
+  struct Block {
+    double total = 0, widest = 0, line = 0;
+  };
+  Block MeasureTextBlock(const std::string& text);
+  void DrawTextBlock(const std::string& text, int hjust, int vpos, int value, double x, double y);
+  double PlotTop() const { return plot_top_; }
+  double PlotLeft() const { return plot_left_; }
+  double PlotBottom() const { return plot_bottom_; }
+  double PlotRight() const { return plot_right_; }
 
   //! The font size last given to the player (points).
   int FontSize() const { return font_size_; }
@@ -36,6 +58,7 @@ class LayoutPlayer : public GraphPlayer {
   int ModeOf(int recorded) const;
 
   int font_size_ = 0;
+  double half_text_height_ = 0, char_width_ = 0;
   KeyMetricsValues key_;
 };
 

@@ -191,5 +191,53 @@ TEST(KeyBox, ColumnsSamplesAndEmptyKeys) {
   }
 }
 
+TEST(Axes, LabelStepsMarginsAndTitles) {
+  {  // 10 categories on a plot 0.5 high, labels 0.07 high: every second tick is labelled
+    LayoutTrace p;
+    p.line_height = 0.007;
+    p.SetFontSize(10);
+    p.SetPlotBox(0.75, 0.1, 0.25, 0.9);
+    AxisItem axis;
+    axis.where = 1, axis.what = 1, axis.categories = 10, axis.min_string = "0", axis.max_string = "10";
+    for (int i = 0; i <= 10; ++i) axis.strings.push_back(std::to_string(i));
+    p.DrawVAxis(axis);
+    EXPECT_EQ(Count(p.text, "DrawText"), 6);
+    EXPECT_NE(p.text.find("DrawText \"2\" 2 1 0.1 0.35"), std::string::npos) << p.text;
+    EXPECT_EQ(p.text.find("DrawText \"1\""), std::string::npos);
+    EXPECT_EQ(Count(p.text, "LineDone"), 11);  // a tick on every category
+    axis.where = 4;  // None: neither labels nor ticks, not even grid lines
+    axis.what = 3;
+    p.text.clear();
+    p.DrawVAxis(axis);
+    EXPECT_EQ(p.text, "SetLineStyle 0 0 0\n");
+  }
+  {  // the margins of the vertical-axis setup: 258 moves only the right edge, 257 the left
+    const struct {
+      int position;
+      double left, right;
+    } cases[] = {{1, 0.06, 1}, {3, 0.06, 0.94}, {257, 0.06, 0.5}, {258, 0.5, 0.94}, {4, 0, 1}};
+    for (const auto& c : cases) {
+      LayoutTrace p;
+      p.SetFontSize(10);  // "000": 0.03 wide, so a character is 0.01
+      p.SetPlotBox(1, 0.5, 0, 0.5);
+      VAxisInitItem init;
+      init.position = c.position, init.style = 1, init.min_value = "-1.5", init.max_value = "10";
+      p.VAxisMargin(init);  // g = 0.04 and t = 0.02 (Outside)
+      EXPECT_NEAR(p.PlotLeft(), c.left, 1e-12) << c.position;
+      EXPECT_NEAR(p.PlotRight(), c.right, 1e-12) << c.position;
+    }
+  }
+  {  // a header of two lines takes 2.5 line heights from the top
+    LayoutTrace p;
+    p.SetFontSize(10);  // lines 0.02 high
+    LabelItem header;
+    header.label = "Output\\\\and prices";
+    p.DrawHeader(header);
+    EXPECT_NEAR(p.PlotTop(), 1 - 2.5 * 0.02, 1e-12);
+    EXPECT_NE(p.text.find("DrawText \"and prices\" 1 2 0.5 0.98"), std::string::npos) << p.text;
+    EXPECT_EQ(p.MeasureTextBlock("a\\b").total, 0.02);  // one backslash: one line
+  }
+}
+
 }  // namespace
 }  // namespace quob::graphics
