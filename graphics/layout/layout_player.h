@@ -29,6 +29,8 @@ class LayoutPlayer : public GraphPlayer {
   void DrawGraphFrame(int type) override;
   void DrawHairLine(PlotPoint from, PlotPoint to) override;
   void PlaceText(const TextPlaceItem& item) override;
+  void DrawTimeAxis(const TimeAxisItem& item) override;
+  void DrawHighlights(const HighlightsItem& item) override;
 
   //! Total height, widest line and line height of a text whose lines are split at two
   //! backslashes in a row.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/graph_geometry.h"
 #include "graphics/graph_recorder.h"
 #include "graphics/graph_renderer.h"
 #include "graphics/graph_source.h"
@@ -57,7 +58,19 @@ void MonthlyWithKey(GraphRecorder& r) {
   const int symbols[] = {1, 2};
   r.LegendDraw(texts, symbols, GENERALMODE(1), KEYPOSITION(7), 2, 2, KEYREP(2), KEYREP(2), nullptr,
                nullptr, 1);
+  r.VAxisInit(SCALEPOSITION(1), TICKSTYLE(1), 0, "-1.0", "1.0");
+  GraphRange() = {1, 120};
+  runtime::ECalendar cal;
+  cal.calendar_class = runtime::kPerYear, cal.frequency = 12;
+  cal.start_year = 1990, cal.start_period = 1;
+  r.TSAxis(cal, 1);
+  runtime::CategoryBins bins;
+  bins.unit = 0.5, bins.start = -2, bins.units_per_bin = 1, bins.count = 4;
+  AxisMapping m;
+  m.Init(0, 1, -1, 1, 0);
+  r.AxisDraw(bins, SCALEPOSITION(1), SCALETYPE(0), TICKSTYLE(1), 1, &m, nullptr);
   r.AxesDone();
+  r.GraphFrame(1);
   r.FamilyBegin(2, 1, 120, LINESTYLE(1), GENERALMODE(1), BARTYPE(2), 0);
   for (int s = 0; s < 2; ++s) {
     r.FamilyMapping(s + 1);
