@@ -211,11 +211,15 @@ TEST_F(GraphExport, StoppedOrFailedExportsLeaveNoFile) {
 
 TEST(GraphExportImage, WriteForViewing) {
   const char* out = std::getenv("QUOB_GRAPH_EPS");
-  if (out == nullptr) GTEST_SKIP() << "set QUOB_GRAPH_EPS to write the test graph";
+  if (out == nullptr) GTEST_SKIP() << "set QUOB_GRAPH_EPS to a name prefix to write the test graphs";
   SetPostScriptResourceFolder(QUOB_BIN_DIR);
-  JSONGraph g;
-  auto source = Source(g, MonthlyWithKey);
-  EXPECT_TRUE(source->WritePostScriptFile(out, true, nullptr));
+  const std::pair<const char*, void (*)(GraphRecorder&)> graphs[] = {
+      {"monthly", MonthlyWithKey}, {"bars", Bars}, {"fan", Fan}, {"scatter", Scatter}};
+  for (const auto& [name, script] : graphs) {
+    JSONGraph g;
+    auto source = Source(g, script);
+    EXPECT_TRUE(source->WritePostScriptFile((std::string(out) + name + ".eps").c_str(), true, nullptr));
+  }
   SetPostScriptResourceFolder(nullptr);
 }
 
