@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
+#include <filesystem>
 #include <numbers>
 
 #include "graphics/font_code.h"
@@ -47,7 +48,7 @@ std::string CreationDateText(const std::tm& t) {
 }
 
 std::string PostScriptFontName(const std::string& face, int style) {
-  std::string name = face.empty() ? "Helvetica" : face.substr(0, 255);
+  std::string name = face.empty() ? "Helvetica" : face.substr(0, 200);  // the font line stays whole
   std::replace(name.begin(), name.end(), ' ', '-');
   auto same = [&](const char* w) {
     if (name.size() != std::strlen(w)) return false;
@@ -133,8 +134,10 @@ void PostScript::Header() {
 bool PostScript::BeginDocument() {
   if (pass != 2) {
     char path[runtime::kPathBufferSize];
-    if (!resource_folder.empty()) return true;
-    if (runtime::FindFile("prolog.pst", path) == nullptr) {
+    const bool found = resource_folder.empty()
+                           ? runtime::FindFile("prolog.pst", path) != nullptr
+                           : std::filesystem::exists(resource_folder + "/prolog.pst");
+    if (!found) {
       runtime::ReportWarning(4590, "prolog.pst");
       return false;
     }
@@ -223,7 +226,7 @@ void PostScript::DrawText(const char* text, int hjust, int vjust, int, double x,
     Out("0 0 0 setrgbcolor 0 setgray\n");
     colour_set_ = false;
   }
-  Out("%s", PostScriptString(text).c_str());
+  if (pass != 1) Emit(PostScriptString(text).c_str());  // whole: a cut string would not close
   Point(x, y, "BEGTEXT ");
   const bool turned = Rotation() != 0;
   const char* direction = direction_ == 0    ? (turned ? "LEFTAXIS " : "")

@@ -47,6 +47,11 @@ TEST(PostScriptText, EscapesFontsAndGreys) {
             "/Courier-New-BoldItalic findfont 7.872000 scalefont setfont\n"
             "(\\(x\\))288.00 230.40 BEGTEXT HCENTER VTOP ENDTEXT\n");
 
+  ps.out.clear();
+  ps.DrawText(std::string(300, ')').c_str(), 3, 3, 2, 0, 0);  // longer than a formatted piece
+  EXPECT_EQ(Count(ps.out, "\\)"), 300);
+  EXPECT_NE(ps.out.find("\\))0.00 0.00 BEGTEXT HLEFT VBOTTOM ENDTEXT\n"), std::string::npos);
+
   ResetStyleTables();
   FillStyle(3).grey = 0.5, FillStyle(3).bw_pattern = 2;
   ps.out.clear();
