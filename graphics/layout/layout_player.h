@@ -22,6 +22,9 @@ class LayoutPlayer : public GraphPlayer {
   void VAxisMargin(const VAxisInitItem& item) override;
   void DrawVAxis(const AxisItem& item) override;
   void DrawHAxis(const AxisItem& item) override;
+  void DrawVAxisUser(const UserAxisItem& item) override;
+  void DrawHAxisUser(const UserAxisItem& item) override;
+  void DrawHAxisStrings(const AxisStringsItem& item) override;
   void DrawHeader(const LabelItem& item) override;
   void DrawFooter(const LabelItem& item) override;
   void DrawHLabel(const LabelItem& item) override;

@@ -227,6 +227,22 @@ TEST(Axes, LabelStepsMarginsAndTitles) {
       EXPECT_NEAR(p.PlotRight(), c.right, 1e-12) << c.position;
     }
   }
+  {  // label strings that never overlap sit in one row; overlapping ones alternate in two
+    for (const int width : {1, 20}) {
+      LayoutTrace p;
+      p.SetFontSize(10);  // characters 0.01 wide, lines 0.02 high
+      AxisStringsItem item;
+      item.type = 1, item.pos = 1, item.ticks = 1, item.centered = 1;
+      for (int i = 0; i < 6; ++i) item.strings.push_back(std::string(static_cast<std::size_t>(width), 'a' + i));
+      p.DrawHAxisStrings(item);
+      const int rows = width == 1 ? 1 : 2;
+      EXPECT_NEAR(p.PlotBottom(), rows * 0.02, 1e-12) << width;  // half text height 0 here
+      if (rows == 2) {
+        EXPECT_NE(p.text.find("DrawText \"aaaaaaaaaaaaaaaaaaaa\" 1 2 " + TraceNumber(1.0 / 12) + " 0.04"), std::string::npos) << p.text;
+        EXPECT_NE(p.text.find("DrawText \"bbbbbbbbbbbbbbbbbbbb\" 1 2 " + TraceNumber(3.0 / 12) + " 0.02"), std::string::npos) << p.text;
+      }
+    }
+  }
   {  // a header of two lines takes 2.5 line heights from the top
     LayoutTrace p;
     p.SetFontSize(10);  // lines 0.02 high
