@@ -2,10 +2,14 @@
 // path breaks, the page turn and the creation date.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <ctime>
+#include <memory>
 #include <string>
 
+#include "graphics/graph_source.h"
 #include "graphics/postscript/postscript_player.h"
+#include "graphics/qgf_graph.h"
 #include "graphics/style_tables.h"
 
 namespace quob::graphics {
@@ -117,6 +121,24 @@ TEST(PostScriptText, SymbolsOfNoSizeAreHalfAPoint) {
   ps.SetSymbolSize(0);
   ps.SymbolAt(0, 0);
   EXPECT_EQ(ps.out, " 0 0.50 0.00 0.00 SYMBOL\n");
+}
+
+TEST(PostScriptOutput, OutputColourSettingOverridesUnlessNoChange) {
+  SetPostScriptResourceFolder(QUOB_BIN_DIR);
+  QGFGraph graph;
+  graph.BeginGraph(6.5, 4);
+  std::unique_ptr<GraphSource> source(graph.MakeSource());
+  source->colour_mode = 1;
+  std::FILE* sink = std::tmpfile();
+  SetOutputColourSetting(2);  // no change: the source keeps its mode
+  EXPECT_TRUE(source->WritePostScript(sink, true, nullptr));
+  EXPECT_EQ(source->colour_mode, 1);
+  SetOutputColourSetting(0);  // patterns: the override stays in the source
+  EXPECT_TRUE(source->WritePostScript(sink, true, nullptr));
+  EXPECT_EQ(source->colour_mode, 0);
+  SetOutputColourSetting(2);
+  std::fclose(sink);
+  SetPostScriptResourceFolder(nullptr);
 }
 
 }  // namespace
