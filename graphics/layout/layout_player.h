@@ -25,6 +25,7 @@ class LayoutPlayer : public GraphPlayer {
   void DrawVAxisUser(const UserAxisItem& item) override;
   void DrawHAxisUser(const UserAxisItem& item) override;
   void DrawHAxisStrings(const AxisStringsItem& item) override;
+  void DrawMatrixLabels(const MatrixLabelsItem& item) override;
   void DrawHeader(const LabelItem& item) override;
   void DrawFooter(const LabelItem& item) override;
   void DrawHLabel(const LabelItem& item) override;

@@ -126,4 +126,44 @@ void LayoutPlayer::DrawHAxisStrings(const AxisStringsItem& item) {
   }
 }
 
+void LayoutPlayer::DrawMatrixLabels(const MatrixLabelsItem& item) {
+  const bool turned = (item.vpos & 0x1000) != 0;
+  auto select = [&](int index) {
+    font_index = index;
+    SelectFont(index);
+  };
+  double mv = 0, mh = 0;
+  select(turned ? 12 : 0);
+  for (const std::string& s : item.vstrings) mv = std::max(mv, MeasureTextBlock(s).widest);
+  plot_left_ = OnLeft(item.vpos) ? mv : 0;
+  plot_right_ = OnRight(item.vpos) ? 1 - mv : 1;
+  select(0);
+  for (const std::string& s : item.hstrings) mh = std::max(mh, MeasureTextBlock(s).total);
+  plot_bottom_ = OnBottom(item.hpos) ? mh : 0;
+  plot_top_ = OnTop(item.hpos) ? 1 - mh : 1;
+  const int vcells = std::max(item.vcells, 1), hcells = std::max(item.hcells, 1);
+  for (std::size_t j = 0; j < item.vstrings.size(); ++j) {
+    const double y = plot_top_ - (2.0 * j + 1) * (plot_top_ - plot_bottom_) / (2.0 * vcells);
+    if (OnLeft(item.vpos)) {
+      select(turned ? 12 : 0);
+      if (turned) DrawTextBlock(item.vstrings[j], 1, 2, 2, 0, y);
+      else DrawTextBlock(item.vstrings[j], 2, 1, 2, plot_left_, y);
+    }
+    if (OnRight(item.vpos)) {
+      select(turned ? 13 : 0);
+      if (turned) DrawTextBlock(item.vstrings[j], 1, 2, 2, 1, y);
+      else DrawTextBlock(item.vstrings[j], 3, 1, 2, plot_right_, y);
+    }
+  }
+  select(0);
+  for (std::size_t j = 0; j < item.hstrings.size(); ++j) {
+    const double x = plot_left_ + (2.0 * j + 1) * (plot_right_ - plot_left_) / (2.0 * hcells);
+    if (OnBottom(item.hpos)) DrawTextBlock(item.hstrings[j], 1, 2, 2, x, plot_bottom_);
+    if (OnTop(item.hpos)) DrawTextBlock(item.hstrings[j], 1, 3, 2, x, plot_top_);
+  }
+  ComposeWorkArea();
+  MarkChanged();
+  ApplyTransform();
+}
+
 }  // namespace quob::graphics

@@ -243,6 +243,18 @@ TEST(Axes, LabelStepsMarginsAndTitles) {
       }
     }
   }
+  {  // matrix labels: margins of the widest and highest labels, cells centred, then the work area
+    LayoutTrace p;
+    p.SetFontSize(10);
+    MatrixLabelsItem m;
+    m.vpos = 1, m.hpos = 1, m.vcells = 2, m.hcells = 2;
+    m.vstrings = {"ab", "abcd"}, m.hstrings = {"x", "y"};
+    p.DrawMatrixLabels(m);
+    EXPECT_NE(p.text.find("DrawText \"abcd\" 2 2 0.04 " + TraceNumber(1 - 3 * 0.98 / 4 + 0.01)), std::string::npos) << p.text;
+    EXPECT_NE(p.text.find("DrawText \"y\" 1 2 " + TraceNumber(0.04 + 3 * 0.96 / 4) + " 0.02"), std::string::npos) << p.text;
+    EXPECT_NEAR(p.Viewport()[0], 0.96, 1e-12);  // the unit square now fills the cells
+    EXPECT_NEAR(p.Viewport()[5], 0.02, 1e-12);
+  }
   {  // a header of two lines takes 2.5 line heights from the top
     LayoutTrace p;
     p.SetFontSize(10);  // lines 0.02 high
