@@ -174,6 +174,15 @@ TEST_F(GraphExport, PdfOpensWithOnePage) {
   std::vector<std::string> left;
   for (const auto& e : std::filesystem::directory_iterator(folder.Path())) left.push_back(e.path().filename());
   EXPECT_EQ(left, std::vector<std::string>{"-monthly %d.pdf"});  // no part files stay
+
+  // relative names that an option or a device name would start with stay file names
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(folder.Path());
+  for (const char* name : {"-sDEVICE=bbox.pdf", "%stdout%.pdf", "@args.pdf"}) {
+    EXPECT_TRUE(source->ExportPDF(name, nullptr)) << name;
+    EXPECT_EQ(ReadAll(name).substr(0, 4), "%PDF") << name;
+  }
+  std::filesystem::current_path(before);
 }
 
 // A source that asks for a stop at its n-th record.
