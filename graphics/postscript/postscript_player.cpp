@@ -22,7 +22,7 @@ namespace quob::graphics {
 namespace {
 
 constexpr int kLinesPerPath = 1500;
-constexpr const char* kCreator = "QUOB";
+constexpr const char* kCreator = "WinQUOB Pro (64-bit)";
 std::string resource_folder;
 
 const char* PatternWord(std::int64_t pattern) {

@@ -97,7 +97,7 @@ TEST(PostScriptText, HeaderOfUprightAndTurnedPages) {
     const std::string want = upright ? "%%BoundingBox: 0 0 610 488\n/QGFHORZ 17 def/QGFVERT 14 def/ROTATE 0 def\n"
                                      : "%%BoundingBox: 0 0 610 763\n/QGFHORZ -741 def/QGFVERT 17 def/ROTATE -90 def\n";
     EXPECT_NE(ps.out.find(want), std::string::npos) << ps.out;
-    EXPECT_EQ(ps.out.find("%!PS-Adobe-2.0 EPSF-2.0\n%%Creator: QUOB\n%%CreationDate: "), 0u);
+    EXPECT_EQ(ps.out.find("%!PS-Adobe-2.0 EPSF-2.0\n%%Creator: WinQUOB Pro (64-bit)\n%%CreationDate: "), 0u);
   }
 }
 
