@@ -53,6 +53,8 @@ class MAPINFO {
   Transform UniformScale(double a, double b, bool page_factors) const;
 
   void SetDeviceExtent(std::int32_t w, std::int32_t h) { width_ = w, height_ = h; }
+  std::int32_t DeviceWidth() const { return width_; }
+  std::int32_t DeviceHeight() const { return height_; }
   void SetYFlip(bool flip) { y_flip_ = flip; }
   void SetPageTransform(const Transform& p) { page_ = p; }
 
@@ -60,6 +62,7 @@ class MAPINFO {
   const Transform& Viewport() const { return viewport_; }
   std::size_t StackDepth() const { return stack_.size(); }
   bool Changed() const { return changed_; }
+  void MarkChanged() { changed_ = true; }
   void ClearChanged() { changed_ = false; }
   int Rotation() const { return rotation_; }
 

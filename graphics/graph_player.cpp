@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "graphics/graph_source.h"
+
 namespace quob::graphics {
 
 void GraphPlayer::SetSymbolDot(int n) {
@@ -23,6 +25,18 @@ void GraphPlayer::FrameBox(double x0, double y0, double x1, double y1, int flag)
   LineTo(x1, y0);
   LineTo(x0, y0);
   LineDone();
+}
+
+void GraphPlayer::FitToDevice(double a, double b) {
+  if (source_ == nullptr || !source_->page_size_flag || source_->page_width <= 0 ||
+      source_->page_height <= 0 || DeviceWidth() <= 0 || DeviceHeight() <= 0) {
+    SetPageTransform(kIdentity);
+    return;
+  }
+  const double r = (DeviceWidth() * source_->page_height * b) /
+                   (DeviceHeight() * source_->page_width * a);
+  if (r > 1) SetPageTransform({1 / r, 0, (1 - 1 / r) / 2, 0, 1, 0});
+  else SetPageTransform({1, 0, 0, 0, r, (1 - r) / 2});
 }
 
 }  // namespace quob::graphics

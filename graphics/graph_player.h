@@ -75,6 +75,14 @@ class GraphPlayer : public virtual MAPINFO {
   virtual void DrawKeyBox(const KeyItem&) {}
   virtual void PlaceText(const TextPlaceItem&) {}
 
+  //! The page transform that keeps the source's page proportions on the device; a and b
+  //! are the device's pixels per inch across and down.
+  void FitToDevice(double a, double b);
+  //! The unit square becomes the plot box of the current viewport.
+  void ComposeWorkArea() {
+    ComposeViewport({plot_right_ - plot_left_, 0, plot_left_, 0, plot_top_ - plot_bottom_, plot_bottom_});
+  }
+
   GraphSource* Source() const { return source_; }
   void SetPlotBox(double top, double left, double bottom, double right) {
     plot_top_ = top, plot_left_ = left, plot_bottom_ = bottom, plot_right_ = right;

@@ -2,12 +2,14 @@
 // a player. Both forms decode into the same items, so the player sees the same calls.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 
 #include "graphics/graph_items.h"
 
 namespace quob::graphics {
 
 class GraphPlayer;
+struct PageRect;
 
 //! Opcodes of the records (the binary format's numbering; the JSON form names them).
 enum GraphOpcode : int {
@@ -50,6 +52,15 @@ class GraphSource {
   //! Reads a graph file: the status (1 read; 0 not opened; -1 not a zip; -2 not a graph).
   virtual int Load(const char*) { return kGraphFileNotOpened; }
 
+  //! Plays the graph twice onto a PostScript player writing into the open file (EPS when
+  //! eps; size: the page in points, or null). True when both plays completed.
+  bool WritePostScript(std::FILE* file, bool eps, const PageRect* size);
+  //! Writes the named file; a failed or stopped play raises its error and leaves no file.
+  bool WritePostScriptFile(const char* name, bool eps, const PageRect* size);
+  //! Writes the graph as PDF through the outside PostScript interpreter; a failure raises
+  //! its error and leaves no file.
+  bool ExportPDF(const char* name, const PageRect* size);
+
   void SetPlayer(GraphPlayer* player) { player_ = player; }
   GraphPlayer* Player() const { return player_; }
 
@@ -74,5 +85,9 @@ class GraphSource {
 //! Plays every record of a source onto a player, performing the records that belong to no
 //! source operation (items, viewport stack, the work area, line ends, page ends) itself.
 void PlaySource(GraphSource& source, GraphPlayer& player);
+
+//! The output colour setting of copies and exports (0 patterns, 1 colours, 2 no change).
+void SetOutputColourSetting(int mode);
+int OutputColourSetting();
 
 }  // namespace quob::graphics

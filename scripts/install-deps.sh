@@ -8,6 +8,7 @@ packages=(
   libopenblas-dev liblapack-dev
   libjsoncpp-dev libcurl4-openssl-dev zlib1g-dev libminizip-dev libtinyxml-dev
   libfast-float-dev
+  ghostscript poppler-utils
   "$@"
 )
 missing=()
