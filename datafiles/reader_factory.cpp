@@ -13,6 +13,8 @@
 #include "datafiles/spreadsheets/lotus_reader.h"
 #include "datafiles/spreadsheets/xlsx_reader.h"
 #include "datafiles/table_reader.h"
+#include "datafiles/textbanks/fortran_reader.h"
+#include "datafiles/textbanks/portable_reader.h"
 
 namespace quob::datafiles {
 namespace {
@@ -93,9 +95,10 @@ EBaseRead* MakeDBF(int) { return new DataDBF(); }
 EBaseRead* MakeXLSX(int) { return new DataXLSX(); }
 EBaseRead* MakeXLS(int) { return new DataBIFF(); }
 EBaseRead* MakeWKS(int) { return new DataWKS(); }
+EBaseRead* MakePortable(int) { return new DataPortable(); }
+EBaseRead* MakeFortran(int) { return new DataFortran(); }
 
 constexpr ReaderCapabilities kDatabaseTable{false, false, false, false, false};
-constexpr ReaderCapabilities kFortran{true, true, true, true, false};
 constexpr ReaderCapabilities kMatlab{false, false, false, true, true};
 
 template <const ReaderCapabilities& caps>
@@ -111,7 +114,7 @@ struct ReaderEntry {
 //! Every format code that has a reader.
 constexpr ReaderEntry kReaders[] = {
     {kFormatQUOB, MakeQUOB},
-    {kFormatPortable, MakeUnavailableSeries},
+    {kFormatPortable, MakePortable},
     {kFormatFAME, MakeUnavailableSeries},
     {kFormatCRSP, MakeEmptySeries},  // opens nothing: delivers no series
     {kFormatCitibase, MakeUnavailableSeries},
@@ -132,7 +135,7 @@ constexpr ReaderEntry kReaders[] = {
     {kFormatODBC, MakeUnavailableTable<kDatabaseTable>},
     {kFormatFree, MakeFree},
     {kFormatBinary, MakeBinary},
-    {kFormatFortran, MakeUnavailableTable<kFortran>},
+    {kFormatFortran, MakeFortran},
     {kFormatMatlab, MakeUnavailableTable<kMatlab>},
 };
 
