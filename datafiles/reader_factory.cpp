@@ -14,6 +14,7 @@
 #include "datafiles/spreadsheets/xlsx_reader.h"
 #include "datafiles/table_reader.h"
 #include "datafiles/textbanks/fortran_reader.h"
+#include "datafiles/textbanks/odbc_reader.h"
 #include "datafiles/textbanks/portable_reader.h"
 
 namespace quob::datafiles {
@@ -97,6 +98,7 @@ EBaseRead* MakeXLS(int) { return new DataBIFF(); }
 EBaseRead* MakeWKS(int) { return new DataWKS(); }
 EBaseRead* MakePortable(int) { return new DataPortable(); }
 EBaseRead* MakeFortran(int) { return new DataFortran(); }
+EBaseRead* MakeODBC(int) { return new DataODBC(); }
 
 constexpr ReaderCapabilities kDatabaseTable{false, false, false, false, false};
 constexpr ReaderCapabilities kMatlab{false, false, false, true, true};
@@ -132,7 +134,7 @@ constexpr ReaderEntry kReaders[] = {
     {kFormatDBF, MakeDBF},
     {kFormatWF1, MakeUnavailableTable<kDatabaseTable>},
     {kFormatDTA, MakeUnavailableTable<kDatabaseTable>},
-    {kFormatODBC, MakeUnavailableTable<kDatabaseTable>},
+    {kFormatODBC, MakeODBC},
     {kFormatFree, MakeFree},
     {kFormatBinary, MakeBinary},
     {kFormatFortran, MakeFortran},

@@ -7,6 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libopenblas-dev liblapack-dev
   libjsoncpp-dev libcurl4-openssl-dev zlib1g-dev libminizip-dev libtinyxml-dev
+  unixodbc-dev libsqliteodbc sqlite3
   "$@"
 )
 missing=()
