@@ -17,6 +17,9 @@
 #include "datafiles/spreadsheets/lotus_reader.h"
 #include "datafiles/spreadsheets/xlsx_reader.h"
 #include "datafiles/table_reader.h"
+#include "datafiles/textbanks/fortran_reader.h"
+#include "datafiles/textbanks/odbc_reader.h"
+#include "datafiles/textbanks/portable_reader.h"
 
 namespace quob::datafiles {
 namespace {
@@ -59,28 +62,6 @@ class UnavailableSeriesReader final : public ESeriesRead {
   bool report_;  // false: the source simply delivers nothing
 };
 
-//! A table format whose reader is not available here: opening reports error 1843.
-class UnavailableTableReader final : public ETableRead {
- public:
-  UnavailableTableReader(int code, ReaderCapabilities capabilities) : code_(code), caps_(capabilities) {}
-  const char* Keyword() const override { return KeywordOf(code_); }
-  const char* DisplayName() const override { return NameOf(code_); }
-  bool CanAcrossPage() const override { return caps_.across_page; }
-  bool CanSingleSeriesLines() const override { return caps_.single_series_lines; }
-  bool CanSingleObservationLines() const override { return caps_.single_observation_lines; }
-  bool CanLimitBlock() const override { return caps_.limit_block; }
-  bool LabelsOptional() const override { return caps_.labels_optional; }
-  bool Open() override {
-    ReportFormatNotSupported(code_);
-    return false;
-  }
-  int NextCell(std::int64_t&, std::int64_t&) override { return kCellEndOfData; }
-
- private:
-  int code_;
-  ReaderCapabilities caps_;
-};
-
 using ReaderMaker = EBaseRead* (*)(int code);
 
 EBaseRead* MakeUnavailableSeries(int code) { return new UnavailableSeriesReader(code, true); }
@@ -101,14 +82,9 @@ EBaseRead* MakeMatlab(int) { return new DataMatlab(); }
 EBaseRead* MakeDTA(int) { return new DataDTA(); }
 EBaseRead* MakeWF1(int) { return new DataWF1(); }
 EBaseRead* MakeCitibase(int) { return new DataCitibase(); }
-
-constexpr ReaderCapabilities kDatabaseTable{false, false, false, false, false};
-constexpr ReaderCapabilities kFortran{true, true, true, true, false};
-
-template <const ReaderCapabilities& caps>
-EBaseRead* MakeUnavailableTable(int code) {
-  return new UnavailableTableReader(code, caps);
-}
+EBaseRead* MakePortable(int) { return new DataPortable(); }
+EBaseRead* MakeFortran(int) { return new DataFortran(); }
+EBaseRead* MakeODBC(int) { return new DataODBC(); }
 
 struct ReaderEntry {
   int code;
@@ -118,7 +94,7 @@ struct ReaderEntry {
 //! Every format code that has a reader.
 constexpr ReaderEntry kReaders[] = {
     {kFormatQUOB, MakeQUOB},
-    {kFormatPortable, MakeUnavailableSeries},
+    {kFormatPortable, MakePortable},
     {kFormatFAME, MakeUnavailableSeries},
     {kFormatCRSP, MakeEmptySeries},  // opens nothing: delivers no series
     {kFormatCitibase, MakeCitibase},
@@ -136,10 +112,10 @@ constexpr ReaderEntry kReaders[] = {
     {kFormatDBF, MakeDBF},
     {kFormatWF1, MakeWF1},
     {kFormatDTA, MakeDTA},
-    {kFormatODBC, MakeUnavailableTable<kDatabaseTable>},
+    {kFormatODBC, MakeODBC},
     {kFormatFree, MakeFree},
     {kFormatBinary, MakeBinary},
-    {kFormatFortran, MakeUnavailableTable<kFortran>},
+    {kFormatFortran, MakeFortran},
     {kFormatMatlab, MakeMatlab},
 };
 

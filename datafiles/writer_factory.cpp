@@ -12,6 +12,9 @@
 #include "datafiles/spreadsheets/dif_writer.h"
 #include "datafiles/spreadsheets/lotus_writer.h"
 #include "datafiles/spreadsheets/xlsx_writer.h"
+#include "datafiles/textbanks/fortran_writer.h"
+#include "datafiles/textbanks/portable_writer.h"
+#include "datafiles/textbanks/tsp_writer.h"
 #include "runtime/errors/error_report.h"
 
 namespace quob::datafiles {
@@ -31,13 +34,13 @@ struct WriterRow {
 };
 
 constexpr WriterRow kWriters[] = {
-    {kFormatQUOB, &Make<CopyQUOB>}, {kFormatPortable, nullptr}, {kFormatFAME, nullptr},
-    {kFormatTSP, nullptr},          {kFormatPRN, &Make<CopyPRN>}, {kFormatCSV, &Make<CopyCSV>},
+    {kFormatQUOB, &Make<CopyQUOB>}, {kFormatPortable, &Make<CopyPortable>}, {kFormatFAME, nullptr},
+    {kFormatTSP, &Make<CopyTSP>}, {kFormatPRN, &Make<CopyPRN>}, {kFormatCSV, &Make<CopyCSV>},
     {kFormatTSD, &Make<CopyTDF>},   {kFormatDIF, &Make<CopyDIF>},       {kFormatXLS, &Make<CopyXLS>},
     {kFormatXLSX, &Make<CopyXLSX>},         {kFormatWKS, &Make<CopyWKS>},       {kFormatDBF, &Make<CopyDBF>},
     {kFormatHTML, nullptr},         {kFormatTEX, nullptr},       {kFormatXML, nullptr},
     {kFormatRTF, nullptr},          {kFormatFree, &Make<CopyFree>}, {kFormatBinary, &Make<CopyBinary>},
-    {kFormatFortran, nullptr},
+    {kFormatFortran, &Make<CopyFortran>},
 };
 
 void ReportWriterNotAvailable(int code) {

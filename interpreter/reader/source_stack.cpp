@@ -20,6 +20,44 @@
 namespace quob::interp {
 namespace {
 
+bool StartsWithoutCase(const std::string& text, std::size_t at, const char* word, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) {
+    if (at + i >= text.size()) return false;
+    if (std::toupper(static_cast<unsigned char>(text[at + i])) != word[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string MaskDataSourcePassword(const std::string& line) {
+  const std::size_t lead = line.find_first_not_of(" \t");
+  if (lead == std::string::npos || !StartsWithoutCase(line, lead, "OPEN", 4)) return line;
+  bool odbc = false;
+  for (std::size_t i = lead; i < line.size() && !odbc; ++i) odbc = StartsWithoutCase(line, i, "ODBC", 4);
+  if (!odbc) return line;
+  std::string out;
+  for (std::size_t i = 0; i < line.size();) {
+    const char c = line[i];
+    if (c != '"' && c != '\'') {
+      out += line[i++];
+      continue;
+    }
+    const std::size_t end = line.find(c, i + 1);
+    const std::string text = line.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1);
+    const std::size_t first = text.find('|');
+    const std::size_t second = first == std::string::npos ? first : text.find('|', first + 1);
+    out += c;
+    out += second == std::string::npos ? text : text.substr(0, second + 1) + "***";
+    if (end == std::string::npos) break;
+    out += c;
+    i = end + 1;
+  }
+  return out;
+}
+
+namespace {
+
 constexpr int kErrSourcesTooDeep = 4100;
 constexpr int kErrSourceNotOpened = 4101;
 constexpr std::int64_t kMaxSourceDepth = 64;  // sources on the stack when SOURCE opens another
@@ -150,14 +188,44 @@ int EUnitSource::EndOfInput() {
 
 void EUnitSource::CharacterHook(int c, bool was_at_line_start) {
   if (was_at_line_start) ++line_count_;
-  if (c == runtime::kEndOfInput || c == runtime::kNoInputNow || c == runtime::kStartMarker) return;
+  if (c == runtime::kEndOfInput || c == runtime::kNoInputNow || c == runtime::kStartMarker) {
+    if (c == runtime::kEndOfInput) FlushEcho();
+    return;
+  }
   if (Echoing()) {
-    runtime::PutOutputChar(c);
+    if (c == '\n') {
+      FlushEcho();
+      runtime::PutOutputChar(c);
+      return;
+    }
+    if (echo_state_ == 1) {
+      runtime::PutOutputChar(c);
+      return;
+    }
+    echo_line_ += static_cast<char>(c);
+    if (echo_state_ == 0) {
+      const std::size_t lead = echo_line_.find_first_not_of(" \t");
+      if (lead == std::string::npos) return;
+      const std::size_t n = std::min<std::size_t>(echo_line_.size() - lead, 4);
+      if (!StartsWithoutCase(echo_line_, lead, "OPEN", n)) {
+        for (char ch : echo_line_) runtime::PutOutputChar(ch);
+        echo_line_.clear();
+        echo_state_ = 1;
+      } else if (n == 4) {
+        echo_state_ = 2;
+      }
+    }
     return;
   }
   ring_[ring_position_] = static_cast<char>(c);
   ring_position_ = (ring_position_ + 1) % kErrorRingSize;
   ring_filled_ = std::min(ring_filled_ + 1, kErrorRingSize);
+}
+
+void EUnitSource::FlushEcho() {
+  for (char ch : MaskDataSourcePassword(echo_line_)) runtime::PutOutputChar(ch);
+  echo_line_.clear();
+  echo_state_ = 0;
 }
 
 void EUnitSource::ErrorContext(char* buffer, std::size_t size) const {
@@ -172,7 +240,10 @@ void EUnitSource::ErrorContext(char* buffer, std::size_t size) const {
     reversed[taken++] = c;
   }
   std::size_t n = 0;
-  for (int i = taken - 1; i >= 0 && n + 1 < size; --i) buffer[n++] = reversed[i];
+  std::string line;
+  for (int i = taken - 1; i >= 0; --i) line += reversed[i];
+  line = MaskDataSourcePassword(line);
+  for (std::size_t i = 0; i < line.size() && n + 1 < size; ++i) buffer[n++] = line[i];
   if (size > 0) buffer[n] = '\0';
 }
 

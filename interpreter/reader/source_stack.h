@@ -2,6 +2,7 @@
 // the execution context that holds them, and the error-context and trace reports.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "interpreter/reader/option_descriptors.h"
@@ -85,7 +86,17 @@ class EUnitSource : public runtime::UnitSource, public ESource, public runtime::
   char ring_[kErrorRingSize] = {};
   int ring_position_ = 0;
   int ring_filled_ = 0;
+  //! The echo of the line being read: 0 its start, 1 passed on as read, 2 an OPEN line held
+  //! to its end so that a data source's password in it is masked.
+  int echo_state_ = 0;
+  std::string echo_line_;
+  //! Puts out the held start of the line, masked.
+  void FlushEcho();
 };
+
+//! In a line that opens the unit ODBC, each quoted "dsn|user|password" becomes
+//! "dsn|user|***"; other lines are left alone.
+std::string MaskDataSourcePassword(const std::string& line);
 
 //! The execution context: the stack of sources, top first.
 class SourceStack {

@@ -25,11 +25,12 @@ pass() { passed=$((passed + 1)); }
 fail() { echo "FAIL: $1: $2"; failed=$((failed + 1)); }
 
 # Runs quob in a folder (under the file-size limit in $limit when set); the exit status
-# is left in $status.
+# is left in $status. Data sources of ODBC come from the folder's own odbc.ini and
+# odbcinst.ini, never the machine's.
 run_quob() {
   local folder=$1
   shift
-  (cd "$folder" && { [[ -z ${limit:-} ]] || ulimit -f "$limit"; } && timeout 120 "$quob" "$@") \
+  (cd "$folder" && export ODBCSYSINI="$PWD" ODBCINI="$PWD/odbc.ini" && { [[ -z ${limit:-} ]] || ulimit -f "$limit"; } && timeout 120 "$quob" "$@") \
     >"$work/stdout" 2>"$work/stderr"
   status=$?
 }

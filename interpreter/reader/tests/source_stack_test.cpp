@@ -95,3 +95,25 @@ TEST_F(SourceStackRun, LinesAreCountedPerSource) {
 
 }  // namespace
 }  // namespace quob::interp::testing
+
+namespace quob::interp {
+namespace {
+
+TEST(MaskDataSourcePassword, OnlyThePasswordOfAnOdbcOpenIsHidden) {
+  const struct {
+    const char* line;
+    const char* shown;
+  } cases[] = {
+      {"OPEN ODBC \"dsn|user|secret\"", "OPEN ODBC \"dsn|user|***\""},
+      {"  open odbc 'dsn|user|a|b'", "  open odbc 'dsn|user|***'"},
+      {"OPEN ODBC \"dsn|user|unclosed", "OPEN ODBC \"dsn|user|***"},
+      {"OPEN ODBC \"dsn|user\"", "OPEN ODBC \"dsn|user\""},
+      {"OPEN ODBC \"dsn\"", "OPEN ODBC \"dsn\""},
+      {"OPEN DATA \"a|b|c.txt\"", "OPEN DATA \"a|b|c.txt\""},
+      {"DISPLAY \"OPEN ODBC x|y|z\"", "DISPLAY \"OPEN ODBC x|y|z\""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MaskDataSourcePassword(c.line), c.shown) << c.line;
+}
+
+}  // namespace
+}  // namespace quob::interp
