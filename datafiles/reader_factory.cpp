@@ -24,15 +24,6 @@
 namespace quob::datafiles {
 namespace {
 
-//! Capability answers of a table format's reader (the defaults of the base otherwise).
-struct ReaderCapabilities {
-  bool across_page = true;
-  bool single_series_lines = false;
-  bool single_observation_lines = false;
-  bool limit_block = true;
-  bool labels_optional = false;
-};
-
 const char* KeywordOf(int code) {
   const DataFormatInfo* info = FindDataFormat(code);
   return info != nullptr && info->reader_keyword != nullptr ? info->reader_keyword : "";
