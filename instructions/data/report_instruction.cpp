@@ -49,11 +49,16 @@ SPREADREPORT*& CurrentReport() {
   return report;
 }
 
-// The current column of each report the instruction has worked on (the grid keeps its row).
-std::int64_t& CurrentColumn(const SPREADREPORT& report) {
-  static std::unordered_map<const SPREADREPORT*, std::int64_t> columns;
-  return columns[&report];
+//! What the instruction keeps of each report beside the grid, which keeps only its row.
+struct Cursor {
+  std::int64_t column = 0;        //!< the current column
+  std::int64_t first_column = 0;  //!< where the values of a new row begin: 1 after row labels
+};
+Cursor& CursorOf(const SPREADREPORT& report) {
+  static std::unordered_map<const SPREADREPORT*, Cursor> cursors;
+  return cursors[&report];
 }
+std::int64_t& CurrentColumn(const SPREADREPORT& report) { return CursorOf(report).column; }
 
 SPREADREPORT& ChosenReport() {
   if (void* used = transform::OptionObject(kUSE)) return *static_cast<SPREADREPORT*>(used);
@@ -201,7 +206,7 @@ void Define(SPREADREPORT& report) {
   const bool labels = transform::OptionObject(kVLA) != nullptr;
   if (labels) ForEachText(kVLA, [&](std::int64_t m, const char* text) { report.PutText(m, 0, language::kFlagLeft, text); });
   report.SetCurrentRow(0);
-  CurrentColumn(report) = labels ? 1 : 0;
+  CursorOf(report) = Cursor{labels ? 1 : 0, labels ? 1 : 0};
   Publish("%REPORTCOL", 0);
   Publish("%REPORTROW", 0);
 }
@@ -227,7 +232,8 @@ void Modify(SPREADREPORT& report) {
     span_end = transform::OptionGiven(kTOC) ? transform::OptionInteger(kTOC) - 1 : language::kReportLast;
   }
   std::int64_t row = 0;
-  switch (transform::OptionInteger(kROW)) {
+  const std::int64_t row_choice = transform::OptionInteger(kROW);
+  switch (row_choice) {
     case kFind: {
       const char* text = transform::OptionText(kSTR);
       row = FoundRow(report, text != nullptr ? text : "", 0);
@@ -247,6 +253,7 @@ void Modify(SPREADREPORT& report) {
   const std::int64_t col_choice = transform::OptionInteger(kCOL);
   if (col_choice == kInput && transform::OptionGiven(kATC)) column = transform::OptionInteger(kATC) - 1;
   else if (col_choice == kCurrent) column = CurrentColumn(report);
+  else if (col_choice == kInput && row_choice != kCurrent) column = CursorOf(report).first_column;  // a row begun
   else column = CurrentColumn(report) + 1;
   report.SetCurrentRow(row);
   CurrentColumn(report) = column;
@@ -258,7 +265,7 @@ void Modify(SPREADREPORT& report) {
     if (r.type == 0) break;
     if (IsScalar(r.type)) {
       place.PutValue(place.row, place.column, r.type, ScalarPlace(r));
-      place.Advance(1);
+      place.Advance(r.type == language::kTypeComplex ? 2 : 1);  // past both parts
     } else if (interp::IsArrayType(r.type)) {
       place.PutArray(static_cast<const language::MATRIX*>(r.Object()));
     } else if (r.type == language::kTypeReport && r.Object() != nullptr) {
