@@ -10,6 +10,7 @@
 #include "instructions/data/print_instruction.h"
 #include "instructions/data/report_instruction.h"
 #include "instructions/data/unit_instructions.h"
+#include "instructions/data/utility_instructions.h"
 #include "instructions/data/write_instruction.h"
 #include "interpreter/reader/dispatcher.h"
 #include "interpreter/reader/instruction_table.h"
@@ -26,6 +27,7 @@ constexpr HandlerRow kHandlers[] = {
     {"CAL", &InstrCAL}, {"ENV", &InstrENV}, {"OPE", &InstrOPE}, {"REW", &InstrREW},
     {"DAT", &InstrDAT}, {"PRI", &InstrPRI}, {"COP", &InstrCOP}, {"INP", &InstrINP}, {"REA", &InstrREA},
     {"ENT", &InstrENT}, {"WRI", &InstrWRI}, {"REP", &InstrREP},
+    {"SHO", &InstrSHO}, {"CNT", &InstrCNT}, {"REL", &InstrREL}, {"MES", &InstrMES},
 };
 
 int InstructionNumberOf(const char* key) {

@@ -83,7 +83,7 @@ inline constexpr InstructionDef kInstructionSet[kInstructionCount] = {
     {"SHO", "414 432", ""},  // 56
     {"ENV", "412", ""},  // 57
     {"CNT", "5", "USE CLE PAG PAU INT:1 TRA"},  // 58
-    {"REL", "429 392", "CMO REG:1 FRE"},  // 59
+    {"REL", "429 392", "CMO REG FRE"},  // 59
     {"DEB", "", "MEM COM EXE:1 SYM ACT INS TAB I1:1 I2:1 R1:2 R2:2"},  // 60
     {"MES", "432", "STY(ALE OKC YES YNC) BUT:20 STA:48 DEF:1=1"},  // 61
     {"USE", "421 60 432", "ACT(DEF MOD RUN REM)=3 TIT:5 ENA(NO YES) CHE(NO YES) ID:1"},  // 62
