@@ -19,6 +19,7 @@
 #include "estimation/least_squares/regressor_builtins.h"
 #include "estimation/least_squares/regressor_labels.h"
 #include "datafiles/dedit/dedit.h"
+#include "datafiles/documents/report_table_adapter.h"
 #include "instructions/data/data_handlers.h"
 #include "instructions/data/dedit_instructions.h"
 #include "language/language_reset.h"
@@ -42,6 +43,7 @@
 #include "instructions/transform/transform_handlers.h"
 #include "language/equation_tables.h"
 #include "language/spreadreport.h"
+#include "language/spreadreport_print.h"
 
 namespace quob::app {
 namespace {
@@ -76,6 +78,7 @@ void InstallServices() {
   interp::InstallBuiltinBodies();
   language::InstallEquationValueHooks();
   language::InstallReportValueHooks();
+  language::ReportWriterHook() = &datafiles::MakeReportTableWriter;
   interp::InstallEquationHandlers();
   interp::InstallInterpreterHandlers();
   interp::InstallBlockCompiler();

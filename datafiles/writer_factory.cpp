@@ -4,6 +4,10 @@
 #include <cstdio>
 
 #include "datafiles/delimited_text_writers.h"
+#include "datafiles/documents/html_writer.h"
+#include "datafiles/documents/rtf_writer.h"
+#include "datafiles/documents/tex_writer.h"
+#include "datafiles/documents/xml_writer.h"
 #include "datafiles/format_codes.h"
 #include "datafiles/free_binary_writers.h"
 #include "datafiles/native_writer.h"
@@ -38,8 +42,8 @@ constexpr WriterRow kWriters[] = {
     {kFormatTSP, &Make<CopyTSP>}, {kFormatPRN, &Make<CopyPRN>}, {kFormatCSV, &Make<CopyCSV>},
     {kFormatTSD, &Make<CopyTDF>},   {kFormatDIF, &Make<CopyDIF>},       {kFormatXLS, &Make<CopyXLS>},
     {kFormatXLSX, &Make<CopyXLSX>},         {kFormatWKS, &Make<CopyWKS>},       {kFormatDBF, &Make<CopyDBF>},
-    {kFormatHTML, nullptr},         {kFormatTEX, nullptr},       {kFormatXML, nullptr},
-    {kFormatRTF, nullptr},          {kFormatFree, &Make<CopyFree>}, {kFormatBinary, &Make<CopyBinary>},
+    {kFormatHTML, &Make<CopyHTML>},         {kFormatTEX, &Make<CopyTEX>},       {kFormatXML, &Make<CopyXML>},
+    {kFormatRTF, &Make<CopyRTF>},          {kFormatFree, &Make<CopyFree>}, {kFormatBinary, &Make<CopyBinary>},
     {kFormatFortran, &Make<CopyFortran>},
 };
 

@@ -122,7 +122,7 @@ TEST(WriterFactory, BuildsTheWriterOfEachCode) {
                    kFormatDTA, kFormatODBC, kFormatMatlab, 2, 0, 999}) {
     EXPECT_EQ(CreateDataWriter(code), nullptr) << code;
   }
-  for (int code : {kFormatFAME, kFormatHTML, kFormatTEX, kFormatXML, kFormatRTF}) {
+  for (int code : {kFormatFAME}) {
     runtime::LastErrorNumber = 0;
     try {
       CreateDataWriter(code);

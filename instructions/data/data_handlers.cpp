@@ -8,7 +8,9 @@
 #include "instructions/data/data_instruction.h"
 #include "instructions/data/input_instructions.h"
 #include "instructions/data/print_instruction.h"
+#include "instructions/data/report_instruction.h"
 #include "instructions/data/unit_instructions.h"
+#include "instructions/data/utility_instructions.h"
 #include "instructions/data/write_instruction.h"
 #include "interpreter/reader/dispatcher.h"
 #include "interpreter/reader/instruction_table.h"
@@ -24,7 +26,8 @@ struct HandlerRow {
 constexpr HandlerRow kHandlers[] = {
     {"CAL", &InstrCAL}, {"ENV", &InstrENV}, {"OPE", &InstrOPE}, {"REW", &InstrREW},
     {"DAT", &InstrDAT}, {"PRI", &InstrPRI}, {"COP", &InstrCOP}, {"INP", &InstrINP}, {"REA", &InstrREA},
-    {"ENT", &InstrENT}, {"WRI", &InstrWRI},
+    {"ENT", &InstrENT}, {"WRI", &InstrWRI}, {"REP", &InstrREP},
+    {"SHO", &InstrSHO}, {"CNT", &InstrCNT}, {"REL", &InstrREL}, {"MES", &InstrMES},
 };
 
 int InstructionNumberOf(const char* key) {

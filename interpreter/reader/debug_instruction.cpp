@@ -3,6 +3,7 @@
 
 #include "interpreter/reader/debug_switches.h"
 #include "interpreter/reader/dispatcher.h"
+#include "interpreter/reader/instruction_table.h"
 #include "interpreter/reader/interpreter_state.h"
 #include "language/predefined_types.h"
 #include "language/symbol_table.h"
@@ -39,6 +40,12 @@ void PrintSymbolTable() {
   });
 }
 
+// "key,count" for every instruction of the table, by number.
+void PrintInstructionCounts() {
+  for (int n = 1; n <= kInstructionCount; ++n)
+    runtime::FormatOutput("%s,%ld\n", InstructionRowOf(n).key, static_cast<long>(InstructionExecutions(n)));
+}
+
 }  // namespace
 
 void InstrDEB() {
@@ -49,6 +56,7 @@ void InstrDEB() {
   if (Given(kACT)) debug.activity_trace = Option(kACT).value != 0;
   if (Given(kI1)) debug.i1 = IntegerValue(kI1);
   if (Given(kEXE)) SetExecutionTrace(IntegerValue(kEXE) != 0);
+  if (Given(kINS) && Option(kINS).value != 0) PrintInstructionCounts();
   if (Given(kTAB) && Option(kTAB).value != 0) PrintSymbolTable();
 }
 

@@ -47,6 +47,11 @@ std::array<InstructionHandler, kInstructionCount + 1>& Handlers() {
 
 bool Dispatchable(int number) { return number >= kFirstDispatchedRow && number <= kInstructionCount; }
 
+std::array<std::int64_t, kInstructionCount + 1>& ExecutionCounts() {
+  static std::array<std::int64_t, kInstructionCount + 1> counts{};
+  return counts;
+}
+
 }  // namespace
 
 void DispatchInstruction() {
@@ -56,7 +61,12 @@ void DispatchInstruction() {
   if (!Dispatchable(current.number)) return;
   const InstructionHandler handler = Handlers()[static_cast<std::size_t>(current.number)];
   if (handler == nullptr) runtime::ReportError(kNotAvailable, current.key);
+  ++ExecutionCounts()[static_cast<std::size_t>(current.number)];
   handler();
+}
+
+std::int64_t InstructionExecutions(int number) {
+  return number >= 1 && number <= kInstructionCount ? ExecutionCounts()[static_cast<std::size_t>(number)] : 0;
 }
 
 void RegisterInstructionHandler(int number, InstructionHandler handler) {

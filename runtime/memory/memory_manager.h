@@ -102,6 +102,7 @@ bool MemoryDebugOn();                                     //!< the debug flag
 //! The Nth heap request from now fails (pages and permanent blocks); 0 switches it off.
 void SetAllocationFailureCountdown(int n);
 std::size_t PermBlockCount();           //!< blocks in the permanent list
+std::size_t PermBytesInUse();           //!< bytes of the blocks in the permanent list
 bool PermListConsistent();              //!< head/tail and every link agree
 bool IsPermBlockLocked(const void* address);  //!< the locked flag of a block
 bool IsPermBlockGuarded(const void* address); //!< whether the block carries a guard zone

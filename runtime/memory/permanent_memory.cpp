@@ -212,6 +212,14 @@ std::size_t PermBlockCount() {
   return n;
 }
 
+std::size_t PermBytesInUse() {
+  PermanentState& s = State();
+  std::lock_guard<std::mutex> guard(s.mutex);
+  std::size_t n = 0;
+  for (PermBlock* block = s.head; block; block = block->next) n += block->total;
+  return n;
+}
+
 bool PermListConsistent() {
   PermanentState& s = State();
   std::lock_guard<std::mutex> guard(s.mutex);

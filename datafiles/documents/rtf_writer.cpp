@@ -1,0 +1,109 @@
+// The RTF table writer: "\trowd", a "\cellx" per cell, the cells, "\row".
+#include "datafiles/documents/rtf_writer.h"
+
+#include "datafiles/delimited_text_writers.h"
+#include "runtime/missing_value.h"
+#include "runtime/text/formatter.h"
+
+namespace quob::datafiles {
+
+namespace {
+
+constexpr std::int64_t kNoSpan = -32764;
+constexpr std::int64_t kLastColumn = -999;
+constexpr std::int32_t kTwipsPerCharacter = 144;
+constexpr std::int32_t kDefaultWidth = 10;  // columns a report does not describe
+
+const char* AlignmentWord(int alignment) { return alignment == 0 ? "ql" : alignment == 1 ? "qr" : "qc"; }
+
+}  // namespace
+
+std::string RtfEscape(const char* text) {
+  std::string out;
+  for (const char* p = text != nullptr ? text : ""; *p != '\0'; ++p) {
+    if (*p == '\\' || *p == '{' || *p == '}') out += '\\';
+    out += *p;
+  }
+  return out;
+}
+
+void CopyRTF::SetSize(std::int64_t, std::int64_t columns) {
+  edges_.assign(static_cast<std::size_t>(columns > 0 ? columns : 0), 0);
+  for (std::size_t c = 0; c < edges_.size(); ++c)
+    edges_[c] = static_cast<std::int32_t>(c + 1) * kDefaultWidth * kTwipsPerCharacter;
+  WriteText("{\\rtf1\\ansi\\deff0\\fs20\n{\n");
+}
+
+void CopyRTF::ColumnSpec(std::int64_t column, const CellStyle& style) {
+  if (column < 0 || column >= static_cast<std::int64_t>(edges_.size())) return;
+  const std::int32_t previous = column == 0 ? 0 : edges_[static_cast<std::size_t>(column - 1)];
+  edges_[static_cast<std::size_t>(column)] = previous + style.width * kTwipsPerCharacter;
+}
+
+std::int32_t CopyRTF::Edge(std::int64_t column) const {
+  if (edges_.empty()) return 0;
+  const auto last = static_cast<std::int64_t>(edges_.size()) - 1;
+  if (column == kLastColumn || column > last) column = last;
+  return edges_[static_cast<std::size_t>(column < 0 ? 0 : column)];
+}
+
+void CopyRTF::BeginRow(std::int64_t) { row_.clear(); }
+
+void CopyRTF::Add(std::int64_t column, std::int64_t last_column, std::string text) {
+  // A cell that a span of this row already covers is not written.
+  for (const PendingCell& cell : row_) {
+    const std::int64_t end = cell.last_column == kLastColumn ? static_cast<std::int64_t>(edges_.size()) - 1
+                                                              : cell.last_column;
+    if (cell.last_column != kNoSpan && column > cell.column && column <= end) return;
+  }
+  row_.push_back({column, last_column, std::move(text)});
+}
+
+void CopyRTF::EndRow(std::int64_t) {
+  std::string line = "{\n\\trowd ";
+  char spec[32];
+  for (const PendingCell& cell : row_) {
+    runtime::FormatString(spec, sizeof spec, "\\cellx%Ld ",
+                          static_cast<long long>(Edge(cell.last_column == kNoSpan ? cell.column : cell.last_column)));
+    line += spec;
+  }
+  line += "\n";
+  for (const PendingCell& cell : row_) line += cell.text;
+  line += "\\row\n}\n";
+  WriteText(line.c_str());
+  row_.clear();
+}
+
+void CopyRTF::StyledTextCell(std::int64_t, std::int64_t column, const char* text, int alignment,
+                             std::int64_t last_column) {
+  char trimmed[512];
+  TrimCellText(text, trimmed, sizeof trimmed);
+  const std::int64_t last = last_column == kLastColumn || last_column > column ? last_column : kNoSpan;
+  Add(column, last, std::string("\\intbl \\") + AlignmentWord(alignment) + " " + RtfEscape(trimmed) + "\\cell\n");
+}
+
+void CopyRTF::TextCell(std::int64_t, std::int64_t column, const char* text) {
+  Add(column, kNoSpan, "\\intbl \\qc " + RtfEscape(text) + "\\cell\n");
+}
+
+void CopyRTF::NumberCell(std::int64_t row, std::int64_t column, double value, const char* text) {
+  if (!runtime::IsValidValue(value)) return EmptyCell(row, column);
+  char number[512];
+  if (text == nullptr) PrintNumber(value, number, sizeof number);
+  else TrimCellText(text, number, sizeof number);
+  Add(column, kNoSpan, std::string("\\intbl \\qr ") + RtfEscape(number) + "\\cell\n");
+}
+
+void CopyRTF::IntegerCell(std::int64_t, std::int64_t column, std::int64_t value) {
+  char number[64];
+  runtime::FormatString(number, sizeof number, "\\intbl \\qr %Ld\\cell\n", static_cast<long long>(value));
+  Add(column, kNoSpan, number);
+}
+
+void CopyRTF::EmptyCell(std::int64_t, std::int64_t column) { Add(column, kNoSpan, "\\intbl\\cell\n"); }
+
+void CopyRTF::MissingCell(std::int64_t row, std::int64_t column) { EmptyCell(row, column); }
+
+void CopyRTF::EndBody() { WriteText("}\n}\n"); }
+
+}  // namespace quob::datafiles
