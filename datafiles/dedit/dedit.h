@@ -120,6 +120,7 @@ class Dedit : public ECopySource, public EDataTarget, public QUOBCore {
   std::int64_t SeriesWanted() override;
   double MapValue(double value) override;
   bool AcceptCalendar() override;
+  void BeginSeries() override;
   bool RequestedName(std::int64_t i) override;
   bool WantSeries(TransferRecord& record) override;
   bool PrepareSeries(TransferRecord& record) override;

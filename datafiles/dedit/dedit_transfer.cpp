@@ -27,6 +27,11 @@ bool Dedit::AcceptCalendar() {
   return true;
 }
 
+// A series reader gives each series its own calendar and never asks AcceptCalendar: the
+// calendar is taken here, before the transfer between the two is chosen, or every value
+// would land at its entry in the file's target calendar and be stored under the source's.
+void Dedit::BeginSeries() { AcceptCalendar(); }
+
 bool Dedit::RequestedName(std::int64_t i) {
   if (i < 0 || i >= static_cast<std::int64_t>(requested.size())) return false;
   SetSharedText(requested[static_cast<std::size_t>(i)].substr(0, 16).c_str());
