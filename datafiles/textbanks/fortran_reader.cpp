@@ -20,6 +20,25 @@ constexpr int kErrorWrongKind = 1840;
 
 bool EndCode(int c) { return c == runtime::kEndOfInput || c == runtime::kNoInputNow; }
 
+// Hands the next characters of the line, up to n of them, to use: start markers do not
+// count, and the line's end (left to be read again) or the input's end stops early.
+template <class Use>
+void TakeColumns(TextDataUnitSource& source, std::int32_t n, Use use) {
+  for (std::int32_t i = 0; i < n; ++i) {
+    const int c = source.GetChar();
+    if (c == runtime::kStartMarker) {
+      --i;
+      continue;
+    }
+    if (c == '\n') {
+      source.UngetChar(c);
+      return;
+    }
+    if (EndCode(c)) return;
+    use(c);
+  }
+}
+
 }  // namespace
 
 //! The reader's side of the items between data items.
@@ -31,18 +50,7 @@ class DataFortran::Walk final : public FortranActions {
     if (!SharedText().reuse_token) source_.SkipLine(false);
   }
   void Skip(std::int32_t positions) override {
-    for (std::int32_t i = 0; i < positions; ++i) {
-      const int c = source_.GetChar();
-      if (c == runtime::kStartMarker) {
-        --i;
-        continue;
-      }
-      if (c == '\n') {
-        source_.UngetChar(c);
-        return;
-      }
-      if (EndCode(c)) return;
-    }
+    TakeColumns(source_, positions, [](int) {});
   }
   void Literal(const std::string&) override {}
 
@@ -101,19 +109,7 @@ bool DataFortran::ReadToken() {
   if (item == nullptr) return false;
   decimals_ = item->decimals;
   std::string field;
-  for (std::int32_t i = 0; i < item->width; ++i) {
-    const int c = source_.GetChar();
-    if (c == runtime::kStartMarker) {
-      --i;
-      continue;
-    }
-    if (c == '\n') {
-      source_.UngetChar(c);
-      break;
-    }
-    if (EndCode(c)) break;
-    field.push_back(static_cast<char>(c));
-  }
+  TakeColumns(source_, item->width, [&field](int c) { field.push_back(static_cast<char>(c)); });
   if (field.empty() && source_.EndFlag()) {
     SetSharedText("");
     return false;
