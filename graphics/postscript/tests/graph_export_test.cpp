@@ -169,7 +169,14 @@ TEST_F(GraphExport, PdfOpensWithOnePage) {
   EXPECT_EQ(ReadAll(pdf).substr(0, 4), "%PDF");
   EXPECT_EQ(RunProgram({"gs", "-q", "-dSAFER", "-dNODISPLAY", "-dBATCH", "-dNOPAUSE", pdf}), "");
   if (HaveProgram("pdfinfo")) {
-    EXPECT_NE(RunProgram({"pdfinfo", pdf}).find("Pages:          1\n"), std::string::npos);
+    // the count after "Pages:", however many blanks the version pads it with
+    const std::string info = RunProgram({"pdfinfo", pdf});
+    const std::size_t at = info.find("Pages:");
+    ASSERT_NE(at, std::string::npos) << info;
+    std::istringstream count(info.substr(at + 6));
+    int pages = 0;
+    count >> pages;
+    EXPECT_EQ(pages, 1) << info;
   }
   std::vector<std::string> left;
   for (const auto& e : std::filesystem::directory_iterator(folder.Path())) left.push_back(e.path().filename());
