@@ -152,9 +152,10 @@ bool DataDTA::ReadTaggedHeader() {
     if (tag == "/header") break;
     if (tag == "release") {
       c.release = 0;
-      while (c.bytes.Holds(in.at, 1) && c.bytes.Data()[in.at] >= '0' && c.bytes.Data()[in.at] <= '9')
+      while (c.bytes.Holds(in.at, 1) && c.bytes.Data()[in.at] >= '0' && c.bytes.Data()[in.at] <= '9') {
         c.release = c.release * 10 + (c.bytes.Data()[in.at++] - '0');
-      if (c.release > 1000) return false;
+        if (c.release > 1000) return false;  // before more digits could overflow it
+      }
     } else if (tag == "byteorder") {
       if (in.Expect("MSF")) {
         c.bytes.SetBigEndian(true);
