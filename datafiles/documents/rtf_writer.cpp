@@ -61,11 +61,11 @@ void CopyRTF::Add(std::int64_t column, std::int64_t last_column, std::string tex
 
 void CopyRTF::EndRow(std::int64_t) {
   std::string line = "{\n\\trowd ";
-  char spec[32];
+  char cell_edge[32];
   for (const PendingCell& cell : row_) {
-    runtime::FormatString(spec, sizeof spec, "\\cellx%Ld ",
+    runtime::FormatString(cell_edge, sizeof cell_edge, "\\cellx%Ld ",
                           static_cast<long long>(Edge(cell.last_column == kNoSpan ? cell.column : cell.last_column)));
-    line += spec;
+    line += cell_edge;
   }
   line += "\n";
   for (const PendingCell& cell : row_) line += cell.text;

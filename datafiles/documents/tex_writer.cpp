@@ -72,10 +72,10 @@ void CopyTEX::BeginBody() {
 void CopyTEX::BeginColumns() { WriteText("\\begin{tabular}{"); }
 
 void CopyTEX::ColumnSpec(std::int64_t, const CellStyle& style) {
-  char spec[32];
-  if (style.decimals > 0) runtime::FormatString(spec, sizeof spec, "D{.}{.}{%d} ", style.decimals - 1);
-  else std::snprintf(spec, sizeof spec, "r ");
-  WriteText(spec);
+  char column_format[32];
+  if (style.decimals > 0) runtime::FormatString(column_format, sizeof column_format, "D{.}{.}{%d} ", style.decimals - 1);
+  else std::snprintf(column_format, sizeof column_format, "r ");
+  WriteText(column_format);
 }
 
 void CopyTEX::EndColumns() { WriteText("}\n"); }
