@@ -9,6 +9,7 @@ packages=(
   libjsoncpp-dev libcurl4-openssl-dev zlib1g-dev libminizip-dev libtinyxml-dev
   libfast-float-dev
   ghostscript poppler-utils
+  qt6-base-dev libgif-dev fonts-liberation xvfb xauth
   unixodbc-dev libsqliteodbc sqlite3
   "$@"
 )
