@@ -9,7 +9,8 @@ packages=(
   libjsoncpp-dev libcurl4-openssl-dev zlib1g-dev libminizip-dev libtinyxml-dev
   libfast-float-dev
   ghostscript poppler-utils
-  qt6-base-dev libgif-dev fonts-liberation xvfb xauth
+  qt6-base-dev qt6-svg-dev libxcb1-dev libgif-dev fonts-liberation fonts-crosextra-carlito locales
+  xvfb xauth x11-utils
   unixodbc-dev libsqliteodbc sqlite3
   "$@"
 )
