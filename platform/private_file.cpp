@@ -31,4 +31,12 @@ std::FILE* OpenPrivateFileForWriting(const std::string& path) {
   return file;
 }
 
+std::FILE* CreatePrivateFile(const std::string& path) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return nullptr;
+  std::FILE* file = ::fchmod(fd, 0600) == 0 ? ::fdopen(fd, "w") : nullptr;
+  if (!file) ::close(fd);
+  return file;
+}
+
 }  // namespace quob::platform

@@ -17,4 +17,8 @@ bool MakePrivateFolder(const std::string& folder);
 //! file must be a regular file of the running user's, and is emptied. Null on failure.
 std::FILE* OpenPrivateFileForWriting(const std::string& path);
 
+//! Creates a new file with mode 0600 for writing (never an existing file, never through a
+//! link). Null on failure.
+std::FILE* CreatePrivateFile(const std::string& path);
+
 }  // namespace quob::platform

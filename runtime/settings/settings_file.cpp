@@ -7,6 +7,7 @@
 #include <fstream>
 #include <random>
 
+#include "platform/private_file.h"
 #include "runtime/text/formatter.h"
 
 namespace quob::runtime {
@@ -96,10 +97,9 @@ bool SettingsFile::Save(const std::string& path) const {
   char suffix[32];
   FormatString(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(random()));
   const std::string temp = path + suffix;
-  std::FILE* file = std::fopen(temp.c_str(), "wbx");
+  // The file holds the service key: created readable by its owner only, before any byte.
+  std::FILE* file = platform::CreatePrivateFile(temp);
   if (file == nullptr) return false;
-  // The file may hold service keys: readable by its owner only.
-  fs::permissions(temp, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ec);
   bool ok = true;
   for (const auto& [key, value] : entries_) {
     const std::string line = key + "=" + Escape(value) + "\n";

@@ -44,7 +44,9 @@ const SettingRow kSettingsTable2[] = {
     IntRow("DATAFORMAT", s.data_format),          IntRow("EXPORTFORMAT", s.export_format),
     IntRow("GRAPHFORMAT", s.graph_format),        TextRow("FAMEDBLOCAL", s.fame_db_local),
     TextRow("FAMESERVER", s.fame_server),         TextRow("FAMEDBSERVER", s.fame_db_server),
-    TextRow("OECDDIRECTORY", s.oecd_directory),
+    TextRow("OECDDIRECTORY", s.oecd_directory),   TextRow("FREDSERVICE", s.fred_service),
+    TextRow("OECDSERVICE", s.oecd_service),       TextRow("MAKERSERVER", s.maker_server),
+    TextRow("WEBCAFILE", s.web_ca_file),
 };
 
 const SettingRow kSearchSettingTable[] = {TextRow("SEARCH", s.search)};

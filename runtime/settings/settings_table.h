@@ -58,6 +58,10 @@ struct StartupSettings {
   char fame_server[512] = "";
   char fame_db_server[512] = "";
   char oecd_directory[512] = "";
+  char fred_service[512] = "https://api.stlouisfed.org";  //!< base address of the FRED service
+  char oecd_service[512] = "https://sdmx.oecd.org";       //!< base address of the OECD data service
+  char maker_server[512] = "";  //!< the maker's web server; no default
+  char web_ca_file[512] = "";   //!< CA file of the web requests; empty: the system store
 };
 
 //! The process-wide settings.

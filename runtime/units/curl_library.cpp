@@ -17,9 +17,14 @@ bool Take(void* library, const char* name, F*& entry) {
   return entry != nullptr;
 }
 
+const CurlLibrary* g_stand_in = nullptr;
+
 }  // namespace
 
+void SetCurlLibraryForTesting(const CurlLibrary* stand_in) { g_stand_in = stand_in; }
+
 const CurlLibrary* LoadCurlLibrary(std::string* reason) {
+  if (g_stand_in != nullptr) return g_stand_in;
   static std::once_flag once;
   static CurlLibrary api{};
   static bool loaded = false;

@@ -23,4 +23,8 @@ struct CurlLibrary {
 //! the reason in *reason.
 const CurlLibrary* LoadCurlLibrary(std::string* reason);
 
+//! Puts a stand-in transport in place of the library (null restores it); for tests. Pages
+//! must be made after the change and destroyed before the next one.
+void SetCurlLibraryForTesting(const CurlLibrary* stand_in);
+
 }  // namespace quob::runtime

@@ -1,6 +1,8 @@
 // The URL device over a downloaded page.
 #include "runtime/units/url_device.h"
 
+#include <algorithm>
+
 #include <strings.h>
 
 #include <cstring>
@@ -87,12 +89,15 @@ int URLDEVICE::Seek(std::int64_t offset, int whence) {
 std::size_t URLDEVICE::Read(void* buffer, std::size_t size, std::size_t count) {
   WebPage* page = Page();
   if (page == nullptr) return 0;
-  auto n = static_cast<std::int64_t>(size * count);
-  if (page->data_length - page->read_position < n) return 0;
+  if (size == 0) return 0;
+  // As fread: the whole items that are left, so that the end of a page is read too.
+  const std::size_t left = static_cast<std::size_t>(std::max<std::int64_t>(0, page->data_length - page->read_position));
+  const std::size_t items = std::min(count, left / size);
+  const auto n = static_cast<std::int64_t>(items * size);
   if (n > 0) std::memcpy(buffer, page->Data() + page->read_position, static_cast<std::size_t>(n));
   page->read_position += n;
   page->character_count += n;
-  return count;
+  return items;
 }
 
 std::int64_t URLDEVICE::Tell() { return Page() != nullptr ? Page()->character_count : 0; }

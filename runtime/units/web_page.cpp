@@ -7,7 +7,9 @@
 #include <string>
 
 #include "runtime/application_hooks.h"
+#include "runtime/settings/settings_table.h"
 #include "runtime/units/curl_library.h"
+#include "runtime/units/web_address.h"
 
 namespace quob::runtime {
 
@@ -120,7 +122,8 @@ bool WebPage::Perform(const char* shown_url, bool quiet, bool retry_ipv4) {
 
 bool WebPage::Fail(const char* shown_url, bool quiet) {
   if (!quiet) {
-    std::string message = std::string("Can't Open Page ") + shown_url + "\n" + error_text;
+    // The service key never reaches the alert, whatever the address or the library says.
+    std::string message = MaskSecrets(std::string("Can't Open Page ") + shown_url + "\n" + error_text);
     if (message.size() > 254) message.resize(254);
     AlertBox(message.c_str());
   }
@@ -142,6 +145,8 @@ static void SetCommonOptions(CURL* easy, WebPage* page, char* error_text, bool h
   Curl().easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
   Curl().easy_setopt(easy, CURLOPT_HEADERDATA, nullptr);
   Curl().easy_setopt(easy, CURLOPT_NOBODY, 0L);
+  // WEBCAFILE replaces the system's store of authorities; empty keeps the library's own.
+  if (const char* ca_file = Settings().web_ca_file; ca_file[0] != '\0') Curl().easy_setopt(easy, CURLOPT_CAINFO, ca_file);
   const char* allowed = https_only ? "https" : "http,https,ftp,ftps,sftp,file";
   Curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, allowed);
   Curl().easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, https_only ? "https" : "http,https,ftp,ftps");
@@ -206,8 +211,9 @@ char* WebPage::ReadLine(char* destination, int m) {
   int stored = 0;
   while (stored < m) {
     if (!RefillBlock()) {
+      // The end of the reply: a last line without a line feed is still a line.
       destination[stored] = '\0';
-      return nullptr;
+      return stored > 0 ? destination : nullptr;
     }
     char c = block[block_position++];
     ++character_count;

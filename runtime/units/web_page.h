@@ -21,14 +21,14 @@ class WebPage {
   WebPage& operator=(const WebPage&) = delete;
 
   //! A plain GET (blanks sent as "%20"); true when the whole reply was received. Unless
-  //! quiet, a failure shows "Can't Open Page %s\n%s".
+  //! quiet, a failure shows "Can't Open Page %s\n%s" with the service key masked.
   bool Get(const char* url, bool quiet);
   //! A POST of the fields with an optional extra header line; the address is sent unchanged.
   bool Post(const char* url, const char* header, const char* fields, bool quiet);
   //! Copies up to n bytes of the reply; 0 at its end.
   std::int64_t ReadBlock(void* destination, std::int64_t n);
   //! The next line (at most m characters, carriage returns dropped, line feed kept) into
-  //! m + 1 bytes; null at the end (a last line without a line feed is not returned).
+  //! m + 1 bytes; null at the end (a last line without a line feed is returned as it is).
   char* ReadLine(char* destination, int m);
   //! The next byte as 0..255 (carriage returns skipped), -1 at the end.
   int GetChar();

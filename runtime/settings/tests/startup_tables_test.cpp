@@ -35,6 +35,8 @@ TEST(SettingsTable, KeywordsStartValuesAndLengths) {
       {"QGFFORMAT", "214", 0},  {"SEARCH", "", 511},     {"SERIES", "0", 0},
       {"DATAFORMAT", "2", 0},   {"EXPORTFORMAT", "122", 0}, {"GRAPHFORMAT", "214", 0},
       {"FAMEDBLOCAL", "", 511}, {"FAMESERVER", "", 511}, {"FAMEDBSERVER", "", 511}, {"OECDDIRECTORY", "", 511},
+      {"FREDSERVICE", "https://api.stlouisfed.org", 511}, {"OECDSERVICE", "https://sdmx.oecd.org", 511},
+      {"MAKERSERVER", "", 511}, {"WEBCAFILE", "", 511},
   };
   ASSERT_EQ(SettingsTable().size() + SettingsTable2().size(), std::size(cases));
   std::size_t k = 0;
@@ -118,6 +120,10 @@ TEST_F(SettingsFileTest, SaveThenLoadRestoresEverySetting) {
   std::strcpy(Settings().oecd_directory, "line\\one\nline two");
   std::string long_path(500, 'p');
   std::strcpy(Settings().haver, long_path.c_str());
+  // A file left readable by others is rewritten with mode 0600.
+  fs::create_directories(fs::path(path_).parent_path());
+  std::ofstream(path_) << "FRED=old\n";
+  fs::permissions(path_, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
   ASSERT_TRUE(SaveSettingsToRegistry(path_));
   EXPECT_NE(Contents().find("INDENT=7\n"), std::string::npos);
   EXPECT_NE(Contents().find("EDITFACE=Courier New\n"), std::string::npos);
@@ -125,7 +131,7 @@ TEST_F(SettingsFileTest, SaveThenLoadRestoresEverySetting) {
   int files = 0;
   for (const auto& entry : fs::directory_iterator(fs::path(path_).parent_path())) files += entry.is_regular_file();
   EXPECT_EQ(files, 1);
-  EXPECT_EQ(fs::status(path_).permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
+  EXPECT_EQ(fs::status(path_).permissions(), fs::perms::owner_read | fs::perms::owner_write);
   ResetSettings();
   ASSERT_TRUE(LoadSettingsFromRegistry(path_));
   EXPECT_EQ(Settings().indent, 7);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "runtime/application_hooks.h"
+#include "runtime/file_utils.h"
 #include "runtime/units/unit.h"
 #include "runtime/units/unit_source.h"
 #include "runtime/units/url_device.h"
@@ -71,6 +72,11 @@ TEST_F(UrlDeviceTest, ByteStreamFaceOverThePage) {
   EXPECT_EQ(std::string(got, 3), "x y");
   EXPECT_EQ(device.Tell(), 3);
   EXPECT_EQ(device.Read(got, 20, 1), 0u);  // more than remains: nothing moves
+  // Bytes asked beyond the end: the ones left still come, as from a file.
+  char rest[64] = {};
+  EXPECT_EQ(device.Read(rest, 1, sizeof rest), 10u);
+  EXPECT_EQ(std::string(rest, 10), "\r\n1 2\r\n3 4");
+  EXPECT_EQ(device.Seek(3, 0), 0);
   EXPECT_EQ(device.Seek(-1, 1), 0);
   EXPECT_EQ(device.GetChar(false), 'y');
   EXPECT_EQ(device.Seek(5, 2), 0);  // the size; the offset is not added
@@ -139,6 +145,42 @@ TEST_F(BrowserTest, MissingOpenerAndUnsafeAddressesAreReported) {
     EXPECT_EQ(MessageNumberOf([&] { EXPECT_FALSE(OpenInBrowser(address)); }), 1857);
   }
   EXPECT_FALSE(std::filesystem::exists(folder_.File("args")));
+}
+
+// Only web addresses and pages of the program's help folder reach the opener.
+TEST_F(BrowserTest, OnlyWebAddressesAndHelpPagesAreOpened) {
+  setenv("PATH", (folder_.Path() + ":/bin:/usr/bin").c_str(), 1);
+  const std::string saved_folder = ProgramDirectory();
+  SetProgramDirectory((folder_.Path() + "/quob").c_str());
+  folder_.Write("help/index.html", "<p>help</p>");
+  const std::string help = "file://" + folder_.File("help/index.html");
+  const struct {
+    std::string address;
+    bool opened;
+  } cases[] = {
+      {"https://example.org/x?a=1", true},
+      {"HTTP://example.org/", true},
+      {help, true},
+      {"javascript:x", false},
+      {"/usr/bin/xterm", false},
+      {"file:///etc/passwd", false},
+      {"file://" + folder_.File("help/../xdg-open"), false},
+      {"-x", false},
+      {"https://", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.address);
+    std::filesystem::remove(folder_.File("args"));
+    if (c.opened) {
+      EXPECT_TRUE(OpenInBrowser(c.address.c_str()));
+      EXPECT_EQ(WaitForArgs(), "1|" + c.address);
+    } else {
+      EXPECT_EQ(MessageNumberOf([&] { EXPECT_FALSE(OpenInBrowser(c.address.c_str())); }), 1857);
+      usleep(50000);
+      EXPECT_FALSE(std::filesystem::exists(folder_.File("args")));
+    }
+  }
+  SetProgramDirectory(saved_folder.empty() ? "" : (saved_folder + "quob").c_str());
 }
 
 }  // namespace

@@ -5,7 +5,13 @@
 #include <cstdlib>
 #include <string>
 
+#include <chrono>
+#include <cstdarg>
+#include <cstring>
+
 #include "runtime/application_hooks.h"
+#include "runtime/settings/settings_table.h"
+#include "runtime/units/curl_library.h"
 #include "runtime/units/web_page.h"
 #include "platform/testing/local_http_server.h"
 #include "runtime/tests/unit_test_support.h"
@@ -34,7 +40,7 @@ class WebPageTest : public ::testing::Test {
   void (*previous_alert_)(const char*) = nullptr;
 };
 
-TEST_F(WebPageTest, LinesComeBackWithoutCarriageReturnsAndTheUnfinishedLastLineIsDropped) {
+TEST_F(WebPageTest, LinesComeBackWithoutCarriageReturnsAndTheUnfinishedLastLineToo) {
   WebPage page;
   ASSERT_TRUE(page.Get(server_.Url("/lines").c_str(), false)) << g_alert;
   EXPECT_EQ(page.data_length, 18);
@@ -44,6 +50,8 @@ TEST_F(WebPageTest, LinesComeBackWithoutCarriageReturnsAndTheUnfinishedLastLineI
   EXPECT_EQ(page.character_count, 7);  // the dropped carriage return counts
   ASSERT_NE(page.ReadLine(line, 63), nullptr);
   EXPECT_STREQ(line, "second\n");
+  ASSERT_NE(page.ReadLine(line, 63), nullptr);
+  EXPECT_STREQ(line, "last");
   EXPECT_EQ(page.ReadLine(line, 63), nullptr);
   EXPECT_EQ(page.read_position, 18);
 }
@@ -112,6 +120,15 @@ TEST_F(WebPageTest, StatusOf400OrMoreFailsWithTheAlert) {
   EXPECT_TRUE(g_alert.empty());
 }
 
+TEST_F(WebPageTest, TheServiceKeyNeverReachesTheAlert) {
+  std::strcpy(Settings().fred, "Sekret42");
+  WebPage page;
+  EXPECT_FALSE(page.Get(server_.Url("/missing?series_id=GDP&api_key=Sekret42").c_str(), false));
+  Settings().fred[0] = '\0';
+  EXPECT_NE(g_alert.find("series_id=GDP&api_key=********"), std::string::npos) << g_alert;
+  EXPECT_EQ(g_alert.find("Sekret42"), std::string::npos) << g_alert;
+}
+
 TEST_F(WebPageTest, RedirectionsAreFollowedButNotFromHttpsOnlyPages) {
   server_.Route("/moved", {302, "", server_.Url("/lines")});
   WebPage page;
@@ -162,6 +179,166 @@ TEST_F(WebPageTest, SelfSignedCertificateIsRefused) {
   EXPECT_FALSE(page.Get(address.c_str(), false));
   EXPECT_NE(g_alert.find("certificate"), std::string::npos) << g_alert;
   pclose(server);
+}
+
+// A stand-in transport: the first transfer fails to resolve the host, later ones succeed.
+struct FakeTransport {
+  static inline int performs = 0;
+  static inline int resolve_failures = 0;
+  static inline long ip_resolve = -1;
+  static CURLcode Perform(CURL*) {
+    ++performs;
+    if (resolve_failures > 0) {
+      --resolve_failures;
+      return CURLE_COULDNT_RESOLVE_HOST;
+    }
+    return CURLE_OK;
+  }
+  static CURLcode Setopt(CURL*, CURLoption option, ...) {
+    if (option == CURLOPT_IPRESOLVE) {
+      va_list args;
+      va_start(args, option);
+      ip_resolve = va_arg(args, long);
+      va_end(args);
+    }
+    return CURLE_OK;
+  }
+  static const CurlLibrary* Library() {
+    static int handle = 0;
+    static const CurlLibrary api{
+        [](long) { return CURLE_OK; },
+        [] {},
+        [] { return static_cast<CURL*>(static_cast<void*>(&handle)); },
+        [](CURL*) {},
+        &Perform,
+        &Setopt,
+        [](curl_slist* list, const char*) { return list; },
+        [](curl_slist*) {},
+    };
+    return &api;
+  }
+};
+
+TEST_F(WebPageTest, AFailedResolutionIsRetriedWithIPv4OnlyAndStaysSo) {
+  SetCurlLibraryForTesting(FakeTransport::Library());
+  FakeTransport::performs = 0;
+  FakeTransport::ip_resolve = -1;
+  {
+    WebPage page;
+    FakeTransport::resolve_failures = 1;
+    EXPECT_TRUE(page.Get("https://service.invalid/a", false)) << g_alert;
+    EXPECT_EQ(FakeTransport::performs, 2);
+    EXPECT_EQ(FakeTransport::ip_resolve, static_cast<long>(CURL_IPRESOLVE_V4));
+    // A later request of the same page keeps IPv4 only; a second failure is a failure.
+    FakeTransport::resolve_failures = 2;
+    EXPECT_FALSE(page.Get("https://service.invalid/b", true));
+    EXPECT_EQ(FakeTransport::performs, 4);
+    EXPECT_EQ(FakeTransport::ip_resolve, static_cast<long>(CURL_IPRESOLVE_V4));
+    // Posts are not retried.
+    FakeTransport::resolve_failures = 1;
+    EXPECT_FALSE(page.Post("https://service.invalid/c", nullptr, "a=1", true));
+    EXPECT_EQ(FakeTransport::performs, 5);
+  }
+  SetCurlLibraryForTesting(nullptr);
+}
+
+// Runs a python3 script that prints its port, then serves; closed with the object.
+class PythonServer {
+ public:
+  PythonServer(const std::string& script, const std::string& arguments) {
+    std::string command = "python3 '" + script + "' " + arguments;
+    pipe_ = popen(command.c_str(), "r");
+    if (pipe_ == nullptr || std::fscanf(pipe_, "%d", &port_) != 1) port_ = 0;
+  }
+  ~PythonServer() {
+    if (pipe_ != nullptr) pclose(pipe_);
+  }
+  int Port() const { return port_; }
+
+ private:
+  std::FILE* pipe_ = nullptr;
+  int port_ = 0;
+};
+
+TEST_F(WebPageTest, TheStopFlagEndsASlowTransferWithError1) {
+  if (std::system("command -v python3 >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is missing";
+  testing_support::TempFolder folder;
+  folder.Write("slow.py",
+               "import socket, time\n"
+               "s = socket.socket(); s.bind(('127.0.0.1', 0)); s.listen(1); s.settimeout(10)\n"
+               "print(s.getsockname()[1], flush=True)\n"
+               "try:\n"
+               "    c, _ = s.accept(); c.recv(4096)\n"
+               "    c.sendall(b'HTTP/1.1 200 OK\\r\\nContent-Length: 100000\\r\\n\\r\\n')\n"
+               "    for i in range(50):\n"
+               "        c.sendall(b'x' * 10); time.sleep(0.2)\n"
+               "except Exception:\n"
+               "    pass\n");
+  PythonServer server(folder.File("slow.py"), "");
+  ASSERT_NE(server.Port(), 0);
+  auto previous_pump = GetApplicationHooks().pump_messages;
+  static std::chrono::steady_clock::time_point stop_at;
+  stop_at = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+  GetApplicationHooks().pump_messages = [](int) {
+    if (std::chrono::steady_clock::now() > stop_at) throw 1;
+  };
+  WebPage page;
+  const auto start = std::chrono::steady_clock::now();
+  int raised = -1;
+  try {
+    page.Get(("http://127.0.0.1:" + std::to_string(server.Port()) + "/slow").c_str(), false);
+  } catch (int number) {
+    raised = number;
+  }
+  GetApplicationHooks().pump_messages = previous_pump;
+  EXPECT_EQ(raised, 1);
+  // The body would take ten seconds: the transfer was abandoned, not run out.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+// HTTPS against a server whose certificate a test authority signed (WEBCAFILE names it),
+// and against one with a certificate the authority did not sign.
+TEST_F(WebPageTest, CertificatesAreCheckedAgainstTheConfiguredAuthority) {
+  if (std::system("command -v openssl >/dev/null 2>&1 && command -v python3 >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "openssl or python3 is missing";
+  testing_support::TempFolder folder;
+  const std::string d = folder.Path();
+  std::string make = "cd '" + d + "' && "
+      "openssl req -x509 -newkey rsa:2048 -nodes -keyout ca.key -out ca.pem -subj /CN=TestCA -days 1 && "
+      "openssl req -newkey rsa:2048 -nodes -keyout good.key -out good.csr -subj /CN=127.0.0.1 && "
+      "printf 'subjectAltName=IP:127.0.0.1\\n' > ext.cnf && "
+      "openssl x509 -req -in good.csr -CA ca.pem -CAkey ca.key -CAcreateserial -out good.pem -days 1 -extfile ext.cnf && "
+      "openssl req -x509 -newkey rsa:2048 -nodes -keyout bad.key -out bad.pem -subj /CN=127.0.0.1 -days 1 "
+      "-addext subjectAltName=IP:127.0.0.1";
+  ASSERT_EQ(std::system((make + " >/dev/null 2>&1").c_str()), 0);
+  folder.Write("serve.py",
+               "import socket, ssl, sys\n"
+               "ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)\n"
+               "ctx.load_cert_chain(sys.argv[1], sys.argv[2])\n"
+               "s = socket.socket(); s.bind(('127.0.0.1', 0)); s.listen(1); s.settimeout(10)\n"
+               "print(s.getsockname()[1], flush=True)\n"
+               "try:\n"
+               "    c, _ = s.accept(); c.settimeout(5)\n"
+               "    t = ctx.wrap_socket(c, server_side=True); t.recv(4096)\n"
+               "    t.sendall(b'HTTP/1.1 200 OK\\r\\nContent-Length: 2\\r\\n\\r\\nok')\n"
+               "except Exception:\n"
+               "    pass\n");
+  std::snprintf(Settings().web_ca_file, sizeof Settings().web_ca_file, "%s", folder.File("ca.pem").c_str());
+  {
+    PythonServer good(folder.File("serve.py"), "'" + folder.File("good.pem") + "' '" + folder.File("good.key") + "'");
+    ASSERT_NE(good.Port(), 0);
+    WebPage page;
+    EXPECT_TRUE(page.Get(("https://127.0.0.1:" + std::to_string(good.Port()) + "/").c_str(), false)) << g_alert;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(page.Data()), page.data_length), "ok");
+  }
+  {
+    PythonServer bad(folder.File("serve.py"), "'" + folder.File("bad.pem") + "' '" + folder.File("bad.key") + "'");
+    ASSERT_NE(bad.Port(), 0);
+    WebPage page;
+    EXPECT_FALSE(page.Get(("https://127.0.0.1:" + std::to_string(bad.Port()) + "/").c_str(), false));
+    EXPECT_NE(g_alert.find("certificate"), std::string::npos) << g_alert;
+  }
+  Settings().web_ca_file[0] = '\0';
 }
 
 TEST_F(WebPageTest, ProgressOfTheCallingThread) {
