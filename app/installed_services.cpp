@@ -20,6 +20,8 @@
 #include "estimation/least_squares/regressor_labels.h"
 #include "datafiles/dedit/dedit.h"
 #include "datafiles/documents/report_table_adapter.h"
+#include "datafiles/format_codes.h"
+#include "datafiles/reader_factory.h"
 #include "instructions/data/data_handlers.h"
 #include "instructions/data/dedit_instructions.h"
 #include "language/language_reset.h"
@@ -44,6 +46,7 @@
 #include "language/equation_tables.h"
 #include "language/spreadreport.h"
 #include "language/spreadreport_print.h"
+#include "services/fred_reader.h"
 
 namespace quob::app {
 namespace {
@@ -110,6 +113,7 @@ void InstallServices() {
   regression::InstallProgrammingHandlers();
   InstallOutsideCommandInstruction();
   InstallEquationServices();
+  datafiles::RegisterDataReader(datafiles::kFormatFRED, &services::MakeFREDReader);
   interp::InstallInterpreterSizeQueries();
   CheckInstalledServices();
 }

@@ -2,6 +2,8 @@
 // elsewhere: they report the format as not available when a read is attempted.
 #include "datafiles/reader_factory.h"
 
+#include <vector>
+
 #include "datafiles/binary_data.h"
 #include "datafiles/databanks/citibase_reader.h"
 #include "datafiles/databanks/matlab_reader.h"
@@ -53,7 +55,7 @@ class UnavailableSeriesReader final : public ESeriesRead {
   bool report_;  // false: the source simply delivers nothing
 };
 
-using ReaderMaker = EBaseRead* (*)(int code);
+using ReaderMaker = DataReaderMaker;
 
 EBaseRead* MakeUnavailableSeries(int code) { return new UnavailableSeriesReader(code, true); }
 EBaseRead* MakeEmptySeries(int code) { return new UnavailableSeriesReader(code, false); }
@@ -110,9 +112,28 @@ constexpr ReaderEntry kReaders[] = {
     {kFormatMatlab, MakeMatlab},
 };
 
+//! Makers installed from above; few, so a short list.
+struct Registration {
+  int code;
+  DataReaderMaker make;
+};
+std::vector<Registration>& Registered() {
+  static std::vector<Registration> list;
+  return list;
+}
+
 }  // namespace
 
+void RegisterDataReader(int code, DataReaderMaker make) {
+  auto& list = Registered();
+  std::erase_if(list, [code](const Registration& r) { return r.code == code; });
+  if (make != nullptr) list.push_back({code, make});
+}
+
 EBaseRead* CreateDataReader(int code) {
+  for (const Registration& r : Registered()) {
+    if (r.code == code) return r.make(code);
+  }
   for (const ReaderEntry& entry : kReaders) {
     if (entry.code == code) return entry.make(code);
   }

@@ -8,4 +8,10 @@ namespace quob::datafiles {
 //! it. Formats whose readers are not built yet give a reader that reports error 1843.
 EBaseRead* CreateDataReader(int code);
 
+//! Makes a reader of one format code; the caller owns it.
+using DataReaderMaker = EBaseRead* (*)(int code);
+//! Installs the maker of a code whose reader lives in a higher layer (start-up only); it
+//! then takes the place of the stand-in. A null maker restores the stand-in.
+void RegisterDataReader(int code, DataReaderMaker make);
+
 }  // namespace quob::datafiles
