@@ -1,6 +1,7 @@
 // What one OECD MEI download holds: the page, the mapping rows, the dictionary, the parsed
 // dataflow with its series index, the filters and the observation arrays.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -62,8 +63,10 @@ class OECDDownloadState {
   const TiXmlElement* data_set = nullptr;
   std::vector<SeriesEntry> series;
   std::vector<KeyPair> pairs;
-  std::vector<std::vector<std::int32_t>> series_by_area;  //!< series numbers per REF_AREA value
-  std::vector<std::int32_t> series_without_area;
+  //! Series numbers in dataflow order by monthly, quarterly and other frequency.
+  using FrequencyLists = std::array<std::vector<std::int32_t>, 3>;
+  std::vector<FrequencyLists> series_by_area;  //!< per REF_AREA value
+  FrequencyLists series_without_area;
   ObservationArray monthly, quarterly, annual;
   std::int32_t years = 0;            //!< 1960 through the current year
   std::int32_t freq_monthly = -1, freq_quarterly = -1, freq_annual = -1;

@@ -3,6 +3,7 @@
 
 #include <tinyxml.h>
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,27 +34,32 @@ std::string ReplyText(const runtime::WebPage& page) {
 }  // namespace
 
 bool PlacePeriod(const char* period, int& array, std::int64_t& index) {
-  int year = 0, part = 0, used = 0;
-  if (std::sscanf(period, "%d-Q%d%n", &year, &part, &used) == 2 && period[used] == '\0') {
-    if (part < 1 || part > 4) return false;
-    array = 1;
-    index = std::int64_t{year - kFirstYear} * 4 + part - 1;
-    return true;
-  }
-  used = 0;
-  if (std::sscanf(period, "%d-%d%n", &year, &part, &used) == 2 && period[used] == '\0') {
-    if (part < 1 || part > 12) return false;
-    array = 0;
-    index = std::int64_t{year - kFirstYear} * 12 + part - 1;
-    return true;
-  }
-  used = 0;
-  if (std::sscanf(period, "%d%n", &year, &used) == 1 && period[used] == '\0') {
+  // "YYYY", "YYYY-Qq" or "YYYY-MM", read without the C library's scanner (one call per
+  // observation).
+  const char* end = period + std::strlen(period);
+  int year = 0, part = 0;
+  auto [after_year, year_error] = std::from_chars(period, end, year);
+  if (year_error != std::errc() || after_year == period) return false;
+  if (after_year == end) {
     array = 2;
     index = year - kFirstYear;
     return true;
   }
-  return false;
+  if (*after_year != '-') return false;
+  const bool quarter = after_year + 1 < end && after_year[1] == 'Q';
+  const char* digits = after_year + (quarter ? 2 : 1);
+  auto [after_part, part_error] = std::from_chars(digits, end, part);
+  if (part_error != std::errc() || after_part == digits || after_part != end) return false;
+  if (quarter) {
+    if (part < 1 || part > 4) return false;
+    array = 1;
+    index = std::int64_t{year - kFirstYear} * 4 + part - 1;
+  } else {
+    if (part < 1 || part > 12) return false;
+    array = 0;
+    index = std::int64_t{year - kFirstYear} * 12 + part - 1;
+  }
+  return true;
 }
 
 bool DownloadDataflow(OECDDownloadState& state, const std::string& agency, const std::string& dataflow) {
@@ -104,13 +110,13 @@ bool ParseDataflow(OECDDownloadState& state, const char* text) {
 void IndexDataflowSeries(OECDDownloadState& state) {
   state.series.clear();
   state.pairs.clear();
-  state.series_without_area.clear();
+  state.series_without_area = {};
   state.series_by_area.assign(static_cast<std::size_t>(state.dictionary.ValueCountOf(0)), {});
   if (state.data_set == nullptr) return;
   for (const TiXmlElement* s = state.data_set->FirstChildElement("generic:Series"); s != nullptr;
        s = s->NextSiblingElement("generic:Series")) {
     SeriesEntry entry{s, static_cast<std::int64_t>(state.pairs.size()), 0};
-    std::int32_t area = -1;
+    std::int32_t area = -1, frequency = -1;
     const TiXmlElement* key = s->FirstChildElement("generic:SeriesKey");
     for (const TiXmlElement* v = key != nullptr ? key->FirstChildElement("generic:Value") : nullptr; v != nullptr;
          v = v->NextSiblingElement("generic:Value")) {
@@ -120,11 +126,15 @@ void IndexDataflowSeries(OECDDownloadState& state) {
       state.pairs.push_back({dimension, value});
       ++entry.pair_count;
       if (dimension == 0 && area < 0) area = value;
+      if (dimension == 1 && frequency < 0) frequency = value;
     }
     const auto number = static_cast<std::int32_t>(state.series.size());
     state.series.push_back(entry);
-    if (area >= 0) state.series_by_area[static_cast<std::size_t>(area)].push_back(number);
-    else state.series_without_area.push_back(number);
+    const int kind = frequency >= 0 && frequency == state.freq_monthly     ? 0
+                     : frequency >= 0 && frequency == state.freq_quarterly ? 1
+                                                                          : 2;
+    auto& lists = area >= 0 ? state.series_by_area[static_cast<std::size_t>(area)] : state.series_without_area;
+    lists[static_cast<std::size_t>(kind)].push_back(number);
   }
 }
 

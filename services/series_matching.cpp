@@ -38,14 +38,6 @@ bool Matches(const OECDDownloadState& state, const SeriesEntry& s) {
   return true;
 }
 
-std::int32_t FrequencyOf(const OECDDownloadState& state, const SeriesEntry& s) {
-  for (std::int64_t k = s.first_pair; k < s.first_pair + s.pair_count; ++k) {
-    const KeyPair& p = state.pairs[static_cast<std::size_t>(k)];
-    if (p.dimension == 1) return p.value;
-  }
-  return -1;
-}
-
 }  // namespace
 
 std::int64_t FindMatchingSeries(OECDDownloadState& state, std::int64_t first, const char* area, std::size_t row) {
@@ -67,24 +59,46 @@ std::int64_t FindMatchingSeries(OECDDownloadState& state, std::int64_t first, co
     if (value < 0) return -1;  // a value the dataflow does not hold: no series is that one
     state.filters[static_cast<std::size_t>(dimension)] = value;
   }
-  // The series of the area and those without an area, in dataflow order from first on.
-  const std::vector<std::int32_t>& by_area = state.series_by_area[static_cast<std::size_t>(area_value)];
-  const std::vector<std::int32_t>& other = state.series_without_area;
-  auto a = std::lower_bound(by_area.begin(), by_area.end(), first);
-  auto b = std::lower_bound(other.begin(), other.end(), first);
-  std::int64_t remembered = -1;
-  while (a != by_area.end() || b != other.end()) {
-    std::int32_t n;
-    if (b == other.end() || (a != by_area.end() && *a < *b)) n = *a++;
-    else n = *b++;
-    const SeriesEntry& s = state.series[static_cast<std::size_t>(n)];
-    if (!Matches(state, s)) continue;
-    const std::int32_t f = FrequencyOf(state, s);
-    if (f >= 0 && f == state.freq_monthly) return n;
-    if (f >= 0 && f == state.freq_quarterly) remembered = n;
-    else if (remembered < 0) remembered = n;
+  // The series of the area and those without one, by frequency: the first monthly match
+  // from first on, else the last quarterly one, else the first other one.
+  const OECDDownloadState::FrequencyLists* lists[2] = {&state.series_by_area[static_cast<std::size_t>(area_value)],
+                                                       &state.series_without_area};
+  std::int64_t best = -1;
+  for (const auto* l : lists) {  // monthly: the earliest match
+    const std::vector<std::int32_t>& m = (*l)[0];
+    for (auto it = std::lower_bound(m.begin(), m.end(), first); it != m.end(); ++it) {
+      if (best >= 0 && *it > best) break;
+      if (Matches(state, state.series[static_cast<std::size_t>(*it)])) {
+        best = *it;
+        break;
+      }
+    }
   }
-  return remembered;
+  if (best >= 0) return best;
+  for (const auto* l : lists) {  // quarterly: the latest match
+    const std::vector<std::int32_t>& q = (*l)[1];
+    const auto stop = std::lower_bound(q.begin(), q.end(), first);
+    for (auto it = q.end(); it != stop;) {
+      --it;
+      if (*it < best) break;
+      if (Matches(state, state.series[static_cast<std::size_t>(*it)])) {
+        best = *it;
+        break;
+      }
+    }
+  }
+  if (best >= 0) return best;
+  for (const auto* l : lists) {  // any other: the earliest match
+    const std::vector<std::int32_t>& o = (*l)[2];
+    for (auto it = std::lower_bound(o.begin(), o.end(), first); it != o.end(); ++it) {
+      if (best >= 0 && *it > best) break;
+      if (Matches(state, state.series[static_cast<std::size_t>(*it)])) {
+        best = *it;
+        break;
+      }
+    }
+  }
+  return best;
 }
 
 void BuildSeriesComments(OECDDownloadState& state) {
