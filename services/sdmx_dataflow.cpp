@@ -77,6 +77,7 @@ bool DownloadDataflow(OECDDownloadState& state, const std::string& agency, const
     hooks.alert(alert.c_str());
     throw 0;
   }
+  if (state.page.data_length > 2000000000) hooks.alert("Really big");
   const std::string text = ReplyText(state.page);
   state.page.data_length = 0;
   if (!ParseDataflow(state, text.c_str())) return false;
