@@ -77,6 +77,32 @@ bool WriteEps(graphics::GraphSource& source, const std::string& path) {
   return std::fclose(file) == 0 && done;
 }
 
+// One graph's entry of the probe file: its picture, the plot box the layout gave, the
+// line colours of styles 1 and 2 and the monthly values; eps: empty for no comparison.
+std::string ProbeEntry(graphics::GraphSource& source, const char* name, const std::string& png,
+                       const std::string& eps, int width, int height) {
+  ImageSurface surface(width, height);
+  BoxProbe probe(surface, width, height);
+  EXPECT_EQ(graphics::GraphRenderer(probe, source).Render(), graphics::RenderResult::kCompleted);
+  std::ostringstream json;
+  json << "{\"name\": \"" << name << "\", \"png\": \"" << std::filesystem::absolute(png).string()
+       << "\", \"eps\": \"" << eps << "\", \"width\": " << width << ", \"height\": " << height
+       << ", \"plot\": [" << probe.top_left.x << ", " << probe.top_left.y << ", " << probe.bottom_right.x << ", "
+       << probe.bottom_right.y << "], \"line1\": " << Hex(graphics::LineStyle(1).colour)
+       << ", \"line2\": " << Hex(graphics::LineStyle(2).colour) << ", \"values\": [";
+  for (int e = 1; e <= 120; ++e) json << (e > 1 ? ", " : "") << testing::MonthlyValue(0, e);
+  json << "]}";
+  return json.str();
+}
+
+//! Runs the probes on the entries; the script's report.
+std::string Probe(const std::string& file, const std::string& entries) {
+  std::ofstream(file) << "{\"differing\": 0.03, \"graphs\": [" << entries << "]}";
+  std::string out;
+  RunProgram({kPython, QUOB_SOURCE_DIR "/framework/painter/tests/probe_pictures.py", file}, &out);
+  return out;
+}
+
 class GraphPictures : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -128,9 +154,7 @@ TEST_F(GraphPictures, ProbedPicturesAgreeWithThePostScript) {
                 {"scatter", testing::Scatter}};
   // the PostScript player's page is 10 by 8 inches: the picture has its proportions
   const int width = 1250, height = 1000;
-  std::ostringstream json;
-  json << "{\"differing\": 0.03, \"graphs\": [";
-  bool first = true;
+  std::string entries;
   for (const auto& g : graphs) {
     graphics::JSONGraph recording;
     auto source = testing::Source(recording, g.script);
@@ -138,24 +162,9 @@ TEST_F(GraphPictures, ProbedPicturesAgreeWithThePostScript) {
     const std::string eps = std::filesystem::absolute(std::string(kKept) + "/" + g.name + ".eps").string();
     ASSERT_TRUE(ExportGraphImage(*source, png.c_str(), GraphImageFormat::kPng, width, height)) << g.name;
     ASSERT_TRUE(WriteEps(*source, eps)) << g.name;
-    ImageSurface surface(width, height);
-    BoxProbe probe(surface, width, height);
-    ASSERT_EQ(graphics::GraphRenderer(probe, *source).Render(), graphics::RenderResult::kCompleted);
-    json << (first ? "" : ", ") << "{\"name\": \"" << g.name << "\", \"png\": \""
-         << std::filesystem::absolute(png).string() << "\", \"eps\": \"" << eps << "\", \"width\": " << width
-         << ", \"height\": " << height << ", \"plot\": [" << probe.top_left.x << ", " << probe.top_left.y << ", "
-         << probe.bottom_right.x << ", " << probe.bottom_right.y << "], \"line1\": "
-         << Hex(graphics::LineStyle(1).colour) << ", \"line2\": " << Hex(graphics::LineStyle(2).colour)
-         << ", \"values\": [";
-    for (int e = 1; e <= 120; ++e) json << (e > 1 ? ", " : "") << testing::MonthlyValue(0, e);
-    json << "]}";
-    first = false;
+    entries += (entries.empty() ? "" : ", ") + ProbeEntry(*source, g.name, png, eps, width, height);
   }
-  json << "]}";
-  const std::string probes = std::string(kKept) + "/probes.json";
-  std::ofstream(probes) << json.str();
-  std::string out;
-  RunProgram({kPython, QUOB_SOURCE_DIR "/framework/painter/tests/probe_pictures.py", probes}, &out);
+  const std::string out = Probe(std::string(kKept) + "/probes.json", entries);
   EXPECT_NE(out.find("all probes passed"), std::string::npos) << out;
 }
 
@@ -200,15 +209,24 @@ TEST_F(GraphPictures, EveryFormatIsWrittenWholeOrNotAtAll) {
 TEST_F(GraphPictures, MetafilesReadBackRecordByRecord) {
   graphics::JSONGraph recording;
   auto source = testing::Source(recording, testing::MonthlyWithKey);
-  const std::string emf = std::string(kKept) + "/monthly.emf";
-  ASSERT_TRUE(ExportGraphImage(*source, emf.c_str(), GraphImageFormat::kEmf, 1300, 800));
+  const int width = 1250, height = 1000;
+  const std::string emf = std::string(kKept) + "/monthly.emf", drawn = std::string(kKept) + "/monthly.emf.png";
+  ASSERT_TRUE(ExportGraphImage(*source, emf.c_str(), GraphImageFormat::kEmf, width, height));
   std::string out;
-  RunProgram({kPython, QUOB_SOURCE_DIR "/framework/painter/tests/read_emf.py", emf, "1300", "800"}, &out);
-  EXPECT_NE(out.find("the metafile reads back whole"), std::string::npos) << out;
-  if (!HaveProgram("soffice")) return;  // the rendering by an office suite is checked where one is installed
+  RunProgram({kPython, QUOB_SOURCE_DIR "/framework/painter/tests/read_emf.py", emf, std::to_string(width),
+              std::to_string(height), drawn}, &out);
+  ASSERT_NE(out.find("the metafile reads back whole"), std::string::npos) << out;
+  // the records drawn by the reader pass the probes of the picture
+  out = Probe(folder.File("probes.json"), ProbeEntry(*source, "monthly", drawn, "", width, height));
+  EXPECT_NE(out.find("all probes passed"), std::string::npos) << out;
+  if (!HaveProgram("soffice")) return;  // an office suite's rendering is checked where one is installed
   const std::string png = folder.File("monthly.png");
   RunProgram({"soffice", "--headless", "--convert-to", "png", "--outdir", folder.Path(), emf}, &out);
-  EXPECT_TRUE(std::filesystem::exists(png)) << out;
+  ASSERT_TRUE(std::filesystem::exists(png)) << out;
+  const std::string rendered = std::string(kKept) + "/monthly.emf.office.png";
+  std::filesystem::copy_file(png, rendered, std::filesystem::copy_options::overwrite_existing);
+  out = Probe(folder.File("office.json"), ProbeEntry(*source, "monthly", rendered, "", width, height));
+  EXPECT_NE(out.find("all probes passed"), std::string::npos) << out;
 }
 
 }  // namespace
