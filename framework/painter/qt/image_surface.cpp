@@ -4,6 +4,8 @@
 
 #include <QFontMetricsF>
 #include <QStringDecoder>
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace quob::painter {
@@ -117,6 +119,10 @@ void ImageSurface::FillPolygon(const DevicePoint* points, int count, bool smooth
 }
 
 void ImageSurface::FillEllipse(double x0, double y0, double x1, double y1) {
+  if (std::fabs(x1 - x0) <= 1 && std::fabs(y1 - y0) <= 1) {  // a dot: its pixel, as the dots of big scatters are
+    painter_.fillRect(static_cast<int>(std::min(x0, x1)), static_cast<int>(std::min(y0, y1)), 1, 1, brush_.color());
+    return;
+  }
   painter_.setPen(Qt::NoPen);
   painter_.setBrush(brush_);
   painter_.drawEllipse(QRectF(QPointF(x0, y0), QPointF(x1, y1)).normalized());
