@@ -202,7 +202,7 @@ void EmfSurface::UseFont() {
   I32(font_.bold ? 700 : 400);
   body_.push_back(font_.italic ? 1 : 0);
   for (const std::uint8_t b : {0, 0, 0, 0, 0, 4, 0}) body_.push_back(b);  // quality anti-aliased
-  std::u16string face = TextUnits(font_.face.empty() ? "Liberation Sans" : font_.face.c_str());
+  std::u16string face = TextUnits(font_.face.empty() ? "Arial" : font_.face.c_str());
   face.resize(32, u'\0');
   face[31] = u'\0';
   for (const char16_t c : face) body_.push_back(static_cast<std::uint8_t>(c)), body_.push_back(static_cast<std::uint8_t>(c >> 8));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -27,6 +28,12 @@ namespace {
 using graphics::GraphRecorder;
 
 void NoTick() {}
+
+std::chrono::steady_clock::time_point office_started;
+// Gives up on a conversion that has not ended after 2 minutes.
+void OfficeTick() {
+  if (std::chrono::steady_clock::now() - office_started > std::chrono::minutes(2)) throw 0;
+}
 
 // the system's Python, which has numpy, scipy and PIL
 constexpr const char* kPython = "/usr/bin/python3";
@@ -221,11 +228,25 @@ TEST_F(GraphPictures, MetafilesReadBackRecordByRecord) {
   EXPECT_NE(out.find("all probes passed"), std::string::npos) << out;
   if (!HaveProgram("soffice")) return;  // an office suite's rendering is checked where one is installed
   const std::string png = folder.File("monthly.png");
-  RunProgram({"soffice", "--headless", "--convert-to", "png", "--outdir", folder.Path(), emf}, &out);
+  // a profile of its own, so that no other running suite is asked to convert; at most 2 minutes
+  std::vector<std::string> words = {"soffice", "-env:UserInstallation=file://" + folder.Path() + "profile",
+                                    "--headless", "--convert-to", "png", "--outdir", folder.Path(), emf};
+  office_started = std::chrono::steady_clock::now();
+  try {
+    platform::RunAndCollect(words, nullptr, out, OfficeTick);
+  } catch (int) {
+    FAIL() << "the office suite did not convert the metafile within 2 minutes";
+  }
+  if (!std::filesystem::exists(png) && out.find("could not be loaded") != std::string::npos)
+    GTEST_SKIP() << "the office suite here has no drawing program to read metafiles: " << out;
   ASSERT_TRUE(std::filesystem::exists(png)) << out;
   const std::string rendered = std::string(kKept) + "/monthly.emf.office.png";
   std::filesystem::copy_file(png, rendered, std::filesystem::copy_options::overwrite_existing);
-  out = Probe(folder.File("office.json"), ProbeEntry(*source, "monthly", rendered, "", width, height));
+  const std::string reference = folder.File("reference.png");
+  ASSERT_TRUE(ExportGraphImage(*source, reference.c_str(), GraphImageFormat::kPng, width, height));
+  std::string entry = ProbeEntry(*source, "monthly", rendered, "", width, height);
+  entry.insert(1, "\"fitted_to\": \"" + reference + "\", ");  // the suite draws it on a page of its own
+  out = Probe(folder.File("office.json"), entry);
   EXPECT_NE(out.find("all probes passed"), std::string::npos) << out;
 }
 

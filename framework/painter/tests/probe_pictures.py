@@ -4,7 +4,9 @@ same graphs as drawn by Ghostscript.
 
 Usage: probe_pictures.py PROBES.json   (written by the picture test)
 The file names the pictures, the plot box the layout gave (device pixels), the colours of
-line styles 1 and 2 and, for the monthly graph, the values of its two series. Prints one
+line styles 1 and 2 and, for the monthly graph, the values of its two series. A picture
+with "fitted_to" was drawn on a page of its own (an office suite's conversion): the part
+matching the inked box of the named reference picture is cut out and scaled back first. Prints one
 line per failed probe and exits 1 when any failed.
 """
 import json
@@ -81,7 +83,18 @@ def main():
     probes = json.load(open(sys.argv[1]))
     white = (255, 255, 255)
     for g in probes["graphs"]:
-        img = np.asarray(Image.open(g["png"]).convert("RGB"))
+        picture = Image.open(g["png"]).convert("RGB")
+        if g.get("fitted_to") and picture.size != (g["width"], g["height"]):
+            # drawn on a page of its own at another scale: the part that matches the
+            # reference picture's inked box is cut out and scaled back to the size
+            from PIL import ImageOps
+            ref = ImageOps.invert(Image.open(g["fitted_to"]).convert("L")).point(lambda v: 255 if v > 40 else 0).getbbox()
+            got = ImageOps.invert(picture.convert("L")).point(lambda v: 255 if v > 40 else 0).getbbox()
+            kx, ky = (got[2] - got[0]) / (ref[2] - ref[0]), (got[3] - got[1]) / (ref[3] - ref[1])
+            x0, y0 = got[0] - ref[0] * kx, got[1] - ref[1] * ky
+            picture = picture.crop((round(x0), round(y0), round(x0 + kx * g["width"]), round(y0 + ky * g["height"])))
+            picture = picture.resize((g["width"], g["height"]), Image.BILINEAR)
+        img = np.asarray(picture)
         h, w, _ = img.shape
         if (w, h) != (g["width"], g["height"]):
             fail(f"{g['png']}: {w} x {h}, not {g['width']} x {g['height']}")
