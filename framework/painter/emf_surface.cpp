@@ -38,10 +38,10 @@ std::u16string TextUnits(const char* text) {
   bool valid = true;
   for (std::size_t i = 0; i < n && valid;) {
     std::uint32_t c = s[i];
-    int more = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-    if (more < 0 || i + more >= n + (more == 0 ? 1 : 0)) {
-      valid = more == 0;
-      if (!valid) break;
+    const int more = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+    if (more < 0 || i + more >= n) {  // not a lead byte, or a sequence cut short
+      valid = false;
+      break;
     }
     c = more == 0 ? c : c & (0x3F >> more);
     for (int k = 1; k <= more; ++k) {
