@@ -1,6 +1,8 @@
 // The entry axis of a time-series graph and the rules of its labels and ticks.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "runtime/calendar/calendar.h"
 
@@ -25,6 +27,12 @@ struct TickPeriods {
   std::int32_t month = 0, year = 0, week = 0;
 };
 TickPeriods TickPeriodsOf(const runtime::ECalendar& calendar);
+
+//! Replaces the month names of a form (0 full, 1 three letters, 2 one letter): entry m - 1
+//! names month m, months past the list's end keep their own names; null restores them all.
+void SetMonthNames(int form, const std::vector<std::string>* names);
+//! The name of a month (1-12, taken modulo 12) in a form.
+const char* MonthName(int form, int month);
 
 //! The year step of labels from v' = trunc(year-label width / year width): 1, 2, 3, 5, 5,
 //! then 10, 20, 30 ...

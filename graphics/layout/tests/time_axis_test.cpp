@@ -9,6 +9,7 @@
 
 #include "graphics/layout/tests/layout_trace.h"
 #include "graphics/layout/time_axis.h"
+#include "runtime/calendar/day_number.h"
 
 namespace quob::graphics {
 namespace {
@@ -100,6 +101,99 @@ TEST(TimeAxis, MonthlyYearsEveryFifthYearAndTicksOff) {
   EXPECT_EQ(p.text.find("\"1991\""), std::string::npos);
   EXPECT_EQ(p.text.find("\"1996\""), std::string::npos);
   EXPECT_EQ(p.text.find("January"), std::string::npos);  // no month row
+}
+
+// The labels a trace drew, in order.
+std::vector<std::string> Labels(const std::string& trace) {
+  std::vector<std::string> out;
+  for (std::size_t at = trace.find("DrawText \""); at != std::string::npos; at = trace.find("DrawText \"", at + 1)) {
+    const std::size_t from = at + 10;
+    out.push_back(trace.substr(from, trace.find('"', from) - from));
+  }
+  return out;
+}
+
+bool AllNumbers(const std::vector<std::string>& labels) {
+  for (const std::string& l : labels)
+    if (l.empty() || l.find_first_not_of("0123456789") != std::string::npos) return false;
+  return !labels.empty();
+}
+
+TEST(TimeAxis, UndatedAndMappedAxes) {
+  // the first 60 weekdays from Monday 1 January 2024; Python's datetime puts the first of
+  // February at entry 23 and the first of March at entry 44 (counted from 0), and the mean
+  // gap of 81 / 59 days gives o = trunc(28 / d + 0.5) = 20 entries a month
+  std::vector<double> weekdays;
+  for (std::int64_t day = runtime::DayNumber(2024, 1, 1); weekdays.size() < 60; ++day) {
+    const std::int64_t monday = runtime::DayNumber(2024, 1, 1);
+    if ((day - monday) % 7 < 5) weekdays.push_back(static_cast<double>(day));
+  }
+  enum Want { kNumbers, kMonths, kNothing };
+  struct Case {
+    const char* name;
+    int klass;
+    std::size_t dates;  // the Mapped table's length (0: none)
+    Want want;
+  } cases[] = {{"undated", runtime::kUndated, 0, kNumbers},
+               {"mapped without its table", runtime::kMapped, 0, kNumbers},
+               {"mapped with 60 dates", runtime::kMapped, 60, kMonths},
+               // under 31 dates no periods: neither months nor years, and not numbered
+               {"mapped with 20 dates", runtime::kMapped, 20, kNothing}};
+  for (const Case& c : cases) {
+    TimeAxisItem item;
+    item.ticks = 1, item.start = 1, item.end = static_cast<std::int32_t>(c.dates ? c.dates : 60);
+    item.calendar.calendar_class = static_cast<std::int16_t>(c.klass);
+    item.mapping.assign(weekdays.begin(), weekdays.begin() + static_cast<std::ptrdiff_t>(c.dates));
+    testing::LayoutTrace p;
+    p.SetFontSize(10);
+    p.text.clear();
+    p.DrawTimeAxis(item);
+    const std::vector<std::string> labels = Labels(p.text);
+    EXPECT_EQ(AllNumbers(labels), c.want == kNumbers) << c.name << "\n" << p.text;
+    if (c.want != kMonths) {
+      EXPECT_EQ(labels.size() >= 3, c.want == kNumbers) << c.name << "\n" << p.text;
+      continue;
+    }
+    const EntryAxis& ax = CurrentEntryAxis();
+    const std::int64_t starts[] = {0, 23, 44, 60};
+    const char* months[] = {"January", "February", "March"};
+    for (int m = 0; m < 3; ++m) {
+      const std::string drawn = "DrawText \"" + std::string(months[m]) + "\" 1 3 " +
+                                TraceNumber(ax.EntryMidpoint(starts[m], starts[m + 1])) + " ";
+      EXPECT_NE(p.text.find(drawn), std::string::npos) << c.name << ": " << months[m] << "\n" << p.text;
+    }
+    // a day row every 5 entries (o = 20 < 26), from the first entry: 1, 8, 15 ... of January
+    EXPECT_NE(p.text.find("DrawText \"1\" 1 3 " + TraceNumber(ax.EntryCentre(0))), std::string::npos) << p.text;
+    EXPECT_NE(p.text.find("DrawText \"8\" 1 3 " + TraceNumber(ax.EntryCentre(5))), std::string::npos) << p.text;
+  }
+}
+
+TEST(TimeAxis, ReplacedMonthNamesAreMeasuredAndDrawn) {
+  TimeAxisItem item;
+  item.ticks = 1, item.start = 1, item.end = 24;
+  item.calendar = Calendar(runtime::kPerYear, 12, 2000, 1, 1);
+  const std::vector<std::string> names = {"Jänner", "Feber"};  // the rest keep their names
+  SetMonthNames(0, &names);
+  testing::LayoutTrace p;
+  p.char_width = 0.0003;  // "September" and its gap 0.03375 wide: full names fit a month of 0.0375
+  p.SetFontSize(10);
+  p.text.clear();
+  p.DrawTimeAxis(item);
+  EXPECT_NE(p.text.find("\"J\xC3\xA4nner\""), std::string::npos) << p.text;
+  EXPECT_NE(p.text.find("\"Feber\""), std::string::npos) << p.text;
+  EXPECT_NE(p.text.find("\"March\""), std::string::npos) << p.text;
+  EXPECT_EQ(p.text.find("\"January\""), std::string::npos) << p.text;
+  // a replaced name wider than any other decides the form: too wide for full names here
+  const std::vector<std::string> wide = {"A month whose name is far too long"};
+  SetMonthNames(0, &wide);
+  p.text.clear();
+  p.DrawTimeAxis(item);
+  EXPECT_EQ(p.text.find("\"March\""), std::string::npos) << p.text;
+  EXPECT_NE(p.text.find("\"Mar\""), std::string::npos) << p.text;
+  SetMonthNames(0, nullptr);
+  EXPECT_STREQ(MonthName(0, 1), "January");
+  EXPECT_STREQ(MonthName(1, 13), "Jan");
+  EXPECT_STREQ(MonthName(2, 0), "D");
 }
 
 }  // namespace

@@ -1,0 +1,160 @@
+// Painting with anti-aliased lines and text; rectangles, outlines and polygons of boxes are
+// drawn without smoothing so that their edges stay on whole pixels.
+#include "framework/painter/qt/image_surface.h"
+
+#include <QFontMetricsF>
+#include <QStringDecoder>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace quob::painter {
+namespace {
+
+Qt::BrushStyle HatchStyle(int hatch) {
+  switch (hatch) {
+    case 1: return Qt::DiagCrossPattern;
+    case 2: return Qt::BDiagPattern;  // lines rising to the right
+    case 3: return Qt::FDiagPattern;  // lines falling to the right
+    case 4: return Qt::CrossPattern;
+    case 5: return Qt::VerPattern;
+    case 6: return Qt::HorPattern;
+    default: return Qt::SolidPattern;
+  }
+}
+
+}  // namespace
+
+QColor ColourOf(std::uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+QString TextOf(const char* text) {
+  const qsizetype n = static_cast<qsizetype>(strnlen(text, 255));
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  QString s = utf8.decode(QByteArrayView(text, n));
+  if (utf8.hasError()) s = QString::fromLatin1(text, n);
+  return s;
+}
+
+QFont FontOf(const FontChoice& f) {
+  QFont font(f.face.empty() ? QStringLiteral("sans-serif") : QString::fromLatin1(f.face.c_str()));
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(f.pixels > 0 ? f.pixels : 1);
+  font.setBold(f.bold);
+  font.setItalic(f.italic);
+  return font;
+}
+
+ImageSurface::ImageSurface(int width, int height) : image_(width, height, QImage::Format_RGB32) {
+  image_.fill(Qt::white);
+  painter_.begin(&image_);
+  painter_.setRenderHint(QPainter::Antialiasing, true);
+  painter_.setRenderHint(QPainter::TextAntialiasing, true);
+  pen_ = QPen(Qt::black, 0);
+  brush_ = QBrush(Qt::black);
+  points_.reserve(1502);
+}
+
+ImageSurface::~ImageSurface() {
+  if (painter_.isActive()) painter_.end();
+}
+
+const QImage& ImageSurface::Finish() {
+  if (painter_.isActive()) painter_.end();
+  return image_;
+}
+
+void ImageSurface::SetPen(const PenSpec& p) {
+  pen_ = QPen(ColourOf(p.colour), p.width);
+  pen_.setCapStyle(Qt::FlatCap);
+  pen_.setJoinStyle(Qt::BevelJoin);
+  if (p.dash_count > 0) {
+    QList<qreal> dashes;
+    for (int i = 0; i < p.dash_count; ++i) dashes.append(p.dashes[i] > 0 ? p.dashes[i] : 0.01);
+    pen_.setDashPattern(dashes);
+  }
+}
+
+void ImageSurface::SetBrush(const BrushSpec& b) {
+  brush_ = QBrush(ColourOf(b.colour), HatchStyle(b.hatch));
+  hatched_ = b.hatch != 0;
+}
+
+void ImageSurface::SetFont(const FontChoice& font) { font_ = FontOf(font); }
+
+void ImageSurface::StrokePolyline(const DevicePoint* points, std::size_t count) {
+  points_.clear();
+  for (std::size_t i = 0; i < count; ++i) points_.emplace_back(points[i].x, points[i].y);
+  painter_.setPen(pen_);
+  painter_.setBrush(Qt::NoBrush);
+  painter_.drawPolyline(points_.data(), static_cast<int>(points_.size()));
+}
+
+void ImageSurface::FillRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
+  const QRect r(x, y, w, h);
+  if (hatched_) painter_.fillRect(r, Qt::white);  // a hatch is drawn over the white behind it
+  painter_.fillRect(r, brush_);
+}
+
+void ImageSurface::OutlineRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
+  painter_.setRenderHint(QPainter::Antialiasing, false);
+  painter_.setPen(pen_);
+  painter_.setBrush(Qt::NoBrush);
+  painter_.drawRect(x, y, w, h);
+  painter_.setRenderHint(QPainter::Antialiasing, true);
+}
+
+void ImageSurface::FillPolygon(const DevicePoint* points, int count, bool smooth) {
+  if (count < 2) return;
+  points_.clear();
+  for (int i = 0; i < count; ++i) points_.emplace_back(points[i].x, points[i].y);
+  painter_.setRenderHint(QPainter::Antialiasing, smooth);
+  painter_.setPen(Qt::NoPen);
+  if (hatched_) {
+    painter_.setBrush(Qt::white);
+    painter_.drawPolygon(points_.data(), count, Qt::OddEvenFill);
+  }
+  painter_.setBrush(brush_);
+  painter_.drawPolygon(points_.data(), count, Qt::OddEvenFill);
+  painter_.setRenderHint(QPainter::Antialiasing, true);
+}
+
+void ImageSurface::FillEllipse(double x0, double y0, double x1, double y1) {
+  if (std::fabs(x1 - x0) <= 1 && std::fabs(y1 - y0) <= 1) {  // a dot: its pixel, as the dots of big scatters are
+    painter_.fillRect(static_cast<int>(std::min(x0, x1)), static_cast<int>(std::min(y0, y1)), 1, 1, brush_.color());
+    return;
+  }
+  painter_.setPen(Qt::NoPen);
+  painter_.setBrush(brush_);
+  painter_.drawEllipse(QRectF(QPointF(x0, y0), QPointF(x1, y1)).normalized());
+}
+
+void ImageSurface::Line(DevicePoint from, DevicePoint to) {
+  painter_.setPen(pen_);
+  painter_.drawLine(from.x, from.y, to.x, to.y);
+}
+
+void ImageSurface::SetPixel(std::int32_t x, std::int32_t y, std::uint32_t colour) {
+  painter_.fillRect(x, y, 1, 1, ColourOf(colour));
+}
+
+TextExtent ImageSurface::Measure(const char* text) {
+  const QFontMetricsF m(font_);
+  return {m.horizontalAdvance(TextOf(text)), m.lineSpacing(), m.ascent(), m.descent(),
+          m.lineSpacing() > 0 ? m.lineSpacing() : 1};
+}
+
+void ImageSurface::Text(const char* text, double tx, double ty, double rx, double ry, double w, double h,
+                        int tenths, bool opaque) {
+  painter_.save();
+  painter_.translate(rx, ry);
+  painter_.rotate(-tenths / 10.0);
+  painter_.translate(-rx, -ry);
+  if (opaque) painter_.fillRect(QRectF(rx, ry, w, h), Qt::white);
+  painter_.setFont(font_);
+  painter_.setPen(Qt::black);
+  const QFontMetricsF m(font_);
+  painter_.drawText(QPointF(tx, ty + m.ascent()), TextOf(text));
+  painter_.restore();
+}
+
+}  // namespace quob::painter
