@@ -1,7 +1,9 @@
 // Registers the handlers of this folder, by instruction key.
 #include "instructions/graphs/graph_handlers.h"
 
+#include "instructions/graphs/graph_instruction.h"
 #include "instructions/graphs/gsave_instruction.h"
+#include "instructions/graphs/scatter_instruction.h"
 #include "instructions/transform/transform_handlers.h"
 #include "interpreter/instructions/dispatcher_instructions.h"
 #include "interpreter/reader/dispatcher.h"
@@ -15,7 +17,8 @@ struct HandlerRow {
 };
 
 constexpr HandlerRow kHandlers[] = {
-    {"GSA", nullptr},  // carried out by the dispatcher through its hook
+    {"GRA", &InstrGRAPH},
+    {"SCA", &InstrSCATTER},
 };
 
 }  // namespace
