@@ -81,11 +81,13 @@ std::vector<language::SERIES*> SeriesOption() {
   const auto* array = static_cast<const language::MATRIX*>(transform::OptionObject(kSER));
   if (array == nullptr) return out;
   if (array->RawData() == nullptr) runtime::ReportError(601, array->Name());
-  const bool numbers = array->ElementType() == language::kTypeInteger;
+  // An array of series holds the series themselves, one an element; one of INTEGER their numbers.
+  const bool series = transform::IsSeriesType(array->ElementType());
+  if (!series && array->ElementType() != language::kTypeInteger) runtime::ReportError(kNoSeries);
+  auto* data = static_cast<unsigned char*>(array->RawData());
   for (std::int64_t i = 0; i < array->ElementCount(); ++i) {
-    language::SERIES* s =
-        numbers ? language::GetSeriesByNumber(static_cast<const std::int64_t*>(array->RawData())[i])
-                : static_cast<language::SERIES* const*>(array->RawData())[i];
+    language::SERIES* s = series ? reinterpret_cast<language::SERIES*>(data + i * array->ElementSize())
+                                 : language::GetSeriesByNumber(reinterpret_cast<const std::int64_t*>(data)[i]);
     if (s == nullptr) runtime::ReportError(kNoSeries);
     out.push_back(s);
   }

@@ -87,6 +87,9 @@ const std::vector<TraceCase> kCases = {
      {{"DrawSeriesFamily", 2, {"DrawSeriesFamily 1 1 10 3 ", "| 2 10 ", "DrawSeriesFamily 1 1 10 1 ", "| 1 10 "}}}},
     // VGR: a line across the plot at each value.
     {"ValueGrid", "graph(vgrid=||2.0,4.0||) 1\n# x\n", {{"DrawHairLine", 2, {"DrawHairLine 0 ", " 1 "}}}},
+    // SER gives the series in place of the cards.
+    {"SeriesOption", "declare vect[series] sl(2)\nset sl(1) = t\nset sl(2) = t * t\ngraph(series=sl, key=below) \n",
+     {{"DrawSeriesFamily", 1, {"DrawSeriesFamily 2 1 10 1 "}}, {"DrawKeyBox", 1, {"\"SL(1)\"", "\"SL(2)\""}}}},
     // SCATTER: three X columns share the one column of Y.
     {"SharedYColumn",
      "declare rect xm(10,3) ym(10,1)\newise xm(i,j) = i * j\newise ym(i,j) = i\nscatter(x=xm, y=ym)\n",
@@ -101,6 +104,10 @@ const std::vector<TraceCase> kCases = {
     // Bars map the horizontal axis onto 0.05 to 0.95, padded by half a point spacing.
     {"ScatterBars", "scatter(style=bar) 1\n# x y\n",
      {{"DrawScatter", 1, {"DrawScatter 4 1 10 1 1 "}}, {"DrawHAxis", 1, {"DrawHAxis 2 "}}}},
+    // An overlay pair on its own scale, at the right.
+    {"ScatterOverlay", "scatter(overlay=line) 2\n# x y\n# x z\n",
+     {{"VAxisMargin", 2, {"VAxisMargin 257 ", "VAxisMargin 258 "}},
+      {"DrawScatter", 2, {"DrawScatter 2 1 10 1 ", "DrawScatter 3 1 10 1 "}}}},
     // A line given as a 2-element column is one line.
     {"OneLineFromAColumn", "declare vector ab(2)\ncompute ab = ||0.0, 1.0||\nscatter(lines=ab) 1\n# x z\n",
      {{"DrawHairLine", 1, {"DrawHairLine "}}}},
