@@ -108,6 +108,9 @@ const std::vector<TraceCase> kCases = {
     {"ScatterOverlay", "scatter(overlay=line) 2\n# x y\n# x z\n",
      {{"VAxisMargin", 2, {"VAxisMargin 257 ", "VAxisMargin 258 "}},
       {"DrawScatter", 2, {"DrawScatter 2 1 10 1 ", "DrawScatter 3 1 10 1 "}}}},
+    // A card's style number and label; a card without them takes the vertical series' name.
+    {"CardStyleAndLabel", "scatter(key=below) 2\n# x y 1 10 3 \"squares\"\n# y x / 5\n",
+     {{"DrawKeyBox", 1, {"DrawKeyBox 7 ", " 3 3 \"squares\"", " 5 3 \"X\""}}}},
     // A line given as a 2-element column is one line.
     {"OneLineFromAColumn", "declare vector ab(2)\ncompute ab = ||0.0, 1.0||\nscatter(lines=ab) 1\n# x z\n",
      {{"DrawHairLine", 1, {"DrawHairLine "}}}},
