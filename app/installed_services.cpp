@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/equation_services.h"
+#include "app/headless_graph_windows.h"
 #include "app/outside_command_instruction.h"
 #include "interpreter/blocks/compiled_runner.h"
 #include "interpreter/builtins/builtin_dispatch.h"
@@ -24,6 +25,7 @@
 #include "datafiles/reader_factory.h"
 #include "instructions/data/data_handlers.h"
 #include "instructions/data/dedit_instructions.h"
+#include "instructions/graphs/graph_handlers.h"
 #include "language/language_reset.h"
 #include "instructions/regression/hypotheses/hypothesis_instructions.h"
 #include "instructions/regression/linear/linreg_instruction.h"
@@ -112,6 +114,8 @@ void InstallServices() {
   timeseries::InstallBoxJenkHandler();
   regression::InstallProgrammingHandlers();
   InstallOutsideCommandInstruction();
+  graphinstr::InstallGraphHandlers();
+  InstallHeadlessGraphWindows();
   InstallEquationServices();
   datafiles::RegisterDataReader(datafiles::kFormatFRED, &services::MakeFREDReader);
   interp::InstallInterpreterSizeQueries();

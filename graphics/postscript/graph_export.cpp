@@ -58,9 +58,12 @@ bool GraphSource::WritePostScript(std::FILE* file, bool eps, const PageRect* siz
   SetPlayer(&player);
   player.SetSource(this);
   GraphRenderer renderer(player, *this);
+  // The end of the headers clears the suppression during a play: each pass starts from it.
+  const std::uint32_t suppressed = suppression;
   bool done = true;
   for (int pass = 1; pass <= 2 && done; ++pass) {
     player.pass = pass;
+    suppression = suppressed;
     ApplyOutputColour(*this);
     done = renderer.Render() == RenderResult::kCompleted;
   }
