@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/equation_services.h"
+#include "app/headless_graph_windows.h"
 #include "app/outside_command_instruction.h"
 #include "interpreter/blocks/compiled_runner.h"
 #include "interpreter/builtins/builtin_dispatch.h"
@@ -22,6 +23,7 @@
 #include "datafiles/documents/report_table_adapter.h"
 #include "instructions/data/data_handlers.h"
 #include "instructions/data/dedit_instructions.h"
+#include "instructions/graphs/graph_handlers.h"
 #include "language/language_reset.h"
 #include "instructions/regression/hypotheses/hypothesis_instructions.h"
 #include "instructions/regression/linear/linreg_instruction.h"
@@ -109,6 +111,8 @@ void InstallServices() {
   timeseries::InstallBoxJenkHandler();
   regression::InstallProgrammingHandlers();
   InstallOutsideCommandInstruction();
+  graphinstr::InstallGraphHandlers();
+  InstallHeadlessGraphWindows();
   InstallEquationServices();
   interp::InstallInterpreterSizeQueries();
   CheckInstalledServices();
