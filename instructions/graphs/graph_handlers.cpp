@@ -1,7 +1,10 @@
 // Registers the handlers of this folder, by instruction key.
 #include "instructions/graphs/graph_handlers.h"
 
+#include "instructions/graphs/grparm_instruction.h"
+#include "instructions/graphs/grtext_instruction.h"
 #include "instructions/graphs/gsave_instruction.h"
+#include "instructions/graphs/spgraph_instruction.h"
 #include "instructions/transform/transform_handlers.h"
 #include "interpreter/instructions/dispatcher_instructions.h"
 #include "interpreter/reader/dispatcher.h"
@@ -16,6 +19,9 @@ struct HandlerRow {
 
 constexpr HandlerRow kHandlers[] = {
     {"GSA", nullptr},  // carried out by the dispatcher through its hook
+    {"SPG", &InstrSPG},
+    {"GRP", &InstrGRP},
+    {"GRT", &InstrGRT},
 };
 
 }  // namespace
