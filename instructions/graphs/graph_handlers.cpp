@@ -1,6 +1,8 @@
 // Registers the handlers of this folder, by instruction key.
 #include "instructions/graphs/graph_handlers.h"
 
+#include "instructions/graphs/gbox_instruction.h"
+#include "instructions/graphs/gcontour_instruction.h"
 #include "instructions/graphs/grparm_instruction.h"
 #include "instructions/graphs/grtext_instruction.h"
 #include "instructions/graphs/gsave_instruction.h"
@@ -22,6 +24,8 @@ constexpr HandlerRow kHandlers[] = {
     {"SPG", &InstrSPG},
     {"GRP", &InstrGRP},
     {"GRT", &InstrGRT},
+    {"GCO", &InstrGCO},
+    {"GBO", &InstrGBO},
 };
 
 }  // namespace

@@ -2,8 +2,7 @@
 // of its own; inside a page it closes the previous pane and takes the next one.
 #include "instructions/graphs/pane_opening.h"
 
-#include <algorithm>
-
+#include "graphics/builders/pane_placement.h"
 #include "graphics/font_code.h"
 #include "graphics/graph_recorder.h"
 #include "graphics/graph_windows.h"
@@ -22,29 +21,6 @@ constexpr double kTenthsPerInch = 720;
 graphics::GraphWindow*& RecordingWindow() {
   static graphics::GraphWindow* window = nullptr;
   return window;
-}
-
-// The next pane of the current level as a viewport pushed and shrunk onto it; a given
-// column and row replace the level's position, which then moves on in the fill order.
-void PlaceNextPane(graphics::GraphRecorder& r, int row, int column) {
-  double t[6] = {1, 0, 0, 0, 1, 0};
-  const int k = r.CurrentLevel();
-  if (k >= 0) {
-    graphics::PaneLevel& l = r.PaneLevels()[static_cast<std::size_t>(k)];
-    if (l.columns > 1 || l.rows > 1) {
-      if (column > 0) l.column = column;
-      if (row > 0) l.row = row;
-      l.column = std::clamp(l.column, 1, l.columns), l.row = std::clamp(l.row, 1, l.rows);
-      t[0] = 1.0 / l.columns, t[2] = (l.column - 1.0) / l.columns, t[4] = 1.0 / l.rows, t[5] = double(l.rows - l.row) / l.rows;
-      if (l.fill_order == 2) {
-        if (++l.column > l.columns) l.column = 1, ++l.row;
-      } else if (++l.row > l.rows) {
-        l.row = 1, ++l.column;
-      }
-    }
-  }
-  r.ViewportPush();
-  r.ViewportShrink(t);
 }
 
 }  // namespace
@@ -85,7 +61,7 @@ graphics::GraphRecorder& OpenPane(const PaneRequest& q, bool page) {
     if (page) graphics::CurrentGraphPage() = window;
     r = window->recorder.get();
   }
-  PlaceNextPane(*r, static_cast<int>(q.row), static_cast<int>(q.column));
+  graphics::PlacePane(*r, static_cast<int>(q.row), static_cast<int>(q.column));
   return *r;
 }
 
