@@ -192,6 +192,16 @@ TEST_F(GraphTraces, RecordingsFollowTheRulesOfTheInstructions) {
          EXPECT_TRUE(InOrder(t, {"PlaceText 1013 0.008125 0.5 \"L\"", "PlaceText 1014 0.991875 0.5 \"R\"",
                                  "PlaceText 13 0.51625 0.5 \"E\""}));
        }},
+      {"GRTEXT at data values of the last GCONTOUR and at an entry of the last GBOX; values "
+       "outside the data range fall back to the middle",
+       "declare vect x(3) y(3)\ndeclare rect f(3,3)\newise x(i) = i-1\newise y(i) = i-1\n"
+       "ewise f(i,j) = x(i)+2*y(j)\nspgraph(hfields=2)\ngcontour(x=x,y=y,f=f)\n"
+       "grtext(x=1.0,y=0.5) \"at\"\ngrtext(x=7.0,y=9.0) \"outside\"\n"
+       "allocate 5\nset a = t\ngbox 1\n# a\ngrtext(entry=3) \"third\"\nspgraph(done)\n",
+       [](const std::vector<std::string>& t) {
+         EXPECT_TRUE(InOrder(t, {"PlaceText 11 0.5 0.25 \"at\"", "PlaceText 11 0.5 0.5 \"outside\"",
+                                 "PlaceText 11 0.41 0.5 \"third\""}));
+       }},
   };
   for (const TraceCase& c : cases) {
     SCOPED_TRACE(c.name);
