@@ -3,9 +3,11 @@
 
 #include "instructions/graphs/gbox_instruction.h"
 #include "instructions/graphs/gcontour_instruction.h"
+#include "instructions/graphs/graph_instruction.h"
 #include "instructions/graphs/grparm_instruction.h"
 #include "instructions/graphs/grtext_instruction.h"
 #include "instructions/graphs/gsave_instruction.h"
+#include "instructions/graphs/scatter_instruction.h"
 #include "instructions/graphs/spgraph_instruction.h"
 #include "instructions/transform/transform_handlers.h"
 #include "interpreter/instructions/dispatcher_instructions.h"
@@ -20,7 +22,8 @@ struct HandlerRow {
 };
 
 constexpr HandlerRow kHandlers[] = {
-    {"GSA", nullptr},  // carried out by the dispatcher through its hook
+    {"GRA", &InstrGRAPH},
+    {"SCA", &InstrSCATTER},
     {"SPG", &InstrSPG},
     {"GRP", &InstrGRP},
     {"GRT", &InstrGRT},

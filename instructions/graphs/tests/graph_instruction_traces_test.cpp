@@ -202,6 +202,21 @@ TEST_F(GraphTraces, RecordingsFollowTheRulesOfTheInstructions) {
          EXPECT_TRUE(InOrder(t, {"PlaceText 11 0.5 0.25 \"at\"", "PlaceText 11 0.5 0.5 \"outside\"",
                                  "PlaceText 11 0.41 0.5 \"third\""}));
        }},
+      {"GRTEXT at an entry of the last GRAPH and at a value of the last SCATTER",
+       "allocate 5\nset a = t\nspgraph(hfields=2)\ngraph 1\n# a\ngrtext(entry=3) \"third\"\n"
+       "scatter(vmin=0.0,vmax=10.0) 1\n# a a\ngrtext(x=2.0,y=5.0) \"mid\"\nspgraph(done)\n",
+       [](const std::vector<std::string>& t) {
+         const auto at = [&t](const std::string& text) {
+           for (const std::string& l : t)
+             if (Starts(l, "PlaceText") && l.find(text) != std::string::npos) return Numbers(l);
+           return std::vector<double>{};
+         };
+         ASSERT_EQ(at("third").size(), 3u);
+         EXPECT_NEAR(at("third")[1], 0.41, 1e-9);
+         ASSERT_EQ(at("mid").size(), 3u);
+         EXPECT_LT(at("mid")[1], 0.45);  // the value 2 lies left of the middle of 1 to 5
+         EXPECT_NEAR(at("mid")[2], 0.5, 1e-9);
+       }},
   };
   for (const TraceCase& c : cases) {
     SCOPED_TRACE(c.name);
