@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Contours of a 500 x 500 grid at 30 levels, box plots of 1,000,000 observations in 50
-groups, and a 4 x 4 page of panes of box plots of 1,000 observations, each saved to a file in a batch run of
+groups, and a 4 x 4 page of panes of line graphs of 1,000 entries, each saved to a file in a batch run of
 its own, beside matplotlib (contour, boxplot, subplots) and R (contour, boxplot,
 par(mfrow)) saving the same format in the same run. Each figure is the best of three whole
 runs (process start and making the data included); the ratio is ours over the fastest peer,
@@ -39,7 +39,7 @@ set s = %%ran(1.0)
 gsave(format=%s) "panes*.%s"
 spgraph(vfields=4,hfields=4,header="Panes")
 do i=1,16
-  gbox 1
+  graph 1
   # s
 end do i
 spgraph(done)
@@ -65,7 +65,7 @@ fig.savefig("m." + FORMAT)
 import numpy as np, matplotlib; matplotlib.use("Agg"); import matplotlib.pyplot as plt
 s = np.random.default_rng(20261228).normal(size=1000)
 fig, axes = plt.subplots(4, 4)
-for ax in axes.flat: ax.boxplot(s)
+for ax in axes.flat: ax.plot(np.arange(1, 1001), s)
 fig.suptitle("Panes"); fig.savefig("m." + FORMAT)
 """,
 }
@@ -81,7 +81,7 @@ DEVICE; boxplot(y ~ g, main = "Boxes"); invisible(dev.off())
 """,
     "panes": """
 set.seed(20261228); s <- rnorm(1000)
-DEVICE; par(mfrow = c(4, 4)); for (i in 1:16) boxplot(s); invisible(dev.off())
+DEVICE; par(mfrow = c(4, 4)); for (i in 1:16) plot(1:1000, s, type = "l"); invisible(dev.off())
 """,
 }
 
