@@ -3,31 +3,30 @@
 #include "instructions/graphs/gbox_instruction.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstring>
+#include <bit>
 #include <string>
 #include <vector>
 
 #include "graphics/builders/axis_scale.h"
-#include "instructions/graphs/axis_options.h"
 #include "graphics/builders/box_plot.h"
-#include "graphics/builders/pane_levels.h"
+#include "graphics/builders/pane_placement.h"
 #include "graphics/builders/value_lines.h"
 #include "graphics/graph_recorder.h"
 #include "instructions/graphs/box_groups.h"
-#include "instructions/graphs/graph_option_arrays.h"
-#include "instructions/graphs/graph_series_range.h"
+#include "instructions/graphs/graph_arrays.h"
+#include "instructions/graphs/graph_page.h"
+#include "instructions/graphs/graph_series.h"
 #include "instructions/graphs/last_graph.h"
 #include "instructions/graphs/pane_opening.h"
 #include "instructions/transform/compiled_formula.h"
+#include "instructions/transform/default_range.h"
 #include "instructions/transform/handler_arguments.h"
+#include "instructions/transform/series/series_access.h"
 #include "interpreter/blocks/supplementary_cards.h"
-#include "interpreter/reader/option_values.h"
-#include "language/matrix.h"
+#include "interpreter/expression/expr_code.h"
+#include "interpreter/expression/opcodes.h"
 #include "language/predefined_types.h"
 #include "language/sample.h"
-#include "language/series.h"
-#include "runtime/errors/error_report.h"
 
 namespace quob::graphinstr {
 namespace {
@@ -40,22 +39,34 @@ enum Option {
 constexpr std::int64_t kRangeItems = 44;  // a start and an end on the card
 
 // The series of the cards, each fitted to its range with its storage covering it.
-std::vector<GraphSeriesRange> ReadBoxCards(std::int64_t count) {
+std::vector<BoxSeries> ReadBoxCards(std::int64_t count, std::int64_t* first, std::int64_t* last) {
   const std::vector<std::int64_t> types = {language::kTypeSeriesReal, kRangeItems, language::kTypeInteger};
-  std::vector<GraphSeriesRange> out;
+  std::vector<BoxSeries> out;
   for (std::int64_t i = 0; i < count; ++i) {
     const std::vector<interp::CardItem> card = interp::NextSupplementaryCard(i, types);
     auto entry = [&](std::size_t k) {
       return k < card.size() && card[k].type != 0 && card[k].value != nullptr
-                 ? *static_cast<const std::int64_t*>(card[k].value) : kEntryNotGiven;
+                 ? *static_cast<const std::int64_t*>(card[k].value) : transform::kNotGiven;
     };
     auto* series = card.empty() || card[0].type == 0 ? nullptr : static_cast<language::SERIES*>(card[0].value);
-    out.push_back(FitGraphSeries(series, entry(1), entry(2)));
+    std::int64_t start = entry(1), end = entry(2);
+    FitGraphSeries(series, &start, &end);
+    const graphics::GraphSeriesItem item = SeriesItem(series, start, end);
+    out.push_back({item.data, item.first, item.last, SeriesLabel(series)});
+    Unite(first, last, item.first, item.last);
   }
   return out;
 }
 
-// The grouping values by entry of the range, with entries where they are missing left out.
+// True for a formula that is the constant 0 (one literal, then the end of the code).
+bool IsConstantZero(const transform::CompiledFormula& formula) {
+  const std::int64_t* c = formula.Code();
+  if (c == nullptr || c[interp::kHeaderEnd] != interp::kHeaderWords + 2) return false;
+  const std::int64_t op = c[interp::kHeaderWords], v = c[interp::kHeaderWords + 1];
+  return (op == interp::kOpPushInteger && v == 0) || (op == interp::kOpPushReal && std::bit_cast<double>(v) == 0.0);
+}
+
+// The grouping values by entry of the range; entries where they are missing leave the sample.
 const double* GroupValues(language::ESample& sample) {
   const transform::CompiledFormula formula = transform::OptionFormula(kGRO);
   if (!formula.Given() || IsConstantZero(formula)) return nullptr;
@@ -65,38 +76,44 @@ const double* GroupValues(language::ESample& sample) {
 }  // namespace
 
 void InstrGBO() {
-  const std::int64_t count = transform::ParameterGiven(1) ? std::max<std::int64_t>(transform::EntryParameter(1), 1) : 1;
-  std::vector<GraphSeriesRange> cards = ReadBoxCards(count);
-  const transform::CompiledFormula smpl = transform::OptionFormula(kSMP);
-  language::ESample sample = GraphRangeOf(cards, smpl);
+  const std::int64_t count = std::max<std::int64_t>(
+      transform::EntryParameter(1) != transform::kNotGiven ? transform::EntryParameter(1) : 1, 1);
+  std::int64_t first = transform::kNotGiven, last = transform::kNotGiven;
+  const std::vector<BoxSeries> series = ReadBoxCards(count, &first, &last);
+  language::ESample sample = CompleteGraphRange(first, last, transform::OptionFormula(kSMP));
   const double* groups = GroupValues(sample);
+  bool given = false;
+  const std::vector<std::string> labels = TextArrayOption(kLAB, &given);
+  const std::vector<double> grid = RealArrayOption(kVGR, &given);
+  const BoxSet set = CollectBoxes(series, {sample.start, sample.end, transform::MaskFromStart(sample), groups}, labels);
 
-  std::vector<BoxSeries> series;
-  for (const GraphSeriesRange& c : cards) series.push_back({c.values, c.first, c.last, c.name});
-  std::vector<std::string> labels;
-  if (interp::OptionGiven(kLAB)) labels = StringArrayValues(static_cast<language::MATRIX*>(interp::OptionObject(kLAB)));
-  const BoxSample box_sample{sample.start, sample.end, MaskFrom(sample), groups};
-  const BoxSet set = CollectBoxes(series, box_sample, labels);
-  const std::vector<double> grid = OptionalRealArray(kVGR);
-
-  const PaneRequest pane = ReadPaneRequest(kWIN, kHEA, kFOO, kHEI, kWID, kCOL, kROW, 2);
-  graphics::GraphRecorder& r = OpenGraphOrPane(pane);
-  RecordHeaders(r, interp::OptionText(kHEA), interp::OptionText(kSUB), interp::OptionText(kFOO));
+  const char* header = interp::OptionText(kHEA);
+  const GraphTarget target = BeginGraphRecording(GraphTitle(interp::OptionText(kWIN), header, interp::OptionText(kFOO)),
+                                                 GraphSizeOptions(kWID, kHEI));
+  graphics::GraphRecorder& r = *target.recorder;
+  const PanePosition pane = PanePositionOf(2, kCOL, kROW);
+  graphics::PlacePane(r, static_cast<int>(pane.row), static_cast<int>(pane.column));
+  r.ViewportShrink(kPlotMargins);
+  RecordHeaders(r, header, interp::OptionText(kSUB), interp::OptionText(kFOO));
   if (interp::OptionText(kHLA) != nullptr) r.HLabel(interp::OptionText(kHLA));
-  if (interp::OptionText(kVLA) != nullptr)
-    r.VLabels(interp::OptionText(kVLA), nullptr, graphics::SCALEPOSITION(static_cast<std::int32_t>(interp::OptionInteger(kSCA))));
+  const auto position = static_cast<std::int32_t>(interp::OptionInteger(kSCA));
+  if (interp::OptionText(kVLA) != nullptr) r.VLabels(interp::OptionText(kVLA), nullptr, graphics::SCALEPOSITION(position));
 
   double low = set.minimum, high = set.maximum;
-  if (interp::OptionGiven(kMAX) && std::isfinite(interp::OptionReal(kMAX))) high = interp::OptionReal(kMAX);
-  if (interp::OptionGiven(kMIN) && std::isfinite(interp::OptionReal(kMIN))) low = interp::OptionReal(kMIN);
-  AxisOptions options;
-  ReadAxisOptions(options, kVTI, 9, kPIC, kLOG);
-  graphics::AxisSpec& axis = options.spec;
+  RealOptionValue(kMAX, &high);
+  RealOptionValue(kMIN, &low);
+  const TickOption ticks = TickOptionOf(kVTI, 9);
+  graphics::AxisSpec axis;
+  axis.most = ticks.most;
+  axis.ticks = ticks.values.empty() ? nullptr : ticks.values.data();
+  axis.tick_count = static_cast<int>(ticks.values.size());
+  double base = 0;
+  axis.log_base = RealOptionValue(kLOG, &base) && base > 1 ? base : 0;
+  if (interp::OptionText(kPIC) != nullptr) axis.mask = interp::OptionText(kPIC);
   axis.tick_style = interp::OptionSwitch(kEXT) ? 3 : 1;
-  axis.position = static_cast<std::int32_t>(interp::OptionInteger(kSCA));
-  axis.scale_type = 0;
+  axis.position = position;
   axis.zero_line = interp::OptionSwitch(kAXI);
-  graphics::RecordAxisInit(r, axis, &low, &high, graphics::PaneLevelEqualScales(r));
+  graphics::RecordAxisInit(r, axis, &low, &high, PaneWantsEqualScales(r));
   axis.mapping.Init(0, 1, low, high, axis.log_base > 1 ? 1 : 0);
 
   const int boxes = static_cast<int>(set.boxes.size());
@@ -113,10 +130,8 @@ void InstrGBO() {
     graphics::RecordBoxPlot(r, sorted.data(), static_cast<std::int64_t>(sorted.size()), graphics::BoxSpan(i, boxes),
                             axis.mapping);
   }
-  LastGraph& last = LastGraphState();
-  last.kind = LastGraphKind::kEntries, last.first = sample.start, last.last = sample.end;
-  last.vertical = axis.mapping;
-  FinishGraph();
+  LastGraphState() = {LastGraphKind::kEntries, sample.start, sample.end, {}, axis.mapping};
+  FinishGraphRecording(target);
 }
 
 }  // namespace quob::graphinstr

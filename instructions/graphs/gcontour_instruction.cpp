@@ -9,12 +9,14 @@
 
 #include "graphics/builders/axis_scale.h"
 #include "graphics/builders/contour_lines.h"
+#include "graphics/builders/pane_placement.h"
 #include "graphics/builders/value_lines.h"
 #include "graphics/graph_recorder.h"
-#include "instructions/graphs/axis_options.h"
-#include "instructions/graphs/graph_option_arrays.h"
+#include "instructions/graphs/graph_arrays.h"
+#include "instructions/graphs/graph_page.h"
 #include "instructions/graphs/last_graph.h"
 #include "instructions/graphs/pane_opening.h"
+#include "instructions/transform/handler_arguments.h"
 #include "interpreter/reader/option_values.h"
 #include "language/matrix.h"
 #include "runtime/errors/error_report.h"
@@ -39,42 +41,56 @@ language::MATRIX* RequiredArray(int option) {
 
 bool Has(std::int64_t axes, Axes which) { return axes == which || axes == kBoth; }
 
+// The tick option, the picture mask and the logarithm base of one scale; ticks keeps the
+// tick values the scale points to.
+void ReadScale(graphics::AxisSpec& axis, std::vector<double>& ticks, int ticks_option, int default_most,
+               int picture_option, int log_option) {
+  const TickOption t = TickOptionOf(ticks_option, default_most);
+  ticks = t.values;
+  axis.most = t.most;
+  axis.ticks = ticks.empty() ? nullptr : ticks.data();
+  axis.tick_count = static_cast<int>(ticks.size());
+  if (interp::OptionText(picture_option) != nullptr) axis.mask = interp::OptionText(picture_option);
+  double base = 0;
+  axis.log_base = RealOptionValue(log_option, &base) && base > 1 ? base : 0;
+}
+
 }  // namespace
 
 void InstrGCO() {
-  language::MATRIX* xa = RequiredArray(kX);
-  language::MATRIX* ya = RequiredArray(kY);
-  const std::vector<double> x = RealArrayValues(xa), y = RealArrayValues(ya);
+  RequiredArray(kX);
+  RequiredArray(kY);
+  bool given = false;
+  const std::vector<double> x = RealArrayOption(kX, &given), y = RealArrayOption(kY, &given);
   language::MATRIX* fa = RequiredArray(kF);
   const auto* f = static_cast<const double*>(language::MATRIX::DataAtLeast(fa, 0));
   const auto nx = static_cast<std::int64_t>(x.size()), ny = static_cast<std::int64_t>(y.size());
   if (fa->Rows() != nx || fa->Cols() != ny)
     runtime::ReportError(kErrShape, static_cast<long>(nx), static_cast<long>(ny), static_cast<long>(fa->Rows()),
                          static_cast<long>(fa->Cols()));
-  const std::vector<std::array<double, 2>> hshade = ReadPairRows(kHSH, "HSHADE"), vshade = ReadPairRows(kVSH, "VSHADE");
-  const std::vector<std::array<double, 2>> lines = ReadPairRows(kLIN, "LINES", true);
-  const std::vector<double> hgrid = OptionalRealArray(kHGR), vgrid = OptionalRealArray(kVGR);
-  std::vector<std::string> xlabels;
-  if (interp::OptionGiven(kXLA)) xlabels = StringArrayValues(static_cast<language::MATRIX*>(interp::OptionObject(kXLA)));
+  const std::vector<std::array<double, 2>> hshade = PairRowsOption(kHSH, "HSHADE", false, &given);
+  const std::vector<std::array<double, 2>> vshade = PairRowsOption(kVSH, "VSHADE", false, &given);
+  const std::vector<std::array<double, 2>> lines = PairRowsOption(kLIN, "LINES", true, &given);
+  const std::vector<double> hgrid = RealArrayOption(kHGR, &given), vgrid = RealArrayOption(kVGR, &given);
+  const std::vector<std::string> xlabels = TextArrayOption(kXLA, &given);
 
   const graphics::ContourGrid grid{x.data(), y.data(), nx, ny, f, 1, fa->Rows()};
   std::vector<double> levels;
-  if (interp::OptionGiven(kCON)) {
-    levels = RealArrayValues(static_cast<language::MATRIX*>(interp::OptionObject(kCON)));
+  if (transform::OptionSet(kCON)) {
+    levels = RealArrayOption(kCON, &given);
     std::sort(levels.begin(), levels.end());
   } else {
     levels = graphics::EvenContourLevels(grid, interp::OptionInteger(kNUM));
   }
 
   const std::int64_t axes = interp::OptionInteger(kAXI), ext = interp::OptionInteger(kEXT);
-  AxisOptions vertical_options, horizontal_options;
-  ReadAxisOptions(vertical_options, kVTI, 9, kVPI, kVLO);
-  graphics::AxisSpec& vertical = vertical_options.spec;
+  graphics::AxisSpec vertical, horizontal;
+  std::vector<double> vticks, hticks;
+  ReadScale(vertical, vticks, kVTI, 9, kVPI, kVLO);
   vertical.tick_style = Has(ext, kHorizontal) ? 3 : 1;
   vertical.position = static_cast<std::int32_t>(interp::OptionInteger(kVSC));
   vertical.zero_line = Has(axes, kHorizontal);
-  ReadAxisOptions(horizontal_options, kHTI, 7, kHPI, kHLO);
-  graphics::AxisSpec& horizontal = horizontal_options.spec;
+  ReadScale(horizontal, hticks, kHTI, 7, kHPI, kHLO);
   horizontal.tick_style = Has(ext, kVertical) ? 3 : 1;
   horizontal.position = static_cast<std::int32_t>(interp::OptionInteger(kHSC));
   horizontal.scale_type = 1;
@@ -82,9 +98,14 @@ void InstrGCO() {
   double xmin = nx > 0 ? x.front() : 0, xmax = nx > 0 ? x.back() : 0;
   double ymin = ny > 0 ? y.front() : 0, ymax = ny > 0 ? y.back() : 0;
 
-  const PaneRequest pane = ReadPaneRequest(kWIN, kHEA, kFOO, kHEI, kWID, kCOL, kROW, 1);
-  graphics::GraphRecorder& r = OpenGraphOrPane(pane);
-  RecordHeaders(r, interp::OptionText(kHEA), interp::OptionText(kSUB), interp::OptionText(kFOO));
+  const char* header = interp::OptionText(kHEA);
+  const GraphTarget target = BeginGraphRecording(GraphTitle(interp::OptionText(kWIN), header, interp::OptionText(kFOO)),
+                                                 GraphSizeOptions(kWID, kHEI));
+  graphics::GraphRecorder& r = *target.recorder;
+  const PanePosition pane = PanePositionOf(1, kCOL, kROW);
+  graphics::PlacePane(r, static_cast<int>(pane.row), static_cast<int>(pane.column));
+  r.ViewportShrink(kPlotMargins);
+  RecordHeaders(r, header, interp::OptionText(kSUB), interp::OptionText(kFOO));
   if (interp::OptionText(kHLA) != nullptr) r.HLabel(interp::OptionText(kHLA));
   if (interp::OptionText(kVLA) != nullptr) r.VLabels(interp::OptionText(kVLA), nullptr, graphics::SCALEPOSITION(1));
   graphics::RecordAxisInit(r, vertical, &ymin, &ymax, false);
@@ -107,10 +128,8 @@ void InstrGCO() {
   graphics::RecordLines(r, lines, horizontal.mapping, vertical.mapping);
   graphics::RecordContours(r, grid, levels, horizontal.mapping, vertical.mapping);
 
-  LastGraph& last = LastGraphState();
-  last.kind = LastGraphKind::kValues;
-  last.horizontal = horizontal.mapping, last.vertical = vertical.mapping;
-  FinishGraph();
+  LastGraphState() = {LastGraphKind::kValues, 1, 0, horizontal.mapping, vertical.mapping};
+  FinishGraphRecording(target);
 }
 
 }  // namespace quob::graphinstr

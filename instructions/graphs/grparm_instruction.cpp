@@ -10,7 +10,7 @@
 #include "graphics/font_code.h"
 #include "graphics/month_labels.h"
 #include "graphics/style_definition.h"
-#include "instructions/graphs/graph_option_arrays.h"
+#include "instructions/graphs/graph_arrays.h"
 #include "instructions/graphs/graph_text_kinds.h"
 #include "interpreter/reader/interpreter_state.h"
 #include "interpreter/reader/option_values.h"
@@ -36,7 +36,8 @@ using graphics::GraphSettings;
 
 void ReplaceAllSettings() {
   auto* array = static_cast<language::MATRIX*>(interp::OptionObject(kREC));
-  const std::vector<std::int64_t> v = IntegerArrayValues(array);
+  bool given = false;
+  const std::vector<std::int32_t> v = IntegerArrayOption(kREC, &given);
   const std::int64_t rows = array->Rows(), cols = std::max<std::int64_t>(array->Cols(), 1);
   if (v.size() != runtime::kGraphParameterCount || (rows != 1 && cols != 1))
     runtime::ReportError(kErrShape, 16L, 1L, static_cast<long>(rows), static_cast<long>(cols));
@@ -98,7 +99,8 @@ void SetNamedFonts() {
 
 void ReplaceMonthList(int option, graphics::MonthForm form) {
   if (!interp::OptionGiven(option)) return;
-  const std::vector<std::string> labels = StringArrayValues(static_cast<language::MATRIX*>(interp::OptionObject(option)));
+  bool given = false;
+  const std::vector<std::string> labels = TextArrayOption(option, &given);
   if (labels.size() != 12) {
     runtime::ReportWarning(kErrShape, 12L, 1L, static_cast<long>(labels.size()), 1L);
     return;

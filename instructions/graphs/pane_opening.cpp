@@ -1,44 +1,27 @@
-// Graph windows and panes through the graph service: a graph outside a page gets a window
-// of its own; inside a page it closes the previous pane and takes the next one.
+// Pages of panes through the graph window service: the outermost level opens the window
+// that stays the current page until its last level is done.
 #include "instructions/graphs/pane_opening.h"
 
 #include "graphics/builders/pane_placement.h"
-#include "graphics/font_code.h"
 #include "graphics/graph_recorder.h"
 #include "graphics/graph_windows.h"
+#include "instructions/graphs/graph_page.h"
 #include "instructions/transform/default_range.h"
 #include "instructions/transform/handler_arguments.h"
-#include "interpreter/reader/option_values.h"
 #include "runtime/errors/error_report.h"
 
 namespace quob::graphinstr {
 namespace {
 
 constexpr int kWarnNotOpened = 1803;
-constexpr double kTenthsPerInch = 720;
-
-// The window of the graph being recorded (a page's window while a page is open).
-graphics::GraphWindow*& RecordingWindow() {
-  static graphics::GraphWindow* window = nullptr;
-  return window;
-}
 
 }  // namespace
 
-PaneRequest ReadPaneRequest(int win, int hea, int foo, int hei, int wid, int col, int row, int first_parameter) {
-  PaneRequest p;
-  for (const int k : {win, hea, foo}) {
-    if (interp::OptionText(k) != nullptr) {
-      p.title = interp::OptionText(k);
-      break;
-    }
-  }
-  const auto& s = graphics::GraphSettings();
-  p.width = interp::OptionGiven(wid) ? interp::OptionReal(wid) : static_cast<double>(s[graphics::kGraphWidth]) / kTenthsPerInch;
-  p.height = interp::OptionGiven(hei) ? interp::OptionReal(hei) : static_cast<double>(s[graphics::kGraphHeight]) / kTenthsPerInch;
+PanePosition PanePositionOf(int first_parameter, int column_option, int row_option) {
+  PanePosition p;
   const std::int64_t c = transform::EntryParameter(first_parameter), r = transform::EntryParameter(first_parameter + 1);
-  p.column = transform::ParameterGiven(first_parameter) && c != transform::kNotGiven ? c : interp::OptionInteger(col);
-  p.row = transform::ParameterGiven(first_parameter + 1) && r != transform::kNotGiven ? r : interp::OptionInteger(row);
+  p.column = c != transform::kNotGiven ? c : transform::OptionInteger(column_option);
+  p.row = r != transform::kNotGiven ? r : transform::OptionInteger(row_option);
   return p;
 }
 
@@ -47,45 +30,16 @@ graphics::GraphRecorder* CurrentPageRecorder() {
   return page != nullptr ? page->recorder.get() : nullptr;
 }
 
-namespace {
-
-graphics::GraphRecorder& OpenPane(const PaneRequest& q, bool page) {
-  graphics::GraphRecorder* r = CurrentPageRecorder();
-  if (r != nullptr) {
-    r->ViewportPop();
-  } else {
-    graphics::GraphWindow* window = graphics::GraphWindows().BeginGraph(
-        static_cast<int>(graphics::GraphSettings()[graphics::kPortrait]), q.title.empty() ? nullptr : q.title.c_str(),
-        q.width, q.height);
-    RecordingWindow() = window;
-    if (page) graphics::CurrentGraphPage() = window;
-    r = window->recorder.get();
-  }
-  graphics::PlacePane(*r, static_cast<int>(q.row), static_cast<int>(q.column));
-  return *r;
-}
-
-}  // namespace
-
-graphics::GraphRecorder& OpenPageLevel(const PaneRequest& q) { return OpenPane(q, true); }
-
-graphics::GraphRecorder& OpenGraphOrPane(const PaneRequest& q) {
-  graphics::GraphRecorder& r = OpenPane(q, false);
-  r.ViewportShrink(kPlotMargins);
-  return r;
-}
-
-void FinishGraph() {
-  if (graphics::CurrentGraphPage() != nullptr || RecordingWindow() == nullptr) return;
-  graphics::GraphWindow* window = RecordingWindow();
-  RecordingWindow() = nullptr;
-  graphics::GraphWindows().EndGraph(window);
+graphics::GraphRecorder& OpenPageLevel(const char* title, double width, double height, PanePosition pane) {
+  const GraphTarget target = BeginGraphRecording(title, {width, height});
+  graphics::CurrentGraphPage() = target.window;
+  graphics::PlacePane(*target.recorder, static_cast<int>(pane.row), static_cast<int>(pane.column));
+  return *target.recorder;
 }
 
 void FinishPage() {
   graphics::GraphWindow* page = graphics::CurrentGraphPage();
   graphics::CurrentGraphPage() = nullptr;
-  RecordingWindow() = nullptr;
   if (page != nullptr) graphics::GraphWindows().EndGraph(page);
 }
 

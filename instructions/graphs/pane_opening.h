@@ -1,8 +1,7 @@
-// Where a graph instruction records: a new graph window, or the next pane of the open page;
-// and how it finishes.
+// The open page of panes: its recorder, the opening of a level's pane, and its end; the
+// pieces that SPGRAPH and the graphs in its panes share.
 #pragma once
 #include <cstdint>
-#include <string>
 
 #include "graphics/graph_enums.h"
 
@@ -15,28 +14,19 @@ namespace quob::graphinstr {
 //! The plot margins inside a pane: x' = 0.95 x + 0.025, y' = 0.9 y + 0.05.
 inline constexpr double kPlotMargins[6] = {0.95, 0, 0.025, 0, 0.9, 0.05};
 
-struct PaneRequest {
-  std::string title;  //!< empty: the window service numbers the graph
-  double width = 0, height = 0;  //!< inches
+//! The pane asked for: parameters first and first + 1, else the column and row options.
+struct PanePosition {
   std::int64_t column = 0, row = 0;
 };
-
-//! The title (WIN, else HEA, else FOO), size (HEI and WID, else the default size) and pane
-//! (parameters first and first + 1, else COL and ROW) of the current instruction.
-PaneRequest ReadPaneRequest(int win, int hea, int foo, int hei, int wid, int col, int row, int first_parameter);
+PanePosition PanePositionOf(int first_parameter, int column_option, int row_option);
 
 //! The recorder of the open page, or null between graphs.
 graphics::GraphRecorder* CurrentPageRecorder();
 
-//! Outside a page a new graph window; inside one the page's recorder, its previous pane
-//! closed. Then the pane is placed.
-graphics::GraphRecorder& OpenPageLevel(const PaneRequest& request);
+//! A level's pane: inside a page the page's recorder with its previous pane closed, else a
+//! new window that becomes the page; then the pane is placed.
+graphics::GraphRecorder& OpenPageLevel(const char* title, double width, double height, PanePosition pane);
 
-//! OpenPageLevel and the plot margins.
-graphics::GraphRecorder& OpenGraphOrPane(const PaneRequest& request);
-
-//! Ends the graph unless it is a pane of an open page.
-void FinishGraph();
 //! Ends the open page's graph and closes the page.
 void FinishPage();
 

@@ -9,12 +9,12 @@
 
 #include "graphics/builders/pane_levels.h"
 #include "graphics/graph_recorder.h"
-#include "graphics/qgf_picture.h"
-#include "instructions/graphs/graph_option_arrays.h"
+#include "instructions/graphs/graph_arrays.h"
+#include "instructions/graphs/graph_page.h"
 #include "instructions/graphs/pane_opening.h"
 #include "interpreter/reader/option_values.h"
-#include "language/matrix.h"
 #include "runtime/errors/error_report.h"
+#include "runtime/file_utils.h"
 #include "runtime/text/formatter.h"
 
 namespace quob::graphinstr {
@@ -37,19 +37,17 @@ void CloseLevel() {
 }
 
 std::vector<std::string> Strings(int option) {
-  if (!interp::OptionGiven(option)) return {};
-  return StringArrayValues(static_cast<language::MATRIX*>(interp::OptionObject(option)));
+  bool given = false;
+  return TextArrayOption(option, &given);
 }
 
 // The page key outside the panes.
 void RecordPageKey(graphics::GraphRecorder& r, const std::vector<std::string>& labels) {
   std::vector<const char*> texts;
   for (const std::string& s : labels) texts.push_back(s.c_str());
+  bool given = false;
   std::vector<int> symbols;
-  if (interp::OptionGiven(kSYM)) {
-    for (const std::int64_t v : IntegerArrayValues(static_cast<language::MATRIX*>(interp::OptionObject(kSYM))))
-      symbols.push_back(static_cast<int>(v));
-  }
+  for (const std::int32_t v : IntegerArrayOption(kSYM, &given)) symbols.push_back(v);
   for (std::size_t k = symbols.size(); k < labels.size(); ++k) symbols.push_back(static_cast<int>(k + 1));
   const double height = interp::OptionReal(kKHE), width = interp::OptionReal(kKWI);
   const auto rep = KeyRepOfStyle(static_cast<int>(interp::OptionInteger(kSTY)));
@@ -61,7 +59,7 @@ void RecordPageKey(graphics::GraphRecorder& r, const std::vector<std::string>& l
 
 // A graph file named for the pane: its header is read, and the pane stays empty.
 void NamedGraphFile(const char* name) {
-  std::FILE* file = std::fopen(name, "rb");
+  std::FILE* file = runtime::OpenFile(name, runtime::kOpenBinary);
   if (file == nullptr) {
     ReportFileNotOpened(name);
     return;
@@ -86,9 +84,10 @@ void InstrSPG() {
   const std::vector<std::string> xlabels = Strings(kXLA), ylabels = Strings(kYLA);
   if (interp::OptionSwitch(kTWO)) runtime::FormatOutput("%s", "*****USE GRAPH(OVERLAY=... TO MAKE TWO SCALE *****\n");
 
-  const PaneRequest pane = ReadPaneRequest(kWIN, kHEA, kFOO, kHEI, kWID, kCOL, kROW, 1);
+  const GraphSize size = GraphSizeOptions(kWID, kHEI);
   const bool outermost = page == nullptr || page->CurrentLevel() < 0;
-  graphics::GraphRecorder& r = OpenPageLevel(pane);
+  graphics::GraphRecorder& r = OpenPageLevel(GraphTitle(interp::OptionText(kWIN), interp::OptionText(kHEA), interp::OptionText(kFOO)),
+                                             size.width, size.height, PanePositionOf(1, kCOL, kROW));
   if (outermost) r.ViewportShrink(kPlotMargins);
   if (interp::OptionText(kQGF) != nullptr) {
     NamedGraphFile(interp::OptionText(kQGF));
