@@ -20,8 +20,4 @@ std::array<MonthLabelList, 3>& Lists() {
 
 MonthLabelList& MonthLabels(MonthForm form) { return Lists()[static_cast<std::size_t>(form)]; }
 
-void ResetMonthLabels() {
-  for (std::size_t k = 0; k < 3; ++k) Lists()[k] = kDefaults[k];
-}
-
 }  // namespace quob::graphics

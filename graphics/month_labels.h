@@ -10,9 +10,7 @@ enum class MonthForm : int { kLong = 0, kShort = 1, kLetter = 2 };
 
 using MonthLabelList = std::array<std::string, 12>;
 
-//! The current list of a form (the defaults until replaced).
+//! The current list of a form (the defaults until replaced; replacements last for the process).
 MonthLabelList& MonthLabels(MonthForm form);
-//! Back to the default lists (interpreter reset, tests).
-void ResetMonthLabels();
 
 }  // namespace quob::graphics

@@ -26,9 +26,4 @@ bool PopPaneLevel(GraphRecorder& r) {
   return true;
 }
 
-bool PaneLevelEqualScales(GraphRecorder& r) {
-  const int k = r.CurrentLevel();
-  return k >= 0 && r.PaneLevels()[static_cast<std::size_t>(k)].equal_scales;
-}
-
 }  // namespace quob::graphics

@@ -17,7 +17,4 @@ void PushPaneLevel(GraphRecorder& r, int columns, int rows, bool equal_scales, i
 //! Drops the current level; false when there is none.
 bool PopPaneLevel(GraphRecorder& r);
 
-//! The equal-scales flag of the current level (false outside a page).
-bool PaneLevelEqualScales(GraphRecorder& r);
-
 }  // namespace quob::graphics

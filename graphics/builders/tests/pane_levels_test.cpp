@@ -10,11 +10,10 @@ namespace {
 TEST(PaneLevels, FourFitAndAFifthIsRefusedUntouched) {
   QGFGraph g;
   g.BeginGraph(0, 0);
-  EXPECT_FALSE(PaneLevelEqualScales(g));
   for (int k = 0; k < 4; ++k) PushPaneLevel(g, k == 1 ? 0 : 2, 3, k == 3, 2);
   EXPECT_EQ(g.CurrentLevel(), 3);
   EXPECT_EQ(g.PaneLevels()[1].columns, 1);  // at least one column
-  EXPECT_TRUE(PaneLevelEqualScales(g));
+  EXPECT_TRUE(g.PaneLevels()[3].equal_scales);
   const std::size_t size = g.Size();
   bool refused = false;
   try {
