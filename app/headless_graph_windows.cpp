@@ -54,12 +54,14 @@ graphics::GraphWindow* HeadlessGraphWindows::BeginGraph(int orientation, const c
 
 graphics::GraphRecorder* HeadlessGraphWindows::CreateGraphRecorder(graphics::GraphWindow* window, double width,
                                                                    double height) {
-  // The recording form follows the graph file setting; an auto-save in the other graph file
-  // form is recorded in that form, so that the saved file is the format asked for.
+  // The recording form follows the graph file setting while graphs are only kept. With an
+  // auto-save, the recording is what the saved file needs: the zipped JSON form for that
+  // format, else the binary form, which records a graph of many points far faster than the
+  // JSON document and plays to the same drawing.
   int code = runtime::Settings().qgf_format == graphics::kBinaryGraphCode ? graphics::kBinaryGraphCode
                                                                           : graphics::kZippedGraphCode;
   const int save = datainstr::Environment().graph_save_format;
-  if (save == graphics::kBinaryGraphCode || save == graphics::kZippedGraphCode) code = save;
+  if (save != 0) code = save == graphics::kZippedGraphCode ? graphics::kZippedGraphCode : graphics::kBinaryGraphCode;
   if (code == graphics::kZippedGraphCode) window->recorder = std::make_unique<graphics::JSONGraph>();
   else window->recorder = std::make_unique<graphics::QGFGraph>();
   window->format_code = code;

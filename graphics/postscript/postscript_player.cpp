@@ -3,6 +3,7 @@
 #include "graphics/postscript/postscript_player.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 #include <cmath>
 #include <cstdarg>
@@ -99,8 +100,20 @@ void PostScript::Track() {
 
 void PostScript::Point(double x, double y, const char* op) {
   Track();
+  if (pass == 1) return;
   const DevicePoint p = ToDevice(x, y);
-  Out("%.2lf %.2lf %s", p.x * scale_, p.y * scale_, op);
+  // The "%.2lf %.2lf op" of every point, without a printf per point: to_chars rounds the
+  // same way, and a graph of a million points spends most of its export here.
+  char text[128];
+  char* end = text + sizeof text - 1;
+  char* at = std::to_chars(text, end, p.x * scale_, std::chars_format::fixed, 2).ptr;
+  *at++ = ' ';
+  at = std::to_chars(at, end, p.y * scale_, std::chars_format::fixed, 2).ptr;
+  *at++ = ' ';
+  const std::size_t n = std::min(std::strlen(op), static_cast<std::size_t>(end - at));
+  std::memcpy(at, op, n);
+  at[n] = '\0';
+  Emit(text);
 }
 
 void PostScript::Stroke() {
@@ -243,7 +256,18 @@ void PostScript::SetHeaviness(int heavy) {
 }
 
 void PostScript::SymbolAt(double x, double y) {
-  Out("%2d %.2f ", Rotation() != 0 ? 90 : 0, symbol_points_);
+  if (pass != 1) {
+    // "%2d %.2f " of the rotation and the symbol size, as Point writes its numbers.
+    char text[64] = {' ', ' '};
+    const int rotation = Rotation() != 0 ? 90 : 0;
+    char* at = rotation == 0 ? text + 1 : text;
+    at = std::to_chars(at, text + sizeof text - 2, rotation).ptr;
+    *at++ = ' ';
+    at = std::to_chars(at, text + sizeof text - 2, symbol_points_, std::chars_format::fixed, 2).ptr;
+    *at++ = ' ';
+    *at = '\0';
+    Emit(text);
+  }
   Point(x, y, "SYMBOL\n");
 }
 

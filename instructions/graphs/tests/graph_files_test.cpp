@@ -10,6 +10,7 @@
 #include "graphics/qgf_picture.h"
 #include "graphics/qgf_source.h"
 #include "instructions/graphs/tests/graph_program_fixture.h"
+#include "app/graph_exporters.h"
 #include "runtime/errors/error_report.h"
 
 namespace quob::graphinstr::testing {
@@ -57,6 +58,44 @@ TEST_F(GraphProgramTest, AnUnwritableAutoSaveEndsTheProgram) {
   EXPECT_NE(r.status, 0);
   EXPECT_EQ(runtime::LastErrorNumber, 4782);
   EXPECT_EQ(r.output.find("not reached"), std::string::npos);
+}
+
+
+// A formats' painter comes in through the exporter table; without one the format is a
+// numbered error. An export that may not overwrite leaves an existing file alone.
+void WriteMark(graphics::GraphSource&, const char* path, int code) {
+  std::FILE* f = std::fopen(path, "w");
+  std::fprintf(f, "painted %d", code);
+  std::fclose(f);
+}
+
+int ErrorOf(void (*work)(const std::string&), const std::string& path) {
+  runtime::LastErrorNumber = 0;
+  try {
+    work(path);
+  } catch (int) {
+  }
+  return static_cast<int>(runtime::LastErrorNumber);
+}
+
+void ExportPng(const std::string& path) {
+  app::HeadlessGraphs().ExportGraphFile(&app::HeadlessGraphs().Window(), path.c_str(), 211, true);
+}
+void ExportKept(const std::string& path) {
+  app::HeadlessGraphs().ExportGraphFile(&app::HeadlessGraphs().Window(), path.c_str(), 214, false);
+}
+
+TEST_F(GraphProgramTest, PainterFormatsComeFromTheExporterTable) {
+  ASSERT_EQ(Run(kProgram).status, 0);
+  const std::string png = folder.File("g.png");
+  EXPECT_EQ(ErrorOf(&ExportPng, png), 4780);
+  app::SetGraphExporter(211, &WriteMark);
+  EXPECT_EQ(ErrorOf(&ExportPng, png), 0);
+  app::SetGraphExporter(211, nullptr);
+  EXPECT_EQ(folder.Read("g.png"), "painted 211");
+  folder.Write("kept.qgfz", "old");
+  EXPECT_EQ(ErrorOf(&ExportKept, folder.File("kept.qgfz")), 4781);
+  EXPECT_EQ(folder.Read("kept.qgfz"), "old");
 }
 
 }  // namespace
