@@ -27,6 +27,7 @@
 #include "interpreter/expression/opcodes.h"
 #include "language/predefined_types.h"
 #include "language/sample.h"
+#include "runtime/errors/error_report.h"
 
 namespace quob::graphinstr {
 namespace {
@@ -37,6 +38,7 @@ enum Option {
 };
 
 constexpr std::int64_t kRangeItems = 44;  // a start and an end on the card
+constexpr int kErrNoEntries = 510;
 
 // The series of the cards, each fitted to its range with its storage covering it.
 std::vector<BoxSeries> ReadBoxCards(std::int64_t count, std::int64_t* first, std::int64_t* last) {
@@ -82,6 +84,7 @@ void InstrGBO() {
   const std::vector<BoxSeries> series = ReadBoxCards(count, &first, &last);
   language::ESample sample = CompleteGraphRange(first, last, transform::OptionFormula(kSMP));
   const double* groups = GroupValues(sample);
+  if (groups != nullptr && language::ESample::Count(sample) == 0) runtime::ReportError(kErrNoEntries);
   bool given = false;
   const std::vector<std::string> labels = TextArrayOption(kLAB, &given);
   const std::vector<double> grid = RealArrayOption(kVGR, &given);
