@@ -25,6 +25,7 @@ enum Option {
   kFIL, kHEI, kWID, kPAT, kSTY, kKEY, kKLA, kKHE, kKWI, kKBO, kSYM, kYRO,
 };
 
+constexpr int kErrTooDeep = 4800;
 constexpr int kErrNoKeyLabels = 615;
 constexpr int kWarnNotInserted = 4801;
 constexpr int kRotatedRows = 4096;
@@ -77,7 +78,7 @@ void InstrSPG() {
   }
   graphics::GraphRecorder* page = CurrentPageRecorder();
   if (page != nullptr && !graphics::HasRoomForPaneLevel(*page))
-    runtime::ReportError(4800, static_cast<long>(graphics::kPaneLevelLimit));
+    runtime::ReportError(kErrTooDeep, static_cast<long>(graphics::kPaneLevelLimit));  // before anything is recorded
   const bool key = interp::OptionInteger(kKEY) > 1;
   std::vector<std::string> key_labels = Strings(kKLA);
   if (key && !interp::OptionGiven(kKLA)) runtime::ReportError(kErrNoKeyLabels, 0L, 0L);
