@@ -91,10 +91,16 @@ void HeadlessGraphWindows::ExportGraphFile(graphics::GraphWindow* window, const 
   if (!overwrite && platform::PathExists(name)) runtime::ReportError(kFileExists, name);
   graphics::GraphSource& source = *window->source;
   source.suppression = graphics::GraphSaveOmitFlags();
+  // The page size comes from the source; one that is not a size in points a page can have
+  // (none, or beyond a mile) leaves the exporter its own.
   graphics::PageRect page;
-  page.right = static_cast<std::int32_t>(source.page_width + 0.5);
-  page.bottom = static_cast<std::int32_t>(source.page_height + 0.5);
-  const graphics::PageRect* size = page.Width() > 0 && page.Height() > 0 ? &page : nullptr;
+  const bool sized = source.page_width >= 1 && source.page_height >= 1 && source.page_width < 1e5 &&
+                     source.page_height < 1e5;
+  if (sized) {
+    page.right = static_cast<std::int32_t>(source.page_width + 0.5);
+    page.bottom = static_cast<std::int32_t>(source.page_height + 0.5);
+  }
+  const graphics::PageRect* size = sized ? &page : nullptr;
   switch (format_code) {
     case graphics::kBinaryGraphCode:
     case graphics::kZippedGraphCode:

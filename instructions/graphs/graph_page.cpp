@@ -21,7 +21,8 @@ GraphSize GraphSizeOptions(int width_option, int height_option) {
   s.height = transform::OptionSet(height_option)
                  ? transform::OptionReal(height_option)
                  : static_cast<double>(graphics::GraphSettings()[kHeightSetting]) / 720.0;
-  if (!(s.width > 0) || !(s.height > 0)) s.width = s.height = 0;
+  // A size that is no page (not above 0, or beyond 1000 inches) leaves the window its own.
+  if (!(s.width > 0 && s.width <= 1000) || !(s.height > 0 && s.height <= 1000)) s.width = s.height = 0;
   return s;
 }
 

@@ -77,6 +77,16 @@ const std::vector<TraceCase> kCases = {
     // Stacked bars are recorded entry by entry.
     {"StackedByEntry", "graph(style=stacked) 2\n# x\n# y\n",
      {{"DrawEntryFamily", 1, {"DrawEntryFamily 2 1 10 4 "}}, {"DrawSeriesFamily", 0, {}}}},
+    // NUM labels the first entry of the graph with the number given.
+    {"NumberedAxis", "graph(number=1990) 1\n# x 3 10\n", {{"DrawTimeAxis", 1, {"DrawTimeAxis 1 3 10 0 1988 "}}}},
+    // XLA: one label per entry in place of the time axis.
+    {"EntryLabels", "declare vect[string] lb(3)\ncompute lb(1) = \"a\"\ncompute lb(2) = \"b\"\ncompute lb(3) = \"c\"\ngraph(xlabels=lb) 1\n# x 1 3\n",
+     {{"DrawHAxisStrings", 1, {"DrawHAxisStrings 2 1 1 0 3 3 \"a\" \"b\" \"c\""}}, {"DrawTimeAxis", 0, {}}}},
+    // A painted overlay (bars) under lines is recorded first.
+    {"PaintedOverlayFirst", "graph(overlay=bar) 2\n# x\n# y\n",
+     {{"DrawSeriesFamily", 2, {"DrawSeriesFamily 1 1 10 3 ", "| 2 10 ", "DrawSeriesFamily 1 1 10 1 ", "| 1 10 "}}}},
+    // VGR: a line across the plot at each value.
+    {"ValueGrid", "graph(vgrid=||2.0,4.0||) 1\n# x\n", {{"DrawHairLine", 2, {"DrawHairLine 0 ", " 1 "}}}},
     // SCATTER: three X columns share the one column of Y.
     {"SharedYColumn",
      "declare rect xm(10,3) ym(10,1)\newise xm(i,j) = i * j\newise ym(i,j) = i\nscatter(x=xm, y=ym)\n",
