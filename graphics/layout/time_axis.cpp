@@ -10,6 +10,7 @@
 #include "graphics/font_code.h"
 #include "graphics/graph_source.h"
 #include "graphics/layout/layout_player.h"
+#include "graphics/month_labels.h"
 #include "runtime/calendar/day_number.h"
 #include "runtime/category_bins.h"
 
@@ -18,13 +19,10 @@ namespace {
 
 using runtime::ECalendar;
 
-const char* const kFullMonths[12] = {"January", "February", "March", "April", "May", "June", "July",
-                                     "August", "September", "October", "November", "December"};
-const char* const kShortMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-const char* const kLetterMonths[12] = {"J", "F", "M", "A", "M", "J", "J", "A", "S", "O", "N", "D"};
-const char* const* const kMonthForms[3] = {kFullMonths, kShortMonths, kLetterMonths};
-std::vector<std::string> replaced_months[3];  // set by a program; empty: the names above
+// A month's label in a form (0 long, 1 short, 2 one letter), as GRPARM last set it.
+const char* MonthLabel(int form, int month) {
+  return MonthLabels(static_cast<MonthForm>(form))[static_cast<std::size_t>(month)].c_str();
+}
 
 bool IsNumbered(const ECalendar& c) { return c.IsUndatedKind(); }
 
@@ -94,17 +92,6 @@ TickPeriods TickPeriodsOf(const ECalendar& c) {
   return t;
 }
 
-void SetMonthNames(int form, const std::vector<std::string>* names) {
-  if (form < 0 || form > 2) return;
-  replaced_months[form] = names != nullptr ? *names : std::vector<std::string>{};
-}
-
-const char* MonthName(int form, int month) {
-  form = std::clamp(form, 0, 2), month = ((month - 1) % 12 + 12) % 12;
-  const std::vector<std::string>& list = replaced_months[form];
-  return static_cast<std::size_t>(month) < list.size() ? list[month].c_str() : kMonthForms[form][month];
-}
-
 std::int64_t YearLabelStep(std::int64_t v) {
   if (v == 3) return 5;
   if (v + 1 > 5) return 10 * (v / 10 + 1);
@@ -149,7 +136,7 @@ void LayoutPlayer::DrawTimeAxis(const TimeAxisItem& item) {
   if (ax.month_width != 0) {
     for (int f = 0; f < 3 && form < 0; ++f) {
       double A = 0, mw = 0, mh = 0;
-      for (int m = 0; m < 12; ++m) MeasureText(MonthName(f, m + 1), &mw, &mh), A = std::max(A, mw);
+      for (int m = 0; m < 12; ++m) MeasureText(MonthLabel(f, m), &mw, &mh), A = std::max(A, mw);
       ax.month_label_width = A + std::max(A / 4, uw);
       if (ax.month_width >= ax.month_label_width) form = f;
     }
@@ -202,7 +189,7 @@ void LayoutPlayer::DrawTimeAxis(const TimeAxisItem& item) {
       if (a >= n) break;
       const double x = ax.EntryMidpoint(std::max<std::int64_t>(a, 0), c);
       if (!fits(x, ax.month_label_width)) break;
-      DrawText(MonthName(form, month), 1, 3, 2, x, y);
+      DrawText(MonthLabel(form, (month - 1) % 12), 1, 3, 2, x, y);
     }
   }
   if (numbered) {

@@ -28,12 +28,6 @@ struct TickPeriods {
 };
 TickPeriods TickPeriodsOf(const runtime::ECalendar& calendar);
 
-//! Replaces the month names of a form (0 full, 1 three letters, 2 one letter): entry m - 1
-//! names month m, months past the list's end keep their own names; null restores them all.
-void SetMonthNames(int form, const std::vector<std::string>* names);
-//! The name of a month (1-12, taken modulo 12) in a form.
-const char* MonthName(int form, int month);
-
 //! The year step of labels from v' = trunc(year-label width / year width): 1, 2, 3, 5, 5,
 //! then 10, 20, 30 ...
 std::int64_t YearLabelStep(std::int64_t v);

@@ -1,9 +1,14 @@
 // Registers the handlers of this folder, by instruction key.
 #include "instructions/graphs/graph_handlers.h"
 
+#include "instructions/graphs/gbox_instruction.h"
+#include "instructions/graphs/gcontour_instruction.h"
 #include "instructions/graphs/graph_instruction.h"
+#include "instructions/graphs/grparm_instruction.h"
+#include "instructions/graphs/grtext_instruction.h"
 #include "instructions/graphs/gsave_instruction.h"
 #include "instructions/graphs/scatter_instruction.h"
+#include "instructions/graphs/spgraph_instruction.h"
 #include "instructions/transform/transform_handlers.h"
 #include "interpreter/instructions/dispatcher_instructions.h"
 #include "interpreter/reader/dispatcher.h"
@@ -19,6 +24,11 @@ struct HandlerRow {
 constexpr HandlerRow kHandlers[] = {
     {"GRA", &InstrGRAPH},
     {"SCA", &InstrSCATTER},
+    {"SPG", &InstrSPG},
+    {"GRP", &InstrGRP},
+    {"GRT", &InstrGRT},
+    {"GCO", &InstrGCO},
+    {"GBO", &InstrGBO},
 };
 
 }  // namespace

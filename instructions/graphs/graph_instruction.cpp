@@ -16,6 +16,7 @@
 #include "instructions/graphs/graph_arrays.h"
 #include "instructions/graphs/graph_page.h"
 #include "instructions/graphs/graph_series.h"
+#include "instructions/graphs/last_graph.h"
 #include "instructions/transform/default_range.h"
 #include "instructions/transform/handler_arguments.h"
 #include "interpreter/blocks/supplementary_cards.h"
@@ -326,6 +327,7 @@ void InstrGRAPH() {
   }
   if (key > kKeyNone && key <= kKeyLowerRight) legend(r);
   if (key == kKeyAttached) graphics::PlaceAttachedLabels(r, main, labels.data(), interp::GetDebugSwitches().activity_trace);
+  LastGraphState() = {LastGraphKind::kEntries, range.start, range.end, {}, axis.mapping};  // for GRTEXT
   FinishGraphRecording(target);
 }
 

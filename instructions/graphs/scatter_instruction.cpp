@@ -14,6 +14,7 @@
 #include "graphics/builders/value_lines.h"
 #include "instructions/graphs/graph_arrays.h"
 #include "instructions/graphs/graph_page.h"
+#include "instructions/graphs/last_graph.h"
 #include "instructions/graphs/scatter_pairs.h"
 #include "instructions/transform/default_range.h"
 #include "instructions/transform/handler_arguments.h"
@@ -252,6 +253,7 @@ void InstrSCATTER() {
     graphics::RecordScatterFamily(r, curve);
   }
   if (key > kKeyNone && key <= kKeyLowerRight) legend(r);
+  LastGraphState() = {LastGraphKind::kValues, 1, 0, haxis.mapping, vaxis.mapping};  // for GRTEXT
   FinishGraphRecording(target);
 }
 

@@ -9,6 +9,7 @@
 
 #include "graphics/layout/tests/layout_trace.h"
 #include "graphics/layout/time_axis.h"
+#include "graphics/month_labels.h"
 #include "runtime/calendar/day_number.h"
 
 namespace quob::graphics {
@@ -172,8 +173,9 @@ TEST(TimeAxis, ReplacedMonthNamesAreMeasuredAndDrawn) {
   TimeAxisItem item;
   item.ticks = 1, item.start = 1, item.end = 24;
   item.calendar = Calendar(runtime::kPerYear, 12, 2000, 1, 1);
-  const std::vector<std::string> names = {"Jänner", "Feber"};  // the rest keep their names
-  SetMonthNames(0, &names);
+  MonthLabelList& full = MonthLabels(MonthForm::kLong);
+  const MonthLabelList kept = full;
+  full[0] = "J\xC3\xA4nner", full[1] = "Feber";  // the rest keep their names
   testing::LayoutTrace p;
   p.char_width = 0.0003;  // "September" and its gap 0.03375 wide: full names fit a month of 0.0375
   p.SetFontSize(10);
@@ -184,16 +186,12 @@ TEST(TimeAxis, ReplacedMonthNamesAreMeasuredAndDrawn) {
   EXPECT_NE(p.text.find("\"March\""), std::string::npos) << p.text;
   EXPECT_EQ(p.text.find("\"January\""), std::string::npos) << p.text;
   // a replaced name wider than any other decides the form: too wide for full names here
-  const std::vector<std::string> wide = {"A month whose name is far too long"};
-  SetMonthNames(0, &wide);
+  full[0] = "A month whose name is far too long";
   p.text.clear();
   p.DrawTimeAxis(item);
   EXPECT_EQ(p.text.find("\"March\""), std::string::npos) << p.text;
   EXPECT_NE(p.text.find("\"Mar\""), std::string::npos) << p.text;
-  SetMonthNames(0, nullptr);
-  EXPECT_STREQ(MonthName(0, 1), "January");
-  EXPECT_STREQ(MonthName(1, 13), "Jan");
-  EXPECT_STREQ(MonthName(2, 0), "D");
+  full = kept;
 }
 
 }  // namespace
