@@ -6,6 +6,7 @@
 
 #include "app/equation_services.h"
 #include "app/headless_graph_windows.h"
+#include "app/painter_exporters.h"
 #include "app/outside_command_instruction.h"
 #include "interpreter/blocks/compiled_runner.h"
 #include "interpreter/builtins/builtin_dispatch.h"
@@ -116,6 +117,7 @@ void InstallServices() {
   InstallOutsideCommandInstruction();
   graphinstr::InstallGraphHandlers();
   InstallHeadlessGraphWindows();
+  InstallPainterExporters();
   InstallEquationServices();
   datafiles::RegisterDataReader(datafiles::kFormatFRED, &services::MakeFREDReader);
   interp::InstallInterpreterSizeQueries();

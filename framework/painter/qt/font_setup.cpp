@@ -16,6 +16,14 @@ namespace {
 
 std::string alias_file;
 std::once_flag aliases_loaded, application_made;
+QtMessageHandler qt_default_handler = nullptr;
+
+// The GUI application of a batch run says nothing of its own offscreen set-up (a missing
+// runtime folder and the like): only Qt's critical and fatal messages reach standard error.
+void QuietQtMessages(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if ((type == QtCriticalMsg || type == QtFatalMsg) && qt_default_handler != nullptr)
+    qt_default_handler(type, context, text);
+}
 
 void LoadAliases() {
   std::string path = alias_file;
@@ -40,6 +48,7 @@ void EnsurePainting() {
     static int argc = 3;
     static char name[] = "quob", option[] = "-platform", platform[] = "offscreen";
     static char* argv[] = {name, option, platform, nullptr};
+    qt_default_handler = qInstallMessageHandler(&QuietQtMessages);
     new QGuiApplication(argc, argv);  // lives as long as the process
   });
 }

@@ -1,0 +1,42 @@
+// Graph exporters over the painter: the picture is the graph's page at screen resolution,
+// 8 by 6 inches when the recording names no page.
+#include "app/painter_exporters.h"
+
+#include "app/graph_exporters.h"
+#include "framework/painter/graph_image_export.h"
+#include "graphics/graph_source.h"
+
+namespace quob::app {
+namespace {
+
+constexpr double kScreenDotsPerInch = 96;
+
+painter::GraphImageFormat FormatOf(int format_code) {
+  switch (format_code) {
+    case 206: return painter::GraphImageFormat::kEmf;
+    case 212: return painter::GraphImageFormat::kJpeg;
+    case 213: return painter::GraphImageFormat::kGif;
+    default: return painter::GraphImageFormat::kPng;
+  }
+}
+
+// Pixels of one side of the page given in points; 0 or no size gives the standard side.
+int PagePixels(double points, double standard_inches) {
+  const double inches = points >= 1 && points < 1e5 ? points / 72 : standard_inches;
+  return static_cast<int>(inches * kScreenDotsPerInch);
+}
+
+void ExportPicture(graphics::GraphSource& source, const char* path, int format_code) {
+  const bool sized = source.page_width >= 1 && source.page_height >= 1;
+  const int width = PagePixels(sized ? source.page_width : 0, 8);
+  const int height = PagePixels(sized ? source.page_height : 0, 6);
+  painter::ExportGraphImage(source, path, FormatOf(format_code), width, height);
+}
+
+}  // namespace
+
+void InstallPainterExporters() {
+  for (int code : {206, 211, 212, 213}) SetGraphExporter(code, &ExportPicture);
+}
+
+}  // namespace quob::app
