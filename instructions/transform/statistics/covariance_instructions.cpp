@@ -3,6 +3,7 @@
 #include "instructions/transform/statistics/covariance_instructions.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -37,6 +38,8 @@ constexpr int kSmp = 0, kSpr = 1, kWei = 2, kPri = 3;
 constexpr int kCen = 4, kMat = 5, kWin = 6, kVcvShu = 7;
 // RATIO's own options.
 constexpr int kMco = 4, kDeg = 5, kTit = 6, kRatShu = 7;
+
+constexpr std::uint64_t kExponent = 0x7FF0000000000000ull;
 
 std::size_t Packed(std::int64_t i, std::int64_t j) { return static_cast<std::size_t>(i * (i + 1) / 2 + j); }
 
@@ -110,6 +113,24 @@ CommonSample BuildSample(const std::vector<LaggedSeries>& list, int shuffle_opti
   const auto clear = [&](std::size_t from, std::size_t to) {
     for (std::size_t i = 0; i < list.size(); ++i) {
       if (IsConstantVariable(list[i])) continue;
+      const Column& c = columns[i];
+      if (map == nullptr && c.values != nullptr) {
+        // Positions at whose entry lies in the storage read c.values[at + shift] in place.
+        const std::int64_t shift = s.start - list[i].lag - c.first;
+        const auto lo = static_cast<std::size_t>(
+            std::clamp<std::int64_t>(-shift, static_cast<std::int64_t>(from), static_cast<std::int64_t>(to)));
+        const auto hi = static_cast<std::size_t>(std::clamp<std::int64_t>(
+            c.last - c.first + 1 - shift, static_cast<std::int64_t>(lo), static_cast<std::int64_t>(to)));
+        for (std::size_t at = from; at < lo; ++at) usable[at] = 0;
+        for (std::size_t at = lo; at < hi; ++at) {
+          // A missing value has the largest exponent: most values pass on that test alone.
+          const double v = c.values[static_cast<std::int64_t>(at) + shift];
+          const bool finite = (std::bit_cast<std::uint64_t>(v) & kExponent) != kExponent;
+          usable[at] = static_cast<std::uint8_t>(usable[at] & (finite || runtime::IsValidValue(v) ? 1 : 0));
+        }
+        for (std::size_t at = hi; at < to; ++at) usable[at] = 0;
+        continue;
+      }
       for (std::size_t at = from; at < to; ++at) {
         const std::int64_t t = s.start + static_cast<std::int64_t>(at);
         const std::int64_t e = map != nullptr ? map[t - s.start] : t;
@@ -132,6 +153,7 @@ CommonSample BuildSample(const std::vector<LaggedSeries>& list, int shuffle_opti
     team.Run(pieces.count, test_piece);
   }
   CommonSample out;
+  out.entries.reserve(static_cast<std::size_t>(std::count(usable.begin(), usable.end(), std::uint8_t{1})));
   for (std::int64_t t = s.start; t <= s.end; ++t) {
     if (usable[static_cast<std::size_t>(t - s.start)] == 0) continue;
     out.entries.push_back(map != nullptr ? map[t - s.start] : t);
