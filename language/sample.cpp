@@ -163,8 +163,23 @@ void ESample::FitToDefined(ESample& s, const SERIES* series) {
 void ESample::DropMissing(ESample& s, const SERIES* series, std::int64_t lag) {
   if (series == nullptr) runtime::ReportError(kNoSeries);
   if (series->IsSystem() || s.start == kEmpty || s.end == kEmpty || s.end < s.start) return;
+  // Off a panel, storage of consecutive doubles is read in place.
+  const double* values = nullptr;  // values[j - first] is entry j
+  const std::int64_t first = series->HasStorage() ? series->StorageFirst() : 0;
+  if (PanelPeriods() == 0 && series->HasStorage()) {
+    const auto* base = static_cast<const double*>(SERIES::EntryAddress(series, series->StorageFirst()));
+    if (base != nullptr && static_cast<const double*>(SERIES::EntryAddress(series, series->StorageLast())) ==
+                               base + (series->StorageLast() - series->StorageFirst()))
+      values = base;
+  }
   for (std::int64_t i = s.start; i <= s.end; ++i) {
     const std::int64_t j = i - lag;
+    if (values != nullptr) {
+      if (j >= first && j <= series->StorageLast() && runtime::IsValidValue(values[j - first])) continue;
+      if (s.mask == nullptr) AllocateMask(s);
+      s.Exclude(i);
+      continue;
+    }
     bool keep = series->HasStorage() && j >= series->StorageFirst() && j <= series->StorageLast();
     keep = keep && SamePanelIndividual(i, j) && !MissingAt(series, j);
     if (keep) continue;

@@ -1,6 +1,7 @@
 // Series tables and the operations over them.
 #include "language/series_tables.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -100,6 +101,13 @@ bool StartsWithNo(const char* name) { return std::strncmp(name, "No ", 3) == 0; 
 void CopyInto(SERIES* s, const double* values, EntryRange range) {
   s->Clear();
   SERIES::BeginWrite(s, range);
+  if (range.last < range.first) return;
+  // Storage of consecutive doubles takes the values in one copy.
+  auto* first = static_cast<double*>(SERIES::EntryAddress(s, range.first));
+  if (first != nullptr && static_cast<double*>(SERIES::EntryAddress(s, range.last)) == first + (range.last - range.first)) {
+    std::copy(values + range.first, values + range.last + 1, first);
+    return;
+  }
   for (std::int64_t i = range.first; i <= range.last; ++i)
     *static_cast<double*>(SERIES::EntryAddress(s, i)) = values[i];
 }

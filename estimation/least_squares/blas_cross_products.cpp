@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "estimation/least_squares/row_pieces.h"
+#include "numerics/kernel_team.h"
 #include "numerics/lapack_decls.h"
 #include "runtime/application_hooks.h"
 
@@ -13,13 +15,9 @@ namespace {
 // Rows per update: long enough for the BLAS kernel, short enough to stay in cache.
 constexpr std::int64_t kBlockRows = 512;
 
-}  // namespace
-
-std::int64_t AccumulateCrossProductsBlas(long double* s, long double* xy, const RowSource& source,
-                                         std::int64_t n, const ESample& sample, const double* y) {
-  runtime::PumpMessages(1);
-  for (std::int64_t i = 0; i < n * (n + 1) / 2; ++i) s[i] = 0.0L;
-  for (std::int64_t i = 0; i < n; ++i) xy[i] = 0.0L;
+// Adds the products of the rows of sample.start..sample.end to s and xy, one block at a time.
+std::int64_t AccumulatePiece(long double* s, long double* xy, const RowSource& source, std::int64_t n,
+                             const ESample& sample, const double* y) {
   const std::int64_t width = n + 1;  // the columns of X, then y
   std::vector<double> block(static_cast<std::size_t>(width * kBlockRows));
   std::vector<double> product(static_cast<std::size_t>(width * width));
@@ -42,6 +40,42 @@ std::int64_t AccumulateCrossProductsBlas(long double* s, long double* xy, const 
       xy[i] += product[static_cast<std::size_t>(i * width + n)];
     }
     rows += m;
+  }
+  return rows;
+}
+
+}  // namespace
+
+std::int64_t AccumulateCrossProductsBlas(long double* s, long double* xy, const RowSource& source,
+                                         std::int64_t n, const ESample& sample, const double* y) {
+  runtime::PumpMessages(1);
+  const std::int64_t packed = n * (n + 1) / 2;
+  for (std::int64_t i = 0; i < packed; ++i) s[i] = 0.0L;
+  for (std::int64_t i = 0; i < n; ++i) xy[i] = 0.0L;
+  // Long samples are summed a piece at a time on a team, the pieces' sums then added in order.
+  const RowPieces pieces = RowPieces::Of(sample.start, sample.end, ReadableInParallel(source));
+  const auto stride = static_cast<std::size_t>(packed + n);
+  std::vector<long double> sums(static_cast<std::size_t>(pieces.count) * stride, 0.0L);
+  std::vector<std::int64_t> counts(static_cast<std::size_t>(pieces.count), 0);
+  const auto body = [&](std::int64_t p) {
+    ESample part = sample;
+    part.start = pieces.First(p);
+    part.end = pieces.Last(p);
+    long double* at = sums.data() + static_cast<std::size_t>(p) * stride;
+    counts[static_cast<std::size_t>(p)] = AccumulatePiece(at, at + packed, source, n, part, y);
+  };
+  if (pieces.count == 1) {
+    body(0);
+  } else {
+    numerics::KernelTeam team(pieces.Members());
+    team.Run(pieces.count, body);
+  }
+  std::int64_t rows = 0;
+  for (std::int64_t p = 0; p < pieces.count; ++p) {
+    const long double* at = sums.data() + static_cast<std::size_t>(p) * stride;
+    for (std::int64_t i = 0; i < packed; ++i) s[i] += at[i];
+    for (std::int64_t i = 0; i < n; ++i) xy[i] += at[packed + i];
+    rows += counts[static_cast<std::size_t>(p)];
   }
   // Products beyond the range of double leave the sums to the extended-precision pass.
   for (std::int64_t i = 0; i < n * (n + 1) / 2; ++i)

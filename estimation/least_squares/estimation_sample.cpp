@@ -2,6 +2,8 @@
 #include "estimation/least_squares/estimation_sample.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "estimation/least_squares/stored_series.h"
 #include "language/equation.h"
@@ -16,6 +18,7 @@ constexpr int kNoSeries = 506;
 constexpr int kMapOutsideData = 515;
 constexpr std::int64_t kNotGiven = -32766;
 constexpr std::int64_t kEmpty = -32765;
+constexpr std::uint64_t kExponent = 0x7FF0000000000000ull;
 
 bool SkipPair(const Pair& p) {
   if (p.series == nullptr) runtime::ReportError(kNoSeries);
@@ -64,6 +67,42 @@ void MarkMissingOf(ESample& s, const Pair& p, std::int64_t r, ValueAt value) {
   }
 }
 
+// MarkMissingOf for stored values off a panel: the entries whose lagged entry lies outside
+// the defined range or the storage are excluded, and the values inside are tested in place,
+// a run at a time, an entry at a time only in a run that holds a missing value.
+void MarkMissingStored(ESample& s, const Pair& p, const StoredSeries& stored) {
+  std::int64_t first = 0, last = 0;
+  p.series->DefinedRange(&first, &last);
+  const auto exclude = [&s](std::int64_t t) {
+    if (s.mask == nullptr) ESample::AllocateMask(s);
+    s.Exclude(t);
+  };
+  std::int64_t lo = s.end + 1, hi = s.end;  // the entries whose lagged entry may hold a value
+  if (first != kEmpty) {
+    lo = std::max(s.start, std::max(first, stored.first) + p.lag);
+    hi = std::min(s.end, std::min(last, stored.last) + p.lag);
+  }
+  if (lo > hi) {
+    for (std::int64_t t = s.start; t <= s.end; ++t) exclude(t);
+    return;
+  }
+  for (std::int64_t t = s.start; t < lo; ++t) exclude(t);
+  constexpr std::int64_t kRun = 256;
+  const std::int64_t shift = -stored.first - p.lag;  // stored.values[t + shift] is the entry t - lag
+  const double* values = stored.values;
+  for (std::int64_t t0 = lo; t0 <= hi; t0 += kRun) {
+    const std::int64_t t1 = std::min(hi, t0 + kRun - 1);
+    // A missing value is an infinity or a NaN: a run without the largest exponent has none.
+    bool finite = true;
+    for (std::int64_t t = t0; t <= t1; ++t)
+      finite &= (std::bit_cast<std::uint64_t>(values[t + shift]) & kExponent) != kExponent;
+    if (finite) continue;
+    for (std::int64_t t = t0; t <= t1; ++t)
+      if (!runtime::IsValidValue(values[t + shift])) exclude(t);
+  }
+  for (std::int64_t t = hi + 1; t <= s.end; ++t) exclude(t);
+}
+
 }  // namespace
 
 double PairValue(const Pair& pair, std::int64_t t) {
@@ -103,10 +142,12 @@ void ESample::MarkMissing(ESample& s, std::span<const Pair> pairs) {
     if (SkipPair(p)) continue;
     if (s.start < 0 || s.end < s.start) continue;
     StoredSeries stored;
-    if (StoredSeries::Of(p.series, &stored))
-      MarkMissingOf(s, p, r, [&stored](std::int64_t k) { return stored.At(k); });
-    else
+    if (!StoredSeries::Of(p.series, &stored))
       MarkMissingOf(s, p, r, [&p](std::int64_t k) { return p.series->Value(k); });
+    else if (r == 0 && stored.values != nullptr)
+      MarkMissingStored(s, p, stored);
+    else
+      MarkMissingOf(s, p, r, [&stored](std::int64_t k) { return stored.At(k); });
   }
 }
 

@@ -9,6 +9,8 @@
 #include "estimation/least_squares/blas_cross_products.h"
 #include "estimation/least_squares/extended_householder.h"
 #include "estimation/least_squares/overflow_check.h"
+#include "estimation/least_squares/row_pieces.h"
+#include "numerics/kernel_team.h"
 #include "numerics/packed_kernels.h"
 #include "runtime/application_hooks.h"
 #include "runtime/missing_value.h"
@@ -162,13 +164,12 @@ void AddProducts(long double* s, const long double* a, const RowBlock& block, st
   }
 }
 
-// Sum of (w/s) u^2 of u = y - b.row; with xu, also xu = sum of (w/s) u row; with residuals,
-// also the residuals as ComputeResidualsExtended gives them (y - the fit summed from 0).
-// Each row's u and fit are formed in registers, term by term in the order of i.
-long double ResidualCrossProduct(const RowSource& source, std::int64_t n, const ESample& sample, const double* y,
-                                 const long double* b, long double* xu, double* residuals = nullptr) {
-  if (xu != nullptr)
-    for (std::int64_t i = 0; i < n; ++i) xu[i] = 0.0L;
+// Sum of (w/s) u^2 of u = y - b.row over the rows of sample.start..sample.end; with xu,
+// also adds sum of (w/s) u row to xu; with residuals, also the residuals of those entries as
+// ComputeResidualsExtended gives them (y - the fit summed from 0). Each row's u and fit are
+// formed in registers, term by term in the order of i.
+long double PieceResidualCrossProduct(const RowSource& source, std::int64_t n, const ESample& sample, const double* y,
+                                      const long double* b, long double* xu, double* residuals) {
   RowBlock block(n);
   long double fu[kBlockRows];
   long double rss = 0.0L;
@@ -195,6 +196,34 @@ long double ResidualCrossProduct(const RowSource& source, std::int64_t n, const 
     if (residuals != nullptr)
       for (; next < t; ++next) residuals[next] = runtime::MissingValue();
     if (xu != nullptr) AddProducts(xu, fu, block, n, m);
+  }
+  return rss;
+}
+
+// As PieceResidualCrossProduct over the whole sample, xu set rather than added to. A long
+// sample is done a piece at a time on a team, the pieces' sums then added in order.
+long double ResidualCrossProduct(const RowSource& source, std::int64_t n, const ESample& sample, const double* y,
+                                 const long double* b, long double* xu, double* residuals = nullptr) {
+  if (xu != nullptr)
+    for (std::int64_t i = 0; i < n; ++i) xu[i] = 0.0L;
+  const RowPieces pieces = RowPieces::Of(sample.start, sample.end, ReadableInParallel(source));
+  if (pieces.count == 1) return PieceResidualCrossProduct(source, n, sample, y, b, xu, residuals);
+  const auto stride = static_cast<std::size_t>(n + 1);
+  std::vector<long double> sums(static_cast<std::size_t>(pieces.count) * stride, 0.0L);
+  numerics::KernelTeam team(pieces.Members());
+  team.Run(pieces.count, [&](std::int64_t p) {
+    ESample part = sample;
+    part.start = pieces.First(p);
+    part.end = pieces.Last(p);
+    long double* at = sums.data() + static_cast<std::size_t>(p) * stride;
+    at[n] = PieceResidualCrossProduct(source, n, part, y, b, xu != nullptr ? at : nullptr, residuals);
+  });
+  long double rss = 0.0L;
+  for (std::int64_t p = 0; p < pieces.count; ++p) {
+    const long double* at = sums.data() + static_cast<std::size_t>(p) * stride;
+    rss += at[n];
+    if (xu != nullptr)
+      for (std::int64_t i = 0; i < n; ++i) xu[i] += at[i];
   }
   return rss;
 }

@@ -1,6 +1,8 @@
 // Row fetching and the standard members of row sources.
 #include "estimation/least_squares/row_source.h"
 
+#include <algorithm>
+
 #include "language/equation.h"
 #include "runtime/missing_value.h"
 
@@ -24,6 +26,14 @@ void GatherColumn(const ColumnReader& c, const RowSource& source, const std::int
   if (c.constant) {
     for (std::int64_t r = 0; r < rows; ++r) out[r] = 1.0;
     return;
+  }
+  // Rows of consecutive entries inside the column's storage are one run of its values.
+  if (source.map == nullptr && rows > 0 && entries[rows - 1] - entries[0] == rows - 1) {
+    const std::int64_t k0 = entries[0] - c.lag;
+    if (k0 >= c.first && k0 + rows - 1 <= c.last) {
+      std::copy_n(c.values + (k0 - c.first), rows, out);
+      return;
+    }
   }
   for (std::int64_t r = 0; r < rows; ++r) {
     const std::int64_t k = (source.map != nullptr ? source.map(entries[r], source.map_data) : entries[r]) - c.lag;

@@ -10,16 +10,25 @@
 #include "estimation/nonparametric/entering_observation.h"
 #include "estimation/nonparametric/exchange_gains.h"
 #include "estimation/nonparametric/quantile_regression.h"
+#include "numerics/kernel_team.h"
 
 namespace quob::estimation {
 namespace {
 
 double Rho(double r, double tau) { return r >= 0.0 ? tau * r : (tau - 1.0) * r; }
 
+// Elements of a tableau worth a thread of their own.
+constexpr double kParallelElements = 128.0 * 1024.0;
+
 }  // namespace
 
 void TableauPivot(std::int16_t* status, double* t, std::int64_t row_length, std::int64_t rows, std::int64_t row,
                   std::int64_t column) {
+  TableauPivot(status, t, row_length, rows, row, column, nullptr);
+}
+
+void TableauPivot(std::int16_t* status, double* t, std::int64_t row_length, std::int64_t rows, std::int64_t row,
+                  std::int64_t column, numerics::KernelTeam* team) {
   double* pivot_row = t + row * row_length;
   const double p = pivot_row[column];
   if (p == 0.0) {
@@ -51,14 +60,23 @@ void TableauPivot(std::int16_t* status, double* t, std::int64_t row_length, std:
     for (; i < to; ++i)
       if (pivot_row[i] != 0.0) tr[i] -= pivot_row[i] * f;
   };
-  divide(0, column);
-  divide(column + 1, row_length);
-  for (std::int64_t r = 0; r < rows; ++r) {
-    if (r == row) continue;
+  const auto eliminate_row = [&](std::int64_t r) {
     double* tr = t + r * row_length;
     const double f = tr[column];
     eliminate(tr, f, 0, column);
     eliminate(tr, f, column + 1, row_length);
+  };
+  divide(0, column);
+  divide(column + 1, row_length);
+  if (team != nullptr && team->Members() > 1 && rows > 2) {
+    // Each row is eliminated on its own, so the rows are shared out among the team.
+    team->Run(std::min<std::int64_t>(rows - 1, numerics::KernelTeam::kMaxPieces), [&](std::int64_t piece) {
+      const std::int64_t pieces = std::min<std::int64_t>(rows - 1, numerics::KernelTeam::kMaxPieces);
+      for (std::int64_t q = piece; q < rows - 1; q += pieces) eliminate_row(q < row ? q : q + 1);
+    });
+  } else {
+    for (std::int64_t r = 0; r < rows; ++r)
+      if (r != row) eliminate_row(r);
   }
   for (std::int64_t r = 0; r < rows; ++r) t[r * row_length + column] = r == row ? 1.0 : 0.0;
 }
@@ -84,6 +102,12 @@ double QuantileRegression(const double* data, std::int64_t n, std::int64_t k, st
     }
   }
   const double* residual = t + k * width;
+  // A large tableau shares its gains and its exchanges out among a team; every figure is
+  // still summed as on one thread.
+  numerics::KernelTeam team(numerics::KernelTeam::MembersFor(static_cast<double>(width) * static_cast<double>(rows),
+                                                             kParallelElements));
+  const std::int64_t groups = std::min<std::int64_t>(k, team.Members());
+  numerics::KernelTeam* exchange_team = team.Members() > 1 ? &team : nullptr;
   RatioWorkspace ratios;
   std::vector<double> gains(static_cast<std::size_t>(std::max<std::int64_t>(k, 1)));
   std::int64_t exchanges = 0;
@@ -99,7 +123,15 @@ double QuantileRegression(const double* data, std::int64_t n, std::int64_t k, st
     }
     if (k < 1) break;
     // The basis row whose exchange gains most.
-    ExchangeGains(t, width, k, residual, n, tau, gains.data());
+    if (groups > 1) {
+      // Each row's gain is summed on its own: groups of rows on the members of the team.
+      team.Run(groups, [&](std::int64_t g) {
+        const std::int64_t from = k * g / groups, to = k * (g + 1) / groups;
+        ExchangeGains(t + from * width, width, to - from, residual, n, tau, gains.data() + from);
+      });
+    } else {
+      ExchangeGains(t, width, k, residual, n, tau, gains.data());
+    }
     double best = -std::numeric_limits<double>::infinity();
     std::int64_t chosen = -1;
     for (std::int64_t b = 0; b < k; ++b)
@@ -111,7 +143,7 @@ double QuantileRegression(const double* data, std::int64_t n, std::int64_t k, st
     if (!(best > 0.0)) break;
     // The weighted median of the ratios along the chosen row.
     const std::int64_t entering = EnteringObservation(t + chosen * width, residual, n, tau, ratios);
-    TableauPivot(&ok, t, width, rows, chosen, entering);
+    TableauPivot(&ok, t, width, rows, chosen, entering, exchange_team);
     basis[static_cast<std::size_t>(chosen)] = entering;
     ++exchanges;
   }

@@ -190,10 +190,10 @@ TEST(ExtendedLeastSquares, CollinearWeightedDesignMatchesTheReducedOne) {
 // gives the same regression through the extended-precision sums. The block sums are
 // rounded in double, so the two agree within 1e-13 in the coefficients and the RSS and
 // 1e-11 in (X'X)^-1 (scaled by its diagonal), over sizes around the block of 512 rows
-// with masked entries and a lag.
+// with masked entries and a lag, and one long enough to be summed in pieces on threads.
 TEST(ExtendedLeastSquares, BlasCrossProductsAgreeWithExtendedSums) {
   for (const std::int64_t rows : {std::int64_t{20}, std::int64_t{511}, std::int64_t{512}, std::int64_t{513},
-                                  std::int64_t{1537}}) {
+                                  std::int64_t{1537}, std::int64_t{70001}}) {
     std::vector<double> x1(static_cast<std::size_t>(rows + 1)), x2(x1), y(x1), ones(x1.size(), 1.0);
     std::vector<std::int16_t> mask(static_cast<std::size_t>(rows), 1);
     for (std::int64_t t = 0; t <= rows; ++t) {

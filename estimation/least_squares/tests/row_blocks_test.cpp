@@ -9,6 +9,7 @@
 #include "estimation/least_squares/cross_products.h"
 #include "estimation/least_squares/extended_least_squares.h"
 #include "estimation/least_squares/row_block_reader.h"
+#include "estimation/least_squares/row_pieces.h"
 #include "runtime/missing_value.h"
 
 namespace quob::estimation {
@@ -130,6 +131,34 @@ TEST(RowBlocks, BlockReaderGivesTheRowsOfFetchRow) {
       EXPECT_GT(count, 0);
     }
 }
+
+// The pieces cover the range once, in order, and depend on the range alone; a short range
+// or a source threads may not share stays one piece.
+TEST(RowPieces, CutCoversTheRangeInOrder) {
+  struct Case {
+    std::int64_t first, last, pieces;
+  };
+  const Case cases[] = {{1, 0, 1}, {5, 5, 1}, {1, 2 * RowPieces::kLeastEntries - 1, 1},
+                        {1, 2 * RowPieces::kLeastEntries, 2}, {7, 7 + 5 * RowPieces::kLeastEntries + 3, 5},
+                        {1, 100 * RowPieces::kLeastEntries, RowPieces::kMostPieces}};
+  for (const Case& c : cases) {
+    const RowPieces p = RowPieces::Of(c.first, c.last);
+    ASSERT_EQ(p.count, c.pieces) << c.last;
+    std::int64_t next = c.first;
+    for (std::int64_t k = 0; k < p.count; ++k) {
+      EXPECT_EQ(p.First(k), next);
+      next = p.Last(k) + 1;
+    }
+    EXPECT_EQ(next, c.last + 1);  // an empty range: one piece of no entries
+    EXPECT_EQ(RowPieces::Of(c.first, c.last, false).count, 1);
+  }
+  ColumnRows rows;
+  ColumnRows::BuildFromColumns(rows, {ColumnReader{}}, nullptr);
+  EXPECT_TRUE(ReadableInParallel(rows.source));
+  rows.source.transform = DoubleRow;
+  EXPECT_FALSE(ReadableInParallel(rows.source));
+}
+
 
 }  // namespace
 }  // namespace quob::estimation

@@ -34,6 +34,7 @@ TEST(SampleMissing, ExcludesByRangeLagPanelAndFormulaEntry) {
   const Case cases[] = {
       {"lag 0", true, 0, 0, false, {4, 9, 10}},
       {"lag 1", true, 1, 0, false, {1, 5, 10}},
+      {"lead 2", true, -2, 0, false, {2, 7, 8, 9, 10}},
       {"lag 1 on a panel", true, 1, 4, false, {1, 5, 9, 10}},
       {"lag 1 on a panel inside a formula", true, 1, 4, true, {1, 5, 6, 7, 8, 9, 10}},
       {"lead 1 on a panel", true, -1, 4, false, {3, 4, 8, 9, 10}},

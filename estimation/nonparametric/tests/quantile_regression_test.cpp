@@ -9,6 +9,7 @@
 
 #include "estimation/optimise/optimizer.h"
 #include "estimation/nonparametric/quantile_regression.h"
+#include "numerics/kernel_team.h"
 
 namespace quob::estimation {
 namespace {
@@ -72,8 +73,10 @@ TEST(QuantileRegression, PivotOnZeroChangesNothing) {
 
 // The exchange row by row (two to a vector) leaves every element as the exchange column
 // by column did, to the last bit: zeros and negative zeros in the pivot row and the
-// pivot column, pivots at the first and last columns, widths odd and even.
+// pivot column, pivots at the first and last columns, widths odd and even; so does the
+// exchange with its rows shared out among a team.
 TEST(QuantileRegression, PivotRowByRowEqualsColumnByColumn) {
+  numerics::KernelTeam team(3);
   const auto by_column = [](double* t, std::int64_t width, std::int64_t rows, std::int64_t row, std::int64_t column) {
     double* pivot_row = t + row * width;
     const double p = pivot_row[column];
@@ -101,12 +104,15 @@ TEST(QuantileRegression, PivotRowByRowEqualsColumnByColumn) {
       }
       t[static_cast<std::size_t>(row * width + column)] = 1.5;
       t[static_cast<std::size_t>(column)] = -0.0;  // a row with nothing to take off
-      std::vector<double> reference = t;
-      std::int16_t status = 0;
+      std::vector<double> reference = t, shared = t;
+      std::int16_t status = 0, shared_status = 0;
       TableauPivot(&status, t.data(), width, rows, row, column);
+      TableauPivot(&shared_status, shared.data(), width, rows, row, column, &team);
       by_column(reference.data(), width, rows, row, column);
       EXPECT_EQ(status, 1);
+      EXPECT_EQ(shared_status, 1);
       EXPECT_EQ(0, std::memcmp(t.data(), reference.data(), t.size() * sizeof(double)));
+      EXPECT_EQ(0, std::memcmp(shared.data(), reference.data(), t.size() * sizeof(double)));
     }
 }
 

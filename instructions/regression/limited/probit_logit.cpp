@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "estimation/least_squares/row_block_reader.h"
+#include "estimation/least_squares/row_pieces.h"
 #include "interpreter/instructions/equation_handler_support.h"
 #include "interpreter/reader/dispatcher.h"
 #include "interpreter/reader/instruction_table.h"
@@ -20,6 +21,7 @@
 #include "language/reserved_variables.h"
 #include "language/series.h"
 #include "language/type_table.h"
+#include "numerics/kernel_team.h"
 #include "numerics/normal_distribution.h"
 #include "numerics/packed_kernels.h"
 #include "runtime/errors/error_report.h"
@@ -104,23 +106,21 @@ double Evaluate(const double* b, LimitedDepModel& m, bool derivatives) {
 
 }  // namespace
 
-double EvaluateProbitLogit(const double* b, LimitedDepModel& m, bool derivatives) {
-  estimation::Optimizer& op = m.optimizer;
+namespace {
+
+// The log likelihood over the rows of entries first..last; with derivatives, also subtracts
+// its gradient from g and adds its Hessian to H (packed), and writes the rows' residuals and
+// scores. x is scratch for a row (k values).
+double EvaluatePiece(const double* b, LimitedDepModel& m, bool derivatives, std::int64_t first, std::int64_t last,
+                     double* g, double* H, double* x) {
   const std::int64_t k = m.k;
   const estimation::ESample& s = m.Sample();
-  double* g = op.g();
-  double* H = op.inverse_hessian();
-  if (derivatives) {
-    std::fill_n(g, m.P, 0.0);
-    std::fill_n(H, op.PackedSize(), 0.0);
-  }
-  double* x = m.row.data();
   double L = 0;
   // The Hessian takes rows two at a time: a row waits in held for the next one.
   std::vector<double> held(static_cast<std::size_t>(k));
   double held_weight = 0;
   bool holding = false;
-  estimation::RowBlockReader reader(m.rows.source, s.start, s.end);
+  estimation::RowBlockReader reader(m.rows.source, first, last);
   for (std::int64_t t = 0; reader.Next(t, x);) {
     const std::int64_t d = s.Mapped(t);
     const double q = m.dependent[static_cast<std::size_t>(d)] != 0 ? 1.0 : -1.0;
@@ -159,6 +159,42 @@ double EvaluateProbitLogit(const double* b, LimitedDepModel& m, bool derivatives
       for (std::int64_t i = 0; i < k; ++i) score[i] = r * x[i];
   }
   if (holding) numerics::AddScaledOuterProduct(H, held.data(), k, held_weight);
+  return L;
+}
+
+}  // namespace
+
+double EvaluateProbitLogit(const double* b, LimitedDepModel& m, bool derivatives) {
+  estimation::Optimizer& op = m.optimizer;
+  const estimation::ESample& s = m.Sample();
+  double* g = op.g();
+  double* H = op.inverse_hessian();
+  const auto packed = static_cast<std::size_t>(op.PackedSize());
+  if (derivatives) {
+    std::fill_n(g, m.P, 0.0);
+    std::fill_n(H, packed, 0.0);
+  }
+  // A long sample is summed a piece of entries at a time on a team, the pieces' sums then
+  // added in order; an entry map could give two rows one entry's residual, so it stays whole.
+  const bool parallel = s.entry_map == nullptr && estimation::ReadableInParallel(m.rows.source);
+  const estimation::RowPieces pieces = estimation::RowPieces::Of(s.start, s.end, parallel);
+  if (pieces.count == 1) return -EvaluatePiece(b, m, derivatives, s.start, s.end, g, H, m.row.data());
+  const auto k = static_cast<std::size_t>(m.k);
+  const std::size_t stride = 1 + k + packed + k;  // L, the gradient, the Hessian, a row
+  std::vector<double> sums(static_cast<std::size_t>(pieces.count) * stride, 0.0);
+  numerics::KernelTeam team(pieces.Members());
+  team.Run(pieces.count, [&](std::int64_t p) {
+    double* at = sums.data() + static_cast<std::size_t>(p) * stride;
+    at[0] = EvaluatePiece(b, m, derivatives, pieces.First(p), pieces.Last(p), at + 1, at + 1 + k, at + 1 + k + packed);
+  });
+  double L = 0;
+  for (std::int64_t p = 0; p < pieces.count; ++p) {
+    const double* at = sums.data() + static_cast<std::size_t>(p) * stride;
+    L += at[0];
+    if (!derivatives) continue;
+    for (std::size_t i = 0; i < k; ++i) g[i] += at[1 + i];
+    for (std::size_t i = 0; i < packed; ++i) H[i] += at[1 + k + i];
+  }
   return -L;
 }
 

@@ -3,6 +3,7 @@
 #include "instructions/transform/statistics/covariance_instructions.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "estimation/least_squares/estimation_report.h"
 #include "estimation/least_squares/regression_results.h"
 #include "estimation/least_squares/regressor_list.h"
+#include "estimation/least_squares/row_pieces.h"
 #include "instructions/transform/array_outputs.h"
 #include "instructions/transform/default_range.h"
 #include "instructions/transform/entry_scope.h"
@@ -21,6 +23,7 @@
 #include "language/series.h"
 #include "numerics/cholesky.h"
 #include "numerics/distributions.h"
+#include "numerics/kernel_team.h"
 #include "numerics/lapack_decls.h"
 #include "runtime/errors/error_report.h"
 #include "runtime/text/formatter.h"
@@ -35,6 +38,8 @@ constexpr int kSmp = 0, kSpr = 1, kWei = 2, kPri = 3;
 constexpr int kCen = 4, kMat = 5, kWin = 6, kVcvShu = 7;
 // RATIO's own options.
 constexpr int kMco = 4, kDeg = 5, kTit = 6, kRatShu = 7;
+
+constexpr std::uint64_t kExponent = 0x7FF0000000000000ull;
 
 std::size_t Packed(std::int64_t i, std::int64_t j) { return static_cast<std::size_t>(i * (i + 1) / 2 + j); }
 
@@ -105,15 +110,50 @@ CommonSample BuildSample(const std::vector<LaggedSeries>& list, int shuffle_opti
   const auto size = static_cast<std::size_t>(s.end - s.start + 1);
   std::vector<std::uint8_t> usable(size, 0);
   for (std::int64_t t = s.start; t <= s.end; ++t) usable[static_cast<std::size_t>(t - s.start)] = s.Included(t) ? 1 : 0;
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    if (IsConstantVariable(list[i])) continue;
-    for (std::size_t at = 0; at < size; ++at) {
-      const std::int64_t t = s.start + static_cast<std::int64_t>(at);
-      const std::int64_t e = map != nullptr ? map[t - s.start] : t;
-      usable[at] = usable[at] != 0 && runtime::IsValidValue(value(i, e)) ? 1 : 0;
+  const auto clear = [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      if (IsConstantVariable(list[i])) continue;
+      const Column& c = columns[i];
+      if (map == nullptr && c.values != nullptr) {
+        // Positions at whose entry lies in the storage read c.values[at + shift] in place.
+        const std::int64_t shift = s.start - list[i].lag - c.first;
+        const auto lo = static_cast<std::size_t>(
+            std::clamp<std::int64_t>(-shift, static_cast<std::int64_t>(from), static_cast<std::int64_t>(to)));
+        const auto hi = static_cast<std::size_t>(std::clamp<std::int64_t>(
+            c.last - c.first + 1 - shift, static_cast<std::int64_t>(lo), static_cast<std::int64_t>(to)));
+        for (std::size_t at = from; at < lo; ++at) usable[at] = 0;
+        for (std::size_t at = lo; at < hi; ++at) {
+          // A missing value has the largest exponent: most values pass on that test alone.
+          const double v = c.values[static_cast<std::int64_t>(at) + shift];
+          const bool finite = (std::bit_cast<std::uint64_t>(v) & kExponent) != kExponent;
+          usable[at] = static_cast<std::uint8_t>(usable[at] & (finite || runtime::IsValidValue(v) ? 1 : 0));
+        }
+        for (std::size_t at = hi; at < to; ++at) usable[at] = 0;
+        continue;
+      }
+      for (std::size_t at = from; at < to; ++at) {
+        const std::int64_t t = s.start + static_cast<std::int64_t>(at);
+        const std::int64_t e = map != nullptr ? map[t - s.start] : t;
+        usable[at] = usable[at] != 0 && runtime::IsValidValue(value(i, e)) ? 1 : 0;
+      }
     }
+  };
+  // Stored columns are read in place, so pieces of a long range are tested on a team.
+  bool in_place = true;
+  for (std::size_t i = 0; i < list.size(); ++i)
+    in_place = in_place && (IsConstantVariable(list[i]) || !list[i].series->HasStorage() || columns[i].values != nullptr);
+  const estimation::RowPieces pieces = estimation::RowPieces::Of(0, static_cast<std::int64_t>(size) - 1, in_place);
+  const auto test_piece = [&](std::int64_t p) {
+    clear(static_cast<std::size_t>(pieces.First(p)), static_cast<std::size_t>(pieces.Last(p) + 1));
+  };
+  if (pieces.count == 1) {
+    clear(0, size);
+  } else {
+    numerics::KernelTeam team(pieces.Members());
+    team.Run(pieces.count, test_piece);
   }
   CommonSample out;
+  out.entries.reserve(static_cast<std::size_t>(std::count(usable.begin(), usable.end(), std::uint8_t{1})));
   for (std::int64_t t = s.start; t <= s.end; ++t) {
     if (usable[static_cast<std::size_t>(t - s.start)] == 0) continue;
     out.entries.push_back(map != nullptr ? map[t - s.start] : t);
@@ -140,52 +180,73 @@ std::vector<double> SecondMoments(const std::vector<LaggedSeries>& list, const C
         static_cast<const double*>(language::SERIES::EntryAddress(v.series, v.series->StorageFirst()));
     offset[static_cast<std::size_t>(i)] = v.series->StorageFirst() + v.lag;
   }
+  const auto rows_total = static_cast<std::int64_t>(s.entries.size());
+  const estimation::RowPieces pieces = estimation::RowPieces::Of(0, rows_total - 1);
+  numerics::KernelTeam team(std::max(pieces.Members(), numerics::KernelTeam::MembersFor(
+                                                           static_cast<double>(rows_total) * static_cast<double>(n),
+                                                           2.0 * estimation::RowPieces::kLeastEntries)));
   if (means != nullptr) {
-    // Each series' sum over the rows in order, as a row at a time would add it.
-    for (std::int64_t i = 0; i < n; ++i) {
-      const double* b = base[static_cast<std::size_t>(i)];
-      const std::int64_t off = offset[static_cast<std::size_t>(i)];
-      long double sum = 0.0L;
-      for (std::size_t r = 0; r < s.entries.size(); ++r) {
-        double x = b == nullptr ? 1.0 : b[s.entries[r] - off];
-        if (!s.root_spread.empty()) x /= s.root_spread[r];
-        sum += x;
+    // Each series' sum over the rows in order, as a row at a time would add it; the series
+    // are shared out among the team.
+    const std::int64_t parts = std::min<std::int64_t>(n, numerics::KernelTeam::kMaxPieces);
+    team.Run(team.Members() > 1 ? parts : 1, [&](std::int64_t part) {
+      for (std::int64_t i = team.Members() > 1 ? part : 0; i < n; i += team.Members() > 1 ? parts : 1) {
+        const double* b = base[static_cast<std::size_t>(i)];
+        const std::int64_t off = offset[static_cast<std::size_t>(i)];
+        long double sum = 0.0L;
+        for (std::size_t r = 0; r < s.entries.size(); ++r) {
+          double x = b == nullptr ? 1.0 : b[s.entries[r] - off];
+          if (!s.root_spread.empty()) x /= s.root_spread[r];
+          sum += x;
+        }
+        means[i] = centre[static_cast<std::size_t>(i)] = static_cast<double>(sum / count);
       }
-      means[i] = centre[static_cast<std::size_t>(i)] = static_cast<double>(sum / count);
-    }
+    });
   }
   // Blocks of rows gathered column by column: each block's products are one symmetric
   // rank-k update in the BLAS, and the block sums are added in extended precision, so the
   // rounding left to the kernel is that of one block (the last bits of a figure may move
-  // with the kernel, the digits reported do not). Longer blocks were no faster here.
+  // with the kernel, the digits reported do not). Longer blocks were no faster here. A long
+  // sample is summed a piece at a time on the team, the pieces' sums added in order.
   constexpr std::size_t kBlock = 256;
   const auto cols = static_cast<std::size_t>(n);
-  std::vector<double> block(kBlock * cols), product(cols * cols);
-  std::vector<long double> acc(Packed(n, 0), 0.0L);
+  const std::size_t packed = Packed(n, 0);
+  std::vector<long double> sums(static_cast<std::size_t>(pieces.count) * packed, 0.0L);
   const numerics::lapack::Int in = static_cast<numerics::lapack::Int>(n), lda = static_cast<numerics::lapack::Int>(kBlock);
-  const double one = 1.0, zero = 0.0;
-  for (std::size_t r0 = 0; n > 0 && r0 < s.entries.size(); r0 += kBlock) {
-    const std::size_t rows = std::min(kBlock, s.entries.size() - r0);
-    for (std::size_t i = 0; i < cols; ++i) {
-      const double* b = base[i];
-      const double c = centre[i];
-      double* out = block.data() + i * kBlock;
-      const std::int64_t* e = s.entries.data() + r0;
-      if (b == nullptr) {
-        for (std::size_t r = 0; r < rows; ++r) out[r] = 1.0;
-      } else {
-        const std::int64_t off = offset[i];
-        for (std::size_t r = 0; r < rows; ++r) out[r] = b[e[r] - off];
+  const auto sum_piece = [&](std::int64_t p) {
+    std::vector<double> block(kBlock * cols), product(cols * cols);
+    long double* acc = sums.data() + static_cast<std::size_t>(p) * packed;
+    const double one = 1.0, zero = 0.0;
+    const auto end = static_cast<std::size_t>(pieces.Last(p) + 1);
+    for (auto r0 = static_cast<std::size_t>(pieces.First(p)); n > 0 && r0 < end; r0 += kBlock) {
+      const std::size_t rows = std::min(kBlock, end - r0);
+      for (std::size_t i = 0; i < cols; ++i) {
+        const double* b = base[i];
+        const double c = centre[i];
+        double* out = block.data() + i * kBlock;
+        const std::int64_t* e = s.entries.data() + r0;
+        if (b == nullptr) {
+          for (std::size_t r = 0; r < rows; ++r) out[r] = 1.0;
+        } else {
+          const std::int64_t off = offset[i];
+          for (std::size_t r = 0; r < rows; ++r) out[r] = b[e[r] - off];
+        }
+        if (!s.root_spread.empty())
+          for (std::size_t r = 0; r < rows; ++r) out[r] /= s.root_spread[r0 + r];
+        for (std::size_t r = 0; r < rows; ++r) out[r] -= c;
       }
-      if (!s.root_spread.empty())
-        for (std::size_t r = 0; r < rows; ++r) out[r] /= s.root_spread[r0 + r];
-      for (std::size_t r = 0; r < rows; ++r) out[r] -= c;
+      const auto ik = static_cast<numerics::lapack::Int>(rows);
+      dsyrk_("L", "T", &in, &ik, &one, block.data(), &lda, &zero, product.data(), &in, 1, 1);
+      for (std::size_t i = 0; i < cols; ++i)
+        for (std::size_t j = 0; j <= i; ++j)
+          acc[Packed(static_cast<std::int64_t>(i), static_cast<std::int64_t>(j))] += product[j * cols + i];
     }
-    const auto ik = static_cast<numerics::lapack::Int>(rows);
-    dsyrk_("L", "T", &in, &ik, &one, block.data(), &lda, &zero, product.data(), &in, 1, 1);
-    for (std::size_t i = 0; i < cols; ++i)
-      for (std::size_t j = 0; j <= i; ++j) acc[Packed(static_cast<std::int64_t>(i), static_cast<std::int64_t>(j))] += product[j * cols + i];
-  }
+  };
+  if (pieces.count == 1) sum_piece(0);
+  else team.Run(pieces.count, sum_piece);
+  std::vector<long double> acc(packed, 0.0L);
+  for (std::int64_t p = 0; p < pieces.count; ++p)
+    for (std::size_t k = 0; k < packed; ++k) acc[k] += sums[static_cast<std::size_t>(p) * packed + k];
   std::vector<double> out(acc.size());
   for (std::size_t k = 0; k < acc.size(); ++k) out[k] = static_cast<double>(acc[k] / count);
   return out;
