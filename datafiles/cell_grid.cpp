@@ -198,6 +198,23 @@ std::size_t CellGrid::AppendRow(std::int64_t row, std::size_t count) {
   return first;
 }
 
+std::size_t CellGrid::AppendRows(std::int64_t row, std::size_t count, std::size_t columns) {
+  const auto r = static_cast<std::size_t>(row);
+  const std::size_t first = values_.size();
+  row_start_.resize(r, first);  // the rows between have no cells
+  row_length_.resize(r, 0);
+  row_start_.reserve(r + count);
+  row_length_.reserve(r + count);
+  for (std::size_t i = 0; i < count; ++i) {
+    row_start_.push_back(first + i * columns);
+    row_length_.push_back(static_cast<std::uint32_t>(columns));
+  }
+  values_.resize(first + count * columns, 0.0);
+  tags_.resize(first + count * columns, kTagNone);
+  if (count > 0) columns_ = std::max(columns_, static_cast<std::int64_t>(columns));
+  return first;
+}
+
 void CellGrid::SetInteger(std::int64_t row, std::int64_t column, std::int64_t value, const char* text) {
   GridCell cell;
   cell.type = kGridReal;

@@ -66,6 +66,19 @@ class CellGrid {
     }
     SetReal(row, column, value, kind, text);
   }
+  //! Makes count rows from row on, each of columns cells not set yet, as AppendRow would one
+  //! after another; the index of the first row's first cell (each row's follow it in turn).
+  std::size_t AppendRows(std::int64_t row, std::size_t count, std::size_t columns);
+  //! SetReal of a number (kind 1 or 2) that came without a text, at the index AppendRow gave.
+  void SetNumberAt(std::size_t index, double value, int kind) {
+    tags_[index] = kind == 1 ? 3 : 4;  // the tags of numbers without a text (cell_grid.cpp)
+    values_[index] = value;
+  }
+  //! SetMissing at the index AppendRow gave to its cell.
+  void SetMissingAt(std::size_t index, int kind) {
+    tags_[index] = 5;  // the tag of a missing cell, whose value holds its kind
+    values_[index] = static_cast<double>(static_cast<std::uint8_t>(kind));
+  }
   //! Room for about this many cells and rows, so that a large grid is not copied as it grows.
   void Reserve(std::size_t cells, std::size_t rows);
   //! Removes a cell.

@@ -49,7 +49,9 @@ void ESeriesCopy::CopyAll(ECopySource& source) {
       runtime::ReportWarning(kNoUsableData);
       continue;
     }
-    comments.comment_lines = 0;
+    // Header lines asked of the writer take the place of the series' own comment lines;
+    // without them the lines the source handed over are written.
+    if (header_lines > 0) comments.comment_lines = 0;
     CollectComments(source, &comments);
     BeginSeries(info, comments);
     for (std::int64_t j = info.first; j <= info.last; ++j) {

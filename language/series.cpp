@@ -184,9 +184,9 @@ void* SERIES::EntryAddress(const SERIES* series, std::int64_t entry) {
     return const_cast<double*>(&kConstantOne);
   if (series->storage_ == nullptr || entry < series->storage_first_ || entry > series->storage_last_) return nullptr;
   // While a formula is evaluated at entry T, lags and leads never reach into
-  // another individual of a panel.
+  // another individual of a panel (asked in the cheaper order: most reads are outside one).
   std::int64_t t = 0;
-  if (PanelPeriods() > 0 && FormulaEntry(&t) && !SamePanelIndividual(t, entry)) return nullptr;
+  if (FormulaEntry(&t) && PanelPeriods() > 0 && !SamePanelIndividual(t, entry)) return nullptr;
   return static_cast<unsigned char*>(series->storage_) + (entry - series->storage_first_) * series->element_size_;
 }
 

@@ -11,7 +11,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "datafiles/cell_grid.h"
 #include "datafiles/shared_text.h"
+#include "runtime/application_hooks.h"
 #include "runtime/errors/error_report.h"
 #include "runtime/text/formatter.h"
 #include "runtime/units/unit.h"
@@ -82,6 +84,29 @@ bool ReadTag(const OrderedBytes& b, std::size_t at, Tag& tag) {
   return true;
 }
 
+// The cell kind of a numeric element type: integers, reals, or 0 for the others.
+int NumberKind(std::int32_t type) {
+  switch (type) {
+    case kInt8: case kUint8: case kInt16: case kUint16: case kInt32: return kCellInteger;
+    case kUint32: case kSingle: case kDouble: return kCellReal;
+    default: return 0;
+  }
+}
+
+// The value of a numeric element at an offset.
+double NumberAt(const OrderedBytes& b, std::int32_t type, std::size_t at) {
+  switch (type) {
+    case kInt8: return b.I8(at);
+    case kUint8: return b.U8(at);
+    case kInt16: return b.I16(at);
+    case kUint16: return b.U16(at);
+    case kInt32: return b.I32(at);
+    case kUint32: return b.U32(at);
+    case kSingle: return b.F32(at);
+    default: return b.F64(at);
+  }
+}
+
 }  // namespace
 
 void DataMatlab::Refuse() {
@@ -142,7 +167,10 @@ bool DataMatlab::Inflate(std::size_t element) {
     }
     if (have == out.size()) {
       if (have >= cap) break;
-      out.resize(static_cast<std::size_t>(std::min<std::uint64_t>(cap, 2 * std::uint64_t{out.size()})));
+      // Once the size is declared, room for four times the compressed bytes comes at once
+      // (a file of numbers seldom shrinks more), so the bytes are not copied as they grow.
+      const std::uint64_t next = std::max<std::uint64_t>(2 * std::uint64_t{out.size()}, declared ? 4 * compressed + 64 : 0);
+      out.resize(static_cast<std::size_t>(std::min<std::uint64_t>(cap, next)));
     }
     const std::size_t room = std::min<std::size_t>(out.size() - have, UINT_MAX);
     // Before the inner tag is known, only its 8 bytes are asked for.
@@ -359,15 +387,11 @@ int DataMatlab::NextCell(std::int64_t& row, std::int64_t& column) {
   }
   const std::size_t at = c.data + element * c.width;
   const OrderedBytes& b = c.matrix;
+  if (const int kind = NumberKind(c.type); kind != 0) {
+    c.value = NumberAt(b, c.type, at);
+    return kind;
+  }
   switch (c.type) {
-    case kInt8: c.value = b.I8(at); return kCellInteger;
-    case kUint8: c.value = b.U8(at); return kCellInteger;
-    case kInt16: c.value = b.I16(at); return kCellInteger;
-    case kUint16: c.value = b.U16(at); return kCellInteger;
-    case kInt32: c.value = b.I32(at); return kCellInteger;
-    case kUint32: c.value = b.U32(at); return kCellReal;
-    case kSingle: c.value = b.F32(at); return kCellReal;
-    case kDouble: c.value = b.F64(at); return kCellReal;
     case kUtf8:
     case kUtf16:
     case kUtf32: {
@@ -379,6 +403,27 @@ int DataMatlab::NextCell(std::int64_t& row, std::int64_t& column) {
     }
     default: return kCellEmpty;
   }
+}
+
+// The cells of one matrix of numbers, a row at a time as NextCell gives them, without a
+// call per cell.
+bool DataMatlab::ReadCellsAtOnce(CellGrid& grid) {
+  CONTENT& c = content_;
+  const int kind = NumberKind(c.type);
+  if (c.layout != kMatlabColumnsOfMatrix || c.row != 0 || c.column != 0 || c.width == 0 || kind == 0 ||
+      (kind == kCellInteger && exact_integers)) return false;
+  if (c.rows <= 0 || c.columns <= 0) return true;
+  const auto rows = static_cast<std::size_t>(c.rows), columns = static_cast<std::size_t>(c.columns);
+  const std::size_t first = grid.AppendRows(0, rows, columns);
+  for (std::size_t r = 0; r < rows; ++r) {
+    if (r > 0 && r % 1000 == 0) runtime::PumpMessages(0);
+    const std::size_t cells = first + r * columns;
+    for (std::size_t j = 0; j < columns; ++j)
+      grid.SetNumberAt(cells + j, NumberAt(c.matrix, c.type, c.data + (j * rows + r) * c.width), kind);
+  }
+  options.current_line = c.rows - 1;
+  c.row = c.rows;
+  return true;
 }
 
 }  // namespace quob::datafiles

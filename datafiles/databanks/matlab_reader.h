@@ -31,6 +31,7 @@ class DataMatlab : public ETableRead {
   bool Open() override;
   int NextCell(std::int64_t& row, std::int64_t& column) override;
   double CellValue() override { return content_.value; }
+  bool ReadCellsAtOnce(CellGrid& grid) override;
 
   //! A matrix found in the file: where its element lies.
   struct Place {

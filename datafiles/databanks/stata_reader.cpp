@@ -7,7 +7,9 @@
 #include <cstring>
 #include <string_view>
 
+#include "datafiles/cell_grid.h"
 #include "datafiles/shared_text.h"
+#include "runtime/application_hooks.h"
 #include "runtime/errors/error_report.h"
 #include "runtime/missing_value.h"
 #include "runtime/units/unit.h"
@@ -23,6 +25,19 @@ inline constexpr std::size_t kDataEntry = 9;  // the map entry of the data secti
 // Type codes in the tagged numbering.
 inline constexpr std::uint32_t kDouble = 65526, kFloat = 65527, kLong = 65528, kInt = 65529, kByte = 65530;
 inline constexpr std::uint32_t kLongStringRef = 32768, kMaxString = 2045;
+
+bool IsNumeric(std::uint32_t type) { return type >= kDouble && type <= kByte; }
+
+// A numeric variable's value at an offset; false for one of its missing values.
+bool NumberAt(const OrderedBytes& b, std::uint32_t type, std::size_t at, double& value) {
+  switch (type) {
+    case kDouble: value = b.F64(at); return value < 1e307;
+    case kFloat: value = b.F32(at); return value < 1e38;
+    case kLong: value = b.I32(at); return value < 2147483621.0;
+    case kInt: value = b.I16(at); return value < 32741;
+    default: value = b.I8(at); return value < 101;
+  }
+}
 
 // The old layout's codes, in the tagged numbering (0: not a type).
 std::uint32_t OldType(std::uint8_t code, int release) {
@@ -244,13 +259,12 @@ int DataDTA::NextCell(std::int64_t& row, std::int64_t& column) {
   }
   const std::size_t at = c.data + static_cast<std::size_t>(row - 1) * c.record + v.offset;
   const OrderedBytes& b = c.bytes;
-  bool missing = false;
+  if (IsNumeric(v.type)) {
+    if (NumberAt(b, v.type, at, c.value)) return kCellReal;
+    c.value = runtime::MissingValue();
+    return kCellMissing;
+  }
   switch (v.type) {
-    case kDouble: c.value = b.F64(at); missing = !(c.value < 1e307); break;
-    case kFloat: c.value = b.F32(at); missing = !(c.value < 1e38); break;
-    case kLong: c.value = b.I32(at); missing = c.value >= 2147483621.0; break;
-    case kInt: c.value = b.I16(at); missing = c.value >= 32741; break;
-    case kByte: c.value = b.I8(at); missing = c.value >= 101; break;
     case kLongStringRef: SetSharedText(""); return kCellText;
     default: {
       // A string of its width, up to its first NUL; at most 255 characters kept.
@@ -264,11 +278,38 @@ int DataDTA::NextCell(std::int64_t& row, std::int64_t& column) {
       return kCellText;
     }
   }
-  if (missing) {
-    c.value = runtime::MissingValue();
-    return kCellMissing;
+}
+
+// The observations of a data set of numbers only, a row at a time as NextCell gives them,
+// without a call per cell; the names of row 0 go the way of every text cell.
+bool DataDTA::ReadCellsAtOnce(CellGrid& grid) {
+  CONTENT& c = content_;
+  if (c.variables.empty() || c.row != 0 || c.column != 0) return false;
+  for (const Variable& v : c.variables)
+    if (!IsNumeric(v.type)) return false;
+  const std::size_t columns = c.variables.size();
+  const auto rows = static_cast<std::size_t>(c.observations);
+  token_value_.reset();
+  for (std::size_t j = 0; j < columns; ++j) {
+    SetSharedText(c.variables[j].name);
+    StoreCell(grid, kCellText, 0, static_cast<std::int64_t>(j));
   }
-  return kCellReal;
+  const OrderedBytes& b = c.bytes;
+  const std::size_t cells = grid.AppendRows(1, rows, columns);
+  for (std::size_t r = 1; r <= rows; ++r) {
+    if (r % 1000 == 0) runtime::PumpMessages(0);
+    const std::size_t first = cells + (r - 1) * columns;
+    const std::size_t record = c.data + (r - 1) * c.record;
+    for (std::size_t j = 0; j < columns; ++j) {
+      const Variable& v = c.variables[j];
+      double value = 0;
+      if (NumberAt(b, v.type, record + v.offset, value)) grid.SetNumberAt(first + j, value, kCellReal);
+      else grid.SetMissingAt(first + j, kCellMissing);
+    }
+  }
+  options.current_line = static_cast<std::int64_t>(rows);
+  c.row = static_cast<std::int64_t>(rows) + 1;
+  return true;
 }
 
 }  // namespace quob::datafiles

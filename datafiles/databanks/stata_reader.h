@@ -19,6 +19,7 @@ class DataDTA : public ETableRead {
   bool Open() override;
   int NextCell(std::int64_t& row, std::int64_t& column) override;
   double CellValue() override { return content_.value; }
+  bool ReadCellsAtOnce(CellGrid& grid) override;
 
   //! A variable as read.
   struct Variable {

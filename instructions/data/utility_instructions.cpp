@@ -9,16 +9,20 @@
 #include "estimation/least_squares/regression_results.h"
 #include "estimation/least_squares/result_storage.h"
 #include "instructions/data/unit_argument.h"
+#include "instructions/transform/frequency/complex_series.h"
 #include "instructions/transform/handler_arguments.h"
 #include "interpreter/expression/expression_typing.h"
 #include "interpreter/reader/interpreter_state.h"
 #include "interpreter/reader/parameter_reader.h"
 #include "interpreter/reader/source_stack.h"
+#include "language/hash.h"
+#include "language/list.h"
 #include "language/matrix.h"
 #include "language/predefined_types.h"
 #include "language/series.h"
 #include "language/series_tables.h"
 #include "language/spreadreport.h"
+#include "language/type_table.h"
 #include "platform/folder_listing.h"
 #include "runtime/errors/error_report.h"
 #include "runtime/memory/memory_manager.h"
@@ -132,6 +136,7 @@ void InstrREL() {
     estimation::ClearRegressionStorage();
     estimation::ResetLastRegression();
   }
+  if (transform::OptionSwitch(kFRE)) transform::ReleaseComplexSeries();
   const interp::ParameterBlock& block = interp::CurrentParameters();
   for (std::int64_t k = 1; k <= block.Count(); ++k) {
     const interp::ParameterRecord& r = block.Record(k);
@@ -145,6 +150,12 @@ void InstrREL() {
       static_cast<language::MATRIX*>(r.Object())->FreeData();
     } else if (r.type == language::kTypeReport) {
       static_cast<language::SPREADREPORT*>(r.Object())->Clear();
+    } else if (language::GetTypeTable().Category(r.type) == language::kCatList) {
+      auto* list = static_cast<language::LIST*>(r.Object());
+      list->SetElementType(list->ElementType());  // emptied
+    } else if (language::GetTypeTable().Category(r.type) == language::kCatHash) {
+      auto* hash = static_cast<language::HASH*>(r.Object());
+      hash->SetElementType(hash->ElementType());  // keys and values emptied
     }
   }
 }

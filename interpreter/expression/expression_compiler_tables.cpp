@@ -2,6 +2,7 @@
 // expression compiler.
 #include "interpreter/expression/expression_compiler_tables.h"
 
+#include <array>
 #include <cstdio>
 
 namespace quob::interp {
@@ -62,6 +63,15 @@ constexpr TokenTextRow kTexts[] = {
 }  // namespace
 
 int ClassIndexOf(std::int32_t token) {
+  // Asked for every token read: the rows laid out by token number once, at compile time.
+  constexpr std::int32_t kFirst = 600, kLast = 800;
+  static constexpr auto kByToken = [] {
+    std::array<std::int8_t, kLast - kFirst + 1> table{};
+    table.fill(-1);
+    for (const TokenClassRow& r : kTokenClasses) table[static_cast<std::size_t>(r.token - kFirst)] = static_cast<std::int8_t>(r.cls);
+    return table;
+  }();
+  if (token >= kFirst && token <= kLast) return kByToken[static_cast<std::size_t>(token - kFirst)];
   for (const TokenClassRow& r : kTokenClasses)
     if (r.token == token) return r.cls;
   return -1;

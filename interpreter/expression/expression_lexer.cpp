@@ -1,9 +1,11 @@
 // The expression lexer: one token at a time from the instruction source.
 #include "interpreter/expression/expression_lexer.h"
 
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "language/predefined_types.h"
 #include "language/symbol_table.h"
@@ -29,6 +31,13 @@ constexpr LexOperator kOperators[kLexOperatorCount] = {
     {".LE.", 671},  {".LT.", 669},  {".NE.", 667},  {".NOT.", 665}, {".OR.", 663},
     {".XOR.", 664},
 };
+
+// The lengths of the operator texts, which every token read compares against.
+constexpr auto kOperatorLengths = [] {
+  std::array<std::size_t, kLexOperatorCount> lengths{};
+  for (std::size_t i = 0; i < lengths.size(); ++i) lengths[i] = std::char_traits<char>::length(kOperators[i].text);
+  return lengths;
+}();
 
 constexpr int kLineEnd = '\n';
 constexpr std::size_t kMaxOperatorChars = 5;
@@ -171,8 +180,9 @@ std::int32_t ExpressionLexer::MatchOperator() {
     bool complete_here = false;
     std::int32_t complete_token = 0;
     const char* complete_text = "";
-    for (const LexOperator& op : kOperators) {
-      const std::size_t len = std::strlen(op.text);
+    for (std::size_t k = 0; k < kOperatorLengths.size(); ++k) {
+      const LexOperator& op = kOperators[k];
+      const std::size_t len = kOperatorLengths[k];
       if (len < count) continue;
       bool prefix = true;
       for (std::size_t i = 0; i < count && prefix; ++i) prefix = Upper(read[i]) == op.text[i];

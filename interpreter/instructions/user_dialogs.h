@@ -27,7 +27,8 @@ struct UserDialogHooks {
   //! Shows the menus and waits until the user picks (the options of the statement).
   void (*menu_run)(const OptionRecord* options) = nullptr;
   void (*menu_remove)(std::int64_t id) = nullptr;
-  //! The query dialog: the answer (1 OK, 0 Cancel); the dialog reads the values itself.
+  //! The query dialog: the answer (1 OK, 0 Cancel); it hands each typed line to
+  //! QueryParseValues (query_values.h) and closes when that accepts it.
   std::int16_t (*query)(const char* prompt, const char* initial_text, bool initial) = nullptr;
   //! The selection dialog: stores the choice (and the picks of a multiple selection) and
   //! the status itself.

@@ -180,7 +180,8 @@ int EUnitSource::EndOfInput() {
   if (!(flags_ & kSourceNested)) return runtime::kEndOfInput;
   SourceStack& stack = GetSourceStack();
   if (stack.Top() != this) return runtime::kNoInputNow;  // already popped
-  Unit()->Close();
+  // A fixed unit (the keyboard) stays open for the next time it is used.
+  if (Unit()->device->Closable()) Unit()->Close();
   GetInterpreterState().mode = kModeTopLevel;
   stack.Pop();
   return runtime::kNoInputNow;

@@ -2,10 +2,12 @@
 // or onto the output line, which goes to the current output unit a line at a time.
 #include "runtime/text/formatter.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <system_error>
 
 #include "runtime/application_hooks.h"
 #include "runtime/errors/error_report.h"
@@ -145,8 +147,13 @@ void BuildCSpec(char* out, const ConversionSpec& cv, const Field& f, const char*
   *p++ = '%';
   if (f.flag == '+' || f.flag == '-') *p++ = f.flag;
   if (cv.zero) *p++ = '0';
-  if (f.width >= 0) p += std::snprintf(p, 8, "%d", f.width);
-  if (f.precision >= 0) p += std::snprintf(p, 8, ".%d", f.precision);
+  // The numbers written directly: this runs for every value a report or listing shows. An
+  // int takes at most 11 characters, so the spec fits the callers' 32 bytes.
+  if (f.width >= 0) p = std::to_chars(p, p + 11, f.width).ptr;
+  if (f.precision >= 0) {
+    *p++ = '.';
+    p = std::to_chars(p, p + 11, f.precision).ptr;
+  }
   for (; *length; ++length) *p++ = *length;
   *p++ = letter;
   *p = 0;
@@ -166,8 +173,23 @@ void WriteReal(Target& target, const ConversionSpec& cv, const Field& f, double 
     if (!IsValidValue(value)) return WriteMissing(target, f.width);
     if (IsSwitchable(letter)) letter = ChooseRealConversion(value, f.width, f.precision, letter);
   }
-  char cspec[32];
   char piece[kPieceSize];
+  if (letter == 'f' && f.flag != '+' && !cv.zero && std::isfinite(value)) {
+    // Fixed notation straight from the digits (exactly what the C library prints, without
+    // its parse of a conversion per value): reports and listings print many.
+    const auto r = std::to_chars(piece, piece + sizeof piece, value, std::chars_format::fixed,
+                                 f.precision >= 0 ? f.precision : 6);
+    if (r.ec == std::errc{}) {
+      const auto n = static_cast<std::size_t>(r.ptr - piece);
+      const std::size_t pad = f.width > 0 && static_cast<std::size_t>(f.width) > n ? f.width - n : 0;
+      if (f.flag == '^') return WritePiece(target, piece, n, true, f.width);
+      if (f.flag != '-') PutRepeated(target, ' ', pad);
+      WritePiece(target, piece, n, false, f.width);
+      if (f.flag == '-') PutRepeated(target, ' ', pad);
+      return;
+    }
+  }
+  char cspec[32];
   BuildCSpec(cspec, cv, f, "", letter);
   int n = std::snprintf(piece, sizeof piece, cspec, value);
   if (n < 0) n = 0;

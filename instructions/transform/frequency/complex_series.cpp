@@ -119,6 +119,13 @@ ComplexRange OutputOnlyRange(language::SERIES* output, std::int64_t start, std::
   return r;
 }
 
+void ReleaseComplexSeries() {
+  language::SetReservedMatrix("%Z", 0, 0, nullptr);
+  if (!language::HasComplexSeriesTable()) return;
+  for (language::SERIES* old : language::ExpandComplexSeriesList(nullptr, 0)) old->FreeData(false);
+  language::CreateComplexSeriesTable();
+}
+
 void InstrFRE() {
   const std::int64_t given_number = EntryParameter(1), given_length = EntryParameter(2);
   const std::int64_t number = given_number == kNotGiven ? 0 : given_number;
@@ -127,12 +134,8 @@ void InstrFRE() {
   if (length <= 0) runtime::ReportError(kBadCount, "length", static_cast<long>(length), ">0");
   const auto n = static_cast<std::size_t>(number), len = static_cast<std::size_t>(length);
   if (n > 0 && len > std::numeric_limits<std::size_t>::max() / 16 / n) language::ReportOutOfMemory();
-  // The old series leave the table; their block lives on as long as anything may view it.
-  // Names given to them still reach the objects, which then read as deleted.
-  language::SetReservedMatrix("%Z", 0, 0, nullptr);
-  if (language::HasComplexSeriesTable())
-    for (language::SERIES* old : language::ExpandComplexSeriesList(nullptr, 0)) old->FreeData(false);
-  language::CreateComplexSeriesTable();
+  ReleaseComplexSeries();
+  if (!language::HasComplexSeriesTable()) language::CreateComplexSeriesTable();
   auto* block = static_cast<double*>(language::NewSharedStorage(n * len * 16));
   const std::int64_t base = language::CreateNumberedSeries(number, language::kTypeComplex);
   for (std::int64_t i = 0; i < number; ++i)

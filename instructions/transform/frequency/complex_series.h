@@ -42,6 +42,11 @@ const double* ReadableComplex(language::SERIES* series, std::int64_t first, std:
 //! Reserves the series for writing over first..last and widens its defined range.
 double* WritableComplex(language::SERIES* series, std::int64_t first, std::int64_t last);
 
+//! Takes the complex series of FREQUENCY out of use: "%Z" detached, their data freed and
+//! their table emptied. Their shared block stays until the reset, as views of it may
+//! remain; names given to the series still reach them, and they read as deleted.
+void ReleaseComplexSeries();
+
 //! The handler of FREQUENCY.
 void InstrFRE();
 

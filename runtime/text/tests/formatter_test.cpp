@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -60,6 +62,34 @@ TEST(FormatString, ConversionsAndColumns) {
       {Format("100% sure %q"), "100% sure %q"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
+}
+
+// Fixed notation is written from the shortest exact digits, not by the C library: it must
+// print what the C library prints, ties of the exact binary value and huge values included.
+TEST(FormatString, FixedNotationIsWhatTheCLibraryPrints) {
+  const double values[] = {0.125, 0.375, 2.5, -2.5, 1.005, -0.0, 123456.789, 1e15 + 0.3, 5e-324,
+                           0.1 + 0.2, 999.9995, 1e300, -7.0 / 3.0, 14285.714285714286};
+  // Without a width nothing is switched to E notation; with one, the values that fit it.
+  const char* free_formats[] = {"%lf", "%.2lf", "%.0lf", "%.17lf", "%-.3lf", "%^.3lf"};
+  const char* field_formats[] = {"%14.3lf", "%-14.1lf", "%14.0lf", "%^14.2lf"};
+  for (double v : values) {
+    for (const char* format : free_formats) {
+      char expected[600];
+      std::snprintf(expected, sizeof expected, std::strcmp(format, "%^.3lf") == 0 ? "%.3lf" : format, v);
+      EXPECT_EQ(Format(format, v), expected) << format << " " << v;
+    }
+    if (std::abs(v) >= 1e9) continue;
+    for (const char* format : field_formats) {
+      char expected[600];
+      std::snprintf(expected, sizeof expected, std::strcmp(format, "%^14.2lf") == 0 ? "%.2lf" : format, v);
+      std::string want = expected;
+      if (format[1] == '^') {  // centred: the smaller half of the free room before
+        const std::size_t room = want.size() < 14 ? 14 - want.size() : 0;
+        want = std::string(room / 2, ' ') + want + std::string(room - room / 2, ' ');
+      }
+      EXPECT_EQ(Format(format, v), want) << format << " " << v;
+    }
+  }
 }
 
 TEST(FormatString, ReadsNoMoreArgumentsThanPassed) {
