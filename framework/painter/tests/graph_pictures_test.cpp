@@ -217,7 +217,7 @@ TEST_F(GraphPictures, MetafilesReadBackRecordByRecord) {
   graphics::JSONGraph recording;
   auto source = testing::Source(recording, testing::MonthlyWithKey);
   const int width = 1250, height = 1000;
-  const std::string emf = std::string(kKept) + "/monthly.emf", drawn = std::string(kKept) + "/monthly.emf.png";
+  const std::string emf = std::string(kKept) + "/metafile.emf", drawn = std::string(kKept) + "/metafile.emf.png";
   ASSERT_TRUE(ExportGraphImage(*source, emf.c_str(), GraphImageFormat::kEmf, width, height));
   std::string out;
   RunProgram({kPython, QUOB_SOURCE_DIR "/framework/painter/tests/read_emf.py", emf, std::to_string(width),
@@ -240,7 +240,7 @@ TEST_F(GraphPictures, MetafilesReadBackRecordByRecord) {
   if (!std::filesystem::exists(png) && out.find("could not be loaded") != std::string::npos)
     GTEST_SKIP() << "the office suite here has no drawing program to read metafiles: " << out;
   ASSERT_TRUE(std::filesystem::exists(png)) << out;
-  const std::string rendered = std::string(kKept) + "/monthly.emf.office.png";
+  const std::string rendered = std::string(kKept) + "/metafile.emf.office.png";
   std::filesystem::copy_file(png, rendered, std::filesystem::copy_options::overwrite_existing);
   const std::string reference = folder.File("reference.png");
   ASSERT_TRUE(ExportGraphImage(*source, reference.c_str(), GraphImageFormat::kPng, width, height));

@@ -88,10 +88,12 @@ void ExportKept(const std::string& path) {
 TEST_F(GraphProgramTest, PainterFormatsComeFromTheExporterTable) {
   ASSERT_EQ(Run(kProgram).status, 0);
   const std::string png = folder.File("g.png");
+  const app::GraphExporter installed = app::FindGraphExporter(211);
+  app::SetGraphExporter(211, nullptr);
   EXPECT_EQ(ErrorOf(&ExportPng, png), 4780);
   app::SetGraphExporter(211, &WriteMark);
   EXPECT_EQ(ErrorOf(&ExportPng, png), 0);
-  app::SetGraphExporter(211, nullptr);
+  app::SetGraphExporter(211, installed);
   EXPECT_EQ(folder.Read("g.png"), "painted 211");
   folder.Write("kept.qgfz", "old");
   EXPECT_EQ(ErrorOf(&ExportKept, folder.File("kept.qgfz")), 4781);
