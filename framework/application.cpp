@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "framework/headless_window_system.h"
 #include "runtime/application_hooks.h"
 #include "runtime/file_utils.h"
 #include "runtime/memory/memory_manager.h"
@@ -31,7 +32,8 @@ void InstallHooks() {
 
 }  // namespace
 
-EApplication::EApplication(const char* program_path) {
+EApplication::EApplication(const char* program_path)
+    : headless_windows_(std::make_unique<HeadlessWindowSystem>()), windows_(headless_windows_.get()) {
   if (program_path && program_path[0]) {
     program_path_ = program_path;
   } else {
@@ -88,9 +90,19 @@ void EApplication::ThrowError(int number) {
   throw number;
 }
 
-void EApplication::Alert(const char* text) { std::fprintf(stderr, "%s\n", text); }
+void EApplication::Alert(const char* text) { windows_->Alert(text); }
+
+void EApplication::OnDocumentRemoved(EDocument* document) { windows_->DocumentClosed(document); }
 
 EApplication* EApplication::Current() { return g_current; }
+
+void EApplication::SetWindowSystem(WindowSystem* windows) {
+  windows_ = windows ? windows : headless_windows_.get();
+}
+
+void EApplication::ParseCommandLine(std::span<const char* const> arguments) {
+  tokens_ = SplitCommandLine(arguments);
+}
 int EApplication::YieldCounter() { return g_yield_counter.load(); }
 void EApplication::ResetYieldCounter() { g_yield_counter.store(0); }
 
