@@ -16,7 +16,7 @@ namespace quob::framework {
 namespace {
 
 EApplication* g_current = nullptr;
-std::atomic<int> g_yield_counter{0};
+std::atomic<int>& g_yield_counter = runtime::yield_detail::counter;
 
 std::string FolderOf(const std::string& path) {
   const auto slash = path.rfind('/');
@@ -26,6 +26,7 @@ std::string FolderOf(const std::string& path) {
 void InstallHooks() {
   auto& hooks = runtime::GetApplicationHooks();
   hooks.pump_messages = [](int force) { g_current->PumpMessages(force); };
+  runtime::yield_detail::counting_hook = hooks.pump_messages;
   hooks.raise_error = [](int number) { g_current->RaiseError(number); };
   hooks.alert_box = [](const char* text) { g_current->Alert(text); };
 }
@@ -73,7 +74,7 @@ void EApplication::PumpMessages(int force) {
     }
     g_yield_counter.store(0, std::memory_order_relaxed);
   }
-  if (CancelRequested()) ThrowError(kStopErrorNumber);  // the stop belongs to the calling thread
+  if (EThreadManager::CancelRequested()) ThrowError(kStopErrorNumber);  // the stop belongs to the calling thread
 }
 
 void EApplication::RaiseError(int number) {

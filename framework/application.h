@@ -15,11 +15,12 @@
 #include "framework/recent_lists.h"
 #include "framework/specific_menu.h"
 #include "framework/window_system.h"
+#include "runtime/application_hooks.h"
 #include "runtime/thread_manager.h"
 
 namespace quob::framework {
 
-inline constexpr int kYieldInterval = 500;  //!< a counting yield acts on every 500th call
+inline constexpr int kYieldInterval = runtime::kYieldInterval;  //!< a counting yield acts on every 500th call
 inline constexpr int kStopErrorNumber = 1;  //!< "stop requested by the user"
 inline constexpr int kFirstMenuCommand = 50;  //!< commands below go to the active document's DoAction
 
@@ -37,7 +38,9 @@ class EApplication : public runtime::EThreadManager,
   EApplication(const EApplication&) = delete;
   EApplication& operator=(const EApplication&) = delete;
 
-  //! The yield: 0 counts and acts on every 500th call, 1 acts at once; a stop request raises error 1.
+  //! The yield: 0 counts and acts on every 500th call, 1 acts at once; a stop request raises
+  //! error 1. runtime::PumpMessages counts the calls below the 500th itself and calls this
+  //! only for the others and for a stop request.
   virtual void PumpMessages(int force);
   //! Clears the calling thread's stop flag and throws the number; while errors only flag
   //! the interpreter (UsesInterpreterThread) and the caller is another thread, it sets the
@@ -56,6 +59,8 @@ class EApplication : public runtime::EThreadManager,
   //! Keeps the argument vector's tokens (switches start with "-").
   virtual void ParseCommandLine(std::span<const char* const> arguments);
   const std::vector<CommandToken>& Tokens() const { return tokens_; }
+  //! Opens a file of the command line in a window of its kind; the framework answers false.
+  virtual bool OpenFile(const std::string&, int) { return false; }
   //! Sets the quit-requested flag and lets the frame close.
   virtual void Quit();
   //! Clears the quit-requested flag; with raise non-zero raises error 1.

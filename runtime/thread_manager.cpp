@@ -15,7 +15,7 @@
 
 namespace quob::runtime {
 
-constinit thread_local EThread* thread_detail::calling_context = nullptr;
+[[gnu::tls_model("initial-exec")]] constinit thread_local EThread* thread_detail::calling_context = nullptr;
 
 namespace {
 

@@ -68,7 +68,9 @@ class EThread : public ELockedObject {
 
 namespace thread_detail {
 //! The calling thread's context once it has been looked up or registered (null before).
-extern constinit thread_local EThread* calling_context;
+//! Read at every yield: the initial-exec model reaches it without a call (the libraries
+//! are only ever linked into programs, never loaded at run time).
+[[gnu::tls_model("initial-exec")]] extern constinit thread_local EThread* calling_context;
 }  // namespace thread_detail
 
 //! The list of thread contexts (a mix-in of the application object); the

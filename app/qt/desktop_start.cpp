@@ -7,6 +7,7 @@
 #include <QSessionManager>
 #include <chrono>
 #include <cstdio>
+#include <span>
 
 #include "framework/display_check.h"
 #include "framework/qt/frame_window.h"
@@ -38,6 +39,9 @@ int RunDesktop(QUOBAppl& application, int argc, char** argv, const std::string& 
     fq::FrameWindow frame(application, application.ProgramFolder());
     windows.Attach(&frame, frame.Mdi());
     application.LoadAll(settings_path, application);
+    application.ParseCommandLine(std::span<const char* const>(argv + (argc > 0 ? 1 : 0), argc > 0 ? argc - 1 : 0));
+    for (const framework::CommandToken& token : application.Tokens())
+      if (token.kind == framework::TokenKind::kFileName) application.OpenFile(token.text, 0);
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, &frame, [&frame](QSessionManager& manager) {
       if (!frame.AnswerEndSession()) manager.cancel();
     });
