@@ -69,7 +69,10 @@ void EThread::Join() {
 bool EThread::Terminate(std::chrono::milliseconds wait) {
   if (!thread_handle.joinable()) return true;
   RequestCancel();
-  if (!resumed_.load()) Resume();  // a suspended thread must run to see its stop request
+  if (!resumed_.load()) {  // a suspended thread ends without running its work
+    abandoned_.store(true);
+    Resume();
+  }
   const auto deadline = std::chrono::steady_clock::now() + wait;
   while (!finished_.load() && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -165,7 +168,7 @@ EThread* EThreadManager::StartThread(WorkFunction work) {
       if (context == kAbandoned) return;
       thread_detail::calling_context = context;
       context->resumed_.wait(false);
-      ThreadEntry(context->work_function);
+      if (!context->abandoned_.load()) ThreadEntry(context->work_function);
       context->memory_manager.MemFreeTempAll();
       context->finished_.store(true);
     });
@@ -182,6 +185,7 @@ EThread* EThreadManager::StartThread(WorkFunction work) {
   context->work_function = work;
   context->resumed_.store(false);
   context->finished_.store(false);
+  context->abandoned_.store(false);
   if (context->thread_handle.joinable()) context->thread_handle.detach();
   context->thread_handle = std::move(thread);
   handoff->store(context);

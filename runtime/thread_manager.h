@@ -64,6 +64,7 @@ class EThread : public ELockedObject {
   friend class EThreadManager;
   std::atomic<bool> resumed_{false};
   std::atomic<bool> finished_{false};
+  std::atomic<bool> abandoned_{false};  // stopped before it was resumed: the work never runs
 };
 
 namespace thread_detail {

@@ -169,6 +169,14 @@ TEST(ThreadsDeathTest, AThreadThatIgnoresItsStopIsNamedAndTheProcessEnds) {
       ::testing::ExitedWithCode(0), "thread [0-9]+ did not stop when asked");
 }
 
+TEST_F(Threads, AThreadStoppedBeforeItsResumeNeverRunsItsWork) {
+  static std::atomic<bool> ran{false};
+  EThread* idle = EThreadManager::StartThread([] { ran = true; });
+  ASSERT_NE(idle, nullptr);
+  EXPECT_TRUE(idle->Terminate(std::chrono::milliseconds(5000)));
+  EXPECT_FALSE(ran.load());
+}
+
 TEST_F(Threads, StopStartedThreadsJoinsThoseThatStop) {
   EThread* polite = EThreadManager::StartThread([] {
     try {
