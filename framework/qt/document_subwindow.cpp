@@ -16,7 +16,8 @@ QColor ToQColor(Colour c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) &
 // The document's client area: the background and text colours of the colour manager.
 class DocumentCanvas : public QWidget {
  public:
-  explicit DocumentCanvas(EApplication& application) : application_(application) {}
+  // Taking the focus on a click is what makes a click activate the window.
+  explicit DocumentCanvas(EApplication& application) : application_(application) { setFocusPolicy(Qt::StrongFocus); }
 
  protected:
   void paintEvent(QPaintEvent*) override {

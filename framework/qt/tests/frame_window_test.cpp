@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMenuBar>
 #include <QTest>
 #include <atomic>
@@ -18,6 +19,7 @@
 #include "framework/qt/palette_colour_source.h"
 #include "framework/qt/qt_start.h"
 #include "framework/qt/qt_window_system.h"
+#include "framework/timer.h"
 #include "framework/ui_request.h"
 #include "runtime/application_hooks.h"
 #include "runtime/errors/error_report.h"
@@ -202,6 +204,44 @@ TEST_F(Frame, TheYieldPumpsQtsLoop) {
   while (!done.load()) runtime::PumpMessages(1);
   worker->Join();
   EXPECT_TRUE(on_ui.load());
+}
+
+// A click in a document window makes its document the active one.
+TEST_F(Frame, AClickActivatesTheDocumentUnderTheMouse) {
+  LogDocument a("a", &log_), b("b", &log_);
+  DocumentSubWindow* wa = Open(&a);
+  DocumentSubWindow* wb = Open(&b);
+  wa->setGeometry(0, 0, 200, 150);
+  wb->setGeometry(300, 0, 200, 150);
+  ASSERT_EQ(app_.Active(), &b);
+  QTest::mouseClick(wa->widget(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(app_.Active(), &a);
+  EXPECT_EQ(frame_->Mdi()->activeSubWindow(), wa);
+}
+
+// A timer a worker starts fires on the user-interface thread through Qt's timers.
+TEST_F(Frame, AWorkersTimerFiresThroughQt) {
+  struct Once : ETimer {
+    void Fired(std::uint64_t) override {
+      on_ui = QThread::currentThread() == qApp->thread();
+      fired.fetch_add(1);
+    }
+    std::atomic<bool> on_ui{false};
+    std::atomic<int> fired{0};
+  };
+  static Once* timer;
+  Once t;
+  timer = &t;
+  runtime::EThread* worker = runtime::EThreadManager::StartThread([] { timer->Start(5); });
+  ASSERT_NE(worker, nullptr);
+  worker->Resume();
+  worker->Join();
+  QElapsedTimer clock;
+  clock.start();
+  while (t.fired.load() < 2 && clock.elapsed() < 5000) QTest::qWait(5);
+  EXPECT_GE(t.fired.load(), 2);
+  EXPECT_TRUE(t.on_ui.load());
 }
 
 TEST(PaletteColours, RolesOfTheApplicationPalette) {
