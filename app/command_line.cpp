@@ -3,6 +3,8 @@
 
 #include <cctype>
 
+#include "framework/command_tokens.h"
+
 namespace quob::app {
 
 namespace {
@@ -66,16 +68,14 @@ std::string RemoveQuotes(std::string_view text) {
 
 CommandLine ParseCommandLine(std::span<const char* const> arguments) {
   CommandLine line;
-  for (const char* argument : arguments) {
-    if (argument == nullptr) continue;
-    std::string_view token(argument);
-    if (token.empty()) continue;
-    if (token[0] == '-')
-      TakeSwitch(token.substr(1), line);
+  for (const framework::CommandToken& token : framework::SplitCommandLine(arguments)) {
+    if (token.kind == framework::TokenKind::kSwitch)
+      TakeSwitch(token.text, line);
     else
-      line.files.emplace_back(token);
+      line.files.push_back(token.text);
   }
-  if (line.files.empty() && !line.help && line.fault.empty()) line.fault = "no program file given";
+  // Without "-run" the desktop starts, with or without files to open.
+  if (line.batch && line.files.empty() && !line.help && line.fault.empty()) line.fault = "no program file given";
   return line;
 }
 

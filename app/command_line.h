@@ -9,7 +9,7 @@ namespace quob::app {
 
 //! What the command line asks for.
 struct CommandLine {
-  bool batch = false;                    //!< "-run": run the files as programs unattended
+  bool batch = false;                    //!< "-run": run the files as programs unattended; else the desktop
   bool help = false;                     //!< "-help": print the usage and do nothing else
   bool proc_given = false;               //!< a "-proc=FILE" switch was seen
   std::string proc;                      //!< its file, quotes removed
@@ -21,7 +21,7 @@ struct CommandLine {
 //! Splits the arguments after the program name: "-run" (any case) selects a batch start;
 //! the first "-proc=FILE" names the procedure library; every switch whose first letter is
 //! D keeps a definition. A switch that is none of these (a file name beginning with "-"
-//! among them), a definition without a well-formed name, and a line without program files
+//! among them), a definition without a well-formed name, and "-run" without program files
 //! leave the fault set.
 CommandLine ParseCommandLine(std::span<const char* const> arguments);
 

@@ -5,6 +5,7 @@
 
 #include "app/command_line.h"
 #include "app/quob_application.h"
+#include "app/qt/desktop_start.h"
 #include "platform/file_system.h"
 #include "platform/process_start.h"
 #include "runtime/settings/settings_file.h"
@@ -27,7 +28,9 @@ int main(int argc, char** argv) {
       return 1;
     }
     quob::app::QUOBAppl application;  // the program folder comes from the running file
-    application.StartUp(quob::runtime::SettingsFilePath());
+    const std::string settings_path = quob::runtime::SettingsFilePath();
+    application.StartUp(settings_path);
+    if (!line.batch) return quob::app::qt::RunDesktop(application, argc, argv, settings_path);
     return application.Run(line);
   } catch (const std::exception& fault) {
     std::fprintf(stderr, "## Program Bug: %s\n", fault.what());

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "framework/headless_window_system.h"
 #include "runtime/application_hooks.h"
 #include "runtime/file_utils.h"
 #include "runtime/memory/memory_manager.h"
@@ -15,7 +16,7 @@ namespace quob::framework {
 namespace {
 
 EApplication* g_current = nullptr;
-std::atomic<int> g_yield_counter{0};
+std::atomic<int>& g_yield_counter = runtime::yield_detail::counter;
 
 std::string FolderOf(const std::string& path) {
   const auto slash = path.rfind('/');
@@ -25,13 +26,15 @@ std::string FolderOf(const std::string& path) {
 void InstallHooks() {
   auto& hooks = runtime::GetApplicationHooks();
   hooks.pump_messages = [](int force) { g_current->PumpMessages(force); };
+  runtime::yield_detail::counting_hook = hooks.pump_messages;
   hooks.raise_error = [](int number) { g_current->RaiseError(number); };
   hooks.alert_box = [](const char* text) { g_current->Alert(text); };
 }
 
 }  // namespace
 
-EApplication::EApplication(const char* program_path) {
+EApplication::EApplication(const char* program_path)
+    : headless_windows_(std::make_unique<HeadlessWindowSystem>()), windows_(headless_windows_.get()) {
   if (program_path && program_path[0]) {
     program_path_ = program_path;
   } else {
@@ -71,7 +74,7 @@ void EApplication::PumpMessages(int force) {
     }
     g_yield_counter.store(0, std::memory_order_relaxed);
   }
-  if (CancelRequested()) ThrowError(kStopErrorNumber);  // the stop belongs to the calling thread
+  if (EThreadManager::CancelRequested()) ThrowError(kStopErrorNumber);  // the stop belongs to the calling thread
 }
 
 void EApplication::RaiseError(int number) {
@@ -88,9 +91,19 @@ void EApplication::ThrowError(int number) {
   throw number;
 }
 
-void EApplication::Alert(const char* text) { std::fprintf(stderr, "%s\n", text); }
+void EApplication::Alert(const char* text) { windows_->Alert(text); }
+
+void EApplication::OnDocumentRemoved(EDocument* document) { windows_->DocumentClosed(document); }
 
 EApplication* EApplication::Current() { return g_current; }
+
+void EApplication::SetWindowSystem(WindowSystem* windows) {
+  windows_ = windows ? windows : headless_windows_.get();
+}
+
+void EApplication::ParseCommandLine(std::span<const char* const> arguments) {
+  tokens_ = SplitCommandLine(arguments);
+}
 int EApplication::YieldCounter() { return g_yield_counter.load(); }
 void EApplication::ResetYieldCounter() { g_yield_counter.store(0); }
 

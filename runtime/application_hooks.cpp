@@ -5,16 +5,12 @@
 
 namespace quob::runtime {
 
-ApplicationHooks& GetApplicationHooks() {
-  static ApplicationHooks hooks;
-  return hooks;
-}
 InterpreterHooks& GetInterpreterHooks() {
   static InterpreterHooks hooks;
   return hooks;
 }
 
-void PumpMessages(int immediate) {
+void CallPumpHook(int immediate) {
   if (auto f = GetApplicationHooks().pump_messages) f(immediate);
 }
 void RaiseError(int number) {

@@ -2,19 +2,20 @@
 // thread, stop flags and threads started suspended.
 #include "runtime/thread_manager.h"
 
-
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <new>
 #include <system_error>
 
 #include "platform/thread_id.h"
+#include "platform/thread_priority.h"
 #include "runtime/errors/cleanup_handlers.h"
 #include "runtime/errors/error_report.h"
 
 namespace quob::runtime {
 
-constinit thread_local EThread* thread_detail::calling_context = nullptr;
+[[gnu::tls_model("initial-exec")]] constinit thread_local EThread* thread_detail::calling_context = nullptr;
 
 namespace {
 
@@ -63,6 +64,26 @@ void EThread::Resume() {
 
 void EThread::Join() {
   if (thread_handle.joinable() && thread_handle.get_id() != std::this_thread::get_id()) thread_handle.join();
+}
+
+bool EThread::Terminate(std::chrono::milliseconds wait) {
+  if (!thread_handle.joinable()) return true;
+  RequestCancel();
+  if (!resumed_.load()) {  // a suspended thread ends without running its work
+    abandoned_.store(true);
+    Resume();
+  }
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  while (!finished_.load() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  if (finished_.load()) {
+    Join();
+    return true;
+  }
+  std::fprintf(stderr, "quob: thread %llu did not stop when asked; it ends with the process\n",
+               static_cast<unsigned long long>(thread_id));
+  thread_handle.detach();
+  return false;
 }
 
 // ---- EThreadManager --------------------------------------------------------
@@ -127,18 +148,29 @@ std::size_t EThreadManager::ThreadCount() {
   return n;
 }
 
+int EThreadManager::StopStartedThreads(std::chrono::milliseconds wait) {
+  int running = 0;
+  for (EThread* t = FirstThread(); t; t = t->next.load(std::memory_order_acquire))
+    if (t->thread_handle.joinable() && !t->Terminate(wait)) ++running;
+  return running;
+}
+
 EThread* EThreadManager::StartThread(WorkFunction work) {
   auto handoff = std::make_shared<std::atomic<EThread*>>(nullptr);
+  const int starter_nice = platform::CurrentThreadNice();
   std::thread thread;
   try {
-    thread = std::thread([handoff] {
+    thread = std::thread([handoff, starter_nice] {
+      // "Above normal": one step above the starter; when refused it runs at its priority.
+      platform::SetCurrentThreadNice(starter_nice - 1);
       handoff->wait(nullptr);
       EThread* context = handoff->load();
       if (context == kAbandoned) return;
       thread_detail::calling_context = context;
       context->resumed_.wait(false);
-      ThreadEntry(context->work_function);
+      if (!context->abandoned_.load()) ThreadEntry(context->work_function);
       context->memory_manager.MemFreeTempAll();
+      context->finished_.store(true);
     });
   } catch (const std::system_error&) {
     return nullptr;
@@ -152,6 +184,8 @@ EThread* EThreadManager::StartThread(WorkFunction work) {
   }
   context->work_function = work;
   context->resumed_.store(false);
+  context->finished_.store(false);
+  context->abandoned_.store(false);
   if (context->thread_handle.joinable()) context->thread_handle.detach();
   context->thread_handle = std::move(thread);
   handoff->store(context);

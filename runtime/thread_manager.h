@@ -2,6 +2,7 @@
 // list that finds the calling thread's context.
 #pragma once
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <thread>
@@ -53,15 +54,24 @@ class EThread : public ELockedObject {
   bool CancelSet() const { return cancel_flag.load() != 0; }
   void Resume();  //!< lets a thread made by StartThread run its work function
   void Join();    //!< waits until a thread made by StartThread has ended
+  //! Asks a thread made by StartThread to stop and waits for it at most the given time;
+  //! a thread still running then is named on standard error and left to end with the
+  //! process (a thread cannot be ended safely from outside). True when it has ended.
+  bool Terminate(std::chrono::milliseconds wait);
+  bool Finished() const { return finished_.load(); }  //!< its work function has returned
 
  private:
   friend class EThreadManager;
   std::atomic<bool> resumed_{false};
+  std::atomic<bool> finished_{false};
+  std::atomic<bool> abandoned_{false};  // stopped before it was resumed: the work never runs
 };
 
 namespace thread_detail {
 //! The calling thread's context once it has been looked up or registered (null before).
-extern constinit thread_local EThread* calling_context;
+//! Read at every yield: the initial-exec model reaches it without a call (the libraries
+//! are only ever linked into programs, never loaded at run time).
+[[gnu::tls_model("initial-exec")]] extern constinit thread_local EThread* calling_context;
 }  // namespace thread_detail
 
 //! The list of thread contexts (a mix-in of the application object); the
@@ -98,8 +108,12 @@ class EThreadManager {
   static std::size_t ThreadCount();           //!< contexts in the list
 
   //! A new thread, registered and suspended until EThread::Resume; null when it cannot be made.
-  //! The thread runs the work function inside a catch of thrown error numbers.
+  //! The thread runs the work function inside a catch of thrown error numbers, one step
+  //! above its starter's priority (nice value less 1) where the system allows it.
   static EThread* StartThread(WorkFunction work);
+  //! Terminate on every thread StartThread made that has not been joined, each waited for
+  //! at most the given time; the number still running.
+  static int StopStartedThreads(std::chrono::milliseconds wait);
 
  private:
   static EThread* RegisterCallingThread();  //!< the slow path of CallingThread

@@ -7,6 +7,8 @@ The script reports:
     depend on (directly or through its dependencies): an upward or sideways include;
   - a cycle of headers that include each other;
   - a POSIX header included outside platform/;
+  - a Qt header included outside a qt/ folder (models stay free of Qt; their views live
+    in a qt/ sub-folder beside them);
   - a folder (tests and fixtures aside) holding more than 80 source files directly;
   - a folder without its line in the tree's map, ARCHITECTURE.md;
   - an instruction handler registered from estimation/, which holds engines only.
@@ -26,6 +28,8 @@ posix_headers = re.compile(
     r"^(unistd|fcntl|pthread|signal|dirent|spawn|poll|netdb|termios|dlfcn|pwd|grp|glob|fnmatch|"
     r"wordexp|sched|semaphore|syslog|libgen|ftw)\.h$|^(sys|netinet|arpa)/|^csignal$"
 )
+
+qt_headers = re.compile(r"^(Qt\w*/|Qt\w*$|Q[A-Z]\w*(\.h)?$|qt[56]?/)")
 
 libraries = {}  # folder (relative) -> (name, deps)
 for dirpath, dirnames, filenames in os.walk(root):
@@ -104,10 +108,12 @@ for dirpath, dirnames, filenames in os.walk(root):
                 edges.add(inc)
             if lib and target and target != lib and target not in reach.get(lib, set()):
                 problems.append(f"{rel}: includes {inc} of {target}, which {lib} does not depend on")
-        if not rel.startswith("platform" + os.sep):
-            for inc in system_re.findall(text):
-                if posix_headers.search(inc):
-                    problems.append(f"{rel}: includes the POSIX header <{inc}> outside platform/")
+        in_qt_folder = "qt" in rel.split(os.sep)[:-1]
+        for inc in system_re.findall(text):
+            if not rel.startswith("platform" + os.sep) and posix_headers.search(inc):
+                problems.append(f"{rel}: includes the POSIX header <{inc}> outside platform/")
+            if not in_qt_folder and qt_headers.search(inc):
+                problems.append(f"{rel}: includes the Qt header <{inc}> outside a qt/ folder")
 
 # Folder sizes, the map of the tree, and handlers kept out of the engines.
 max_sources = 80

@@ -23,6 +23,7 @@ TEST(CommandLine, SplitsSwitchesAndFiles) {
   const std::vector<Case> cases = {
       {{"-RuN", "A.qpf", "b/Prog.PRG"}, true, false, "", {}, {"A.qpf", "b/Prog.PRG"}},
       {{"prog.qpf"}, false, false, "", {}, {"prog.qpf"}},
+      {{"a.qpf", "my file.qpf", "-RUN", "-proc=x"}, true, true, "x", {}, {"a.qpf", "my file.qpf"}},
       {{"-proc=\"/lib/My Procs.src\"", "-PROC=second.src", "p"}, false, true, "/lib/My Procs.src", {}, {"p"}},
       {{"-Proc='lib.src'", "p"}, false, true, "lib.src", {}, {"p"}},
       {{"-dX=1", "-DName=Some Text", "-debug", "p"}, false, false, "", {"X=1", "Name=Some Text", "ebug"}, {"p"}},
@@ -44,7 +45,7 @@ TEST(CommandLine, SplitsSwitchesAndFiles) {
 // definition without a name are faults; -help alone is not.
 TEST(CommandLine, FaultsOfTheLine) {
   const std::vector<std::pair<std::vector<const char*>, std::string>> cases = {
-      {{}, "no program file given"},
+      {{}, ""},  // the desktop start
       {{"-run"}, "no program file given"},
       {{"-run", "-runner", "p.qpf"}, "unknown switch -runner"},
       {{"-procx=1", "p.qpf"}, "unknown switch -procx=1"},

@@ -129,23 +129,27 @@ void SettingsFile::Set(std::string_view key, std::string_view value) {
   entries_.emplace_back(std::string(key), std::string(value));
 }
 
+void LoadSettingsTable(const SettingsFile& file, std::span<const SettingRow> table) {
+  for (const SettingRow& row : table) {
+    if (const std::string* value = file.Find(row.keyword)) row.parse(value->c_str(), row.variable, row.max_length);
+  }
+}
+
+void SaveSettingsTable(SettingsFile& file, std::span<const SettingRow> table) {
+  for (const SettingRow& row : table) file.Set(row.keyword, FormatRow(row));
+}
+
 bool LoadSettingsFromRegistry(const std::string& path) {
   SettingsFile file;
   if (!file.Load(path)) return false;
-  for (auto table : {SettingsTable(), SettingsTable2()}) {
-    for (const SettingRow& row : table) {
-      if (const std::string* value = file.Find(row.keyword)) row.parse(value->c_str(), row.variable, row.max_length);
-    }
-  }
+  for (auto table : {SettingsTable(), SettingsTable2()}) LoadSettingsTable(file, table);
   return true;
 }
 
 bool SaveSettingsToRegistry(const std::string& path) {
   SettingsFile file;
   if (!file.Load(path)) return false;  // never replace a file whose other values could not be read
-  for (auto table : {SettingsTable(), SettingsTable2()}) {
-    for (const SettingRow& row : table) file.Set(row.keyword, FormatRow(row));
-  }
+  for (auto table : {SettingsTable(), SettingsTable2()}) SaveSettingsTable(file, table);
   return file.Save(path);
 }
 

@@ -1,5 +1,6 @@
 // The settings file: one keyword=value line per setting, loaded and saved through the keyword tables.
 #pragma once
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -27,6 +28,10 @@ class SettingsFile {
   std::vector<std::pair<std::string, std::string>> entries_;
 };
 
+//! Hands the stored value of every row of the table to the row's parse operation.
+void LoadSettingsTable(const SettingsFile& file, std::span<const SettingRow> table);
+//! Stores every row of the table from its format operation.
+void SaveSettingsTable(SettingsFile& file, std::span<const SettingRow> table);
 //! Hands every stored value to the parse operation of its row in the keyword tables.
 bool LoadSettingsFromRegistry(const std::string& path = SettingsFilePath());
 //! Stores every row of the keyword tables from its format operation, keeping other values.

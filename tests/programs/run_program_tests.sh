@@ -135,10 +135,16 @@ if [[ $status == 0 && -f "$work/cli/one.log" && -f "$work/cli/two.log" && ! -e "
 else fail "settings of a batch run" "exit status $status"; fi
 rm -f "$XDG_CONFIG_HOME/Velmor/QUOB.conf"
 
-# Without windows a start without -run is a batch start too.
+# A start without -run is the desktop: without a display it says so, runs nothing and
+# ends with status 1.
 rm -f "$work/cli/one.out"
-run_quob "$work/cli" one.qpf
-if [[ $status == 0 && -f "$work/cli/one.out" ]]; then pass; else fail "start without -run" "exit status $status"; fi
+run_quob_without_display() {
+  (unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM && cd "$1" && timeout 120 "$quob" "${@:2}") >"$work/stdout" 2>"$work/stderr"
+  status=$?
+}
+run_quob_without_display "$work/cli" one.qpf
+if [[ $status == 1 && ! -e "$work/cli/one.out" ]] && grep -qx "Create Window Failed" "$work/stderr"; then pass
+else fail "start without -run" "exit status $status"; fi
 
 # One failing file makes the status 1; the other files still run.
 printf 'qqqinstruction\n' >"$work/cli/bad.qpf"

@@ -1,0 +1,63 @@
+// The desktop: Qt started only here (never by a batch run), the frame maximised, the
+// settings and recent lists loaded before and saved after the loop.
+#include "app/qt/desktop_start.h"
+
+#include <QAbstractEventDispatcher>
+#include <QGuiApplication>
+#include <QSessionManager>
+#include <chrono>
+#include <cstdio>
+#include <span>
+
+#include "framework/display_check.h"
+#include "framework/qt/frame_window.h"
+#include "framework/qt/palette_colour_source.h"
+#include "framework/qt/qt_start.h"
+#include "framework/qt/qt_window_system.h"
+
+namespace quob::app::qt {
+
+namespace fq = framework::qt;
+
+namespace {
+constexpr auto kThreadStopWait = std::chrono::milliseconds(2000);  // per thread at shutdown
+}  // namespace
+
+int RunDesktop(QUOBAppl& application, int argc, char** argv, const std::string& settings_path) {
+  if (!framework::DisplayAvailable()) {
+    application.Alert(framework::kCreateWindowFailed);
+    return 1;
+  }
+  auto qt = fq::StartQtApplication(argc, argv);
+  fq::QtWindowSystem windows;
+  fq::PaletteColourSource colours;
+  application.SetWindowSystem(&windows);
+  application.SetColourSource(&colours);
+  application.Initialize();
+  int status = 0;
+  {
+    fq::FrameWindow frame(application, application.ProgramFolder());
+    windows.Attach(&frame, frame.Mdi());
+    application.LoadAll(settings_path, application);
+    application.ParseCommandLine(std::span<const char* const>(argv + (argc > 0 ? 1 : 0), argc > 0 ? argc - 1 : 0));
+    for (const framework::CommandToken& token : application.Tokens())
+      if (token.kind == framework::TokenKind::kFileName) application.OpenFile(token.text, 0);
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, &frame, [&frame](QSessionManager& manager) {
+      if (!frame.AnswerEndSession()) manager.cancel();
+    });
+    // MayQuit is asked after the events of each round of the loop.
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &frame,
+                     [&application] {
+                       if (application.MayQuit()) QCoreApplication::quit();
+                     });
+    frame.showMaximized();
+    status = qt->exec() == 0 ? 0 : 1;
+    application.SaveAll(settings_path, application);
+  }
+  application.StopStartedThreads(kThreadStopWait);
+  application.SetColourSource(nullptr);
+  application.SetWindowSystem(nullptr);
+  return status;
+}
+
+}  // namespace quob::app::qt

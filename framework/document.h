@@ -1,0 +1,49 @@
+// The operations of a document window that the frame's commands reach; every one does
+// nothing unless a window class overrides it.
+#pragma once
+#include <string>
+
+namespace quob::framework {
+
+//! A document window as the frame's command routing sees it.
+class EDocument {
+ public:
+  virtual ~EDocument() = default;
+
+  //! An action code of a command below 50 or of a cross-thread action request.
+  virtual void DoAction(int) {}
+  //! Asks the document to close; false when it refuses.
+  virtual bool Close() { return true; }
+  virtual void Save() {}
+  virtual void SaveAs() {}
+  virtual void Export() {}
+  virtual void Merge() {}
+  virtual void Print() {}
+  virtual void Properties() {}
+  virtual void Undo() {}
+  virtual void Redo() {}
+  virtual void Cut() {}
+  virtual void Copy() {}
+  virtual void CopySpecial() {}
+  virtual void Paste() {}
+  virtual void Delete() {}
+  virtual void SelectAll() {}
+  virtual void Find() {}
+  virtual void FindNext() {}
+  virtual void Replace() {}
+  virtual void Command10034() {}
+  virtual void Command10035() {}
+  virtual void Command10040() {}
+  virtual void ChangeLayout() {}
+  virtual void WindowCommand(int) {}
+  //! The help topic of the window; false when it has none.
+  virtual bool HelpTopic(std::string&) { return false; }
+  //! Runs the window's menu update.
+  virtual void UpdateUndoMenu() {}
+
+  bool keep_open = false;        //!< skipped by "Close All"
+  EDocument* owner = nullptr;    //!< the document that owns this one, if any
+  bool menus_dirty = false;      //!< its menus need an update
+};
+
+}  // namespace quob::framework

@@ -1,0 +1,50 @@
+// The document lists: creation order, activation order and closing with owned windows.
+#include "framework/document_manager.h"
+
+#include <algorithm>
+
+namespace quob::framework {
+
+namespace {
+void Erase(std::vector<EDocument*>& list, EDocument* document) {
+  list.erase(std::remove(list.begin(), list.end(), document), list.end());
+}
+}  // namespace
+
+void EDocumentManager::AddDocument(EDocument* document) {
+  created_.push_back(document);
+  activation_.push_back(document);
+  menus_need_rebuilding = true;
+}
+
+void EDocumentManager::RemoveDocument(EDocument* document) {
+  Erase(created_, document);
+  Erase(activation_, document);
+  for (EDocument* d : created_)
+    if (d->owner == document) d->owner = nullptr;
+  menus_need_rebuilding = true;
+  OnDocumentRemoved(document);
+}
+
+void EDocumentManager::ActivateDocument(EDocument* document) {
+  if (Active() == document) return;
+  Erase(activation_, document);
+  activation_.insert(activation_.begin(), document);
+}
+
+bool EDocumentManager::CloseWithChildren(EDocument* document, bool honour_keep_open) {
+  for (bool again = true; again;) {
+    again = false;
+    for (EDocument* d : created_) {
+      if (d->owner != document || (honour_keep_open && d->keep_open)) continue;
+      if (!CloseWithChildren(d, honour_keep_open)) return false;
+      again = true;  // the list changed: walk it again
+      break;
+    }
+  }
+  if (!document->Close()) return false;
+  RemoveDocument(document);
+  return true;
+}
+
+}  // namespace quob::framework

@@ -1,0 +1,28 @@
+// A document's window in the frame's MDI area, painted with the colour manager's
+// document background.
+#pragma once
+#include <QMdiSubWindow>
+
+#include "framework/application.h"
+
+namespace quob::framework::qt {
+
+class QtWindowSystem;
+
+//! The MDI child of one document: activating it activates the document; closing it asks
+//! the document and takes it out of the lists.
+class DocumentSubWindow : public QMdiSubWindow {
+ public:
+  DocumentSubWindow(EApplication& application, QtWindowSystem& windows, EDocument* document, const QString& title);
+  EDocument* Document() const { return document_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  EApplication& application_;
+  EDocument* document_;
+};
+
+}  // namespace quob::framework::qt

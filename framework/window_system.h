@@ -1,0 +1,38 @@
+// The window system as the application object uses it: a narrow interface with a headless
+// backend (virtual clock, queued requests) and a Qt one.
+#pragma once
+#include <cstdint>
+#include <functional>
+
+#include "framework/document.h"
+
+namespace quob::framework {
+
+enum class Arrangement { kTileHorizontal, kTileVertical, kCascade };
+enum class DocumentShow { kActivate, kMaximise, kMinimise };
+
+//! What the frame's commands and the cross-thread requests ask of the window system.
+class WindowSystem {
+ public:
+  virtual ~WindowSystem() = default;
+  //! Dispatches the pending events of the user-interface thread (called there only).
+  virtual void DispatchPending() = 0;
+  //! Runs the work on the user-interface thread later (from any thread).
+  virtual void Post(std::function<void()> work) = 0;
+  //! Runs the work on the user-interface thread and waits until it has run (other threads).
+  virtual void Send(std::function<void()> work) = 0;
+  //! Starts a repeating timer that calls fired on the user-interface thread; its id (not 0).
+  virtual std::uint64_t StartTimer(int interval_ms, std::function<void(std::uint64_t id)> fired) = 0;
+  virtual void Arrange(Arrangement arrangement) = 0;
+  virtual void ShowDocument(EDocument* document, DocumentShow show) = 0;
+  //! Lets the frame close (after the quit was requested).
+  virtual void CloseFrame() = 0;
+  //! Whether the calling thread is the user-interface thread.
+  virtual bool OnUiThread() const = 0;
+  //! A document left the lists: its window goes (without asking the document again).
+  virtual void DocumentClosed(EDocument*) {}
+  //! Shows an alert (caption "Alert") and waits until it is dismissed.
+  virtual void Alert(const char* text) = 0;
+};
+
+}  // namespace quob::framework
