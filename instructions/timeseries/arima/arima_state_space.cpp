@@ -170,9 +170,9 @@ std::int64_t SteadyStateLimit(ArimaModel& m) {
   return 0;
 }
 
-// The loops of the variance steps are built for the wider vector units too, the one that
-// suits the processor chosen at run time; each element still takes the same operations in
-// the same order (nothing is fused), so the results do not change.
+// The companion filter is built for the wider vector units too, the one that suits the
+// processor chosen at run time, with its variance steps inlined; each element still takes
+// the same operations in the same order (nothing is fused), so the results do not change.
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
 #define QUOB_WIDE_VECTORS __attribute__((target_clones("avx2", "default"), optimize("tree-loop-vectorize", "vect-cost-model=dynamic")))
 #else
@@ -181,8 +181,9 @@ std::int64_t SteadyStateLimit(ArimaModel& m) {
 
 // Pp = T P T' + Q on the lower triangle (r x r by columns) for the companion T: P shifted up
 // and left, the last row from last_row (the last row of T P), the corner element corner.
-QUOB_WIDE_VECTORS void ShiftedVariance(std::int64_t r, const double* __restrict P, const double* __restrict last_row,
-                                       double corner, const double* __restrict noise, double* __restrict Pp) {
+inline __attribute__((always_inline)) void ShiftedVariance(std::int64_t r, const double* __restrict P, const double* __restrict last_row,
+                                                            double corner, const double* __restrict noise,
+                                                            double* __restrict Pp) {
   for (std::int64_t j = 0; j + 1 < r; ++j) {
     const double* __restrict from = P + (j + 1) * r + 1;
     const double* __restrict q = noise + j * r;
@@ -194,7 +195,7 @@ QUOB_WIDE_VECTORS void ShiftedVariance(std::int64_t r, const double* __restrict 
 }
 
 // P = Pp - Pp e0 e0' Pp / f on the lower triangle (r x r by columns).
-QUOB_WIDE_VECTORS void UpdatedVariance(std::int64_t r, const double* __restrict Pp, double f, double* __restrict P) {
+inline __attribute__((always_inline)) void UpdatedVariance(std::int64_t r, const double* __restrict Pp, double f, double* __restrict P) {
   for (std::int64_t j = 0; j < r; ++j) {
     const double pj = Pp[j];
     double* __restrict pc = P + j * r;

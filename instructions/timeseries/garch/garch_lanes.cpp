@@ -65,6 +65,7 @@ QUOB_WIDE_VECTORS std::int64_t NormalLaneEntries(const NormalLanes& s, std::int6
   double* __restrict valid = f + L * kLaneBlock;
   const double* __restrict mu = s.mu;
   const bool garch11 = P == 1 && Q == 1 && !s.asymmetric && s.shift_count == 0;
+  const bool above = s.sign > 0;  // the asymmetry term takes the residuals at or above 0 (else below)
   for (std::int64_t k0 = 0; k0 < m; k0 += kLaneBlock) {
     const std::int64_t B = std::min(kLaneBlock, m - k0);
     std::int64_t stop = B;  // the first entry of the block at which a lane might stop
@@ -88,6 +89,8 @@ QUOB_WIDE_VECTORS std::int64_t NormalLaneEntries(const NormalLanes& s, std::int6
           up = r * r;
           hl[(k + 1) * L + l] = v;
           u2l[(k + 1) * L + l] = up;
+          // The asymmetry store: the square where the residual has the chosen sign.
+          vl[(k + 1) * L + l] = (above ? r >= 0 : r < 0) ? up : 0.0;
           ul[k * L + l] = r;
         }
       } else {
@@ -105,8 +108,7 @@ QUOB_WIDE_VECTORS std::int64_t NormalLaneEntries(const NormalLanes& s, std::int6
           eb[i] = r;
           hl[hk * L + l] = v;
           u2l[qk * L + l] = r * r;
-          const bool selected = s.sign > 0 ? r >= 0 : r < 0;
-          vl[qk * L + l] = selected ? r * r : 0.0;
+          vl[qk * L + l] = (above ? r >= 0 : r < 0) ? r * r : 0.0;
           ul[k * L + l] = r;
         }
       }
@@ -126,17 +128,6 @@ QUOB_WIDE_VECTORS std::int64_t NormalLaneEntries(const NormalLanes& s, std::int6
           stop = i;
           break;
         }
-    }
-    if (garch11) {
-      // The asymmetry store of GARCH(1,1): the square where the residual has the chosen sign.
-      for (std::int64_t l = 0; l < L; ++l) {
-        const double* __restrict eb = e + l * kLaneBlock;
-        for (std::int64_t i = 0; i < B; ++i) {
-          const double r = eb[i];
-          const bool selected = s.sign > 0 ? r >= 0 : r < 0;
-          vl[(k0 + i + 1) * L + l] = selected ? r * r : 0.0;
-        }
-      }
     }
     // The values and sums of the entries before the stop, each lane's in entry order.
     for (std::int64_t l = 0; l < L; ++l) {
