@@ -74,24 +74,39 @@ QUOB_WIDE_VECTORS std::int64_t NormalLaneEntries(const NormalLanes& s, std::int6
       double* __restrict eb = e + l * kLaneBlock;
       const double cl = c[l], ml = mu != nullptr ? mu[l] : 0.0;
       if (garch11) {
-        // x = c + b h + a u2, in that order.
+        // x = c + b h + a u2, in that order; the branches on the mean and the sign taken
+        // once for the block.
         const double b = coef[s.b_base * L + l], a = coef[s.a_base * L + l];
-        double hp = hl[k0 * L + l], up = u2l[k0 * L + l];
-        for (std::int64_t i = 0; i < B; ++i) {
-          const std::int64_t k = k0 + i;
-          double v = cl;
-          v += b * hp;
-          v += a * up;
-          const double r = mu != nullptr ? s.y[k] - ml : s.y[k];
-          xb[i] = v;
-          eb[i] = r;
-          hp = v;
-          up = r * r;
-          hl[(k + 1) * L + l] = v;
-          u2l[(k + 1) * L + l] = up;
-          // The asymmetry store: the square where the residual has the chosen sign.
-          vl[(k + 1) * L + l] = (above ? r >= 0 : r < 0) ? up : 0.0;
-          ul[k * L + l] = r;
+        const auto run = [&]<bool kMean, bool kAbove>() {
+          double hp = hl[k0 * L + l], up = u2l[k0 * L + l];
+          const double* __restrict yk = s.y + k0;
+          double* __restrict ho = hl + (k0 + 1) * L + l;
+          double* __restrict uo = u2l + (k0 + 1) * L + l;
+          double* __restrict vo = vl + (k0 + 1) * L + l;
+          double* __restrict ro = ul + k0 * L + l;
+          for (std::int64_t i = 0; i < B; ++i, ho += L, uo += L, vo += L, ro += L) {
+            double v = cl;
+            v += b * hp;
+            v += a * up;
+            const double r = kMean ? yk[i] - ml : yk[i];
+            xb[i] = v;
+            eb[i] = r;
+            hp = v;
+            up = r * r;
+            *ho = v;
+            *uo = up;
+            // The asymmetry store: the square where the residual has the chosen sign.
+            *vo = (kAbove ? r >= 0 : r < 0) ? up : 0.0;
+            *ro = r;
+          }
+        };
+        if (mu != nullptr) {
+          if (above) run.template operator()<true, true>();
+          else run.template operator()<true, false>();
+        } else if (above) {
+          run.template operator()<false, true>();
+        } else {
+          run.template operator()<false, false>();
         }
       } else {
         for (std::int64_t i = 0; i < B; ++i) {
