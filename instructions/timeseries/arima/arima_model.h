@@ -93,8 +93,11 @@ struct ArimaModel {
   std::vector<double> initial;        //!< P0 packed
   std::vector<double> observation;    //!< C = e_0
   std::vector<double> psi, lyapunov, lyapunov_rhs, scale;
+  std::vector<double> noise_columns;  //!< Q by columns (lower triangle), for the companion filter
   std::vector<double> ar_row;         //!< a_0..a_r of the transition's last row
   std::vector<std::int64_t> perm, lyapunov_rows;
+  std::vector<double> lyapunov_ar;    //!< the AR row the factors in lyapunov belong to (empty: none)
+  bool lyapunov_factored = false;     //!< those factors are not singular
   std::vector<double> kalman_y, kalman_v, kalman_f;  //!< entry-indexed from start
   double mean_log_det = 0.0;
   double log_likelihood = 0.0;

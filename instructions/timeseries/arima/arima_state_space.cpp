@@ -61,14 +61,12 @@ bool MAInvertible(const ArimaModel& m) {
   return SmallestRoot(m.sma, x, m.span) >= std::pow(0.99, static_cast<double>(m.span));
 }
 
-// The stationary P of P = T P T' + Q for the companion T (last row a_l at column r - l),
-// solved over the packed unknowns; false when singular or a diagonal element is negative.
-bool StationaryVariance(ArimaModel& m, const std::vector<double>& a) {
+// The LU factors of the Lyapunov system I - T (x) T over the packed unknowns, kept in the
+// model with the AR row they belong to; false when singular.
+bool FactorLyapunov(ArimaModel& m, const std::vector<double>& a) {
   const std::int64_t r = m.r, size = r * (r + 1) / 2;
   std::vector<double>& M = m.lyapunov;
-  std::vector<double>& b = m.lyapunov_rhs;
   M.assign(static_cast<std::size_t>(size * size), 0.0);
-  b.assign(m.noise.begin(), m.noise.end());
   // Nonzeros of row i of T: (column, value).
   auto row_terms = [&](std::int64_t i, std::int64_t* cols, double* vals) -> std::int64_t {
     if (i < r - 1) {
@@ -108,7 +106,25 @@ bool StationaryVariance(ArimaModel& m, const std::vector<double>& a) {
   // elimination gives the dense one's factors bit for bit.
   m.lyapunov_rows.resize(static_cast<std::size_t>(size));
   numerics::LUDecomposeSparse(&status, M.data(), size, m.perm.data(), m.scale.data(), &sign, m.lyapunov_rows.data());
-  if (status == 0) return false;
+  m.lyapunov_ar = a;
+  m.lyapunov_factored = status != 0;
+  return m.lyapunov_factored;
+}
+
+// The stationary P of P = T P T' + Q for the companion T (last row a_l at column r - l),
+// solved over the packed unknowns; false when singular or a diagonal element is negative.
+bool StationaryVariance(ArimaModel& m, const std::vector<double>& a) {
+  const std::int64_t r = m.r, size = r * (r + 1) / 2;
+  std::vector<double>& M = m.lyapunov;
+  std::vector<double>& b = m.lyapunov_rhs;
+  b.assign(m.noise.begin(), m.noise.end());
+  // The system's matrix depends on the AR row alone: with the row of the last evaluation
+  // (always so for a model without AR terms) its factors are reused as they are.
+  if (m.lyapunov_ar != a) {
+    if (!FactorLyapunov(m, a)) return false;
+  } else if (!m.lyapunov_factored) {
+    return false;
+  }
   std::vector<double> work(static_cast<std::size_t>(size));
   numerics::LUSolve(M.data(), b.data(), size, m.perm.data(), work.data(), false);
   for (std::int64_t i = 0; i < r; ++i)
@@ -154,13 +170,47 @@ std::int64_t SteadyStateLimit(ArimaModel& m) {
   return 0;
 }
 
+// The companion filter is built for the wider vector units too, the one that suits the
+// processor chosen at run time, with its variance steps inlined; each element still takes
+// the same operations in the same order (nothing is fused), so the results do not change.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define QUOB_WIDE_VECTORS __attribute__((target_clones("avx2", "default"), optimize("tree-loop-vectorize", "vect-cost-model=dynamic")))
+#else
+#define QUOB_WIDE_VECTORS
+#endif
+
+// Pp = T P T' + Q on the lower triangle (r x r by columns) for the companion T: P shifted up
+// and left, the last row from last_row (the last row of T P), the corner element corner.
+inline __attribute__((always_inline)) void ShiftedVariance(std::int64_t r, const double* __restrict P, const double* __restrict last_row,
+                                                            double corner, const double* __restrict noise,
+                                                            double* __restrict Pp) {
+  for (std::int64_t j = 0; j + 1 < r; ++j) {
+    const double* __restrict from = P + (j + 1) * r + 1;
+    const double* __restrict q = noise + j * r;
+    double* __restrict to = Pp + j * r;
+    for (std::int64_t i = j; i + 1 < r; ++i) to[i] = from[i] + q[i];
+    to[r - 1] = last_row[j + 1] + q[r - 1];
+  }
+  if (r > 0) Pp[(r - 1) + (r - 1) * r] = corner + noise[(r - 1) + (r - 1) * r];
+}
+
+// P = Pp - Pp e0 e0' Pp / f on the lower triangle (r x r by columns).
+inline __attribute__((always_inline)) void UpdatedVariance(std::int64_t r, const double* __restrict Pp, double f, double* __restrict P) {
+  for (std::int64_t j = 0; j < r; ++j) {
+    const double pj = Pp[j];
+    double* __restrict pc = P + j * r;
+    const double* __restrict ppc = Pp + j * r;
+    for (std::int64_t i = j; i < r; ++i) pc[i] = ppc[i] - Pp[i] * pj / f;
+  }
+}
+
 // The Kalman filter of a fully observed range for the companion form, written out: the
 // prediction uses the shift structure of the transition (only the AR lags with a
 // coefficient enter its last row), the variances are formed and read on their lower
 // triangles alone, and the variance stops being propagated once it has settled, as the engine
 // does with its covariance limit. Fills out with v/sqrt(f) and the engine's accumulators
 // with the likelihood sums.
-bool CompanionFilter(ArimaModel& m, const ArimaArray& z, ArimaArray& out) {
+QUOB_WIDE_VECTORS bool CompanionFilter(ArimaModel& m, const ArimaArray& z, ArimaArray& out) {
   const std::int64_t r = m.r;
   KalmanModel& k = m.kalman;
   const auto R = static_cast<std::size_t>(r);
@@ -184,6 +234,11 @@ bool CompanionFilter(ArimaModel& m, const ArimaArray& z, ArimaArray& out) {
   std::vector<double>& last_row = k.tmp;  // the last row of T P (its other rows are P's shifted up)
   std::vector<double>& previous = k.pc;   // the first column of the last Pp
   std::fill(previous.begin(), previous.end(), 0.0);
+  // Q by columns on its lower triangle, as the variance steps read it.
+  std::vector<double>& noise_columns = m.noise_columns;
+  noise_columns.resize(R * R);
+  for (std::int64_t j = 0; j < r; ++j)
+    for (std::int64_t i = j; i < r; ++i) noise_columns[static_cast<std::size_t>(i + j * r)] = m.noise[static_cast<std::size_t>(numerics::PackedIndex(i, j))];
   for (std::int64_t t = m.start; t <= m.end; ++t) {
     // xp = T x.
     double last = 0;
@@ -197,42 +252,34 @@ bool CompanionFilter(ArimaModel& m, const ArimaArray& z, ArimaArray& out) {
         for (const std::int64_t l : lags) v += a[l] * P[static_cast<std::size_t>(r - l >= j ? r - l + j * r : j + (r - l) * r)];
         last_row[static_cast<std::size_t>(j)] = v;
       }
+      double corner = 0.0;
+      for (const std::int64_t l : lags) corner += a[l] * last_row[static_cast<std::size_t>(r - l)];
+      ShiftedVariance(r, P.data(), last_row.data(), corner, noise_columns.data(), Pp.data());
       double change = 0;
-      for (std::int64_t i = 0; i < r; ++i) {
-        for (std::int64_t j = 0; j <= i; ++j) {
-          double v;
-          if (j + 1 < r) {
-            v = i + 1 < r ? P[static_cast<std::size_t>(i + 1 + (j + 1) * r)] : last_row[static_cast<std::size_t>(j + 1)];
-          } else {
-            v = 0.0;
-            for (const std::int64_t l : lags) v += a[l] * last_row[static_cast<std::size_t>(r - l)];
-          }
-          v += m.noise[static_cast<std::size_t>(numerics::PackedIndex(i, j))];
-          Pp[static_cast<std::size_t>(i + j * r)] = v;
-        }
-      }
       f = Pp[0];
       if (!(f > 0) || !std::isfinite(f)) return false;
+      double* __restrict g = gain.data();
+      double* __restrict before = previous.data();
+      const double* __restrict p0 = Pp.data();
+      for (std::int64_t i = 0; i < r; ++i) g[i] = p0[i] / f;
       for (std::int64_t i = 0; i < r; ++i) {
-        const double g = Pp[static_cast<std::size_t>(i)] / f;
-        change = std::max(change, std::fabs(Pp[static_cast<std::size_t>(i)] - previous[static_cast<std::size_t>(i)]));
-        previous[static_cast<std::size_t>(i)] = Pp[static_cast<std::size_t>(i)];
-        gain[static_cast<std::size_t>(i)] = g;
+        const double d = std::fabs(p0[i] - before[i]);
+        change = change < d ? d : change;  // std::max: a NaN leaves it as it is
       }
-      for (std::int64_t j = 0; j < r; ++j) {
-        const double pj = Pp[static_cast<std::size_t>(j)];
-        double* __restrict pc = P.data() + j * r;
-        const double* __restrict ppc = Pp.data() + j * r;
-        const double* __restrict p0 = Pp.data();
-        for (std::int64_t i = j; i < r; ++i) pc[i] = ppc[i] - p0[i] * pj / f;
-      }
+      for (std::int64_t i = 0; i < r; ++i) before[i] = p0[i];
+      UpdatedVariance(r, Pp.data(), f, P.data());
       settled = t > m.start && change <= 1e-13 * f;
       log_f = std::log(f);
       inv_sqrt_f = 1.0 / std::sqrt(f);
     }
     const double zt = z[t];
     const double v = zt - (r > 0 ? xp[0] : 0.0);
-    for (std::int64_t i = 0; i < r; ++i) x[static_cast<std::size_t>(i)] = xp[static_cast<std::size_t>(i)] + gain[static_cast<std::size_t>(i)] * v;
+    {
+      double* __restrict xs = x.data();
+      const double* __restrict xps = xp.data();
+      const double* __restrict g = gain.data();
+      for (std::int64_t i = 0; i < r; ++i) xs[i] = xps[i] + g[i] * v;
+    }
     const double u = v * inv_sqrt_f;
     out[t] = u;
     ssr += u * u;
@@ -271,6 +318,7 @@ void KalmanSetup(ArimaModel& m) {
   k.SX0 = {&FixedArray, m.initial.data()};
   k.C = {&FixedArray, m.observation.data()};
   if (r == 0) k.SV = {&FixedArray, &m.variance};
+  m.lyapunov_ar.clear();
   const std::int64_t length = m.end - m.start + 1;
   m.kalman_v.assign(static_cast<std::size_t>(std::max<std::int64_t>(length, 0)), 0.0);
   m.kalman_f = m.kalman_v;

@@ -58,6 +58,8 @@ std::vector<double> OuterProducts(GarchRun& run) {
   return w;
 }
 
+double FiniteOrZero(double d) { return std::isfinite(d) ? d : 0.0; }
+
 // Derivative i from the per-entry values of the formula's points (a value that is missing
 // or infinite gives 0).
 void DifferenceColumn(GarchRun& run, std::int64_t i, std::int32_t order, const double* base, const double* plus,
@@ -65,13 +67,14 @@ void DifferenceColumn(GarchRun& run, std::int64_t i, std::int32_t order, const d
   double* column = run.Derivative(i);
   const double h = run.record.derivative_steps()[i];
   const std::int64_t len = run.model->Length();
-  for (std::int64_t t = 0; t < len; ++t) {
-    double d;
-    if (order == 2) d = (plus[t] - minus[t]) / (2 * h);
-    else if (order == 3) d = (8 * plus[t] - plus2[t] - 8 * minus[t] + minus2[t]) / (12 * h);
-    else d = (plus[t] - base[t]) / h;
-    if (!runtime::IsValidValue(d) || !std::isfinite(d)) d = 0;
-    column[t] = d;
+  // Every value a missing value's pattern takes is also not finite: the one test covers both.
+  if (order == 2) {
+    for (std::int64_t t = 0; t < len; ++t) column[t] = FiniteOrZero((plus[t] - minus[t]) / (2 * h));
+  } else if (order == 3) {
+    for (std::int64_t t = 0; t < len; ++t)
+      column[t] = FiniteOrZero((8 * plus[t] - plus2[t] - 8 * minus[t] + minus2[t]) / (12 * h));
+  } else {
+    for (std::int64_t t = 0; t < len; ++t) column[t] = FiniteOrZero((plus[t] - base[t]) / h);
   }
 }
 

@@ -21,6 +21,142 @@ constexpr double kMeanAbsNormal = 0.7978845608028654;  // sqrt(2/pi)
 // stored at the entry).
 enum LaneEnd : int { kLaneRunning = 0, kLaneRangeExit = 1, kLaneValueExit = 2 };
 
+// The loops across the lanes are built for the wider vector units too, the one that suits
+// the processor chosen at run time; each lane still takes the same operations in the same
+// order (nothing is fused), so the values do not change.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define QUOB_WIDE_VECTORS __attribute__((target_clones("avx2", "default"), optimize("tree-loop-vectorize", "vect-cost-model=dynamic")))
+#else
+#define QUOB_WIDE_VECTORS
+#endif
+
+// What the normal density's loop over the entries reads and writes (the model's lane arrays).
+struct NormalLanes {
+  std::int64_t L, P, Q;
+  const double* coef;
+  double *hl, *u2l, *vl, *ul, *work;
+  const double* mu;  //!< the mean's coefficient of each lane, null without a mean
+  std::int64_t b_base, a_base, d_base, v_base, shift_count;
+  const double* shifts;
+  const double* y;
+  bool asymmetric, conditional;
+  double sign;
+};
+
+constexpr std::int64_t kLaneBlock = 256;  // entries a lane runs through before the next lane
+
+// The entries of the normal density with a plain mean, each lane's arithmetic in the order of
+// MinusLogLikelihood: a block of entries at a time, each lane's recursion through the block,
+// then its logarithms, then its values on vectors. Returns the first entry at which a lane
+// might stop, left to the general loop (which writes that entry's and later entries' stores
+// again; the values and sums are kept only up to it), or m.
+QUOB_WIDE_VECTORS std::int64_t NormalLaneEntries(const NormalLanes& s, std::int64_t m, const double* __restrict c,
+                                                 double* __restrict sum, double* const* outs) {
+  const std::int64_t L = s.L, P = s.P, Q = s.Q;
+  const double* __restrict coef = s.coef;
+  double* __restrict hl = s.hl;
+  double* __restrict u2l = s.u2l;
+  double* __restrict vl = s.vl;
+  double* __restrict ul = s.ul;
+  double* __restrict x = s.work;           // the block's variances, lane after lane
+  double* __restrict e = x + L * kLaneBlock;  // residuals
+  double* __restrict logs = e + L * kLaneBlock;
+  double* __restrict f = logs + L * kLaneBlock;
+  double* __restrict valid = f + L * kLaneBlock;
+  const double* __restrict mu = s.mu;
+  const bool garch11 = P == 1 && Q == 1 && !s.asymmetric && s.shift_count == 0;
+  const bool above = s.sign > 0;  // the asymmetry term takes the residuals at or above 0 (else below)
+  for (std::int64_t k0 = 0; k0 < m; k0 += kLaneBlock) {
+    const std::int64_t B = std::min(kLaneBlock, m - k0);
+    std::int64_t stop = B;  // the first entry of the block at which a lane might stop
+    for (std::int64_t l = 0; l < L; ++l) {
+      double* __restrict xb = x + l * kLaneBlock;
+      double* __restrict eb = e + l * kLaneBlock;
+      const double cl = c[l], ml = mu != nullptr ? mu[l] : 0.0;
+      if (garch11) {
+        // x = c + b h + a u2, in that order; the branches on the mean and the sign taken
+        // once for the block.
+        const double b = coef[s.b_base * L + l], a = coef[s.a_base * L + l];
+        const auto run = [&]<bool kMean, bool kAbove>() {
+          double hp = hl[k0 * L + l], up = u2l[k0 * L + l];
+          const double* __restrict yk = s.y + k0;
+          double* __restrict ho = hl + (k0 + 1) * L + l;
+          double* __restrict uo = u2l + (k0 + 1) * L + l;
+          double* __restrict vo = vl + (k0 + 1) * L + l;
+          double* __restrict ro = ul + k0 * L + l;
+          for (std::int64_t i = 0; i < B; ++i, ho += L, uo += L, vo += L, ro += L) {
+            double v = cl;
+            v += b * hp;
+            v += a * up;
+            const double r = kMean ? yk[i] - ml : yk[i];
+            xb[i] = v;
+            eb[i] = r;
+            hp = v;
+            up = r * r;
+            *ho = v;
+            *uo = up;
+            // The asymmetry store: the square where the residual has the chosen sign.
+            *vo = (kAbove ? r >= 0 : r < 0) ? up : 0.0;
+            *ro = r;
+          }
+        };
+        if (mu != nullptr) {
+          if (above) run.template operator()<true, true>();
+          else run.template operator()<true, false>();
+        } else if (above) {
+          run.template operator()<false, true>();
+        } else {
+          run.template operator()<false, false>();
+        }
+      } else {
+        for (std::int64_t i = 0; i < B; ++i) {
+          const std::int64_t k = k0 + i, hk = k + P, qk = k + Q;
+          double v = cl;
+          for (std::int64_t j = 1; j <= P; ++j) v += coef[(s.b_base + j - 1) * L + l] * hl[(hk - j) * L + l];
+          for (std::int64_t j = 1; j <= Q; ++j) {
+            v += coef[(s.a_base + j - 1) * L + l] * u2l[(qk - j) * L + l];
+            if (s.asymmetric) v += coef[(s.d_base + j - 1) * L + l] * vl[(qk - j) * L + l];
+          }
+          for (std::int64_t r = 0; r < s.shift_count; ++r) v += coef[(s.v_base + r) * L + l] * s.shifts[r * m + k];
+          const double r = mu != nullptr ? s.y[k] - ml : s.y[k];
+          xb[i] = v;
+          eb[i] = r;
+          hl[hk * L + l] = v;
+          u2l[qk * L + l] = r * r;
+          vl[qk * L + l] = (above ? r >= 0 : r < 0) ? r * r : 0.0;
+          ul[k * L + l] = r;
+        }
+      }
+      double* __restrict lb = logs + l * kLaneBlock;
+      for (std::int64_t i = 0; i < B; ++i) lb[i] = std::log(xb[i]);
+      double* __restrict fb = f + l * kLaneBlock;
+      double* __restrict vb = valid + l * kLaneBlock;
+      for (std::int64_t i = 0; i < B; ++i) {
+        const double variance = xb[i], r = eb[i];
+        const double value = -kHalfLog2Pi - 0.5 * (lb[i] + r * r / variance);
+        fb[i] = value;
+        // A variance in (0, 1e20] is a valid value; a finite value is valid.
+        vb[i] = ((variance > 0) & (variance <= 1e20) & (value - value == 0)) ? 1.0 : 0.0;
+      }
+      for (std::int64_t i = 0; i < stop; ++i)
+        if (vb[i] == 0.0) {
+          stop = i;
+          break;
+        }
+    }
+    // The values and sums of the entries before the stop, each lane's in entry order.
+    for (std::int64_t l = 0; l < L; ++l) {
+      const double* __restrict fb = f + l * kLaneBlock;
+      if (outs != nullptr && outs[l] != nullptr) std::copy_n(fb, stop, outs[l] + k0);
+      double total = sum[l];
+      for (std::int64_t i = s.conditional ? std::max<std::int64_t>(Q - k0, 0) : 0; i < stop; ++i) total += fb[i];
+      sum[l] = total;
+    }
+    if (stop < B) return k0 + stop;
+  }
+  return m;
+}
+
 }  // namespace
 
 bool GarchModel::LanesUsable() const {
@@ -37,72 +173,11 @@ bool GarchModel::LanesUsable() const {
 
 std::int64_t GarchModel::NormalEntries(std::int64_t L, std::int64_t m, const double* c, double* sum,
                                        double* const* outs) {
-  // Each step a loop over the lanes, so that all but the logarithms run on vectors; an entry
-  // at which a lane might stop is left to the general loop, from which it goes on.
-  const std::int64_t P = p, Q = q;
-  const auto* coef = lane_coefficients.data();
-  double* __restrict hl = lane_h.data();
-  double* __restrict u2l = lane_u2.data();
-  double* __restrict vl = lane_v.data();
-  double* __restrict ul = lane_u.data();
-  lane_work.resize(static_cast<std::size_t>(3 * L));
-  double* __restrict x = lane_work.data();
-  double* __restrict logs = x + L;
-  double* __restrict f = logs + L;
-  const double* mu = mean_count > 0 ? coef : nullptr;
-  for (std::int64_t k = 0; k < m; ++k) {
-    const std::int64_t hk = k + P, qk = k + Q;
-    for (std::int64_t l = 0; l < L; ++l) x[l] = c[l];
-    for (std::int64_t j = 1; j <= P; ++j) {
-      const double* __restrict b = coef + (b_base + j - 1) * L;
-      const double* __restrict past = hl + (hk - j) * L;
-      for (std::int64_t l = 0; l < L; ++l) x[l] += b[l] * past[l];
-    }
-    for (std::int64_t j = 1; j <= Q; ++j) {
-      const double* __restrict a = coef + (a_base + j - 1) * L;
-      const double* __restrict past = u2l + (qk - j) * L;
-      for (std::int64_t l = 0; l < L; ++l) x[l] += a[l] * past[l];
-      if (asymmetric) {
-        const double* __restrict d = coef + (d_base + j - 1) * L;
-        const double* __restrict pv = vl + (qk - j) * L;
-        for (std::int64_t l = 0; l < L; ++l) x[l] += d[l] * pv[l];
-      }
-    }
-    for (std::int64_t r = 0; r < shift_count; ++r) {
-      const double* __restrict g = coef + (v_base + r) * L;
-      const double z = shifts[static_cast<std::size_t>(r * m + k)];
-      for (std::int64_t l = 0; l < L; ++l) x[l] += g[l] * z;
-    }
-    const double yk = y[static_cast<std::size_t>(k)];
-    double* __restrict ux = ul + k * L;
-    for (std::int64_t l = 0; l < L; ++l) ux[l] = mu != nullptr ? yk - mu[l] : yk;
-    for (std::int64_t l = 0; l < L; ++l) logs[l] = std::log(x[l]);
-    bool fine = true;
-    for (std::int64_t l = 0; l < L; ++l) {
-      const double variance = x[l], e = ux[l];
-      const double value = -kHalfLog2Pi - 0.5 * (logs[l] + e * e / variance);
-      f[l] = value;
-      // A variance in (0, 1e20] is a valid value; a finite value is valid.
-      fine &= variance > 0 && variance <= 1e20 && value - value == 0;
-    }
-    if (!fine) return k;
-    double* __restrict hx = hl + hk * L;
-    for (std::int64_t l = 0; l < L; ++l) hx[l] = x[l];
-    if (outs != nullptr)
-      for (std::int64_t l = 0; l < L; ++l)
-        if (outs[l] != nullptr) outs[l][k] = f[l];
-    if (!conditional || k >= q)
-      for (std::int64_t l = 0; l < L; ++l) sum[l] += f[l];
-    double* __restrict a2 = u2l + qk * L;
-    double* __restrict av = vl + qk * L;
-    for (std::int64_t l = 0; l < L; ++l) {
-      const double e = ux[l];
-      a2[l] = e * e;
-      const bool selected = sign == 0 ? e < 0 : (sign > 0 ? e >= 0 : e < 0);
-      av[l] = selected ? e * e : 0.0;
-    }
-  }
-  return m;
+  lane_work.resize(static_cast<std::size_t>(5 * L * kLaneBlock));
+  NormalLanes lanes{L, p, q, lane_coefficients.data(), lane_h.data(), lane_u2.data(), lane_v.data(), lane_u.data(),
+                    lane_work.data(), mean_count > 0 ? lane_coefficients.data() : nullptr, b_base, a_base, d_base,
+                    v_base, shift_count, shifts.data(), y.data(), asymmetric, conditional, sign};
+  return NormalLaneEntries(lanes, m, c, sum, outs);
 }
 
 bool GarchModel::MinusLogLikelihoods(const double* thetas, std::int64_t stride, std::int64_t lanes,
@@ -152,10 +227,14 @@ bool GarchModel::MinusLogLikelihoods(const double* thetas, std::int64_t stride, 
   std::vector<double>& u2l = lane_u2;
   std::vector<double>& vl = lane_v;
   std::vector<double>& ul = lane_u;
-  hl.resize(static_cast<std::size_t>((P + m) * L));
-  u2l.resize(static_cast<std::size_t>((Q + m) * L));
-  vl.resize(u2l.size());
-  ul.resize(static_cast<std::size_t>(m * L));
+  // Grown, never shrunk: a pass of fewer lanes between two of more leaves them as they are.
+  const auto grow = [](std::vector<double>& lane_array, std::int64_t size) {
+    if (lane_array.size() < static_cast<std::size_t>(size)) lane_array.resize(static_cast<std::size_t>(size));
+  };
+  grow(hl, (P + m) * L);
+  grow(u2l, (Q + m) * L);
+  grow(vl, (Q + m) * L);
+  grow(ul, m * L);
   std::fill_n(hl.begin(), P * L, h0);
   std::fill_n(u2l.begin(), Q * L, u20);
   std::fill_n(vl.begin(), Q * L, v0);

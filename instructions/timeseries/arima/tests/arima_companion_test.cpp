@@ -133,5 +133,29 @@ TEST(ArimaCompanion, FilterMatchesTheDenseTranscription) {
   }
 }
 
+// One model evaluated at trial vectors in turn keeps the Lyapunov factors while the AR part
+// stays: its presample variance and residuals are those of a fresh model at each vector, and
+// an AR part that fails fails again when it comes back.
+TEST(ArimaCompanion, KeptLyapunovFactorsGiveTheFreshModelsFigures) {
+  std::vector<double> y(300);
+  for (std::size_t t = 0; t < y.size(); ++t) y[t] = 1.0 + std::sin(0.21 * static_cast<double>(t * t % 31));
+  const Case arma{{1, 2}, {}, {1}, {}, {}, true};
+  const std::vector<std::vector<double>> trials = {
+      {0.5, -0.3, 0.4, 2.0},  {0.5, -0.3, 0.1, 2.0},  // the MA part changes: the factors are kept
+      {0.5, -0.3, 0.1, 1.5},  {0.2, -0.3, 0.1, 2.0},  // the mean, then the AR part
+      {0.5, -0.3, 0.4, 2.0},  {1.3, -0.1, 0.4, 2.0},  // back to the first; not stationary
+      {1.3, -0.1, 0.2, 2.0},  {0.5, -0.3, 0.4, 2.0},
+  };
+  ArimaModel kept = Model(arma, y);
+  for (const std::vector<double>& x : trials) {
+    ArimaModel fresh = Model(arma, y);
+    const bool fresh_ok = InnovationResiduals(fresh, x.data());
+    ASSERT_EQ(InnovationResiduals(kept, x.data()), fresh_ok) << x[0] << " " << x[2];
+    if (!fresh_ok) continue;
+    EXPECT_EQ(std::memcmp(kept.initial.data(), fresh.initial.data(), fresh.initial.size() * sizeof(double)), 0);
+    EXPECT_EQ(std::memcmp(kept.e.values.data(), fresh.e.values.data(), fresh.e.values.size() * sizeof(double)), 0);
+  }
+}
+
 }  // namespace
 }  // namespace quob::timeseries

@@ -183,6 +183,8 @@ TEST(GarchLanes, MatchSeparatePassesAcrossTheModels) {
   variants.push_back({.distribution = kGarchGed});
   variants.push_back({.q = 2, .conditional = true, .distribution = kGarchGed, .shape_estimated = true});
   variants.push_back({.shifts = 2});
+  variants.push_back({.sign = 1});
+  variants.push_back({.q = 2, .conditional = true});
   variants.push_back({.mean = 2, .asymmetric = true, .exponential = true, .distribution = kGarchStudent, .shifts = 1});
   std::uint64_t seed = 101;
   for (const Variant& v : variants) {
