@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "interpreter/reader/debug_switches.h"
@@ -230,12 +229,35 @@ TEST_F(BlocksEndToEnd, ProgramFilesGiveTheirExpectedOutput) {
 namespace quob::interp::testing {
 namespace {
 
-// Counts the lines of the text that match the pattern.
-std::size_t LinesMatching(const std::string& text, const std::regex& pattern) {
+// Counts the lines of the text for which the test holds.
+std::size_t LinesMatching(const std::string& text, bool (*test)(const std::string&)) {
   std::istringstream in(text);
   std::size_t count = 0;
-  for (std::string line; std::getline(in, line);) count += std::regex_match(line, pattern) ? 1 : 0;
+  for (std::string line; std::getline(in, line);) count += test(line) ? 1 : 0;
   return count;
+}
+
+// A listing line: one to ten words of up to 8 hexadecimal digits, each after at most 7 blanks.
+bool IsWordsLine(const std::string& line) {
+  std::size_t at = 0, words = 0;
+  while (at < line.size()) {
+    const std::size_t blanks = line.find_first_not_of(' ', at);
+    if (blanks == std::string::npos || blanks - at > 7) return false;
+    const std::size_t end = line.find_first_not_of("0123456789abcdef", blanks);
+    const std::size_t digits = (end == std::string::npos ? line.size() : end) - blanks;
+    if (digits == 0) return false;
+    words += (digits + 7) / 8;  // a longer run is several words written without blanks
+    at = blanks + digits;
+  }
+  return words >= 1 && words <= 10;
+}
+
+// A trace line: at most 7 blanks, a record number and ": 0".
+bool IsTraceLine(const std::string& line) {
+  const std::size_t digits = line.find_first_not_of(' ');
+  if (digits == std::string::npos || digits > 7) return false;
+  const std::size_t end = line.find_first_not_of("0123456789", digits);
+  return end != std::string::npos && end > digits && line.compare(end, std::string::npos, ": 0") == 0;
 }
 
 // The developer listings: every compiled statement's words in hexadecimal, ten to a line,
@@ -249,8 +271,7 @@ TEST_F(BlocksEndToEnd, CompileListingAndExecutionTrace) {
   // DO writes its set-up record (type 6, three expressions, the flag) and the 5-word
   // control record: more than ten words, so two lines; the first word is the type.
   EXPECT_EQ(r.output.rfind("       6", 0), 0u) << r.output;
-  const std::regex words("( {0,7}[0-9a-f]{1,8}){1,10}");
-  EXPECT_GE(LinesMatching(r.output, words), 4u) << r.output;
+  EXPECT_GE(LinesMatching(r.output, &IsWordsLine), 4u) << r.output;
   EXPECT_NE(r.output.find("1\n2\n"), std::string::npos) << r.output;
 
   ResetInterpreter(false);
@@ -259,7 +280,7 @@ TEST_F(BlocksEndToEnd, CompileListingAndExecutionTrace) {
   ResetDebugSwitches();
   // The set-up, then per pass the instruction, the jump back and the loop step, then the
   // end record.
-  EXPECT_EQ(LinesMatching(r.output, std::regex(" {0,7}[0-9]+: 0")), 8u) << r.output;
+  EXPECT_EQ(LinesMatching(r.output, &IsTraceLine), 8u) << r.output;
   EXPECT_EQ(r.output.rfind("       8: 0\n", 0), 0u) << r.output;
 }
 
