@@ -5,7 +5,7 @@ its own, beside matplotlib (contour, boxplot, subplots) and R (contour, boxplot,
 par(mfrow)) saving the same format in the same run. Each figure is the best of three whole
 runs (process start and making the data included); the ratio is ours over the fastest peer,
 for ours recording in the zipped JSON form (the default) and in the binary form (GRPARM(QGF)).
-Usage: graph_panels_bench.py BUILD_DIR [FORMAT]   (EPS, the default, or PNG)"""
+Usage: graph_panels_bench.py BUILD_DIR [FORMAT]   (EPS or PNG; both when none is given)"""
 import os
 import shutil
 import subprocess
@@ -98,11 +98,11 @@ def best_of(command, folder, runs=3):
 
 def main():
     build = sys.argv[1] if len(sys.argv) > 1 else "build"
-    fmt = sys.argv[2].upper() if len(sys.argv) > 2 else "EPS"
+    formats = [sys.argv[2].upper()] if len(sys.argv) > 2 else ["EPS", "PNG"]
     quob = os.path.realpath(os.path.join(build, "bin", "quob"))
-    print("| task | quob s (JSON) | quob s (binary) | matplotlib s | R s | ratio JSON | ratio binary |")
-    print("|---|---|---|---|---|---|---|")
-    for task in ("contour", "boxplot", "panes"):
+    print("| task | format | quob s (JSON) | quob s (binary) | matplotlib s | R s | ratio JSON | ratio binary |")
+    print("|---|---|---|---|---|---|---|---|")
+    for task, fmt in ((t, f) for t in ("contour", "boxplot", "panes") for f in formats):
         with tempfile.TemporaryDirectory() as folder:
             ours = []
             for first_line in ("", "grparm(qgf)\n"):
@@ -123,7 +123,7 @@ def main():
                 theirs.append(best_of(["Rscript", "r.R"], folder))
             r_text = f"{theirs[1]:.3f}" if len(theirs) > 1 else "-"
             fastest = min(theirs)
-            print(f"| {task} | {ours[0]:.3f} | {ours[1]:.3f} | {theirs[0]:.3f} | {r_text} | "
+            print(f"| {task} | {fmt} | {ours[0]:.3f} | {ours[1]:.3f} | {theirs[0]:.3f} | {r_text} | "
                   f"{ours[0] / fastest:.2f} | {ours[1] / fastest:.2f} |")
 
 

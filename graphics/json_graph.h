@@ -64,7 +64,7 @@ class JSONGraph : public GraphRecorder {
                 TICKSTYLE what, std::int16_t zero_line, const AxisMapping* mapping,
                 const char* format) override;
   void ScatterBegin(SCATTERSTYLE style, GENERALMODE mode, int pts, int pairs) override;
-  void ScatterZero(double zero) override { scatter_["zero"] = zero; }
+  void ScatterZero(double zero) override { scatter_[Json::StaticString("zero")] = zero; }
   void ScatterMapping(int pair_id) override;
   void ScatterMappingsDone() override {}
   void ScatterMap(double x, double y) override { point_list_.append(Point(x, y)); }
@@ -79,7 +79,7 @@ class JSONGraph : public GraphRecorder {
   void HighlightsBegin() override { Empty(highlights_); }
   void Shading(int start, int end) override;
   void ShadingDone() override {}
-  void Grid(int entry) override { highlights_["grid"].append(entry); }
+  void Grid(int entry) override { highlights_[Json::StaticString("grid")].append(entry); }
   void GridDone() override {}
   void Highlights() override;
   void Family2Begin(int number, int start, int end, LINESTYLE style, GENERALMODE mode,
@@ -92,7 +92,7 @@ class JSONGraph : public GraphRecorder {
   void Family2End() override;
 
   const Json::Value& Document() const { return document_; }
-  //! Appends {key: value} at the end of the document.
+  //! Appends {key: value} at the end of the document; the key is a name of static storage.
   void AppendRecord(const char* key, Json::Value value);
   void AppendViewportToWork() { AppendRecord("viewport_towork", 1); }
   //! {"size", "bold", "italics", "face"} of a FontCode.

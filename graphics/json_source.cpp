@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <ctime>
+#include <string_view>
 
 #include "graphics/graph_enums.h"
 #include "graphics/graph_player.h"
@@ -118,15 +119,21 @@ class Fields {
 
 }  // namespace
 
-int OpcodeOfRecordName(const char* name) {
+namespace {
+int OpcodeOfName(std::string_view name) {
   for (const RecordName& r : kRecordNames)
-    if (std::strcmp(r.name, name) == 0) return r.opcode;
+    if (name == r.name) return r.opcode;
   return -99;
 }
+const Json::Value kNoValue;
+}  // namespace
+
+int OpcodeOfRecordName(const char* name) { return OpcodeOfName(name); }
 
 void JSONSource::Rewind() {
   const Json::Value& items = items_;  // the const iterators: walking never changes the items
   cursor_ = items.begin();
+  current_ = &kNoValue;
 }
 
 int JSONSource::NextOpcode() {
@@ -134,12 +141,15 @@ int JSONSource::NextOpcode() {
   const Json::Value& item = *cursor_;
   ++cursor_;
   if (!item.isObject() || item.empty()) {
-    current_ = Json::Value();
+    current_ = &kNoValue;
     return -99;
   }
-  const std::string name = *item.getMemberNames().begin();
-  current_ = item[name];
-  return OpcodeOfRecordName(name.c_str());
+  // The record's first member in name order, read in place (the items do not change while walked).
+  const Json::Value::const_iterator member = item.begin();
+  const char* end = nullptr;
+  const char* name = member.memberName(&end);
+  current_ = &*member;
+  return OpcodeOfName(std::string_view(name, static_cast<std::size_t>(end - name)));
 }
 
 void JSONSource::Perform(int op) {
@@ -151,9 +161,9 @@ void JSONSource::Perform(int op) {
 }
 
 void JSONSource::PerformChecked(int op) {
-  Fields f(current_);
+  Fields f(*current_);
   GraphPlayer& p = *player_;
-  const Json::Value& v = current_;
+  const Json::Value& v = *current_;
   switch (op) {
     case kOpViewportShrink: {
       Transform t;

@@ -29,7 +29,7 @@ class JSONSource : public GraphSource {
   void PerformChecked(int opcode);
   Json::Value items_;
   Json::Value::const_iterator cursor_;  // over the items' members, arrays and objects alike
-  Json::Value current_;
+  const Json::Value* current_ = nullptr;  // the record being performed, inside the items
 };
 
 //! The opcode of a record name (exact comparison); -99 for an unknown one.

@@ -120,7 +120,7 @@ void ImageSurface::FillPolygon(const DevicePoint* points, int count, bool smooth
 
 void ImageSurface::FillEllipse(double x0, double y0, double x1, double y1) {
   if (std::fabs(x1 - x0) <= 1 && std::fabs(y1 - y0) <= 1) {  // a dot: its pixel, as the dots of big scatters are
-    painter_.fillRect(static_cast<int>(std::min(x0, x1)), static_cast<int>(std::min(y0, y1)), 1, 1, brush_.color());
+    PutPixel(static_cast<int>(std::min(x0, x1)), static_cast<int>(std::min(y0, y1)), brush_.color());
     return;
   }
   painter_.setPen(Qt::NoPen);
@@ -133,8 +133,17 @@ void ImageSurface::Line(DevicePoint from, DevicePoint to) {
   painter_.drawLine(from.x, from.y, to.x, to.y);
 }
 
-void ImageSurface::SetPixel(std::int32_t x, std::int32_t y, std::uint32_t colour) {
-  painter_.fillRect(x, y, 1, 1, ColourOf(colour));
+void ImageSurface::SetPixel(std::int32_t x, std::int32_t y, std::uint32_t colour) { PutPixel(x, y, ColourOf(colour)); }
+
+void ImageSurface::PutPixel(int x, int y, const QColor& colour) {
+  // An opaque pixel painted without clip or transform is the pixel stored: written in place, it
+  // costs a store instead of a painter call (a million-point scatter is a million of them).
+  if (painter_.hasClipping() || !painter_.transform().isIdentity()) {
+    painter_.fillRect(x, y, 1, 1, colour);
+    return;
+  }
+  if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height()) return;
+  reinterpret_cast<QRgb*>(image_.scanLine(y))[x] = colour.rgb();
 }
 
 TextExtent ImageSurface::Measure(const char* text) {

@@ -33,6 +33,9 @@ class ImageSurface : public PaintSurface {
   const QImage& Finish();
 
  private:
+  //! One opaque pixel, as a 1 x 1 rectangle filled through the painter would be.
+  void PutPixel(int x, int y, const QColor& colour);
+
   QImage image_;
   QPainter painter_;
   QPen pen_;

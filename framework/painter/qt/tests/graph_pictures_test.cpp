@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -248,6 +249,33 @@ TEST_F(GraphPictures, MetafilesReadBackRecordByRecord) {
   entry.insert(1, "\"fitted_to\": \"" + reference + "\", ");  // the suite draws it on a page of its own
   out = Probe(folder.File("office.json"), entry);
   EXPECT_NE(out.find("all probes passed"), std::string::npos) << out;
+}
+
+// Dots and single pixels are stored in place; the picture is the one the painter's 1 x 1
+// fills make, off the edges included.
+TEST(ImageDots, InPlacePixelsAreThePaintersFills) {
+  EnsurePainting();
+  ImageSurface surface(16, 12);
+  QImage expected(16, 12, QImage::Format_RGB32);
+  expected.fill(Qt::white);
+  QPainter painter(&expected);
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  const std::uint32_t red = 0x0000FF, teal = 0x808000;
+  surface.SetBrush({red, 0});
+  struct Dot {
+    double x, y;
+  };
+  for (const Dot d : {Dot{3, 4}, Dot{15, 11}, Dot{0, 0}, Dot{-1, 5}, Dot{16, 2}, Dot{7, 12}}) {
+    surface.FillEllipse(d.x, d.y, d.x + 1, d.y + 1);
+    painter.fillRect(static_cast<int>(d.x), static_cast<int>(d.y), 1, 1, ColourOf(red));
+  }
+  surface.SetPixel(5, 6, teal);
+  surface.SetPixel(3, 4, teal);  // over a dot
+  surface.SetPixel(-3, 20, teal);
+  for (const Dot d : {Dot{5, 6}, Dot{3, 4}, Dot{-3, 20}})
+    painter.fillRect(static_cast<int>(d.x), static_cast<int>(d.y), 1, 1, ColourOf(teal));
+  painter.end();
+  EXPECT_EQ(surface.Finish(), expected);
 }
 
 }  // namespace
