@@ -16,6 +16,7 @@
 #include "runtime/errors/error_report.h"
 #include "runtime/missing_value.h"
 #include "services/fame_library.h"
+#include "services/fame_name_map.h"
 #include "services/fame_reader.h"
 #include "services/fame_writer.h"
 
@@ -232,6 +233,19 @@ TEST(FAMEFrequencies, WrittenAndReadBack) {
     EXPECT_EQ(c.calendar_class, row.calendar_class) << row.frequency;
     EXPECT_EQ(c.frequency, row.periods) << row.frequency;
   }
+}
+
+// "GDP US.GDP.Q" maps gdp to US.GDP.Q, a one-field line maps a name to itself, blank lines
+// are skipped, and of two entries of a name the first wins.
+TEST(FAMENameMap, LinesOfTheMap) {
+  FAMENameMap map;
+  map.Read("GDP US.GDP.Q\n\n   \ncpi\ngdp OTHER\r\nrate,us.rate.m, extra\n");
+  EXPECT_STREQ(map.Find("gdp"), "US.GDP.Q");
+  EXPECT_STREQ(map.Find("GDP   "), "US.GDP.Q");
+  EXPECT_STREQ(map.Find("CPI"), "CPI");
+  EXPECT_STREQ(map.Find("Rate"), "US.RATE.M");
+  EXPECT_EQ(map.Find("other"), nullptr);
+  EXPECT_EQ(map.Find(""), nullptr);
 }
 
 }  // namespace
