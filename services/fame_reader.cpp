@@ -118,7 +118,12 @@ bool ReadFAMEValue(int type, const unsigned char* element, double* value) {
   return false;
 }
 
-DataFAME::~DataFAME() = default;
+DataFAME::~DataFAME() {
+  // A read that an error ended leaves the database open: it is closed here, quietly.
+  int status = 0;
+  if (content_.open) FAME().cfmcldb(&status, content_.database_key);
+  if (content_.connection_key >= 0) FAME().cfmclcn(&status, content_.connection_key);
+}
 
 void DataFAME::SetConnection(const char* text) {
   if (text == nullptr || !LoadFAMELibrary()) return;
