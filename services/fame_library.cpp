@@ -122,7 +122,7 @@ const FAMEFunctions& FAME() { return functions; }
 const char* FAMEStatusText(int status) {
   for (const StatusRow& row : kStatusTexts)
     if (row.status == status) return row.text;
-  if (status == 513) {
+  if (status == 513 && functions.cfmferr != nullptr) {
     std::memset(status_text, 'x', 511);
     status_text[511] = '\0';
     int error = 0;
