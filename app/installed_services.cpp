@@ -24,6 +24,7 @@
 #include "datafiles/documents/report_table_adapter.h"
 #include "datafiles/format_codes.h"
 #include "datafiles/reader_factory.h"
+#include "datafiles/writer_factory.h"
 #include "instructions/data/data_handlers.h"
 #include "instructions/data/dedit_instructions.h"
 #include "instructions/graphs/graph_handlers.h"
@@ -49,7 +50,10 @@
 #include "language/equation_tables.h"
 #include "language/spreadreport.h"
 #include "language/spreadreport_print.h"
+#include "services/fame_reader.h"
+#include "services/fame_writer.h"
 #include "services/fred_reader.h"
+#include "services/haver_reader.h"
 
 namespace quob::app {
 namespace {
@@ -120,6 +124,9 @@ void InstallServices() {
   InstallPainterExporters();
   InstallEquationServices();
   datafiles::RegisterDataReader(datafiles::kFormatFRED, &services::MakeFREDReader);
+  datafiles::RegisterDataReader(datafiles::kFormatFAME, &services::MakeFAMEReader);
+  datafiles::RegisterDataWriter(datafiles::kFormatFAME, &services::MakeFAMEWriter);
+  datafiles::RegisterDataReader(datafiles::kFormatHaver, &services::MakeHaverReader);
   interp::InstallInterpreterSizeQueries();
   CheckInstalledServices();
 }

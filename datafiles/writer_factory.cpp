@@ -2,6 +2,7 @@
 #include "datafiles/writer_factory.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "datafiles/delimited_text_writers.h"
 #include "datafiles/documents/html_writer.h"
@@ -25,7 +26,7 @@ namespace quob::datafiles {
 
 namespace {
 
-using WriterMaker = EBaseCopy* (*)();
+using WriterMaker = DataWriterMaker;
 
 template <class Writer>
 EBaseCopy* Make() {
@@ -47,6 +48,16 @@ constexpr WriterRow kWriters[] = {
     {kFormatFortran, &Make<CopyFortran>},
 };
 
+// Writers of codes that higher layers build, installed at start-up.
+struct RegisteredWriter {
+  int code;
+  WriterMaker make;
+};
+std::vector<RegisteredWriter>& Registered() {
+  static std::vector<RegisteredWriter> writers;
+  return writers;
+}
+
 void ReportWriterNotAvailable(int code) {
   const DataFormatInfo* info = FindDataFormat(code);
   char number[16];
@@ -57,7 +68,20 @@ void ReportWriterNotAvailable(int code) {
 
 }  // namespace
 
+void RegisterDataWriter(int code, DataWriterMaker make) {
+  std::vector<RegisteredWriter>& writers = Registered();
+  for (RegisteredWriter& row : writers) {
+    if (row.code == code) {
+      row.make = make;
+      return;
+    }
+  }
+  writers.push_back({code, make});
+}
+
 std::unique_ptr<EBaseCopy> CreateDataWriter(int code) {
+  for (const RegisteredWriter& row : Registered())
+    if (row.code == code && row.make != nullptr) return std::unique_ptr<EBaseCopy>(row.make());
   for (const WriterRow& row : kWriters) {
     if (row.code != code) continue;
     if (row.make == nullptr) ReportWriterNotAvailable(code);

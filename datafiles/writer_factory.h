@@ -13,4 +13,10 @@ inline constexpr int kErrorWriterNotAvailable = 1891;
 //! A code whose writer this build lacks is error 1891 naming the format.
 std::unique_ptr<EBaseCopy> CreateDataWriter(int code);
 
+//! Makes a writer of one format code; the caller owns it.
+using DataWriterMaker = EBaseCopy* (*)();
+//! Installs the maker of a code whose writer lives in a higher layer (start-up only); a null
+//! maker makes the code's writer unavailable again.
+void RegisterDataWriter(int code, DataWriterMaker make);
+
 }  // namespace quob::datafiles

@@ -120,7 +120,9 @@ void InstrCOP() {
   const int mode = runtime::kModeWrite | runtime::kModeCreate |
                    (datafiles::FormatOpensUnitBinary(code) ? runtime::kModeBinary : 0) |
                    (code == datafiles::kFormatQUOB ? runtime::kModeReplace : 0);
-  runtime::OpenUnitOrFail(unit, mode, code);
+  // A FAME database is opened by the FAME library itself: the unit only names it, and
+  // opening it here would empty or create the file before the library sees it.
+  if (code != datafiles::kFormatFAME) runtime::OpenUnitOrFail(unit, mode, code);
   ReplacementScope replacement(unit);
 
   SeriesArguments args = ReadSeriesArguments();
