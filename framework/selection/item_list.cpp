@@ -206,12 +206,9 @@ bool EList::MoveSelectedDown() {
   cursor_ = -1;
   if (last < 0 || last == count_ - 1) return false;
   // Each selected item slides down until the next place holds a selected item, the last
-  // one by one place, so the selection closes up into a block ending at last + 1.
-  for (std::int64_t n = last; n >= 0; --n) {
-    if (!(items_[n].state & 1)) continue;
-    for (std::int64_t p = n; p + 1 <= last + 1 && !(items_[p + 1].state & 1); ++p)
-      std::swap(items_[p], items_[p + 1]);
-  }
+  // one by one place, so the selection closes up into a block ending at last + 1 and the
+  // unselected items between keep their order: a stable partition, in linear time.
+  std::stable_partition(items_, items_ + last + 2, [](const ListItem& item) { return !(item.state & 1); });
   return true;
 }
 
@@ -221,11 +218,8 @@ bool EList::MoveSelectedUp() {
     if (items_[i].state & 1) first = i;
   cursor_ = -1;
   if (first <= 0) return false;
-  for (std::int64_t n = first; n < count_; ++n) {
-    if (!(items_[n].state & 1)) continue;
-    for (std::int64_t p = n; p - 1 >= first - 1 && !(items_[p - 1].state & 1); --p)
-      std::swap(items_[p], items_[p - 1]);
-  }
+  // The mirror: the selection closes up into a block starting at first - 1.
+  std::stable_partition(items_ + first - 1, items_ + count_, [](const ListItem& item) { return (item.state & 1) != 0; });
   return true;
 }
 
