@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "framework/qt/qt_text.h"
+#include "framework/windows/window_grid.h"
 
 namespace quob::framework::qt {
 
@@ -41,19 +42,21 @@ void QtWindowSystem::Arrange(Arrangement arrangement) {
     area_->cascadeSubWindows();
     return;
   }
-  // Horizontal tiling stacks the windows one above the other; vertical sets them side by side.
+  // Horizontal tiling stacks the windows one above the other (one column of n rows);
+  // vertical sets them side by side (one row of n columns).
   QList<QMdiSubWindow*> shown;
   for (QMdiSubWindow* w : area_->subWindowList())
     if (!w->isMinimized()) shown.append(w);
   if (shown.isEmpty()) return;
   const QRect r = area_->viewport()->rect();
+  const display::ZoneRect client{r.top(), r.left(), r.top() + r.height(), r.left() + r.width()};
   const int n = static_cast<int>(shown.size());
   for (int k = 0; k < n; ++k) {
     shown[k]->showNormal();
-    if (arrangement == Arrangement::kTileHorizontal)
-      shown[k]->setGeometry(0, r.height() * k / n, r.width(), r.height() * (k + 1) / n - r.height() * k / n);
-    else
-      shown[k]->setGeometry(r.width() * k / n, 0, r.width() * (k + 1) / n - r.width() * k / n, r.height());
+    const bool horizontal = arrangement == Arrangement::kTileHorizontal;
+    const display::ZoneRect cell = windows::GridCellRect(client, horizontal ? k : 0, horizontal ? 0 : k,
+                                                         horizontal ? n : 1, horizontal ? 1 : n);
+    shown[k]->setGeometry(cell.left, cell.top, cell.Width(), cell.Height());
   }
 }
 

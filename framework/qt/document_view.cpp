@@ -1,0 +1,187 @@
+// Qt's implicit mouse grab stands for the capture; a 100 ms timer repeats the held
+// button. Scroll-bar actions go to the scroll object, whose position the bar then shows.
+#include "framework/qt/document_view.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <algorithm>
+
+namespace quob::framework::qt {
+namespace {
+
+display::ZonePoint PointOf(const QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  return {p.x(), p.y()};
+}
+
+int KeysOf(const QMouseEvent* event) {
+  int keys = 0;
+  if (event->buttons() & Qt::LeftButton) keys |= display::kLeftButtonKey;
+  if (event->modifiers() & Qt::ShiftModifier) keys |= 4;
+  if (event->modifiers() & Qt::ControlModifier) keys |= 8;
+  return keys;
+}
+
+QRect RectOf(const display::ZoneRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+
+int ScrollCode(int action) {
+  switch (action) {
+    case QAbstractSlider::SliderSingleStepSub: return display::kLineUp;
+    case QAbstractSlider::SliderSingleStepAdd: return display::kLineDown;
+    case QAbstractSlider::SliderPageStepSub: return display::kPageUp;
+    case QAbstractSlider::SliderPageStepAdd: return display::kPageDown;
+    case QAbstractSlider::SliderMove: return display::kThumbTrack;
+    case QAbstractSlider::SliderToMinimum: return display::kTop;
+    case QAbstractSlider::SliderToMaximum: return display::kBottom;
+    default: return -1;
+  }
+}
+
+}  // namespace
+
+DocumentView::DocumentView(display::EEventZone& zone, display::EScrollObject* horizontal,
+                           display::EScrollObject* vertical, QWidget* parent)
+    : QAbstractScrollArea(parent),
+      zone_(zone),
+      scroll_{horizontal, vertical},
+      router_(zone, [this](bool on) {
+        if (on)
+          repeat_.start();
+        else
+          repeat_.stop();
+      }) {
+  repeat_.setInterval(display::kCaptureRepeatMs);
+  connect(&repeat_, &QTimer::timeout, this, [this] { router_.Repeat(); });
+  setFocusPolicy(Qt::StrongFocus);
+  viewport()->setMouseTracking(true);
+  zone_.surface = this;
+  for (int bar : {display::kHorizontalBar, display::kVerticalBar}) {
+    QScrollBar* qbar = bar == display::kVerticalBar ? verticalScrollBar() : horizontalScrollBar();
+    qbar->setRange(0, 0);
+    qbar->setEnabled(false);
+    if (scroll_[bar] != nullptr) scroll_[bar]->AttachBar(this, bar);
+    connect(qbar, &QAbstractSlider::actionTriggered, this, [this, bar](int action) { BarAction(bar, action); });
+  }
+}
+
+void DocumentView::BarAction(int bar, int action) {
+  display::EScrollObject* scroll = scroll_[bar];
+  QScrollBar* qbar = bar == display::kVerticalBar ? verticalScrollBar() : horizontalScrollBar();
+  const int code = ScrollCode(action);
+  if (scroll == nullptr || code < 0) return;
+  if (bar == display::kVerticalBar)
+    zone_.OnVScroll(code, qbar->sliderPosition());
+  else
+    zone_.OnHScroll(code, qbar->sliderPosition());
+  zone_.UpdateFocusBox(true);
+  // The bar shows where the model went, not where the action would have put it.
+  qbar->setSliderPosition(static_cast<int>(scroll->current));
+}
+
+void DocumentView::MovePixels(const display::ZoneRect& rect, int dx, int dy) {
+  viewport()->scroll(dx, dy, RectOf(rect));
+}
+
+void DocumentView::Invalidate(const display::ZoneRect& rect) { viewport()->update(RectOf(rect)); }
+
+void DocumentView::SetScrollBar(int bar, const display::ScrollBarInfo& info) {
+  QScrollBar* qbar = bar == display::kVerticalBar ? verticalScrollBar() : horizontalScrollBar();
+  const QSignalBlocker block(qbar);
+  if (!info.enabled) {
+    qbar->setRange(0, 0);
+    qbar->setEnabled(false);
+    return;
+  }
+  // The model's range is first to last content with a page; Qt's is that of the value.
+  const auto clip = [](std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); };
+  qbar->setEnabled(true);
+  qbar->setRange(clip(info.minimum), clip(std::max(info.minimum, info.maximum - info.page + 1)));
+  qbar->setPageStep(clip(std::max<std::int64_t>(info.page, 1)));
+  qbar->setSingleStep(1);
+  qbar->setValue(clip(info.value));
+}
+
+display::ZoneRect DocumentView::ClientRect() const {
+  const QRect r = viewport()->rect();
+  return {r.top(), r.left(), r.top() + r.height(), r.left() + r.width()};
+}
+
+bool DocumentView::viewportEvent(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::Paint: {
+      const QRect r = static_cast<QPaintEvent*>(event)->rect();
+      zone_.update_rect = {r.top(), r.left(), r.top() + r.height(), r.left() + r.width()};
+      zone_.paint_state = 2;
+      if (zone_.IsReady()) zone_.Paint();
+      return true;
+    }
+    case QEvent::MouseButtonPress: {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      if (mouse->button() != Qt::LeftButton) return false;
+      setFocus(Qt::MouseFocusReason);
+      router_.ButtonDown(PointOf(mouse), KeysOf(mouse));
+      return true;
+    }
+    case QEvent::MouseButtonDblClick: {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      if (mouse->button() != Qt::LeftButton) return false;
+      router_.DoubleClick(PointOf(mouse), KeysOf(mouse));
+      return true;
+    }
+    case QEvent::MouseMove: {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      router_.Move(PointOf(mouse), KeysOf(mouse));
+      return true;
+    }
+    case QEvent::MouseButtonRelease: {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      if (mouse->button() != Qt::LeftButton) return false;
+      router_.ButtonUp(PointOf(mouse), KeysOf(mouse));
+      return true;
+    }
+    case QEvent::Wheel: {
+      const QPoint delta = static_cast<QWheelEvent*>(event)->angleDelta();
+      if (delta.y() != 0) router_.Wheel(delta.y());
+      return true;
+    }
+    case QEvent::Resize: {
+      const bool handled = QAbstractScrollArea::viewportEvent(event);
+      zone_.OnSize();
+      zone_.MarkSized();
+      return handled;
+    }
+    case QEvent::Show:
+      zone_.Show();
+      return QAbstractScrollArea::viewportEvent(event);
+    default:
+      return QAbstractScrollArea::viewportEvent(event);
+  }
+}
+
+void DocumentView::keyPressEvent(QKeyEvent* event) {
+  // Navigation keys travel as the system's key codes; text as its first character.
+  static constexpr std::pair<int, int> keys[] = {
+      {Qt::Key_PageUp, display::kKeyPrior}, {Qt::Key_PageDown, display::kKeyNext}, {Qt::Key_End, display::kKeyEnd},
+      {Qt::Key_Home, display::kKeyHome},    {Qt::Key_Left, display::kKeyLeft},     {Qt::Key_Up, display::kKeyUp},
+      {Qt::Key_Right, display::kKeyRight},  {Qt::Key_Down, display::kKeyDown},     {Qt::Key_Return, display::kKeyReturn},
+      {Qt::Key_Enter, display::kKeyReturn}, {Qt::Key_Escape, display::kKeyEscape}, {Qt::Key_Space, display::kKeySpace}};
+  for (auto [qt_key, code] : keys) {
+    if (event->key() == qt_key) {
+      zone_.OnKey(0x100, code, true);
+      zone_.UpdateFocusBox(false);
+      return;
+    }
+  }
+  const QString text = event->text();
+  if (!text.isEmpty()) {
+    zone_.OnKey(0x102, text.at(0).unicode(), false);
+    zone_.UpdateFocusBox(false);
+    return;
+  }
+  QAbstractScrollArea::keyPressEvent(event);
+}
+
+}  // namespace quob::framework::qt
