@@ -91,6 +91,10 @@ std::int64_t EDataTarget::CopyValue(std::int64_t s, TransferRecord& record) {
   return s + 1;
 }
 
+void EDataTarget::StoreValues(std::int64_t n, TransferRecord& record, const double* values, std::int64_t count) {
+  for (std::int64_t j = 0; j < count; ++j) StoreValue(n + j, record, values[j]);
+}
+
 // ---- EBaseRead ---------------------------------------------------------------------
 
 EBaseRead::EBaseRead() = default;

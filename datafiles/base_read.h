@@ -98,12 +98,22 @@ class EDataTarget {
   virtual bool StoresRows() { return false; }
   virtual bool EntryExcluded(std::int64_t) { return false; }  //!< excluded by the sample
   virtual double MapValue(double value) { return value; }     //!< translate a value read
+  //! MapValue of each of count values in place.
+  virtual void MapValues(double* values, std::int64_t count) {
+    for (std::int64_t j = 0; j < count; ++j) values[j] = MapValue(values[j]);
+  }
   virtual bool HasEntry(std::int64_t) { return true; }        //!< entry n lies in the target range
   //! End of a table series: true stores the last entry whenever it is in range.
   virtual bool StoreLastEntry() { return false; }
   virtual std::int64_t FirstEntry() { return 1; }
   //! Stores a finished value of the series at target entry n.
   virtual void StoreValue(std::int64_t, TransferRecord&, double) {}
+  //! Opt-in for StoreValues: the reader may then hand over a copy without dates a column
+  //! block at a time, its HasEntry, EntryExcluded, StoreDate and MapValues called for the
+  //! whole block before the stores.
+  virtual bool TakesValueBlocks() { return false; }
+  //! StoreValue of count finished values at entries n on, in entry order.
+  virtual void StoreValues(std::int64_t n, TransferRecord& record, const double* values, std::int64_t count);
   virtual void BeginSeries() {}
   //! Before date detection: settle the layout and labels; false cancels. Without the import
   //! dialog the layout is accepted as it stands.

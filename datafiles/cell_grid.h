@@ -99,6 +99,21 @@ class CellGrid {
     had_text = tag <= 2;
     return true;
   }
+  //! The values of count cells of a row from a column on when NumberAt finds each of them;
+  //! null otherwise. Kind and had_text are those of the last, as NumberAt gives them.
+  const double* NumberRun(std::int64_t row, std::int64_t column, std::size_t count, int& kind,
+                          bool& had_text) const {
+    if (count == 0 || row < released_rows_ || column < 0 || row >= Rows()) return nullptr;
+    const auto r = static_cast<std::size_t>(row);
+    if (static_cast<std::uint64_t>(column) + count > row_length_[r]) return nullptr;
+    const std::size_t i = static_cast<std::size_t>(row_start_[r]) + static_cast<std::size_t>(column);
+    for (std::size_t j = 0; j < count; ++j)
+      if (static_cast<std::uint8_t>(tags_[i + j] - 1) > 3) return nullptr;  // tags 1 to 4, as NumberAt
+    const std::uint8_t tag = tags_[i + count - 1];
+    kind = tag == 1 || tag == 3 ? 1 : 2;
+    had_text = tag <= 2;
+    return values_.data() + i;
+  }
   //! Copies a cell (or its absence) to another place.
   void CopyCell(std::int64_t from_row, std::int64_t from_column, std::int64_t to_row,
                 std::int64_t to_column);

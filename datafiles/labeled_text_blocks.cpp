@@ -230,26 +230,35 @@ bool ETableRead::ReadTextAtOnce(TextDataUnitSource& source, CellGrid& grid, Text
       std::size_t c = 0;
       for (std::uint32_t line = 0; line < block.lines; ++line) {
         runtime::PumpMessages(1);
-        if (!rows.free) {  // a line of plain numbers alone makes its row at once
-          const std::size_t first = c;
-          std::size_t end = c;
-          bool numbers = true;
-          for (; end < block.cells.size() && block.cells[end].line == line; ++end) {
-            const BlockCell& cell = block.cells[end];
-            numbers = numbers && (cell.kind == kCellInteger || cell.kind == kCellReal) &&
-                      cell.column == static_cast<std::int32_t>(end - first);
+        if (!rows.free) {  // lines of plain numbers alone, all as wide, make their rows at once
+          std::size_t end = c, width = 0;
+          std::uint32_t run = 0;
+          for (std::uint32_t next = line; next < block.lines; ++next, ++run) {
+            const std::size_t first = end;
+            bool numbers = true;
+            for (; end < block.cells.size() && block.cells[end].line == next; ++end) {
+              const BlockCell& cell = block.cells[end];
+              numbers = numbers && (cell.kind == kCellInteger || cell.kind == kCellReal) &&
+                        cell.column == static_cast<std::int32_t>(end - first);
+            }
+            if (!numbers || end == first || (run > 0 && end - first != width)) break;
+            width = end - first;
           }
           const std::int64_t file_row = row + line;
-          if (numbers && end > first && file_row >= grid.Rows()) {
-            const std::size_t slot = grid.AppendRow(file_row, end - first);
-            const bool pump = file_row > 0 && file_row % 1000 == 0;  // as StorePlainNumber does
-            for (; c < end; ++c) {
-              const BlockCell& cell = block.cells[c];
-              if (pump) runtime::PumpMessages(0);
-              grid.SetRealAt(slot + (c - first), file_row, cell.column, cell.value, cell.kind,
-                             block.texts.data() + cell.text);
+          if (run > 0 && file_row >= grid.Rows()) {
+            std::size_t slot = grid.AppendRows(file_row, run, width);
+            for (std::uint32_t j = 0; j < run; ++j, slot += width) {
+              if (j > 0) runtime::PumpMessages(1);  // once a line, as for any other line
+              const std::int64_t r = file_row + j;
+              const bool pump = r > 0 && r % 1000 == 0;  // as StorePlainNumber does
+              for (std::size_t m = 0; m < width; ++m, ++c) {
+                const BlockCell& cell = block.cells[c];
+                if (pump) runtime::PumpMessages(0);
+                grid.SetRealAt(slot + m, r, cell.column, cell.value, cell.kind, block.texts.data() + cell.text);
+              }
+              options.current_line = r;
             }
-            options.current_line = file_row;
+            line += run - 1;
             continue;
           }
         }

@@ -350,6 +350,63 @@ bool ETableRead::PositionDate(const Layout& layout, std::int64_t k, std::int64_t
   return true;
 }
 
+// Down the page without dates, a block of value positions whose cells are all numbers goes to
+// a target that takes value blocks a column at a time: the loop of ReadValues would warn of
+// none of them and store each at once, so the values are mapped and checked row by row, the
+// entries' dates given, then each series' block stored whole. False, with nothing stored, where
+// the loop is needed: a cell that is not a number in range, an entry the target has not or
+// leaves out, or a record with a value pending.
+bool ETableRead::StoreValueBlock(EDataTarget& t, const Layout& layout, std::vector<TransferRecord>& series,
+                                 std::int64_t first, std::int64_t count, std::int64_t l, std::vector<double>& block) {
+  const std::size_t width = series.size();
+  if (width == 0 || count <= 0) return false;
+  for (const TransferRecord& r : series)
+    if (!r.skipped && (r.weight != 0 || runtime::IsValidValue(r.accumulated))) return false;
+  block.resize(width * static_cast<std::size_t>(count));
+  const std::int64_t row0 = layout.first_row + layout.labels + first;
+  double value = 0;
+  int kind = 0;
+  bool had_text = false;
+  const auto n = static_cast<std::size_t>(count);
+  for (std::size_t j = 0; j < n; ++j) {
+    const auto entry = l + static_cast<std::int64_t>(j);
+    if (!t.HasEntry(entry) || t.EntryExcluded(entry)) return false;
+    const double* cells = grid_->NumberRun(row0 + static_cast<std::int64_t>(j), layout.first_column, width, kind,
+                                           had_text);
+    if (cells == nullptr) return false;
+    bool valid = true;
+    for (std::size_t s = 0; s < width; ++s) {
+      valid = valid && runtime::IsValidValue(cells[s]);
+      block[s * n + j] = cells[s];
+    }
+    if (!valid) return false;
+    value = cells[width - 1];
+  }
+  for (std::int64_t j = 0; j < count; ++j) {
+    SetCurrentDate(t.HasCalendar() ? first + j + 1 : l + j);
+    t.StoreDate(current_point.date, l + j);
+  }
+  for (std::size_t s = 0; s < width; ++s) {
+    TransferRecord& r = series[s];
+    r.value = runtime::MissingValue();
+    if (r.skipped) continue;
+    double* values = block.data() + s * n;
+    t.MapValues(values, count);
+    // CopyValue stores a value it cannot take as missing.
+    for (std::size_t j = 0; j < n; ++j)
+      if (!runtime::IsValidValue(values[j])) values[j] = runtime::MissingValue();
+    t.StoreValues(l, r, values, count);
+    r.value = values[n - 1];
+  }
+  // As the loop leaves them after the block's last cell.
+  options.current_line = row0 + count - 1;
+  current_value = value;
+  current_kind = kind | (had_text ? kCellTextForm : 0);
+  SharedText().text[0] = '\0';
+  SharedText().position = 0;
+  return true;
+}
+
 void ETableRead::ReadValues(EDataTarget& t, const Layout& layout, std::vector<TransferRecord>& series) {
   char label[runtime::kCalendarLabelSize];
   const bool reverse = options.reverse != 0;
@@ -358,8 +415,22 @@ void ETableRead::ReadValues(EDataTarget& t, const Layout& layout, std::vector<Tr
   std::int64_t individual = 1, previous = 0;
   constexpr std::int64_t kReleaseStep = 16384;
   const bool release = !reverse && layout.orientation == kDownPage;
+  const bool blocks = release && !layout.dates && options.transfer_mode == kTransferNoDates && !t.StoresRows() &&
+                      t.TakesValueBlocks();
+  std::vector<double> block;  // a block of each series' values, made once
   for (std::int64_t i = 0; i < layout.value_count && t.HasEntry(l); ++i) {
     const std::int64_t k = reverse ? layout.value_count - 1 - i : i;
+    if (blocks && i % kReleaseStep == 0) {
+      const std::int64_t count = std::min(kReleaseStep, layout.value_count - i);
+      std::int64_t row = 0, column = 0;
+      layout.ValueCell(0, k, row, column);
+      grid_->ReleaseRowsBefore(row);
+      if (StoreValueBlock(t, layout, series, k, count, l, block)) {
+        l += count;
+        i += count - 1;
+        continue;
+      }
+    }
     if (layout.dates) {
       if (!PositionDate(layout, k, individual, previous)) break;
     } else {

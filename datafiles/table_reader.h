@@ -199,6 +199,10 @@ class ETableRead : public EBaseRead {
   bool PositionDate(const Layout& layout, std::int64_t position, std::int64_t& individual,
                     std::int64_t& previous);
   void ReadValues(EDataTarget& target, const Layout& layout, std::vector<TransferRecord>& series);
+  //! Stores the values of count positions from first into entries l on a column block at a
+  //! time, where every cell is a number in range; false, nothing stored, otherwise.
+  bool StoreValueBlock(EDataTarget& target, const Layout& layout, std::vector<TransferRecord>& series,
+                       std::int64_t first, std::int64_t count, std::int64_t l, std::vector<double>& block);
 
   DateStatistics stats_;
 };

@@ -122,6 +122,11 @@ class UserSeriesTarget final : public datafiles::EDataTarget {
   double MapValue(double value) override {
     return has_missing_code && value == missing_code ? runtime::MissingValue() : value;
   }
+  void MapValues(double* values, std::int64_t count) override {
+    if (!has_missing_code) return;
+    for (std::int64_t j = 0; j < count; ++j)
+      if (values[j] == missing_code) values[j] = runtime::MissingValue();
+  }
   bool HasEntry(std::int64_t n) override { return open_end || end >= n; }
   std::int64_t FirstEntry() override { return start == kNotGiven ? 1 : start; }
   //! A new series whose entries from next to last have not been set yet.
@@ -155,6 +160,31 @@ class UserSeriesTarget final : public datafiles::EDataTarget {
       }
     }
     if (auto* place = static_cast<double*>(language::SERIES::EntryAddress(series, n))) *place = value;
+  }
+  // The JULIAN series, which StoreDate may make longer as entries come, keeps the row order.
+  bool TakesValueBlocks() override { return julian == nullptr; }
+  void StoreValues(std::int64_t n, datafiles::TransferRecord& record, const double* values,
+                   std::int64_t count) override {
+    auto* series = static_cast<language::SERIES*>(record.binding);
+    if (series == nullptr || n < 1 || count <= 0) {
+      EDataTarget::StoreValues(n, record, values, count);
+      return;
+    }
+    if (record.target_index >= 0) {  // as StoreValue of each entry leaves them
+      Unset& u = unset[static_cast<std::size_t>(record.target_index)];
+      if (n + count - 1 >= u.next) {
+        FillMissing(u, n - 1);
+        u.next = std::max(u.next, n + count);
+      }
+    }
+    auto* first = static_cast<double*>(language::SERIES::EntryAddress(series, n));
+    if (first != nullptr && static_cast<double*>(language::SERIES::EntryAddress(series, n + count - 1)) ==
+                                first + (count - 1)) {
+      std::copy_n(values, count, first);
+      return;
+    }
+    for (std::int64_t j = 0; j < count; ++j)
+      if (auto* place = static_cast<double*>(language::SERIES::EntryAddress(series, n + j))) *place = values[j];
   }
   bool CheckLayout() override {
     if (!labels && reader->LabelsOptional()) reader->options.labels_mode = 0;
