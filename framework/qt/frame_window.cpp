@@ -51,7 +51,12 @@ FrameWindow::FrameWindow(EApplication& application, const std::string& program_f
   application_.SetRecentMenuView(this);
 }
 
-FrameWindow::~FrameWindow() { application_.SetRecentMenuView(nullptr); }
+FrameWindow::~FrameWindow() {
+  // The MDI area outlives this part of the window while the base class destroys it, and its
+  // last activation signals must not reach the handlers of a frame that is gone.
+  disconnect(mdi_, nullptr, this, nullptr);
+  application_.SetRecentMenuView(nullptr);
+}
 
 QAction* FrameWindow::AddCommand(QMenu* menu, int command, const QString& text) {
   QAction* action = menu->addAction(text);

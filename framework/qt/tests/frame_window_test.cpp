@@ -11,6 +11,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <thread>
 
 #include "framework/application.h"
@@ -80,6 +81,8 @@ class Frame : public ::testing::Test {
     app_.ResumeAfterQuit(0);
     app_.SetWindowSystem(nullptr);
   }
+  // A document the fixture keeps until the frame and its manager let go of it.
+  LogDocument& Doc(const char* name) { return documents_.emplace_back(name, &log_); }
   DocumentSubWindow* Open(LogDocument* d) {
     auto* w = new DocumentSubWindow(app_, windows_, d, QString::fromStdString(d->name));
     frame_->Mdi()->addSubWindow(w);
@@ -93,10 +96,12 @@ class Frame : public ::testing::Test {
   std::unique_ptr<FrameWindow> frame_;
   std::vector<std::string> log_;
   std::vector<std::string> alerts_;
+  std::deque<LogDocument> documents_;  // declared after log_, which they write to
 };
 
 TEST_F(Frame, ActionsAndKeysReachTheActiveDocument) {
-  LogDocument a("a", &log_), b("b", &log_);
+  LogDocument& a = Doc("a");
+  LogDocument& b = Doc("b");
   Open(&a);
   Open(&b);
   ASSERT_EQ(app_.Active(), &b);
@@ -133,7 +138,7 @@ TEST_F(Frame, ActionsAndKeysReachTheActiveDocument) {
 }
 
 TEST_F(Frame, CloseAndEndSessionDuringARun) {
-  LogDocument a("a", &log_);
+  LogDocument& a = Doc("a");
   Open(&a);
   app_.running = true;
   EXPECT_FALSE(frame_->close());
@@ -149,7 +154,7 @@ TEST_F(Frame, CloseAndEndSessionDuringARun) {
 }
 
 TEST_F(Frame, EndSessionWithoutARunClosesAllAndQuits) {
-  LogDocument a("a", &log_);
+  LogDocument& a = Doc("a");
   Open(&a);
   EXPECT_TRUE(frame_->AnswerEndSession());
   QCoreApplication::processEvents();
@@ -208,7 +213,8 @@ TEST_F(Frame, TheYieldPumpsQtsLoop) {
 
 // A click in a document window makes its document the active one.
 TEST_F(Frame, AClickActivatesTheDocumentUnderTheMouse) {
-  LogDocument a("a", &log_), b("b", &log_);
+  LogDocument& a = Doc("a");
+  LogDocument& b = Doc("b");
   DocumentSubWindow* wa = Open(&a);
   DocumentSubWindow* wb = Open(&b);
   wa->setGeometry(0, 0, 200, 150);
