@@ -14,6 +14,7 @@
 #include "graphics/builders/value_lines.h"
 #include "instructions/graphs/graph_arrays.h"
 #include "instructions/graphs/graph_page.h"
+#include "instructions/graphs/pane_opening.h"
 #include "instructions/graphs/last_graph.h"
 #include "instructions/graphs/scatter_pairs.h"
 #include "instructions/transform/default_range.h"
@@ -42,7 +43,6 @@ constexpr std::int64_t kVertical = 2, kHorizontal = 3, kBoth = 4;
 constexpr std::int32_t kSimpleBar = 4, kLines = 3;
 constexpr std::int32_t kKeyNone = 1, kKeyLowerRight = 5, kKeyAbove = 6, kKeyRight = 9;
 constexpr std::int32_t kNoFrame = 2;
-constexpr double kPlotMargins[6] = {0.95, 0, 0.025, 0, 0.9, 0.05};
 constexpr int kCurvePoints = 1001;
 constexpr int kNotAFunction = 4603;
 
@@ -182,14 +182,10 @@ void InstrSCATTER() {
   const GraphTarget target =
       BeginGraphRecording(GraphTitle(OptionText(kWIN), OptionText(kHEA), OptionText(kFOO)), GraphSizeOptions(kWID, kHEI));
   graphics::GraphRecorder& r = *target.recorder;
-  const std::int64_t column = transform::ParameterGiven(2) ? transform::EntryParameter(2) : OptionInteger(kCOL);
-  const std::int64_t row = transform::ParameterGiven(3) ? transform::EntryParameter(3) : OptionInteger(kROW);
-  graphics::PlacePane(r, static_cast<int>(row), static_cast<int>(column));
+  const PanePosition pane = PanePositionOf(2, kCOL, kROW);
+  graphics::PlacePane(r, static_cast<int>(pane.row), static_cast<int>(pane.column));
   r.ViewportShrink(kPlotMargins);
-  if (const char* t = OptionText(kHEA)) r.Header(t);
-  if (const char* t = OptionText(kSUB)) r.Subheader(t);
-  if (const char* t = OptionText(kFOO)) r.Footer(t);
-  r.HeadersDone();
+  RecordHeaders(r, OptionText(kHEA), OptionText(kSUB), OptionText(kFOO));
   if (key == kKeyNone || (key >= kKeyAbove && key <= kKeyRight)) legend(r);
   if (const char* t = OptionText(kHLA)) r.HLabel(t);
   const char* vla = OptionText(kVLA);
