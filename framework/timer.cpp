@@ -1,4 +1,5 @@
-// The timer list: {id, timer} pairs appended on the user-interface thread, never removed.
+// The timer list: {id, timer} pairs appended on the user-interface thread, never removed;
+// a destroyed timer leaves its entry without an object.
 #include "framework/timer.h"
 
 #include <chrono>
@@ -24,6 +25,11 @@ std::uint64_t SystemMilliseconds() {
 
 }  // namespace
 
+ETimer::~ETimer() {
+  for (auto& entry : List())
+    if (entry.second == this) entry.second = nullptr;
+}
+
 void ETimer::Start(int interval_ms) {
   SendUiRequest({[this, interval_ms] {
                    const std::uint64_t id = EApplication::Current()->Windows().StartTimer(
@@ -38,6 +44,7 @@ bool ETimer::Dispatch(std::uint64_t id, std::uint64_t time_ms) {
   for (const auto& [entry_id, timer] : List()) {
     if (entry_id != id) continue;
     ETimer* fired = timer;
+    if (fired == nullptr) return false;  // its object is gone
     RunTrapped([fired, time_ms] { fired->Fired(time_ms); });
     return true;
   }

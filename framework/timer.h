@@ -9,7 +9,9 @@ namespace quob::framework {
 //! An object told when its timer fires.
 class ETimer {
  public:
-  virtual ~ETimer() = default;
+  //! Leaves the timer's entry in the list with no object, so a later firing is ignored
+  //! (user-interface thread).
+  virtual ~ETimer();
   //! Called on the user-interface thread with the system time in milliseconds.
   virtual void Fired(std::uint64_t time_ms) = 0;
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "datafiles/shared_text.h"
+#include "platform/shared_library.h"
 #include "runtime/calendar/day_number.h"
 #include "runtime/missing_value.h"
 #include "runtime/settings/settings_table.h"
@@ -14,6 +15,11 @@
 
 namespace quob::services {
 namespace {
+
+// The fake library is loaded by its full name first, so the reader's load by name finds it
+// even where dlopen does not see this program's run path (the sanitizer builds intercept it).
+const bool fake_loaded =
+    platform::OpenSharedLibrary(QUOB_BIN_DIR "/../fakes/haver/libdlxapi.so", nullptr) != nullptr;
 
 // Start codes and the dates Python's datetime gives (1120106: 2012-01-06, a Friday).
 TEST(HaverCalendar, StartCodes) {
