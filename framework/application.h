@@ -100,6 +100,7 @@ class EApplication : public runtime::EThreadManager,
   //! Running and modal-while-running flags (written on one thread, polled on another).
   std::atomic<bool> running{false};
   std::atomic<bool> modal_while_running{false};
+  std::atomic<bool> busy_cursor{false};  //!< the wait cursor is shown over the documents
   bool QuitRequested() const { return quit_requested_.load(); }
 
   const std::string& ProgramPath() const { return program_path_; }

@@ -16,7 +16,7 @@ struct DocumentCommand {
   void (EDocument::*operation)();
 };
 constexpr DocumentCommand kDocumentCommands[] = {
-    {10006, &EDocument::Save},        {10007, &EDocument::SaveAs},       {10008, &EDocument::Export},
+    {10007, &EDocument::SaveAs},       {10008, &EDocument::Export},
     {10009, &EDocument::Merge},       {10010, &EDocument::Print},        {10016, &EDocument::Properties},
     {10021, &EDocument::Undo},        {10022, &EDocument::Redo},         {10023, &EDocument::Cut},
     {10024, &EDocument::Copy},        {10025, &EDocument::CopySpecial},  {10026, &EDocument::Paste},
@@ -112,6 +112,7 @@ bool EApplication::DoCommand(int command) {
   switch (command) {
     case 10000: About(); return true;
     case 10005: if (active) CloseWithChildren(active, false); return true;
+    case 10006: if (active) active->Save(); return true;  // a failed save reports itself
     case 10013: CloseAllAndQuit(); return true;
     case 10091:
     case 10094: ShowHelpIndex(); return true;

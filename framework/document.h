@@ -12,9 +12,10 @@ class EDocument {
 
   //! An action code of a command below 50 or of a cross-thread action request.
   virtual void DoAction(int) {}
-  //! Asks the document to close; false when it refuses.
-  virtual bool Close() { return true; }
-  virtual void Save() {}
+  //! Asks the document to close; false when it refuses. By default its close request.
+  virtual bool Close() { return CloseRequest(); }
+  //! Saves the document; false when saving failed.
+  virtual bool Save() { return true; }
   virtual void SaveAs() {}
   virtual void Export() {}
   virtual void Merge() {}
@@ -41,9 +42,31 @@ class EDocument {
   //! Runs the window's menu update.
   virtual void UpdateUndoMenu() {}
 
+  //! Throws away the unsaved changes before the window goes.
+  virtual void DiscardChanges() {}
+  virtual void BeforeClose() {}
+  virtual void BeforeDestroy() {}
+  //! Ends the document without a question; windows holding changes prompt instead.
+  virtual bool CloseRequest();
+  //! When ask, "Save Changes Before Close?": Yes saves (a failed save keeps the window), No
+  //! discards, Cancel keeps the window (false). Without ask the changes are discarded.
+  virtual bool CloseWithPrompt(bool ask);
+  virtual bool IsModified() const { return modified_; }
+  virtual void SetModified(bool modified) { modified_ = modified; }
+  //! While the interpreter runs without a modal dialog open.
+  virtual bool IsBusy() const;
+  //! The wait cursor while busy, else the arrow.
+  virtual void UpdateCursor();
+  virtual void ArrowCursor();  //!< clears the busy-cursor flag, shows the arrow
+  virtual void WaitCursor();   //!< sets the busy-cursor flag, shows the wait cursor
+
+  std::string title;             //!< the window's title
   bool keep_open = false;        //!< skipped by "Close All"
   EDocument* owner = nullptr;    //!< the document that owns this one, if any
   bool menus_dirty = false;      //!< its menus need an update
+
+ private:
+  bool modified_ = false;
 };
 
 }  // namespace quob::framework

@@ -69,4 +69,19 @@ void HeadlessWindowSystem::FireTimer(std::uint64_t id) {
     if (t.id == id) t.fired(id);
 }
 
+bool HeadlessWindowSystem::MakeDocumentWindow(EDocument* document, bool first_of_run) {
+  if (refuse_windows) return false;
+  windows.push_back({document, first_of_run, {}, std::this_thread::get_id()});
+  return true;
+}
+
+void HeadlessWindowSystem::RemoveDocumentWindow(EDocument* document) {
+  std::erase_if(windows, [document](const ChildWindow& w) { return w.document == document; });
+}
+
+void HeadlessWindowSystem::SetCaption(EDocument* document, const std::string& caption) {
+  for (ChildWindow& w : windows)
+    if (w.document == document) w.caption = caption;
+}
+
 }  // namespace quob::framework

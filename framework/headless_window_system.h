@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -27,6 +28,9 @@ class HeadlessWindowSystem : public WindowSystem {
   bool OnUiThread() const override { return std::this_thread::get_id() == ui_thread_; }
   void DocumentClosed(EDocument* document) override { closed.push_back(document); }
   void Alert(const char* text) override;  //!< the text on standard error
+  bool MakeDocumentWindow(EDocument* document, bool first_of_run) override;
+  void RemoveDocumentWindow(EDocument* document) override;
+  void SetCaption(EDocument* document, const std::string& caption) override;
 
   //! Moves the virtual clock on; every timer due fires, on the calling thread.
   void AdvanceClock(std::uint64_t ms);
@@ -38,6 +42,16 @@ class HeadlessWindowSystem : public WindowSystem {
   std::vector<std::pair<EDocument*, DocumentShow>> shown;        //!< ShowDocument calls
   std::vector<EDocument*> closed;                               //!< DocumentClosed calls
   bool frame_closed = false;
+
+  //! A child window of the MDI area as the headless backend records it.
+  struct ChildWindow {
+    EDocument* document;
+    bool at_origin;               //!< placed at (0, 0) at the area's size
+    std::string caption;
+    std::thread::id made_on;      //!< the thread that made it
+  };
+  std::vector<ChildWindow> windows;  //!< the child windows alive, in creation order
+  bool refuse_windows = false;       //!< every new window is refused
 
  private:
   struct Timer {

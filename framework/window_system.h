@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "framework/document.h"
 
@@ -31,6 +32,13 @@ class WindowSystem {
   virtual bool OnUiThread() const = 0;
   //! A document left the lists: its window goes (without asking the document again).
   virtual void DocumentClosed(EDocument*) {}
+  //! Makes the document's child window in the MDI area (user-interface thread only); the
+  //! first window of a run fills the area from (0, 0). False when the window is refused.
+  virtual bool MakeDocumentWindow(EDocument*, bool /*first_of_run*/) { return true; }
+  //! Removes the document's child window (user-interface thread only).
+  virtual void RemoveDocumentWindow(EDocument*) {}
+  //! Sets the caption of the document's child window (user-interface thread only).
+  virtual void SetCaption(EDocument*, const std::string&) {}
   //! Shows an alert (caption "Alert") and waits until it is dismissed.
   virtual void Alert(const char* text) = 0;
 };

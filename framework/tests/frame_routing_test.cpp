@@ -20,7 +20,7 @@ struct LogDocument : EDocument {
   void DoAction(int code) override { log->push_back(name + ".DoAction " + std::to_string(code)); }
   void Undo() override { log->push_back(name + ".Undo"); }
   void Paste() override { log->push_back(name + ".Paste"); }
-  void Save() override { throw 4820; }  // a command that raises an error
+  bool Save() override { throw 4820; }  // a command that raises an error
   bool Close() override {
     log->push_back(name + ".Close");
     return !refuse;

@@ -1,0 +1,38 @@
+// The question box and the cursor hook on Qt.
+#include "framework/qt/message_question_box.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QMessageBox>
+
+#include "framework/cursor_hook.h"
+#include "framework/qt/qt_text.h"
+
+namespace quob::framework::qt {
+
+Answer MessageQuestionBox::AskYesNoCancel(const std::string& text) {
+  QMessageBox box(QMessageBox::Question, QStringLiteral("Alert"), ToQString(text),
+                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent_);
+  box.setDefaultButton(QMessageBox::Yes);
+  box.setEscapeButton(QMessageBox::Cancel);
+  switch (box.exec()) {
+    case QMessageBox::Yes:
+      return Answer::kYes;
+    case QMessageBox::No:
+      return Answer::kNo;
+    default:
+      return Answer::kCancel;
+  }
+}
+
+void InstallOverrideCursorHook() {
+  SetCursorHook([](CursorShape shape) {
+    // The hook pushes one override at most and removes only its own.
+    static bool waiting = false;
+    if (shape == CursorShape::kWait && !waiting) QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    if (shape == CursorShape::kArrow && waiting) QApplication::restoreOverrideCursor();
+    waiting = shape == CursorShape::kWait;
+  });
+}
+
+}  // namespace quob::framework::qt

@@ -1,0 +1,133 @@
+// The document base's close: the save prompt answered from a script, the owned windows,
+// the busy state and the cursor hook.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "framework/application.h"
+#include "framework/cursor_hook.h"
+#include "framework/document.h"
+#include "framework/scripted_question_box.h"
+
+namespace quob::framework {
+namespace {
+
+// A window holding changes: its close request prompts when modified.
+struct EditedDocument : EDocument {
+  explicit EditedDocument(std::vector<std::string>* l) : log(l) {}
+  bool CloseRequest() override { return CloseWithPrompt(IsModified()); }
+  bool Save() override {
+    log->push_back("Save");
+    return save_works;
+  }
+  void DiscardChanges() override { log->push_back("Discard"); }
+  void BeforeClose() override { log->push_back("BeforeClose"); }
+  void BeforeDestroy() override { log->push_back("BeforeDestroy"); }
+  std::vector<std::string>* log;
+  bool save_works = true;
+};
+
+class DocumentClose : public ::testing::Test {
+ protected:
+  void SetUp() override { SetQuestionBox(&box_); }
+  void TearDown() override {
+    SetQuestionBox(nullptr);
+    SetCursorHook({});
+    for (EDocument* d : std::vector<EDocument*>(app_.Documents())) app_.RemoveDocument(d);
+    app_.running = false;
+    app_.modal_while_running = false;
+    app_.busy_cursor = false;
+  }
+  EApplication& app_ = *EApplication::Current();
+  ScriptedQuestionBox box_;
+  std::vector<std::string> log_;
+};
+
+TEST_F(DocumentClose, SavePromptFollowsTheAnswer) {
+  using V = std::vector<std::string>;
+  const struct {
+    bool modified;
+    std::vector<Answer> answers;
+    bool save_works;
+    bool closes;
+    std::size_t questions;
+    V log;
+  } cases[] = {
+      {true, {Answer::kYes}, true, true, 1, {"Save", "BeforeClose", "BeforeDestroy"}},
+      {true, {Answer::kYes}, false, false, 1, {"Save"}},  // a failed save keeps the window
+      {true, {Answer::kNo}, true, true, 1, {"Discard", "BeforeClose", "BeforeDestroy"}},
+      {true, {Answer::kCancel}, true, false, 1, {}},
+      {true, {}, true, false, 1, {}},  // nobody answers: Cancel, nothing lost
+      {false, {Answer::kYes}, true, true, 0, {"Discard", "BeforeClose", "BeforeDestroy"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.modified << " " << c.answers.size() << " " << c.save_works);
+    box_.answers.assign(c.answers.begin(), c.answers.end());
+    box_.asked.clear();
+    log_.clear();
+    EditedDocument doc(&log_);
+    doc.title = "Untitled1";
+    doc.SetModified(c.modified);
+    doc.save_works = c.save_works;
+    app_.AddDocument(&doc);
+    EXPECT_EQ(app_.CloseWithChildren(&doc, false), c.closes);
+    EXPECT_EQ(log_, c.log);
+    ASSERT_EQ(box_.asked.size(), c.questions);
+    if (c.questions) {
+      EXPECT_EQ(box_.asked[0], "Untitled1\nSave Changes Before Close?");
+    }
+    // A window that refused to close stays in the lists.
+    const auto& docs = app_.Documents();
+    EXPECT_EQ(std::find(docs.begin(), docs.end(), &doc) != docs.end(), !c.closes);
+    app_.RemoveDocument(&doc);
+  }
+}
+
+TEST_F(DocumentClose, NoQuestionBoxKeepsTheWindow) {
+  SetQuestionBox(nullptr);
+  EditedDocument doc(&log_);
+  EXPECT_FALSE(doc.CloseWithPrompt(true));
+  EXPECT_TRUE(log_.empty());
+}
+
+TEST_F(DocumentClose, CancelOnAnOwnedWindowKeepsTheOwner) {
+  EditedDocument owner(&log_), first(&log_), second(&log_);
+  first.owner = second.owner = &owner;
+  second.SetModified(true);
+  for (EDocument* d : {static_cast<EDocument*>(&owner), static_cast<EDocument*>(&first),
+                       static_cast<EDocument*>(&second)})
+    app_.AddDocument(d);
+  box_.answers = {Answer::kCancel};
+  EXPECT_FALSE(app_.CloseWithChildren(&owner, false));
+  EXPECT_EQ(app_.Documents(), (std::vector<EDocument*>{&owner, &second}));
+}
+
+TEST_F(DocumentClose, CursorFollowsTheBusyState) {
+  std::vector<CursorShape> shown;
+  SetCursorHook([&](CursorShape s) { shown.push_back(s); });
+  EDocument doc;
+  const struct {
+    bool running, modal, busy;
+    CursorShape shape;
+  } cases[] = {
+      {false, false, false, CursorShape::kArrow},
+      {true, false, true, CursorShape::kWait},
+      {true, true, false, CursorShape::kArrow},  // a modal dialog of the run is open
+  };
+  for (const auto& c : cases) {
+    app_.running = c.running;
+    app_.modal_while_running = c.modal;
+    EXPECT_EQ(doc.IsBusy(), c.busy);
+    doc.UpdateCursor();
+    EXPECT_EQ(shown.back(), c.shape);
+    EXPECT_EQ(app_.busy_cursor.load(), c.busy);
+  }
+  SetCursorHook({});
+  doc.WaitCursor();  // without a hook the flag still follows
+  EXPECT_TRUE(app_.busy_cursor.load());
+}
+
+}  // namespace
+}  // namespace quob::framework
