@@ -40,7 +40,7 @@ struct GraphFamily {
 };
 
 //! One vertical or horizontal scale: the nice scale, its mapping and how it is drawn.
-struct AxisSpec {
+struct AxisSetup {
   runtime::CategoryBins bins;
   AxisMapping mapping;
   const double* ticks = nullptr;  //!< explicit tick values, or null

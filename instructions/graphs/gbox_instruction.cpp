@@ -106,7 +106,7 @@ void InstrGBO() {
   RealOptionValue(kMAX, &high);
   RealOptionValue(kMIN, &low);
   const TickOption ticks = TickOptionOf(kVTI, 9);
-  graphics::AxisSpec axis;
+  graphics::AxisSetup axis;
   axis.most = ticks.most;
   axis.ticks = ticks.values.empty() ? nullptr : ticks.values.data();
   axis.tick_count = static_cast<int>(ticks.values.size());

@@ -43,7 +43,7 @@ bool Has(std::int64_t axes, Axes which) { return axes == which || axes == kBoth;
 
 // The tick option, the picture mask and the logarithm base of one scale; ticks keeps the
 // tick values the scale points to.
-void ReadScale(graphics::AxisSpec& axis, std::vector<double>& ticks, int ticks_option, int default_most,
+void ReadScale(graphics::AxisSetup& axis, std::vector<double>& ticks, int ticks_option, int default_most,
                int picture_option, int log_option) {
   const TickOption t = TickOptionOf(ticks_option, default_most);
   ticks = t.values;
@@ -84,7 +84,7 @@ void InstrGCO() {
   }
 
   const std::int64_t axes = interp::OptionInteger(kAXI), ext = interp::OptionInteger(kEXT);
-  graphics::AxisSpec vertical, horizontal;
+  graphics::AxisSetup vertical, horizontal;
   std::vector<double> vticks, hticks;
   ReadScale(vertical, vticks, kVTI, 9, kVPI, kVLO);
   vertical.tick_style = Has(ext, kHorizontal) ? 3 : 1;

@@ -235,7 +235,7 @@ void InstrGRAPH() {
   const std::int32_t scale_choice = static_cast<std::int32_t>(OptionInteger(kSCA));
   const std::int32_t tick_style = OptionSwitch(kEXT) ? 3 : 1;
 
-  graphics::AxisSpec axis;
+  graphics::AxisSetup axis;
   axis.most = vti.most;
   axis.ticks = vti.values.empty() ? nullptr : vti.values.data();
   axis.tick_count = static_cast<int>(vti.values.size());
@@ -244,7 +244,7 @@ void InstrGRAPH() {
   axis.tick_style = tick_style;
   if (const char* pic = OptionText(kPIC)) axis.mask = pic;
   axis.zero_line = OptionSwitch(kAXI);
-  graphics::AxisSpec oaxis;
+  graphics::AxisSetup oaxis;
   oaxis.most = 9;
   oaxis.log_base = log_base;
   oaxis.position = (scale_choice & 0xFFF) == 4 ? 4 : graphics::kRightPartial;

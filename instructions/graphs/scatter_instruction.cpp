@@ -137,7 +137,7 @@ void InstrSCATTER() {
 
   const std::int64_t axi = OptionInteger(kAXI), ext = OptionInteger(kEXT);
   const std::int32_t vsc = static_cast<std::int32_t>(OptionInteger(kVSC));
-  graphics::AxisSpec vaxis;
+  graphics::AxisSetup vaxis;
   vaxis.most = vti.most;
   vaxis.ticks = vti.values.empty() ? nullptr : vti.values.data();
   vaxis.tick_count = static_cast<int>(vti.values.size());
@@ -146,7 +146,7 @@ void InstrSCATTER() {
   vaxis.tick_style = ext == kHorizontal || ext == kBoth ? 3 : 1;
   vaxis.position = separate ? graphics::kLeftPartial : vsc;
   vaxis.zero_line = axi == kHorizontal || axi == kBoth;
-  graphics::AxisSpec haxis;
+  graphics::AxisSetup haxis;
   haxis.most = hti.most;
   haxis.ticks = hti.values.empty() ? nullptr : hti.values.data();
   haxis.tick_count = static_cast<int>(hti.values.size());
@@ -156,7 +156,7 @@ void InstrSCATTER() {
   haxis.position = static_cast<std::int32_t>(OptionInteger(kHSC));
   haxis.scale_type = widen ? 2 : 1;
   haxis.zero_line = axi == kVertical || axi == kBoth;
-  graphics::AxisSpec oaxis;
+  graphics::AxisSetup oaxis;
   oaxis.most = 9;
   oaxis.log_base = vaxis.log_base;
   oaxis.tick_style = vaxis.tick_style;

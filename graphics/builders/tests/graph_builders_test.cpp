@@ -112,27 +112,27 @@ TEST(GraphBuilders, ScatterRangesWidenByHalfAPointSpacingForBars) {
 
 TEST(GraphBuilders, NiceAxisEndsAreWholeBinsAroundTheData) {
   Recording rec;
-  AxisSpec spec;
+  AxisSetup setup;
   double lo = 3, hi = 8;
-  ComputeAxisScale(rec.recorder, &lo, &hi, spec);
-  const double w = spec.bins.BinWidth();
+  ComputeAxisScale(rec.recorder, &lo, &hi, setup);
+  const double w = setup.bins.BinWidth();
   EXPECT_LE(lo, 3);
   EXPECT_GE(hi, 8);
   EXPECT_DOUBLE_EQ(std::remainder(lo, w), 0.0);
-  EXPECT_NEAR((hi - lo) / w, spec.bins.count, 1e-12);
-  EXPECT_GE(spec.bins.count, 3);
-  EXPECT_LE(spec.bins.count, 9);
+  EXPECT_NEAR((hi - lo) / w, setup.bins.count, 1e-12);
+  EXPECT_GE(setup.bins.count, 3);
+  EXPECT_LE(setup.bins.count, 9);
   EXPECT_EQ(rec.Lines("VAxisMargin").substr(0, 16), "VAxisMargin 1 1 ");
   // A horizontal scale is chosen the same way but records nothing.
   Recording none;
-  AxisSpec h;
+  AxisSetup h;
   h.scale_type = 1;
   double a = 3, b = 8;
   ComputeAxisScale(none.recorder, &a, &b, h);
   EXPECT_EQ(none.Lines("VAxisMargin"), "");
   // Explicit ticks widen the ends to every tick that is not missing.
   const double ticks[3] = {-2, 10, kNA};
-  AxisSpec user;
+  AxisSetup user;
   user.ticks = ticks;
   user.tick_count = 3;
   double c = 3, d = 8;
