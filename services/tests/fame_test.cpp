@@ -44,7 +44,11 @@ std::int64_t Raised(F call) {
   return runtime::LastErrorNumber;
 }
 
-std::string LogPath() { return ::testing::TempDir() + "fame_calls.log"; }
+// Tests run at once in processes of their own: each keeps its log under its own name.
+std::string LogPath() {
+  return ::testing::TempDir() + "fame_calls_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+         ".log";
+}
 
 std::string ReadLog() {
   std::ifstream in(LogPath());
