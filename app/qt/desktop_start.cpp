@@ -10,6 +10,8 @@
 #include <span>
 
 #include "framework/display_check.h"
+#include "framework/metrics/qt/qt_font_metrics.h"
+#include "framework/metrics/text_metrics.h"
 #include "framework/qt/frame_window.h"
 #include "framework/qt/palette_colour_source.h"
 #include "framework/qt/qt_start.h"
@@ -31,6 +33,8 @@ int RunDesktop(QUOBAppl& application, int argc, char** argv, const std::string& 
   auto qt = fq::StartQtApplication(argc, argv);
   fq::QtWindowSystem windows;
   fq::PaletteColourSource colours;
+  fq::QtFontMetrics metrics;
+  framework::InstallTextMetrics(&metrics);
   application.SetWindowSystem(&windows);
   application.SetColourSource(&colours);
   application.Initialize();
@@ -56,6 +60,7 @@ int RunDesktop(QUOBAppl& application, int argc, char** argv, const std::string& 
   }
   application.StopStartedThreads(kThreadStopWait);
   application.SetColourSource(nullptr);
+  framework::InstallTextMetrics(nullptr);
   application.SetWindowSystem(nullptr);
   return status;
 }
