@@ -59,6 +59,12 @@ class EApplication : public runtime::EThreadManager,
   //! Keeps the argument vector's tokens (switches start with "-").
   virtual void ParseCommandLine(std::span<const char* const> arguments);
   const std::vector<CommandToken>& Tokens() const { return tokens_; }
+  //! The show command the program was started with (1 normal, the default).
+  void SetShowCommand(int command) { show_command_ = command; }
+  int ShowCommand() const { return show_command_; }
+  //! Whether the frame starts minimised: show minimised (2), minimise (6) or show
+  //! minimised without activation (7); any other show command gives a maximised frame.
+  bool StartsMinimised() const { return show_command_ == 2 || show_command_ == 6 || show_command_ == 7; }
   //! Opens a file of the command line in a window of its kind; the framework answers false.
   virtual bool OpenFile(const std::string&, int) { return false; }
   //! Sets the quit-requested flag and lets the frame close.
@@ -130,6 +136,7 @@ class EApplication : public runtime::EThreadManager,
   std::unique_ptr<WindowSystem> headless_windows_;
   WindowSystem* windows_;
   std::vector<CommandToken> tokens_;
+  int show_command_ = 1;
   std::atomic<bool> quit_requested_{false};
   std::string program_path_;
   std::string program_folder_;

@@ -2,7 +2,6 @@
 // settings and recent lists loaded before and saved after the loop.
 #include "app/qt/desktop_start.h"
 
-#include <QAbstractEventDispatcher>
 #include <QGuiApplication>
 #include <QSessionManager>
 #include <chrono>
@@ -49,13 +48,13 @@ int RunDesktop(QUOBAppl& application, int argc, char** argv, const std::string& 
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, &frame, [&frame](QSessionManager& manager) {
       if (!frame.AnswerEndSession()) manager.cancel();
     });
-    // MayQuit is asked after the events of each round of the loop.
-    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &frame,
-                     [&application] {
-                       if (application.MayQuit()) QCoreApplication::quit();
-                     });
-    frame.showMaximized();
+    // MayQuit is asked after each event of the loop.
+    qt->SetAfterEvent([&application] {
+      if (application.MayQuit()) QCoreApplication::quit();
+    });
+    frame.ShowAtStart();
     status = qt->exec() == 0 ? 0 : 1;
+    qt->SetAfterEvent(nullptr);
     application.SaveAll(settings_path, application);
   }
   application.StopStartedThreads(kThreadStopWait);

@@ -42,7 +42,7 @@ class QtEnvironment : public ::testing::Environment {
   int argc_ = 1;
   char name_[16] = "qt_tests";
   char* argv_[2] = {name_, nullptr};
-  std::unique_ptr<QApplication> app_;
+  std::unique_ptr<DesktopApplication> app_;
 };
 const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
@@ -269,6 +269,41 @@ TEST(PaletteColours, RolesOfTheApplicationPalette) {
   EXPECT_EQ(m.Accent(), classic::kActiveBorder);
   runtime::Settings().light_mode = 0;
   QApplication::setPalette(saved);
+}
+
+TEST_F(Frame, AMinimisedStartStaysMinimisedAnyOtherIsMaximised) {
+  const struct {
+    int show_command;
+    bool minimised;
+  } cases[] = {{2, true}, {6, true}, {7, true}, {0, false}, {1, false}, {3, false}, {5, false}};
+  for (const auto& c : cases) {
+    app_.SetShowCommand(c.show_command);
+    FrameWindow frame(app_, QUOB_SOURCE_DIR "/framework/");
+    frame.ShowAtStart();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame.isMinimized(), c.minimised) << c.show_command;
+    EXPECT_EQ(frame.isMaximized(), !c.minimised) << c.show_command;
+  }
+  app_.SetShowCommand(1);
+}
+
+// An object whose events throw an error number, as a handler that lets one escape would.
+struct ThrowingObject : QObject {
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::User) throw 4820;
+    return QObject::event(e);
+  }
+};
+
+TEST(DesktopApplication, AfterEachEventAndNoErrorIntoTheLoop) {
+  auto* qt = static_cast<DesktopApplication*>(QCoreApplication::instance());
+  int asked = 0;
+  qt->SetAfterEvent([&asked] { ++asked; });
+  ThrowingObject object;
+  for (int i = 0; i < 3; ++i) QCoreApplication::postEvent(&object, new QEvent(QEvent::User));
+  QCoreApplication::sendPostedEvents(&object, QEvent::User);
+  qt->SetAfterEvent(nullptr);
+  EXPECT_EQ(asked, 3);  // each event, though each threw
 }
 
 // Run by CTest under a comma-decimal locale (QUOB_COMMA_LOCALE names it).
