@@ -5,15 +5,18 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "framework/color_manager.h"
 #include "framework/command_tokens.h"
+#include "framework/cursor_hook.h"
 #include "framework/document_manager.h"
 #include "framework/recent_lists.h"
 #include "framework/specific_menu.h"
+#include "framework/string_table.h"
 #include "framework/window_system.h"
 #include "runtime/application_hooks.h"
 #include "runtime/thread_manager.h"
@@ -99,6 +102,13 @@ class EApplication : public runtime::EThreadManager,
   void ShowHelpIndex() const;
   void ShowHelpTopic(const std::string& topic) const;
 
+  //! Records the cursor shape and shows it at once (user-interface thread).
+  void SetCursorShape(CursorShape shape);
+  CursorShape CurrentCursorShape() const { return cursor_shape_; }
+  //! The resources' string table (resources/string_table.txt beside the program), read on
+  //! first use.
+  const StringTable& Strings();
+
   //! The window system the frame uses; the headless one until another is installed.
   WindowSystem& Windows() { return *windows_; }
   void SetWindowSystem(WindowSystem* windows);
@@ -137,6 +147,9 @@ class EApplication : public runtime::EThreadManager,
   WindowSystem* windows_;
   std::vector<CommandToken> tokens_;
   int show_command_ = 1;
+  CursorShape cursor_shape_ = CursorShape::kArrow;
+  std::once_flag strings_read_;
+  StringTable strings_;
   std::atomic<bool> quit_requested_{false};
   std::string program_path_;
   std::string program_folder_;

@@ -8,9 +8,11 @@
 #include <cstdio>
 #include <span>
 
+#include "framework/cursor_hook.h"
 #include "framework/display_check.h"
 #include "framework/metrics/qt/qt_font_metrics.h"
 #include "framework/metrics/text_metrics.h"
+#include "framework/qt/frame_cursors.h"
 #include "framework/qt/frame_window.h"
 #include "framework/qt/palette_colour_source.h"
 #include "framework/qt/qt_start.h"
@@ -37,6 +39,7 @@ int RunDesktop(QUOBAppl& application, int argc, char** argv, const std::string& 
   application.SetWindowSystem(&windows);
   application.SetColourSource(&colours);
   application.Initialize();
+  fq::InstallFrameCursorHook(application.ProgramFolder());
   int status = 0;
   {
     fq::FrameWindow frame(application, application.ProgramFolder());
@@ -60,6 +63,7 @@ int RunDesktop(QUOBAppl& application, int argc, char** argv, const std::string& 
   application.StopStartedThreads(kThreadStopWait);
   application.SetColourSource(nullptr);
   framework::InstallTextMetrics(nullptr);
+  framework::SetCursorHook(nullptr);
   application.SetWindowSystem(nullptr);
   return status;
 }

@@ -16,6 +16,7 @@
 
 #include "framework/application.h"
 #include "framework/qt/document_subwindow.h"
+#include "framework/qt/frame_cursors.h"
 #include "framework/qt/frame_window.h"
 #include "framework/qt/palette_colour_source.h"
 #include "framework/qt/qt_start.h"
@@ -285,6 +286,35 @@ TEST_F(Frame, AMinimisedStartStaysMinimisedAnyOtherIsMaximised) {
     EXPECT_EQ(frame.isMaximized(), !c.minimised) << c.show_command;
   }
   app_.SetShowCommand(1);
+}
+
+TEST(FrameCursors, DragCursorsFromTheResourcesAsTheOverrideCursor) {
+  const std::string folder = QUOB_SOURCE_DIR "/framework/";
+  const QCursor no_drops = LoadFrameCursor(folder, "NoDrops");
+  EXPECT_EQ(no_drops.shape(), Qt::BitmapCursor);
+  EXPECT_EQ(no_drops.hotSpot(), QPoint(16, 16));
+  const QImage picture = no_drops.pixmap().toImage();
+  ASSERT_EQ(picture.size(), QSize(32, 32));
+  EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 0);     // outside the ring: transparent
+  EXPECT_GT(qAlpha(picture.pixel(16, 16)), 200);  // the bar across the middle
+  EXPECT_EQ(LoadFrameCursor(folder, "DropFiles").hotSpot(), QPoint(2, 2));
+  EXPECT_EQ(LoadFrameCursor("/no/such/folder/", "NoDrops").shape(), Qt::ForbiddenCursor);
+  EXPECT_EQ(LoadFrameCursor("/no/such/folder/", "DropFiles").shape(), Qt::DragCopyCursor);
+
+  InstallFrameCursorHook(folder);
+  EApplication& app = *EApplication::Current();
+  app.SetCursorShape(CursorShape::kNoDrops);
+  ASSERT_NE(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QApplication::overrideCursor()->hotSpot(), QPoint(16, 16));
+  app.SetCursorShape(CursorShape::kWait);
+  EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  app.SetCursorShape(CursorShape::kDropFiles);
+  EXPECT_EQ(QApplication::overrideCursor()->hotSpot(), QPoint(2, 2));
+  app.SetCursorShape(CursorShape::kArrow);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // one override pushed, one removed
+  app.SetCursorShape(CursorShape::kArrow);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  SetCursorHook(nullptr);
 }
 
 // An object whose events throw an error number, as a handler that lets one escape would.
