@@ -29,8 +29,20 @@ QFont QtFontMetrics::FontOf(const FontDescription& f) {
   return font;
 }
 
+const QFontMetrics& QtFontMetrics::MetricsOf(const FontDescription& font) {
+  const int dpi = DotsPerInch();
+  if (!last_metrics_ || dpi != last_dpi_ || font.points != last_.points || font.weight != last_.weight ||
+      font.italic != last_.italic || font.face != last_.face) {
+    last_metrics_.emplace(FontOf(font));
+    last_ = font;
+    last_dpi_ = dpi;
+  }
+  return *last_metrics_;
+}
+
 FontMetrics QtFontMetrics::Metrics(const FontDescription& font) {
-  const QFontMetrics m(FontOf(font));
+  const std::lock_guard lock(mutex_);
+  const QFontMetrics& m = MetricsOf(font);
   FontMetrics out;
   out.average_char_width = m.averageCharWidth();
   out.max_char_width = m.maxWidth();
@@ -45,7 +57,8 @@ int QtFontMetrics::TextWidth(const FontDescription& font, std::string_view text)
   if (text.empty()) return 0;
   const std::u16string wide = ToWide(text);
   const QString s = QString::fromUtf16(wide.data(), static_cast<qsizetype>(wide.size()));
-  return QFontMetrics(FontOf(font)).horizontalAdvance(s);
+  const std::lock_guard lock(mutex_);
+  return MetricsOf(font).horizontalAdvance(s);
 }
 
 }  // namespace quob::framework::qt

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <cmath>
+#include <thread>
 
 #include "framework/metrics/qt/qt_font_metrics.h"
 
@@ -48,7 +50,16 @@ TEST(QtFontMetrics, EmptyTextBoldAndDegenerateSizes) {
   QtFontMetrics metrics;
   const FontDescription normal{"Calibri", 11}, bold{"Calibri", 11, 700};
   EXPECT_EQ(metrics.TextWidth(normal, ""), 0);
-  EXPECT_GT(metrics.TextWidth(bold, "Hello, world"), metrics.TextWidth(normal, "Hello, world"));
+  const int plain = metrics.TextWidth(normal, "Hello, world");
+  EXPECT_GT(metrics.TextWidth(bold, "Hello, world"), plain);
+  EXPECT_EQ(metrics.TextWidth(normal, "Hello, world"), plain);  // the kept font changes back
+  const FontDescription italic{"Calibri", 11, 400, true};
+  EXPECT_EQ(metrics.TextWidth(italic, "Hello, world"),
+            QFontMetrics(QtFontMetrics::FontOf(italic)).horizontalAdvance("Hello, world"));
+  int from_worker = 0;
+  std::thread worker([&] { from_worker = metrics.TextWidth(normal, "Hello, world"); });
+  worker.join();
+  EXPECT_EQ(from_worker, plain);
   EXPECT_GT(metrics.Metrics({"", 0}).height, 0);            // the smallest size, not a crash
   EXPECT_GT(metrics.Metrics({"No Such Face", 10}).height, 0);  // a fallback face
   EXPECT_GT(metrics.Metrics({"Calibri", 10, 5000, true}).height, 0);
