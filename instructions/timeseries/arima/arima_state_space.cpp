@@ -183,21 +183,12 @@ std::int64_t SteadyStateLimit(ArimaModel& m) {
 #endif
 
 // The companion filter keeps its variances by diagonals: diagonal d (the elements (j + d, j))
-// at start[d] .. start[d] + r - d - 1, then one free cell, so that the shift of T P T' reads
-// every element one cell on, and the free cell feeds it the new last row.
-struct DiagonalLayout {
-  std::vector<std::int64_t> start;
-  std::int64_t size = 0;  //!< cells, free ones included (one more is kept as padding)
-  explicit DiagonalLayout(std::int64_t r) : start(static_cast<std::size_t>(r)) {
-    for (std::int64_t d = 0; d < r; ++d) {
-      start[static_cast<std::size_t>(d)] = size;
-      size += r - d + 1;
-    }
-  }
-  std::int64_t At(std::int64_t i, std::int64_t j) const {
-    return i >= j ? start[static_cast<std::size_t>(i - j)] + j : start[static_cast<std::size_t>(j - i)] + i;
-  }
-};
+// at DiagonalStart(r, d) .. + r - d - 1, then one free cell, so that the shift of T P T'
+// reads every element one cell on, and the free cell feeds it the new last row.
+constexpr std::int64_t DiagonalStart(std::int64_t r, std::int64_t d) { return d * (r + 1) - d * (d - 1) / 2; }
+constexpr std::int64_t DiagonalCell(std::int64_t r, std::int64_t i, std::int64_t j) {
+  return i >= j ? DiagonalStart(r, i - j) + j : DiagonalStart(r, j - i) + i;
+}
 
 // One step of the variance on the diagonal cells: next = (P shifted + Q) - c c' / f with c
 // the first column of the shifted P + Q, each element as Pp - Pp_i0 Pp_j0 / f.
@@ -213,17 +204,18 @@ inline __attribute__((always_inline)) void DiagonalUpdate(std::int64_t size, con
 // coefficient enter its last row), the variances are formed on their lower triangles alone,
 // kept by diagonals so that a step is one pass over the cells, and the variance stops being
 // propagated once it has settled, as the engine does with its covariance limit. Fills out
-// with v/sqrt(f) and the engine's accumulators with the likelihood sums.
-QUOB_WIDE_VECTORS bool CompanionFilter(ArimaModel& m, const ArimaArray& z, ArimaArray& out) {
-  const std::int64_t r = m.r;
+// with v/sqrt(f) and the engine's accumulators with the likelihood sums. kR is the state's
+// size where it is known when compiling (its loops then laid out in full), else 0.
+template <std::int64_t kR>
+inline __attribute__((always_inline)) bool CompanionPass(ArimaModel& m, const ArimaArray& z, ArimaArray& out) {
+  const std::int64_t r = kR > 0 ? kR : m.r;
   KalmanModel& k = m.kalman;
   const auto R = static_cast<std::size_t>(r);
   std::vector<double>& x = k.x;
   std::vector<double>& xp = k.xp;
   std::vector<double>& gain = k.gain;
   std::fill(x.begin(), x.end(), 0.0);
-  const DiagonalLayout layout(r);
-  const std::int64_t size = layout.size;
+  const std::int64_t size = DiagonalStart(r, r);
   const auto S = static_cast<std::size_t>(size + 1);
   std::vector<double>& P = m.filter_cells;
   std::vector<double>& next = m.filter_next;
@@ -235,7 +227,7 @@ QUOB_WIDE_VECTORS bool CompanionFilter(ArimaModel& m, const ArimaArray& z, Arima
   products.assign(S, 0.0);
   for (std::int64_t i = 0; i < r; ++i)
     for (std::int64_t j = 0; j <= i; ++j) {
-      const auto cell = static_cast<std::size_t>(layout.At(i, j));
+      const auto cell = static_cast<std::size_t>(DiagonalCell(r, i, j));
       P[cell] = numerics::SymmetricAt(m.initial.data(), i, j);
       noise[cell] = m.noise[static_cast<std::size_t>(numerics::PackedIndex(i, j))];
     }
@@ -262,16 +254,18 @@ QUOB_WIDE_VECTORS bool CompanionFilter(ArimaModel& m, const ArimaArray& z, Arima
       // The last row of T P and its corner, into the free cells: Pp's last row.
       for (std::int64_t j = 0; j < r; ++j) {
         double v = 0;
-        for (const std::int64_t l : lags) v += a[l] * P[static_cast<std::size_t>(layout.At(r - l, j))];
+        for (const std::int64_t l : lags) v += a[l] * P[static_cast<std::size_t>(DiagonalCell(r, r - l, j))];
         last_row[static_cast<std::size_t>(j)] = v;
       }
       double corner = 0.0;
       for (const std::int64_t l : lags) corner += a[l] * last_row[static_cast<std::size_t>(r - l)];
-      for (std::int64_t d = 1; d < r; ++d) P[static_cast<std::size_t>(layout.start[static_cast<std::size_t>(d)] + r - d)] = last_row[static_cast<std::size_t>(r - d)];
+#pragma GCC unroll 16
+      for (std::int64_t d = 1; d < r; ++d) P[static_cast<std::size_t>(DiagonalStart(r, d) + r - d)] = last_row[static_cast<std::size_t>(r - d)];
       P[R] = corner;
       // Pp's first column, element by element as the pass below forms it.
+#pragma GCC unroll 16
       for (std::int64_t i = 0; i < r; ++i) {
-        const auto cell = static_cast<std::size_t>(layout.start[static_cast<std::size_t>(i)]);
+        const auto cell = static_cast<std::size_t>(DiagonalStart(r, i));
         column[static_cast<std::size_t>(i)] = P[cell + 1] + noise[cell];
       }
       double change = 0;
@@ -288,8 +282,9 @@ QUOB_WIDE_VECTORS bool CompanionFilter(ArimaModel& m, const ArimaArray& z, Arima
       for (std::int64_t i = 0; i < r; ++i) before[i] = p0[i];
       // Pp_i0 Pp_j0 of every cell of diagonal d.
       double* __restrict prod = products.data();
+#pragma GCC unroll 16
       for (std::int64_t d = 0; d < r; ++d) {
-        double* __restrict to = prod + layout.start[static_cast<std::size_t>(d)];
+        double* __restrict to = prod + DiagonalStart(r, d);
         const double* __restrict lower = p0 + d;
         for (std::int64_t j = 0; j + d < r; ++j) to[j] = lower[j] * p0[j];
       }
@@ -320,6 +315,21 @@ QUOB_WIDE_VECTORS bool CompanionFilter(ArimaModel& m, const ArimaArray& z, Arima
   k.free_states = 0;
   k.FinishLikelihood(m.final_mode && !m.fixed_variance ? kVarianceConcentrated : kVarianceKnown);
   return runtime::IsValidValue(k.function_value);
+}
+
+// The sizes of small ARMA models and of the monthly seasonal ones (the airline model's is
+// 14) are laid out when compiling.
+QUOB_WIDE_VECTORS bool CompanionFilter(ArimaModel& m, const ArimaArray& z, ArimaArray& out) {
+  switch (m.r) {
+    case 1: return CompanionPass<1>(m, z, out);
+    case 2: return CompanionPass<2>(m, z, out);
+    case 3: return CompanionPass<3>(m, z, out);
+    case 4: return CompanionPass<4>(m, z, out);
+    case 5: return CompanionPass<5>(m, z, out);
+    case 13: return CompanionPass<13>(m, z, out);
+    case 14: return CompanionPass<14>(m, z, out);
+    default: return CompanionPass<0>(m, z, out);
+  }
 }
 
 }  // namespace
