@@ -251,16 +251,22 @@ inline __attribute__((always_inline)) bool CompanionPass(ArimaModel& m, const Ar
     for (std::int64_t i = 0; i + 1 < r; ++i) xp[static_cast<std::size_t>(i)] = x[static_cast<std::size_t>(i + 1)];
     if (r > 0) xp[R - 1] = last;
     if (!settled) {
-      // The last row of T P and its corner, into the free cells: Pp's last row.
-      for (std::int64_t j = 0; j < r; ++j) {
-        double v = 0;
-        for (const std::int64_t l : lags) v += a[l] * P[static_cast<std::size_t>(DiagonalCell(r, r - l, j))];
-        last_row[static_cast<std::size_t>(j)] = v;
-      }
+      // The last row of T P and its corner, into the free cells: Pp's last row (zeros, sums
+      // of no terms, without AR lags).
       double corner = 0.0;
-      for (const std::int64_t l : lags) corner += a[l] * last_row[static_cast<std::size_t>(r - l)];
+      if (lags.empty()) {
 #pragma GCC unroll 16
-      for (std::int64_t d = 1; d < r; ++d) P[static_cast<std::size_t>(DiagonalStart(r, d) + r - d)] = last_row[static_cast<std::size_t>(r - d)];
+        for (std::int64_t d = 1; d < r; ++d) P[static_cast<std::size_t>(DiagonalStart(r, d) + r - d)] = 0.0;
+      } else {
+        for (std::int64_t j = 0; j < r; ++j) {
+          double v = 0;
+          for (const std::int64_t l : lags) v += a[l] * P[static_cast<std::size_t>(DiagonalCell(r, r - l, j))];
+          last_row[static_cast<std::size_t>(j)] = v;
+        }
+        for (const std::int64_t l : lags) corner += a[l] * last_row[static_cast<std::size_t>(r - l)];
+#pragma GCC unroll 16
+        for (std::int64_t d = 1; d < r; ++d) P[static_cast<std::size_t>(DiagonalStart(r, d) + r - d)] = last_row[static_cast<std::size_t>(r - d)];
+      }
       P[R] = corner;
       // Pp's first column, element by element as the pass below forms it.
 #pragma GCC unroll 16
