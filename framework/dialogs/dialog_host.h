@@ -25,6 +25,9 @@ class DialogHost {
   virtual void SetDefaultButton(int item) = 0;
   //! The client area's size in dialog units.
   virtual void SetClientSize(int width, int height) = 0;
+  //! A bar's range (0 to 0: endless) and value.
+  virtual void SetItemRange(int /*item*/, int /*low*/, int /*high*/) {}
+  virtual void SetItemValue(int /*item*/, int /*value*/) {}
   //! The item's colour changed: repaint it.
   virtual void RepaintItem(int item) = 0;
   //! The dialog ended: a modal run returns, a modeless window goes.

@@ -119,7 +119,7 @@ void EDialog::ShowHelp() {
 bool EDialog::Initialize(DialogHost* host) {
   host_ = host;
   focus_item_ = 0;
-  for (ItemState& state : states_) state = ItemState{};
+  for (ItemState& state : states_) state.shown = state.enabled = true;
   OnInit();
   return focus_item_ == 0;
 }
@@ -303,6 +303,14 @@ void EDialog::FillComboBox(int item, bool (*generator)(int, void*, char*), void*
     text[255] = '\0';
     host_->AddComboLine(item, text);
   }
+}
+
+void EDialog::SetItemRange(int item, int low, int high) {
+  if (host_ != nullptr) host_->SetItemRange(item, low, high);
+}
+
+void EDialog::SetItemValue(int item, int value) {
+  if (host_ != nullptr) host_->SetItemValue(item, value);
 }
 
 void EDialog::SetItemUserData(int item, std::intptr_t value) { State(item).user_data = value; }

@@ -118,6 +118,9 @@ class EDialog {
   void AddComboLines(int item, const std::string& text);
   //! Adds the texts the generator writes for index 0, 1, ... until it answers false.
   void FillComboBox(int item, bool (*generator)(int index, void* context, char* text), void* context);
+  //! A progress bar's range (0 to 0: endless) and position.
+  void SetItemRange(int item, int low, int high);
+  void SetItemValue(int item, int value);
   void SetItemUserData(int item, std::intptr_t value);
   std::intptr_t GetItemUserData(int item) const;
 

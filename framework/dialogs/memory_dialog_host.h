@@ -27,6 +27,8 @@ class MemoryDialogHost : public DialogHost {
   void SetComboSelection(int item, int index) override { At(item).selection = index; }
   void SetDefaultButton(int item) override { default_button = item; }
   void SetClientSize(int w, int h) override { width = w, height = h; }
+  void SetItemRange(int item, int low, int high) override { At(item).low = low, At(item).high = high; }
+  void SetItemValue(int item, int value) override { At(item).value = value; }
   void RepaintItem(int) override {}
   void Close() override { closed = true; }
 
@@ -34,6 +36,7 @@ class MemoryDialogHost : public DialogHost {
     std::string text;
     bool shown = true, enabled = true;
     int check = 0, selection = -1;
+    int low = 0, high = 100, value = 0;
     int select_start = 0, select_end = 0;
     std::vector<std::string> lines;
   };

@@ -143,6 +143,16 @@ void CancelProgressBox(ProgressState& state) {
   CloseProgressBox(state);
 }
 
+void CancelProgressBoxLater(ProgressState& state, const ProgressBoxView* view) {
+  state.CancelFromBox();
+  ProgressState* target = &state;
+  Request(
+      [target, view] {
+        if (FindProgressView(*target) == view) CloseProgressBox(*target);
+      },
+      UiRequestMode::kPosted);
+}
+
 ProgressBoxView* FindProgressView(const ProgressState& state) {
   auto found = Boxes().find(&state);
   return found != Boxes().end() ? found->second.view.get() : nullptr;

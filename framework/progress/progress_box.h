@@ -28,6 +28,9 @@ void SetProgressViewFactory(ProgressViewFactory factory);
 //! The box's Cancel (user-interface thread): the owner thread is asked to stop and the
 //! box goes; the owner's next progress call finds it closed.
 void CancelProgressBox(ProgressState& state);
+//! Cancel from inside the view's own handler: the owner is asked to stop now, and the
+//! view goes at the next dispatch (when it is still the state's view).
+void CancelProgressBoxLater(ProgressState& state, const ProgressBoxView* view);
 //! Destroys the state's view (user-interface thread); nothing when it has none.
 void CloseProgressBox(ProgressState& state);
 //! The view of a state's open box (user-interface thread), or null.
