@@ -157,7 +157,9 @@ int ChooseDataFile(const char* object_name, char* path, std::size_t size, int fl
 }
 
 int ChooseDataFileAdapter(const char* title, char* name, std::size_t size, int open_mode, int file_type) {
-  return ChooseDataFileTitled(title != nullptr ? title : "", name, size, open_mode, file_type);
+  // The runtime's chooser answers 0 for anything not chosen, as its headless one does.
+  const int status = ChooseDataFileTitled(title != nullptr ? title : "", name, size, open_mode, file_type);
+  return status > 0 ? status : 0;
 }
 
 bool ChooseFolder(std::string& path) {

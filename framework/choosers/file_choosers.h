@@ -60,7 +60,8 @@ int ChooseFileClassic(std::FILE*& file, const std::string& initial_name, const s
 //! The runtime's file chooser: "File for %s", the data format's type and "Any Files";
 //! the chosen path in the name buffer (a path that does not fit is refused, status -1).
 int ChooseDataFile(const char* object_name, char* path, std::size_t size, int flags, int data_format);
-//! The runtime's chooser pointer's argument list over ChooseDataFile.
+//! The runtime's chooser pointer's argument list over ChooseDataFile (0 when nothing was
+//! chosen).
 int ChooseDataFileAdapter(const char* title, char* name, std::size_t size, int open_mode, int file_type);
 //! True when a folder was chosen; it replaces the path.
 bool ChooseFolder(std::string& path);
