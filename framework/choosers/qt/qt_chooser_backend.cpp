@@ -59,21 +59,30 @@ class ChooserDialog : public QFileDialog {
   }
 
   void accept() override {
+    // An alert of the checks is owned by this dialog.
+    QWidget* previous = dialogs::qt::QtDialogRunner::SetCurrentDialogWindow(this);
+    const bool accepted = Check();
+    dialogs::qt::QtDialogRunner::SetCurrentDialogWindow(previous);
+    if (accepted) QFileDialog::accept();
+  }
+
+ private:
+  bool Check() {
     const QStringList files = selectedFiles();
     const std::string path = files.isEmpty() ? std::string() : FromQ(files.first());
     if (request_.folders) {
       chosen_folder_ = TypedFolder();
-      if (!CheckChosenFolder(FromQ(chosen_folder_))) return;  // the dialog stays
-    } else if (request_.check_extension && !path.empty()) {
+      return CheckChosenFolder(FromQ(chosen_folder_));  // false: the dialog stays
+    }
+    if (request_.check_extension && !path.empty()) {
       const auto& filters = request_.filters.filters;
       const int index = FilterIndex();
       const int type = index < static_cast<int>(filters.size()) ? filters[static_cast<std::size_t>(index)].code : 1;
-      if (!CheckChosenExtension(path, type, request_.save, warned_)) return;
+      return CheckChosenExtension(path, type, request_.save, warned_);
     }
-    QFileDialog::accept();
+    return true;
   }
 
- private:
   const ChooserRequest& request_;
   QStringList filters_;
   bool warned_ = false;

@@ -52,6 +52,8 @@ class QtDialogHost : public QDialog, public DialogHost {
   //! Modeless hosts delete themselves when the dialog ends.
   void SetModeless(bool modeless) { modeless_ = modeless; }
   bool Ended() const { return ended_; }
+  //! The dialog let go of this window: it is never called again.
+  void Forget() { ended_ = true; }
 
  protected:
   void reject() override;  // Esc

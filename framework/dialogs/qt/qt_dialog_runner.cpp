@@ -37,6 +37,12 @@ void Start(EDialog& dialog, QtDialogHost& host) {
 QWidget* QtDialogRunner::CurrentDialogWindow() { return g_current ? g_current.data() : g_frame.data(); }
 void QtDialogRunner::SetFrameWindow(QWidget* frame) { g_frame = frame; }
 
+QWidget* QtDialogRunner::SetCurrentDialogWindow(QWidget* window) {
+  QWidget* previous = g_current.data();
+  g_current = window;
+  return previous;
+}
+
 void QtDialogRunner::RunModal(EDialog& dialog, const DialogTemplate& layout) {
   QPointer<QWidget> previous = g_current;
   QtDialogHost host(dialog, layout, CurrentDialogWindow());
@@ -53,7 +59,10 @@ void QtDialogRunner::CreateModeless(EDialog& dialog, const DialogTemplate& layou
   host->SetModeless(true);
   host->setAttribute(Qt::WA_DeleteOnClose, false);
   modeless_[&dialog] = host;
-  QObject::connect(host, &QObject::destroyed, host, [this, key = &dialog] { modeless_.erase(key); });
+  QObject::connect(host, &QObject::destroyed, [this, key = &dialog, host] {
+    auto found = modeless_.find(key);
+    if (found != modeless_.end() && found->second == host) modeless_.erase(found);
+  });
   Place(*host);
   Start(dialog, *host);
   if (!host->Ended()) host->show();
@@ -65,6 +74,7 @@ void QtDialogRunner::DestroyModeless(EDialog& dialog) {
   if (found == modeless_.end()) return;
   QtDialogHost* host = found->second;
   modeless_.erase(found);
+  host->Forget();
   host->hide();
   host->deleteLater();
 }

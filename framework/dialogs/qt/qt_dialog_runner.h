@@ -19,6 +19,8 @@ class QtDialogRunner : public DialogRunner {
   //! The window that owns the next modal dialog (the frame until a dialog opens).
   static QWidget* CurrentDialogWindow();
   static void SetFrameWindow(QWidget* frame);
+  //! Makes a window the current dialog window (another chooser's dialog); the previous one.
+  static QWidget* SetCurrentDialogWindow(QWidget* window);
   //! The host of a modeless dialog, or null.
   QtDialogHost* ModelessHost(const EDialog& dialog) const;
 

@@ -10,6 +10,7 @@
 #include "framework/dialogs/dialog_descriptions.h"
 #include "framework/dialogs/dialog_placement.h"
 #include "framework/dialogs/edialog.h"
+#include "framework/dialogs/message_box_callbacks.h"
 #include "framework/dialogs/message_boxes.h"
 #include "framework/dialogs/tests/dialog_test_support.h"
 
@@ -208,6 +209,29 @@ TEST(DialogPlacement, CentreAtAThirdOfTheParent) {
   // A dialog that would leave the screen is put a third of the way down the screen.
   const PixelRect low = PlaceDialog(300, 700, {0, 300, 900, 600}, 800);
   EXPECT_EQ(low.y, (800 - 700) / 3);
+}
+
+}  // namespace
+}  // namespace quob::framework::dialogs
+
+namespace quob::framework::dialogs {
+namespace {
+
+TEST(MessageBoxCallbacks, AlertsAndQuestionsGoToTheMessageBoxes) {
+  ScriptedDialogRunner runner;
+  SetDialogRunner(&runner);
+  void (*previous)(const char*) = runtime::GetApplicationHooks().alert_box;
+  InstallMessageBoxCallbacks();
+  runtime::AlertBox("Series X is empty");
+  runner.scripts.push_back(ScriptedDialogRunner::Press(3));  // the middle button: No
+  const Answer answer = framework::AskYesNoCancel("Save the changes?");
+  runtime::GetApplicationHooks().alert_box = previous;
+  SetQuestionBox(nullptr);
+  SetDialogRunner(nullptr);
+  EXPECT_EQ(answer, Answer::kNo);
+  ASSERT_EQ(runner.texts.size(), 2u);
+  EXPECT_NE(runner.texts[0].find("Series X is empty"), std::string::npos);
+  EXPECT_NE(runner.texts[1].find("Save the changes?"), std::string::npos);
 }
 
 }  // namespace
