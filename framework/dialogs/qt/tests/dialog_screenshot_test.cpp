@@ -1,4 +1,4 @@
-// Screenshots of an alert and of a progress box at 35 % on a real X server
+// Screenshots of an alert, a coloured item and a progress box at 35 % on a real X server
 // (run_dialog_screenshots.sh starts one), kept for a person and probed by
 // probe_dialogs.py; skipped elsewhere.
 #include <gtest/gtest.h>
@@ -11,7 +11,9 @@
 #include <fstream>
 
 #include "framework/application.h"
+#include "framework/dialogs/dialog_builder.h"
 #include "framework/dialogs/dialog_metrics.h"
+#include "framework/dialogs/edialog.h"
 #include "framework/dialogs/message_boxes.h"
 #include "framework/dialogs/qt/dialog_font.h"
 #include "framework/dialogs/qt/qt_dialog_host.h"
@@ -38,6 +40,30 @@ TEST(DialogScreenshot, AlertAndProgressBox) {
     host->findChild<QPushButton*>()->click();
   });
   AlertBox("The series GDP has no values in the sample\\\\and is left out of the regression.");
+
+  // A static item coloured RGB(200, 50, 50), on its background by palette.
+  {
+    DialogBuilder builder;
+    builder.AddItem(kPushButton, kPlaceButton, 0, "OK");
+    builder.AddItem(kPushButton, kPlaceButton, 0, "Cancel");
+    builder.AddItem(kStaticText, 0, 0, "Coloured warning text");
+    builder.ArrangeButtons();
+    DialogRect size;
+    struct Coloured : EDialog {
+      explicit Coloured(DialogTemplate layout) : EDialog(std::move(layout), 3) {}
+      void OnInit() override { SetItemColour(3, {200, 50, 50}); }
+    } dialog(builder.BuildTemplate(size, "Colours", 2));
+    QTimer::singleShot(200, [out] {
+      auto* host = dynamic_cast<QtDialogHost*>(QApplication::activeModalWidget());
+      ASSERT_NE(host, nullptr);
+      ASSERT_NE(host->ItemWidget(3), nullptr);
+      QApplication::processEvents();
+      host->ItemWidget(3)->grab().save(QString::fromStdString(out + "/dialog_coloured.png"));
+      host->ItemWidget(1)->setFocus();
+      dynamic_cast<QPushButton*>(host->ItemWidget(1))->click();
+    });
+    dialog.RunModal();
+  }
 
   using namespace progress;
   RegisterProgressBoxDescription();
