@@ -2,6 +2,7 @@
 // the number form by a regular expression of its syntax, daily dates by datetime.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -9,6 +10,7 @@
 #include "framework/dialogs/edialog.h"
 #include "framework/dialogs/memory_dialog_host.h"
 #include "framework/dialogs/number_text.h"
+#include "runtime/missing_value.h"
 #include "framework/dialogs/tests/dialog_test_support.h"
 
 namespace quob::framework::dialogs {
@@ -232,6 +234,55 @@ TEST(ItemReaders, DatesOfADailyCalendarMatchPython) {
     EXPECT_EQ(open.dialog.GetItemDate(3, calendar, kNoBound, kNoBound, entry, true), 0);
     EXPECT_EQ(entry, std::stoll(c[1]));
   }
+}
+
+}  // namespace
+}  // namespace quob::framework::dialogs
+
+namespace quob::framework::dialogs {
+namespace {
+
+TEST(ItemReaders, MissingValueTexts) {
+  const struct {
+    const char* text;
+    bool missing;
+  } cases[] = {{"NA", true}, {".", true}, {"n/a", true}, {"1.", false}, {"", false}, {"x", false}};
+  for (const auto& c : cases) {
+    double value = 5;
+    EXPECT_EQ(ReadMissingValue(c.text, value), c.missing) << c.text;
+    EXPECT_EQ(!runtime::IsValidValue(value), c.missing) << c.text;
+  }
+}
+
+bool ThreeNames(int index, void*, char* text) {
+  static const char* names[] = {"alpha", "beta", "gamma"};
+  if (index >= 3) return false;
+  std::snprintf(text, 256, "%s", names[index]);
+  return true;
+}
+
+TEST(ItemOperations, CombosRadioGroupsAndTextLines) {
+  OpenDialog open;
+  open.dialog.AddComboLines(3, "one\ntwo\n");
+  EXPECT_EQ(open.host.At(3).lines, (std::vector<std::string>{"one", "two", ""}));
+  open.dialog.ResetCombo(3);
+  open.dialog.FillComboBox(3, &ThreeNames, nullptr);
+  EXPECT_EQ(open.dialog.ComboCount(3), 3);
+  EXPECT_EQ(open.host.At(3).lines.back(), "gamma");
+  open.dialog.SetRadioGroup(1, 3, 1);
+  EXPECT_EQ(open.dialog.GetCheck(1), 0);
+  EXPECT_EQ(open.dialog.GetCheck(2), 1);
+  EXPECT_EQ(open.dialog.GetCheck(3), 0);
+  open.dialog.ToggleCheck(3);
+  EXPECT_EQ(open.dialog.GetCheck(3), 1);
+  open.dialog.SetItemTextLines(3, "a\r\nb\nc");
+  EXPECT_EQ(open.host.ItemText(3), "a\nb\nc");
+  open.dialog.PrintItem(3, "%d items of %s", 12, std::string(200, 'x').c_str());
+  EXPECT_EQ(open.host.ItemText(3).size(), 119u);
+  open.dialog.ShowItem(3, false);
+  EXPECT_FALSE(open.dialog.IsItemShown(3));
+  EXPECT_FALSE(open.host.At(3).shown);
+  EXPECT_FALSE(open.host.At(3).enabled);
 }
 
 }  // namespace
