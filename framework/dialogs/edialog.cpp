@@ -19,14 +19,15 @@ namespace {
 
 constexpr int kMissingDialog = 4990;  // "Dialog %s does not exist"
 
-// Runs the work on the user-interface thread and waits for it.
+// Runs the work on the user-interface thread and waits for it; asked from another thread
+// it is a blocking request, whose errors end at its alert there.
 void OnUiThread(const std::function<void()>& work) {
   EApplication* app = EApplication::Current();
   if (app == nullptr || app->Windows().OnUiThread()) {
     work();
     return;
   }
-  app->Windows().Send(work);
+  SendUiRequest(UiRequest{work, UiRequestMode::kBlocking});
 }
 
 }  // namespace
