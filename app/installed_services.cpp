@@ -16,10 +16,13 @@
 #include "interpreter/instructions/interpreter_handlers.h"
 #include "interpreter/reader/run_loop.h"
 #include "estimation/estimation_state_reset.h"
+#include "framework/choosers/file_choosers.h"
+#include "runtime/file_chooser.h"
 #include "estimation/least_squares/last_regression_builtins.h"
 #include "instructions/regression/nonlinear/nonlin_instruction.h"
 #include "estimation/least_squares/regressor_builtins.h"
 #include "estimation/least_squares/regressor_labels.h"
+#include "datafiles/base_copy.h"
 #include "datafiles/dedit/dedit.h"
 #include "datafiles/documents/report_table_adapter.h"
 #include "datafiles/format_codes.h"
@@ -60,6 +63,12 @@ namespace {
 
 void Require(bool installed, const char* hook) {
   if (!installed) throw std::logic_error(std::string("start-up left the hook for ") + hook + " uninstalled");
+}
+
+// The choosers open the chosen file through the data-file layer (asking before a file is
+// replaced).
+int OpenChosenDataFile(std::FILE*& file, const char* path, int flags) {
+  return datafiles::OpenChosenFile(file, path, path, flags, true);
 }
 
 // The state of the layers above the data model that a reset empties: estimation's, and the
@@ -123,6 +132,8 @@ void InstallServices() {
   InstallHeadlessGraphWindows();
   InstallPainterExporters();
   InstallEquationServices();
+  framework::choosers::SetChosenFileOpener(&OpenChosenDataFile);
+  runtime::ChooseDataFile = &framework::choosers::ChooseDataFileAdapter;  // cancelled until a chooser backend is installed
   datafiles::RegisterDataReader(datafiles::kFormatFRED, &services::MakeFREDReader);
   datafiles::RegisterDataReader(datafiles::kFormatFAME, &services::MakeFAMEReader);
   datafiles::RegisterDataWriter(datafiles::kFormatFAME, &services::MakeFAMEWriter);
