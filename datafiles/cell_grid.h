@@ -99,6 +99,15 @@ class CellGrid {
     had_text = tag <= 2;
     return true;
   }
+  //! Whether the cell is a number of kind 1 or 2, with its text or without, At giving it
+  //! as kGridReal.
+  bool IsPlainNumber(std::int64_t row, std::int64_t column) const {
+    if (row < released_rows_ || column < 0 || row >= Rows()) return false;
+    const auto r = static_cast<std::size_t>(row);
+    if (static_cast<std::uint64_t>(column) >= row_length_[r]) return false;
+    const std::uint8_t tag = tags_[static_cast<std::size_t>(row_start_[r]) + static_cast<std::size_t>(column)];
+    return (tag >= 1 && tag <= 4) || tag == 7 || tag == 8;  // the tags of numbers (cell_grid.cpp)
+  }
   //! The values of count cells of a row from a column on when NumberAt finds each of them;
   //! null otherwise. Kind and had_text are those of the last, as NumberAt gives them.
   const double* NumberRun(std::int64_t row, std::int64_t column, std::size_t count, int& kind,
