@@ -150,6 +150,9 @@ class EDataTarget {
   virtual bool AuxFlagD() { return false; }
   //! The date of target entry n.
   virtual void StoreDate(const runtime::EDate&, std::int64_t) {}
+  //! Whether StoreDate keeps anything: a target that keeps nothing is not given the dates of
+  //! the entries of a value block one by one.
+  virtual bool KeepsDates() { return true; }
 
   //! Adds the reader's current value into the entries it overlaps from entry s; the next entry.
   std::int64_t Accumulate(std::int64_t s, TransferRecord& record);

@@ -401,9 +401,13 @@ std::int64_t ETableRead::StoreValueBlocks(EDataTarget& t, const Layout& layout, 
   }
   if (count == 0) return 0;
   const bool calendar = t.HasCalendar();
-  for (std::int64_t j = 0; j < count; ++j) {
-    SetCurrentDate(calendar ? first + j + 1 : l + j);
-    t.StoreDate(current_point.date, l + j);
+  if (t.KeepsDates()) {
+    for (std::int64_t j = 0; j < count; ++j) {
+      SetCurrentDate(calendar ? first + j + 1 : l + j);
+      t.StoreDate(current_point.date, l + j);
+    }
+  } else {
+    SetCurrentDate(calendar ? first + count : l + count - 1);  // as the loop leaves it
   }
   // Each series' values go where the target keeps them, or into a column of their own here.
   std::vector<double*> to(width, nullptr);

@@ -219,6 +219,7 @@ class UserSeriesTarget final : public datafiles::EDataTarget {
   bool PrepareSeries(datafiles::TransferRecord& record) override;
   void Finish() override;
   bool HasCalendar() override { return calendar_given; }
+  bool KeepsDates() override { return julian != nullptr; }
   void StoreDate(const runtime::EDate& date, std::int64_t n) override {
     if (julian == nullptr || n < 1) return;
     if (!julian_reserved) {
