@@ -57,7 +57,7 @@ void CellGrid::Reserve(std::size_t cells, std::size_t rows) {
 void CellGrid::DropNumberTexts(std::int64_t kept_row) {
   if (text_numbers_.empty()) return;
   const auto rows = static_cast<std::int64_t>(row_start_.size());
-  numerics::KernelTeam team(numerics::KernelTeam::MembersFor(static_cast<double>(values_.size()), 1 << 20));
+  numerics::KernelTeam team(numerics::KernelTeam::MembersFor(static_cast<double>(values_.size()), 1 << 18));
   const std::int64_t pieces = std::min<std::int64_t>(numerics::KernelTeam::kMaxPieces, 4 * team.Members());
   std::vector<std::uint8_t> keeps(static_cast<std::size_t>(pieces), 0);  // a run of rows keeps a text
   team.Run(pieces, [&](std::int64_t piece) {

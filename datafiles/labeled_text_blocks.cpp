@@ -220,7 +220,7 @@ bool ETableRead::ReadTextAtOnce(TextDataUnitSource& source, CellGrid& grid, Text
   // set at the end of the round: the numbers that lie in the value array alone by the team's
   // members, the others (those that keep their texts) here in the file's order, and the
   // messages pumped as the loop below pumps them.
-  numerics::KernelTeam team(numerics::KernelTeam::MembersFor(static_cast<double>(file_size), 4.0 * (1 << 20)));
+  numerics::KernelTeam team(numerics::KernelTeam::MembersFor(static_cast<double>(file_size), 2.0 * (1 << 20)));
   struct RunToSet {
     const BlockLines* block;
     std::size_t cell;  // the run's first cell in the block
