@@ -16,6 +16,7 @@
 #include "interpreter/instructions/interpreter_handlers.h"
 #include "interpreter/reader/run_loop.h"
 #include "estimation/estimation_state_reset.h"
+#include "framework/export/export_services.h"
 #include "estimation/least_squares/last_regression_builtins.h"
 #include "instructions/regression/nonlinear/nonlin_instruction.h"
 #include "estimation/least_squares/regressor_builtins.h"
@@ -69,6 +70,15 @@ void ResetUpperState() {
   datafiles::ResetDedit();
 }
 
+// The export's view of a code's row of the format table.
+bool FindExportFormat(int code, framework::exporting::ExportFormatRow& row) {
+  const datafiles::FormatDescriptor* descriptor = datafiles::FindFormatDescriptor(code);
+  if (descriptor == nullptr) return false;
+  row.name = descriptor->name;
+  row.binary = datafiles::FormatOpensUnitBinary(code);
+  return true;
+}
+
 }  // namespace
 
 void CheckInstalledServices() {
@@ -89,6 +99,8 @@ void InstallServices() {
   language::InstallEquationValueHooks();
   language::InstallReportValueHooks();
   language::ReportWriterHook() = &datafiles::MakeReportTableWriter;
+  framework::exporting::InstalledExportServices().make_writer = &datafiles::MakeReportTableWriter;
+  framework::exporting::InstalledExportServices().find_format = &FindExportFormat;
   interp::InstallEquationHandlers();
   interp::InstallInterpreterHandlers();
   interp::InstallBlockCompiler();

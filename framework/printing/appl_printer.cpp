@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "framework/printing/page_model_printer.h"
 #include "runtime/errors/error_report.h"
@@ -92,17 +93,31 @@ bool ApplPrinter::CloseDocument() {
   return !failed_;
 }
 
-void ApplPrinter::ComputeMargins() {
+void ApplPrinter::MarginsOf(const PageGeometry& g, double& left, double& top, double& right, double& bottom) const {
   // Margins are measured from the paper's edge; one inside the unprintable edge is clamped
   // to the edge.
   const PrintSettings& settings = SharedPrintSettings();
-  const PageGeometry& g = geometry_;
-  left_margin_ = std::max(0.0, g.dots_per_inch_x * settings.margin_left / 1000 - g.offset_x);
-  top_margin_ = std::max(0.0, g.dots_per_inch_y * settings.margin_top / 1000 - g.offset_y);
-  right_margin_ = std::max(0.0, g.dots_per_inch_x * settings.margin_right / 1000 -
-                                    (g.paper_width - g.printable_width - g.offset_x));
-  bottom_margin_ = std::max(0.0, g.dots_per_inch_y * settings.margin_bottom / 1000 -
-                                     (g.paper_height - g.printable_height - g.offset_y));
+  left = std::max(0.0, g.dots_per_inch_x * settings.margin_left / 1000 - g.offset_x);
+  top = std::max(0.0, g.dots_per_inch_y * settings.margin_top / 1000 - g.offset_y);
+  right = std::max(0.0, g.dots_per_inch_x * settings.margin_right / 1000 - (g.paper_width - g.printable_width - g.offset_x));
+  bottom = std::max(0.0, g.dots_per_inch_y * settings.margin_bottom / 1000 -
+                             (g.paper_height - g.printable_height - g.offset_y));
+}
+
+void ApplPrinter::ComputeMargins() { MarginsOf(geometry_, left_margin_, top_margin_, right_margin_, bottom_margin_); }
+
+double ApplPrinter::PageWidthFor(int orientation) const {
+  if (device_ == nullptr) return 0;
+  PageGeometry g = device_->Geometry();
+  if ((orientation == kLandscape) != (g.paper_width > g.paper_height)) {
+    std::swap(g.paper_width, g.paper_height);
+    std::swap(g.printable_width, g.printable_height);
+    std::swap(g.offset_x, g.offset_y);
+    std::swap(g.dots_per_inch_x, g.dots_per_inch_y);
+  }
+  double left = 0, top = 0, right = 0, bottom = 0;
+  MarginsOf(g, left, top, right, bottom);
+  return g.printable_width - left - right;
 }
 
 void ApplPrinter::CheckCancel() {

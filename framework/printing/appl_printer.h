@@ -27,6 +27,7 @@ class ApplPrinter {
   PrinterDevice* Device() const { return device_; }
   void SetDevice(PrinterDevice* device) { device_ = device; }
   void SetUi(PrintUi* ui) { ui_ = ui; }
+  PrintUi* Ui() const { return ui_; }
 
   //! The whole sequence for the current job: page setup, dialog and cancel box, the page
   //! routine, the box closed. False (with an alert for a failure, silently for a cancel)
@@ -65,6 +66,8 @@ class ApplPrinter {
   double PrintableWidth() const { return geometry_.printable_width - left_margin_ - right_margin_; }
   double PrintableHeight() const { return geometry_.printable_height - top_margin_ - bottom_margin_; }
   double UsableWidth() const { return PrintableWidth(); }
+  //! The printable width a document of the orientation (1 portrait, 2 landscape) would have.
+  double PageWidthFor(int orientation) const;
   double LineHeight() const;
   double TextWidth(std::string_view text) const;
   double RepeatWidth(int count, char c) const;
@@ -108,6 +111,7 @@ class ApplPrinter {
   //! The face asked of the device: "Helvetica" is asked as "Arial".
   static std::string DeviceFace(const std::string& face);
   void ComputeMargins();
+  void MarginsOf(const PageGeometry& page, double& left, double& top, double& right, double& bottom) const;
   bool Drawing() const { return page_selected && !cancelled_ && page_open_; }
   void CheckCancel();
   double DotWidth() const;

@@ -86,11 +86,19 @@ TEST_F(PrinterUnitTest, AnEjectEndsThePageAndTheCloseAddsNoEmptyPage) {
 struct SeriesListingTest : PrinterUnitTest {
   SeriesListingTest() {
     runtime::CreateStandardUnits();
+    kept_device_ = BasePrinter().Device();
+    kept_ui_ = BasePrinter().Ui();
     BasePrinter().SetDevice(&model);
     BasePrinter().SetUi(&ui);
     InstallPrinterUnit();
   }
-  ~SeriesListingTest() override { runtime::SetPrintJobHook(nullptr); }
+  ~SeriesListingTest() override {
+    runtime::SetPrintJobHook(nullptr);
+    BasePrinter().SetDevice(kept_device_);
+    BasePrinter().SetUi(kept_ui_);
+  }
+  PrinterDevice* kept_device_;
+  PrintUi* kept_ui_;
   // The rows of values (lines after the range and comments), each cut into its label and
   // its cells.
   std::vector<std::string> Rows() const {
