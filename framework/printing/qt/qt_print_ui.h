@@ -2,14 +2,14 @@
 // QPageSetupDialog over a QPrinter, the box a small modeless dialog while the frame is
 // disabled.
 #pragma once
+#include <QDialog>
 #include <QPointer>
+#include <QWidget>
 
 #include "framework/printing/print_ui.h"
 
-class QDialog;
 class QLabel;
 class QPrinter;
-class QWidget;
 
 namespace quob::framework::printing::qt {
 
