@@ -137,6 +137,38 @@ TEST_F(ExportTest, CsvAndHtmlReadBackWithEveryCell) {
   EXPECT_FALSE(EApplication::Current()->running.load());
 }
 
+// The spreadsheet formats read by an office suite, converted to CSV, give the cells of the
+// CSV writer's file (numbers compared as numbers).
+TEST_F(ExportTest, SpreadsheetFormatsReadBackByAnOfficeSuite) {
+  if (CommandOutput("command -v soffice").empty()) GTEST_SKIP() << "no office suite here";
+  ListDocument list(100, 5);
+  const std::string dir = folder.Path() + "/";
+  ASSERT_TRUE(Export(list, datafiles::kFormatCSV, dir + "reference.csv"));
+  const std::pair<int, const char*> kinds[] = {
+      {datafiles::kFormatXLS, "xls"}, {datafiles::kFormatWKS, "wks"}, {datafiles::kFormatDIF, "dif"}};
+  std::string files;
+  for (const auto& [code, extension] : kinds) {
+    const std::string path = dir + "list_" + extension + "." + extension;
+    ASSERT_TRUE(Export(list, code, path));
+    files += " " + path;
+  }
+  const std::string office = CommandOutput("timeout 120 soffice -env:UserInstallation=file://" + dir + "profile --headless --convert-to csv --outdir " +
+                dir + "converted" + files + " 2>&1");
+  for (const auto& [code, extension] : kinds) {
+    const std::string converted = dir + "converted/list_" + extension + ".csv";
+    const std::string compared = CommandOutput(
+        "/usr/bin/python3 -c \"import csv,sys\n"
+        "def cells(p):\n"
+        "  out=[]\n"
+        "  for row in csv.reader(open(p, newline='', encoding='latin-1')):\n"
+        "    out.append([float(c) if c.replace('.','',1).isdigit() else c for c in row])\n"
+        "  return out\n"
+        "a=cells(sys.argv[1]); b=cells(sys.argv[2])\n"
+        "print('same' if a==b else 'differ', len(b))\" " + dir + "reference.csv " + converted);
+    EXPECT_EQ(compared, "same 101\n") << extension << "\n" << office;
+  }
+}
+
 TEST_F(ExportTest, SelectionOnlyIsAskedForAPartialSelection) {
   struct Case {
     int selected;  // 0 none, 3 three rows, 100 all
