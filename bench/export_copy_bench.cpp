@@ -91,10 +91,10 @@ int main(int argc, char** argv) {
   const bool printed = printing::PrinterUnitText(printer, 2, "");
   std::printf("listing of %d lines to PDF: %.2f s, %lld pages (%s)\n", kLines, Seconds(print_start),
               static_cast<long long>(printer.page_counter), printed ? "written" : "failed");
-  std::ofstream(folder + "/listing.txt") << lines;
+  std::ofstream(folder + "/office_lines.txt") << lines;
   const Clock::time_point office_start = Clock::now();
   const int office = std::system(("soffice -env:UserInstallation=file://" + folder + "/profile --headless --convert-to pdf --outdir " +
-                                  folder + " " + folder + "/listing.txt > /dev/null 2>&1").c_str());
+                                  folder + " " + folder + "/office_lines.txt > /dev/null 2>&1").c_str());
   std::printf("office suite converting the same lines: %.2f s (%s)\n", Seconds(office_start), office == 0 ? "done" : "failed");
   return copied && printed ? 0 : 1;
 }

@@ -15,6 +15,10 @@ namespace quob::framework::printing::qt {
 namespace {
 constexpr int kPdfResolution = 600;
 
+// A PDF page keeps the quarter-inch edge of a printer, so that the footer, which stands at
+// the printable area's bottom-left corner, is not drawn at the paper's edge.
+QMarginsF PdfEdge() { return QMarginsF(0.25, 0.25, 0.25, 0.25); }
+
 QString Unicode(std::string_view bytes) {
   const std::u16string wide = ToWide(bytes);
   return QString::fromUtf16(wide.data(), static_cast<qsizetype>(wide.size()));
@@ -43,7 +47,7 @@ QPagedPaintDevice* QtPrinterDevice::Paged() const {
 QPageLayout QtPrinterDevice::Layout() const {
   if (printer_ != nullptr) return printer_->pageLayout();
   if (pdf_) return pdf_->pageLayout();
-  return QPageLayout(QPageSize(QPageSize::Letter), user_orientation_, QMarginsF(0, 0, 0, 0), QPageLayout::Inch);
+  return QPageLayout(QPageSize(QPageSize::Letter), user_orientation_, PdfEdge(), QPageLayout::Inch);
 }
 
 bool QtPrinterDevice::BeginDocument(const std::string& name, int orientation) {
@@ -66,7 +70,7 @@ bool QtPrinterDevice::BeginDocument(const std::string& name, int orientation) {
     pdf_->setTitle(title);
     const QPageLayout::Orientation chosen =
         orientation == kLandscape ? QPageLayout::Landscape : orientation == kPortrait ? QPageLayout::Portrait : user_orientation_;
-    pdf_->setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), chosen, QMarginsF(0, 0, 0, 0), QPageLayout::Inch));
+    pdf_->setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), chosen, PdfEdge(), QPageLayout::Inch));
   }
   pages_ = 0;
   if (!painter_.begin(Paged())) {

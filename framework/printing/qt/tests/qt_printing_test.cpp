@@ -95,6 +95,9 @@ TEST_F(QtPrintingTest, PdfHoldsThePagesFontsHeadsRowsAndFooter) {
   TableJob job(&printer, 120);
   ASSERT_TRUE(printer.PrintCurrentJob());
   const int pages = static_cast<int>(printer.page_counter);
+  // A quarter-inch edge on the PDF page: half-inch margins stand a quarter inch inside it.
+  EXPECT_EQ(device.Geometry().offset_x, 150);
+  EXPECT_EQ(printer.left_margin(), 150);
   EXPECT_GE(pages, 2);
   EXPECT_EQ(PdfPages(path), pages);
   const std::string fonts = CommandOutput("pdffonts " + path);
