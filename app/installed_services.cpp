@@ -18,6 +18,7 @@
 #include "estimation/estimation_state_reset.h"
 #include "framework/choosers/file_choosers.h"
 #include "runtime/file_chooser.h"
+#include "framework/export/export_services.h"
 #include "estimation/least_squares/last_regression_builtins.h"
 #include "instructions/regression/nonlinear/nonlin_instruction.h"
 #include "estimation/least_squares/regressor_builtins.h"
@@ -78,6 +79,15 @@ void ResetUpperState() {
   datafiles::ResetDedit();
 }
 
+// The export's view of a code's row of the format table.
+bool FindExportFormat(int code, framework::exporting::ExportFormatRow& row) {
+  const datafiles::FormatDescriptor* descriptor = datafiles::FindFormatDescriptor(code);
+  if (descriptor == nullptr) return false;
+  row.name = descriptor->name;
+  row.binary = datafiles::FormatOpensUnitBinary(code);
+  return true;
+}
+
 }  // namespace
 
 void CheckInstalledServices() {
@@ -98,6 +108,8 @@ void InstallServices() {
   language::InstallEquationValueHooks();
   language::InstallReportValueHooks();
   language::ReportWriterHook() = &datafiles::MakeReportTableWriter;
+  framework::exporting::InstalledExportServices().make_writer = &datafiles::MakeReportTableWriter;
+  framework::exporting::InstalledExportServices().find_format = &FindExportFormat;
   interp::InstallEquationHandlers();
   interp::InstallInterpreterHandlers();
   interp::InstallBlockCompiler();

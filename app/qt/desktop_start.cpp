@@ -13,6 +13,7 @@
 #include "framework/metrics/qt/qt_font_metrics.h"
 #include "framework/metrics/text_metrics.h"
 #include "framework/qt/frame_cursors.h"
+#include "framework/printing/qt/qt_printing_services.h"
 #include "framework/qt/frame_window.h"
 #include "framework/qt/palette_colour_source.h"
 #include "framework/qt/qt_start.h"
@@ -44,6 +45,7 @@ int RunDesktop(QUOBAppl& application, int argc, char** argv, const std::string& 
   {
     fq::FrameWindow frame(application, application.ProgramFolder());
     windows.Attach(&frame, frame.Mdi());
+    framework::printing::qt::QtPrintingServices printing(&frame);
     application.LoadAll(settings_path, application);
     application.ParseCommandLine(std::span<const char* const>(argv + (argc > 0 ? 1 : 0), argc > 0 ? argc - 1 : 0));
     for (const framework::CommandToken& token : application.Tokens())
