@@ -5,9 +5,10 @@
 #include <functional>
 #include <string>
 
-#include "framework/document.h"
 
 namespace quob::framework {
+
+class EDocument;
 
 enum class Arrangement { kTileHorizontal, kTileVertical, kCascade };
 enum class DocumentShow { kActivate, kMaximise, kMinimise };
