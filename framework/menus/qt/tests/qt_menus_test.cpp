@@ -1,0 +1,130 @@
+// The menu and tool bar views offscreen: the Edit menu's Undo item after one step and with
+// none, the tool bar's actions of the active document only, a popup's items together.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "framework/application.h"
+#include "framework/menus/qt/qt_menu_bar.h"
+#include "framework/menus/qt/qt_tool_bar_view.h"
+#include "framework/undo/undo_document.h"
+
+namespace quob::framework::menus::qt {
+namespace {
+
+// One QApplication for the program, offscreen.
+class QtEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    app_ = std::make_unique<QApplication>(argc_, argv_);
+  }
+  void TearDown() override { app_.reset(); }
+
+ private:
+  int argc_ = 1;
+  char name_[16] = "menus_tests";
+  char* argv_[2] = {name_, nullptr};
+  std::unique_ptr<QApplication> app_;
+};
+const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+struct TypingDocument : undo::EUndoDocument {
+  explicit TypingDocument(std::vector<ToolButton> t = {}) : table(std::move(t)) {}
+  bool UndoRecord(std::uint32_t, const void*, std::uint32_t) override { return true; }
+  bool ToolBarSpec(ToolButton*& buttons, std::string&) override {
+    if (table.empty()) return false;
+    buttons = table.data();
+    return true;
+  }
+  std::vector<ToolButton> table;
+};
+
+ToolButton Button(std::uint16_t image, int command) {
+  ToolButton b;
+  b.image = image;
+  b.command = command;
+  return b;
+}
+
+class QtMenus : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QMenu* edit = bar_.addMenu("&Edit");
+    for (int command : {10021, 10022, 10023})
+      actions_[command] = edit->addAction(command == 10023 ? "Cu&t\tCtrl+X" : "&Undo\tCtrl+Z");
+    QMenu* window = bar_.addMenu("&Window");
+    actions_[10078] = window->addAction("&Keep Open on Close All");
+    SetMenuBar(&menus_);
+    SetToolBar(&tool_bar_);
+  }
+  void TearDown() override {
+    for (EDocument* d : std::vector<EDocument*>(app_.Documents())) app_.RemoveDocument(d);
+    SetMenuBar(nullptr);
+    SetToolBar(nullptr);
+  }
+  EApplication& app_ = *EApplication::Current();
+  QMenuBar bar_;
+  std::map<int, QAction*> actions_;
+  QtMenuBar menus_{&bar_, [this](int command) { return actions_.count(command) ? actions_[command] : nullptr; }};
+  QToolBar tools_;
+  std::vector<int> pressed_;
+  QtToolBarView view_{&tools_, "/nonexistent", [](int id) { return id == 301 ? std::string(60, 's') : "Print"; },
+                      [this](int command) { pressed_.push_back(command); }};
+  EToolBar tool_bar_{&view_};
+};
+
+TEST_F(QtMenus, EditMenuFollowsTheUndoSteps) {
+  TypingDocument doc;
+  app_.AddDocument(&doc);
+  app_.ActivateDocument(&doc);
+  app_.UpdateMenus();
+  EXPECT_EQ(actions_[10021]->text(), "Undo ");
+  EXPECT_FALSE(actions_[10021]->isEnabled());
+  const char record[] = "t";
+  doc.BeginStep("Typing");
+  doc.AddRecord(1, record, 1);
+  doc.EndStep();
+  app_.UpdateMenus();
+  EXPECT_EQ(actions_[10021]->text(), "Undo Typing\tCtrl+Z");
+  EXPECT_TRUE(actions_[10021]->isEnabled());
+  EXPECT_TRUE(actions_[10078]->isEnabled());
+  EXPECT_FALSE(actions_[10078]->isChecked());
+}
+
+TEST_F(QtMenus, ToolBarShowsTheActiveDocumentsActions) {
+  TypingDocument a({Button(301, 10006), Button(0, 0), Button(302, 10010), {0, 0, -1}});
+  TypingDocument b;
+  app_.AddDocument(&a);
+  app_.AddDocument(&b);
+  a.OnActivate();
+  const QList<QAction*> shown = tools_.actions();
+  ASSERT_EQ(shown.size(), 3);
+  EXPECT_TRUE(shown[1]->isSeparator());
+  EXPECT_EQ(shown[0]->toolTip().size(), 50);  // cut to 50 characters
+  EXPECT_EQ(shown[2]->toolTip(), "Print");
+  shown[2]->trigger();
+  EXPECT_EQ(pressed_, std::vector<int>{10010});
+  EXPECT_TRUE(tool_bar_.SetButtonEnabled(10010, false));
+  tool_bar_.ApplyButtonStates(2);
+  EXPECT_FALSE(view_.ActionOf(10010)->isEnabled());
+  b.OnActivate();  // a document without a table: an empty tool bar
+  EXPECT_TRUE(tools_.actions().isEmpty());
+}
+
+TEST_F(QtMenus, SubMenuItemsTogether) {
+  menus_.EnableSubMenuItems(10023, false);  // the popup holding Cut
+  for (int command : {10021, 10022, 10023}) EXPECT_FALSE(actions_[command]->isEnabled());
+  EXPECT_TRUE(actions_[10078]->isEnabled());
+  menus_.EnableSubMenuItems(1, 99999, false);  // no popup holds it: the one at position 1
+  EXPECT_FALSE(actions_[10078]->isEnabled());
+}
+
+}  // namespace
+}  // namespace quob::framework::menus::qt
