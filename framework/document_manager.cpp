@@ -12,14 +12,17 @@ void Erase(std::vector<EDocument*>& list, EDocument* document) {
 }  // namespace
 
 void EDocumentManager::AddDocument(EDocument* document) {
+  if (created_.empty() && !document->IsAuxiliary()) SetDocumentsExist(true);
   created_.push_back(document);
   activation_.push_back(document);
   menus_need_rebuilding = true;
 }
 
 void EDocumentManager::RemoveDocument(EDocument* document) {
+  const bool was_active = Active() == document;
   Erase(created_, document);
   Erase(activation_, document);
+  if (was_active && activation_.empty()) SetDocumentsExist(false);
   for (EDocument* d : created_)
     if (d->owner == document) d->owner = nullptr;
   menus_need_rebuilding = true;

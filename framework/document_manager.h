@@ -26,6 +26,10 @@ class EDocumentManager {
  protected:
   //! Told after a document left the lists.
   virtual void OnDocumentRemoved(EDocument*) {}
+  //! Told true when the first document (not an auxiliary one) joins the empty lists, false
+  //! when the last active document goes without a successor; the program enables or greys
+  //! its menus by it.
+  virtual void SetDocumentsExist(bool) {}
 
  private:
   std::vector<EDocument*> created_;
