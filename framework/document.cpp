@@ -6,6 +6,7 @@
 
 #include "framework/application.h"
 #include "framework/cursor_hook.h"
+#include "framework/menus/drag_tracking.h"
 #include "framework/menus/menu_bar.h"
 #include "framework/menus/status_text.h"
 #include "framework/menus/tool_bar.h"
@@ -50,6 +51,7 @@ EDocument::~EDocument() {
     if (std::find(list.begin(), list.end(), this) != list.end()) app->RemoveDocument(this);
   }
   RemoveButtonsOf(this);
+  menus::ForgetDropTarget(this);
 }
 
 void EDocument::Notify(int code, long) {
