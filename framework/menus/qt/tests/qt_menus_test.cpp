@@ -128,3 +128,63 @@ TEST_F(QtMenus, SubMenuItemsTogether) {
 
 }  // namespace
 }  // namespace quob::framework::menus::qt
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+
+#include "framework/menus/drag_tracking.h"
+#include "framework/menus/qt/qt_drag_hooks.h"
+
+namespace quob::framework::menus::qt {
+namespace {
+
+// A window that takes drags of kind 7 anywhere.
+struct Accepting : EDocument {
+  bool AcceptsDragKind(int, int kind, const void*) override { return kind == 7; }
+};
+
+TEST(QtDrag, CursorsAndTheDocumentUnderTheMouse) {
+  InstallDragHooks();
+  Accepting document;
+  const struct {
+    EDocument* under;  // the document the tracking finds under the mouse
+    bool ends;         // the drag ends instead
+    bool overridden;
+    Qt::CursorShape shape;
+  } cases[] = {{nullptr, false, true, Qt::ForbiddenCursor},
+               {&document, false, true, Qt::DragCopyCursor},
+               {nullptr, false, true, Qt::ForbiddenCursor},
+               {nullptr, true, false, Qt::ArrowCursor},
+               {nullptr, true, false, Qt::ArrowCursor}};
+  for (const auto& c : cases) {
+    SetDocumentUnderCursorHook([&](display::ZonePoint&) { return c.under; });
+    if (c.ends)
+      EndDragCursor();
+    else
+      DragOverDocuments(1, 7, nullptr);
+    ASSERT_EQ(QGuiApplication::overrideCursor() != nullptr, c.overridden);
+    if (c.overridden) {
+      EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), c.shape);
+    }
+  }
+  QMdiArea area;
+  area.resize(400, 300);
+  auto* sub = new QMdiSubWindow;
+  sub->setWidget(new QWidget);
+  sub->setProperty("quob_document", QVariant::fromValue(static_cast<void*>(&document)));
+  area.addSubWindow(sub);
+  sub->setGeometry(0, 0, 200, 150);
+  area.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+  display::ZonePoint client;
+  const QPoint inside = sub->widget()->mapToGlobal(QPoint(12, 7));
+  EXPECT_EQ(DocumentAt(inside, client), &document);
+  EXPECT_EQ(client, (display::ZonePoint{12, 7}));
+  EXPECT_EQ(DocumentAt(area.mapToGlobal(QPoint(350, 250)), client), nullptr);  // the empty area
+  SetDragCursorHook({});
+  SetDocumentUnderCursorHook({});
+}
+
+}  // namespace
+}  // namespace quob::framework::menus::qt
