@@ -35,6 +35,35 @@ void EDocumentManager::ActivateDocument(EDocument* document) {
   activation_.insert(activation_.begin(), document);
 }
 
+void EDocumentManager::NotifyAll(int code, long argument) {
+  // A copy, so that a document that removes itself does not disturb the walk; documents
+  // removed by an earlier one are skipped.
+  const std::vector<EDocument*> all = created_;
+  for (EDocument* d : all)
+    if (std::find(created_.begin(), created_.end(), d) != created_.end()) d->Notify(code, argument);
+  Refresh();
+}
+
+namespace {
+bool IsTextKind(int kind) { return kind == 2 || kind == 3 || kind == 4 || kind == 5 || kind == 8; }
+constexpr int kUnlistedKind = 6;
+}  // namespace
+
+EDocument* EDocumentManager::FindByKindAndKey(int kind, long key) const {
+  for (EDocument* d : created_) {
+    const int k = d->DocumentKind();
+    if ((k == kind || (IsTextKind(k) && IsTextKind(kind))) && d->DocumentKey() == key) return d;
+  }
+  return nullptr;
+}
+
+std::unique_ptr<menus::WindowList> EDocumentManager::BuildWindowList() const {
+  auto list = std::make_unique<menus::WindowList>();
+  for (EDocument* d : created_)
+    if (d->DocumentKind() != kUnlistedKind) list->Add(d->DisplayTitle(), d);
+  return list;
+}
+
 bool EDocumentManager::CloseWithChildren(EDocument* document, bool honour_keep_open) {
   for (bool again = true; again;) {
     again = false;
