@@ -175,6 +175,24 @@ void QtWindowSystem::SetCaption(EDocument* document, const std::string& caption)
   if (QMdiSubWindow* w = WindowOf(document)) w->setWindowTitle(ToQString(caption));
 }
 
+display::ZoneRect QtWindowSystem::MdiClientRect() const {
+  if (!area_) return {};
+  const QRect r = area_->viewport()->rect();
+  return {r.top(), r.left(), r.top() + r.height(), r.left() + r.width()};
+}
+
+void QtWindowSystem::PlaceDocumentWindow(EDocument* document, const display::ZoneRect& rect) {
+  QMdiSubWindow* w = WindowOf(document);
+  if (!w) return;
+  if (w->isMinimized() || w->isMaximized()) w->showNormal();
+  w->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
+  if (!w->isVisible()) {
+    // Shown without taking the activation from the active window.
+    w->setAttribute(Qt::WA_ShowWithoutActivating);
+    w->show();
+  }
+}
+
 void QtWindowSystem::Alert(const char* text) {
   if (alert_sink_) {
     alert_sink_(text);

@@ -33,6 +33,8 @@ class QtWindowSystem : public WindowSystem {
   bool MakeDocumentWindow(EDocument* document, bool first_of_run) override;
   void RemoveDocumentWindow(EDocument* document) override;
   void SetCaption(EDocument* document, const std::string& caption) override;
+  display::ZoneRect MdiClientRect() const override;
+  void PlaceDocumentWindow(EDocument* document, const display::ZoneRect& rect) override;
   void Alert(const char* text) override;
 
   //! The frame whose MDI area holds the document windows.

@@ -16,6 +16,7 @@
 #include "framework/document.h"
 #include "framework/qt/qt_window_system.h"
 #include "framework/windows/window_base.h"
+#include "framework/windows/window_grid.h"
 
 namespace quob::framework::qt {
 namespace {
@@ -56,6 +57,19 @@ TEST_F(QtWindowBase, FirstWindowFillsTheAreaAndTheCaptionHasTheTag) {
   EXPECT_EQ(windows_.WindowOf(&a_), nullptr);
   windows::EWindow again(windows_, &c_);  // every window closed: the next is the first again
   EXPECT_EQ(windows_.WindowOf(&c_)->pos(), QPoint(0, 0));
+}
+
+TEST_F(QtWindowBase, PlacedInAGridCellWithoutActivation) {
+  windows::EWindow one(windows_, &a_);
+  windows::EWindow two(windows_, &b_);
+  area_.setActiveSubWindow(windows_.WindowOf(&a_));
+  windows::PlaceWindowInGrid(windows_, &b_, 1, 1, 2, 2);
+  const QSize size = area_.viewport()->size();
+  const QRect cell = windows_.WindowOf(&b_)->geometry();
+  EXPECT_EQ(cell.left(), size.width() / 2 + 1);
+  EXPECT_EQ(cell.top(), size.height() / 2 + 1);
+  EXPECT_EQ(cell.right() + 1, size.width() - 1);  // Qt's right lies on the last pixel
+  EXPECT_EQ(area_.activeSubWindow(), windows_.WindowOf(&a_));
 }
 
 TEST_F(QtWindowBase, WithoutAnAreaTheWindowIsRefused) {
