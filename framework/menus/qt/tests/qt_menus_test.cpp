@@ -1,18 +1,27 @@
 // The menu and tool bar views offscreen: the Edit menu's Undo item after one step and with
-// none, the tool bar's actions of the active document only, a popup's items together.
+// none, the tool bar's actions of the active document only, a popup's items together, the
+// drag cursors and the document under the mouse, and the hooks living with the frame.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 #include <QToolBar>
 #include <map>
 #include <memory>
 #include <vector>
 
 #include "framework/application.h"
+#include "framework/menus/drag_tracking.h"
+#include "framework/menus/qt/frame_menus.h"
+#include "framework/menus/qt/qt_drag_hooks.h"
 #include "framework/menus/qt/qt_menu_bar.h"
 #include "framework/menus/qt/qt_tool_bar_view.h"
+#include "framework/menus/status_text.h"
 #include "framework/undo/undo_document.h"
 
 namespace quob::framework::menus::qt {
@@ -129,13 +138,6 @@ TEST_F(QtMenus, SubMenuItemsTogether) {
 }  // namespace
 }  // namespace quob::framework::menus::qt
 
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QTest>
-
-#include "framework/menus/drag_tracking.h"
-#include "framework/menus/qt/qt_drag_hooks.h"
-
 namespace quob::framework::menus::qt {
 namespace {
 
@@ -184,6 +186,34 @@ TEST(QtDrag, CursorsAndTheDocumentUnderTheMouse) {
   EXPECT_EQ(DocumentAt(area.mapToGlobal(QPoint(350, 250)), client), nullptr);  // the empty area
   SetDragCursorHook({});
   SetDocumentUnderCursorHook({});
+}
+
+}  // namespace
+}  // namespace quob::framework::menus::qt
+
+namespace quob::framework::menus::qt {
+namespace {
+
+TEST(FrameMenusInstall, HooksLiveAsLongAsTheFrame) {
+  std::string status;
+  {
+    QMainWindow frame;
+    auto* tools = new QToolBar;
+    frame.addToolBar(tools);
+    QAction* undo = frame.menuBar()->addMenu("&Edit")->addAction("&Undo\tCtrl+Z");
+    InstallFrameMenus(&frame, {frame.menuBar(), tools, [&](int c) { return c == 10021 ? undo : nullptr; }, "", {}, {},
+                               [&](const std::string& text) { status = text; }});
+    ASSERT_NE(CurrentMenuBar(), nullptr);
+    ASSERT_NE(CurrentToolBar(), nullptr);
+    CurrentMenuBar()->SetItemText(10021, "Undo Typing\bCtrl+Z");
+    EXPECT_EQ(undo->text(), "Undo Typing\tCtrl+Z");
+    ShowStatusText("Ready");
+    EXPECT_EQ(status, "Ready");
+  }
+  EXPECT_EQ(CurrentMenuBar(), nullptr);
+  EXPECT_EQ(CurrentToolBar(), nullptr);
+  ShowStatusText("gone");
+  EXPECT_EQ(status, "Ready");
 }
 
 }  // namespace
