@@ -78,16 +78,22 @@ void EDocument::OnActivate() {
       AfterToolBar();
     }
   }
-  if (EApplication* app = EApplication::Current()) {
-    EDocument* previous = app->Active();
-    if (previous && previous != this) previous->OnDeactivate(this);
-    app->ActivateDocument(this);
+  EApplication* app = EApplication::Current();
+  // A document that is not current yet becomes so through the manager, which deactivates
+  // the previous one and runs this activation again, now as the current document.
+  if (app && app->Active() != this) {
+    const auto& list = app->Documents();
+    if (std::find(list.begin(), list.end(), this) != list.end()) {
+      app->ActivateDocument(this);
+      return;
+    }
   }
   if (menus::EToolBar* bar = menus::CurrentToolBar()) bar->SetDocumentButtons(toolbar_.get());
   OnActivated();
   toolbar_state = 1;
   menus::ShowStatusText(status_text_);
   menus_dirty = true;
+  if (app) app->NotifyAll(kRefreshToolBar, 0);  // the active document sets its buttons
 }
 
 void EDocument::OnDeactivate(EDocument* next) {

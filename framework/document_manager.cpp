@@ -14,7 +14,9 @@ void Erase(std::vector<EDocument*>& list, EDocument* document) {
 void EDocumentManager::AddDocument(EDocument* document) {
   if (created_.empty() && !document->IsAuxiliary()) SetDocumentsExist(true);
   created_.push_back(document);
-  activation_.push_back(document);
+  // A document joins the activation order at its end once some document was activated;
+  // before that it enters at its own first activation.
+  if (!activation_.empty()) activation_.push_back(document);
   menus_need_rebuilding = true;
 }
 
@@ -22,7 +24,9 @@ void EDocumentManager::RemoveDocument(EDocument* document) {
   const bool was_active = Active() == document;
   Erase(created_, document);
   Erase(activation_, document);
-  if (was_active && activation_.empty()) SetDocumentsExist(false);
+  // The successor in activation order takes over; when the last document goes, none exist.
+  if (was_active && !activation_.empty()) activation_.front()->OnActivate();
+  if (created_.empty()) SetDocumentsExist(false);
   for (EDocument* d : created_)
     if (d->owner == document) d->owner = nullptr;
   menus_need_rebuilding = true;
@@ -31,8 +35,11 @@ void EDocumentManager::RemoveDocument(EDocument* document) {
 
 void EDocumentManager::ActivateDocument(EDocument* document) {
   if (Active() == document) return;
+  EDocument* previous = Active();
+  if (previous) previous->OnDeactivate(document);
   Erase(activation_, document);
   activation_.insert(activation_.begin(), document);
+  document->OnActivate();
 }
 
 void EDocumentManager::NotifyAll(int code, long argument) {

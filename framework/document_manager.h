@@ -14,9 +14,12 @@ class EDocumentManager {
  public:
   virtual ~EDocumentManager() = default;
 
-  void AddDocument(EDocument* document);     //!< at the end of creation order, not active
+  //! At the end of creation order, not active (at the end of activation order once a
+  //! document was activated).
+  void AddDocument(EDocument* document);
   void RemoveDocument(EDocument* document);  //!< the next in activation order becomes active
-  //! Makes the document the head of the activation list.
+  //! Deactivates the active document and makes this one the head of the activation list,
+  //! running its activation; nothing when it is active already.
   void ActivateDocument(EDocument* document);
   EDocument* Active() const { return activation_.empty() ? nullptr : activation_.front(); }
   const std::vector<EDocument*>& Documents() const { return created_; }  //!< creation order
@@ -40,8 +43,7 @@ class EDocumentManager {
   //! Told after a document left the lists.
   virtual void OnDocumentRemoved(EDocument*) {}
   //! Told true when the first document (not an auxiliary one) joins the empty lists, false
-  //! when the last active document goes without a successor; the program enables or greys
-  //! its menus by it.
+  //! when the last document goes; the program enables or greys its menus by it.
   virtual void SetDocumentsExist(bool) {}
 
  private:

@@ -21,9 +21,11 @@ TEST(DocumentsExist, FirstAndLastDocumentsAreAnnounced) {
   manager.AddDocument(&only);
   manager.AddDocument(&second);  // not the first: nothing told
   manager.ActivateDocument(&only);
-  manager.RemoveDocument(&only);  // the successor takes over: nothing told
+  manager.ActivateDocument(&second);
+  manager.RemoveDocument(&second);  // the successor takes over: nothing told
+  EXPECT_EQ(manager.Active(), &only);
   EXPECT_EQ(manager.told, std::vector<bool>{true});
-  manager.RemoveDocument(&second);  // the only document goes
+  manager.RemoveDocument(&only);  // the only document goes
   EXPECT_EQ(manager.told, (std::vector<bool>{true, false}));
   manager.AddDocument(&auxiliary);  // an auxiliary first document does not announce
   EXPECT_EQ(manager.told, (std::vector<bool>{true, false}));

@@ -10,6 +10,7 @@
 #include "framework/application.h"
 #include "framework/document.h"
 #include "framework/menus/menu_bar.h"
+#include "framework/menus/status_text.h"
 #include "framework/menus/tool_bar.h"
 #include "framework/undo/undo_document.h"
 
@@ -82,9 +83,19 @@ TEST_F(DocumentToolBar, ShowsTheActiveDocumentsButtonsOnly) {
   const int clears = view_.clears;
   bar_.SetDocumentButtons(b.ToolBarRecord());  // the same description: nothing rebuilt
   EXPECT_EQ(view_.clears, clears);
-  b.Notify(1027, 0);  // the refresh sends every state once, then nothing is left to do
-  ASSERT_EQ(view_.states.size(), 1u);
+  // The activation's refresh sent the new set's states once; nothing is left to do then.
+  ASSERT_FALSE(view_.states.empty());
+  EXPECT_EQ(view_.states.back().command, 10021);
   EXPECT_EQ(b.toolbar_state, 0);
+  view_.states.clear();
+  b.Notify(1027, 0);
+  EXPECT_TRUE(view_.states.empty());
+  b.toolbar_state = 2;  // only the buttons not yet set
+  b.Notify(1027, 0);
+  EXPECT_TRUE(view_.states.empty());
+  b.toolbar_state = 1;  // every button
+  b.Notify(1027, 0);
+  EXPECT_EQ(view_.states.size(), 1u);
   a.Notify(1027, 0);  // not the active document: its buttons are not shown
   EXPECT_EQ(view_.buttons, (std::vector<int>{10021}));
   app_.RemoveDocument(&b);
@@ -135,6 +146,26 @@ TEST_F(DocumentToolBar, DocumentWithoutTableShowsNoButtons) {
   plain.OnActivate();
   EXPECT_TRUE(view_.buttons.empty());
   EXPECT_FALSE(bar_.SetButtonEnabled(10006, false));
+}
+
+TEST_F(DocumentToolBar, StatusTextOfTheActiveDocument) {
+  std::vector<std::string> shown;
+  SetStatusTextHook([&](const std::string& text) { shown.push_back(text); });
+  EDocument a, b;
+  app_.AddDocument(&a);
+  app_.AddDocument(&b);
+  a.SetStatusText("Line 1");  // not active: kept, not shown
+  b.SetStatusText("Line 9");
+  EXPECT_TRUE(shown.empty());
+  a.OnActivate();
+  b.OnActivate();  // a's text goes, b's comes
+  const std::vector<EDocument*> order = app_.Documents();
+  b.OnActivate();  // already current: the lists stay, the text is shown again
+  EXPECT_EQ(app_.Documents(), order);
+  EXPECT_EQ(app_.Active(), &b);
+  b.SetStatusText("Line 10");
+  EXPECT_EQ(shown, (std::vector<std::string>{"Line 1", "", "Line 9", "Line 9", "Line 10"}));
+  SetStatusTextHook({});
 }
 
 // The menu bar as a record of item texts and states.
