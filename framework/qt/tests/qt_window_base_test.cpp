@@ -1,7 +1,8 @@
 // The window base over Qt offscreen: child windows are sub-windows of the MDI area made on
 // the user-interface thread, the first of a run fills the area from (0, 0), the caption
 // carries the tag, and another thread's 200 windows opened and closed while the loop
-// dispatches events (the run the ThreadSanitizer build checks).
+// dispatches events. The ThreadSanitizer run: cmake -S . -B build-tsan -DQUOB_TSAN=ON, build
+// quob_framework_qt_tests there and run it with --gtest_filter='QtWindowBase.*'.
 #include <gtest/gtest.h>
 
 #include <QApplication>
