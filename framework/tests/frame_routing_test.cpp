@@ -18,7 +18,10 @@ namespace {
 // A document that logs what reaches it.
 struct LogDocument : EDocument {
   explicit LogDocument(std::string n, std::vector<std::string>* l) : name(std::move(n)), log(l) {}
-  void DoAction(int code) override { log->push_back(name + ".DoAction " + std::to_string(code)); }
+  bool DoAction(int code) override {
+    log->push_back(name + ".DoAction " + std::to_string(code));
+    return true;
+  }
   void Undo() override { log->push_back(name + ".Undo"); }
   void Paste() override { log->push_back(name + ".Paste"); }
   bool Save() override { throw 4820; }  // a command that raises an error

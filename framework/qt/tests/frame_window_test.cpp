@@ -49,7 +49,10 @@ const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new QtEnvi
 
 struct LogDocument : EDocument {
   LogDocument(std::string n, std::vector<std::string>* l) : name(std::move(n)), log(l) {}
-  void DoAction(int code) override { log->push_back(name + ".DoAction " + std::to_string(code)); }
+  bool DoAction(int code) override {
+    log->push_back(name + ".DoAction " + std::to_string(code));
+    return true;
+  }
   void Undo() override { log->push_back(name + ".Undo"); }
   void Redo() override { log->push_back(name + ".Redo"); }
   void Copy() override { runtime::ReportError(1857, "copy"); }  // an error with its text
