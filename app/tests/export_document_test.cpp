@@ -30,7 +30,7 @@ namespace {
 class ListDocument : public EExportDocument {
  public:
   ListDocument(int rows, int columns, int width = 10) : rows_(rows), columns_(columns), width_(width), selected_(rows, false) {
-    title = "List";
+    SetTitle("List");
   }
   std::int64_t RowCount(bool selection) override { return selection ? Selected() : rows_; }
   std::int64_t ColumnCount(bool) override { return columns_; }

@@ -41,7 +41,7 @@ void SetSelectionQuestion(SelectionQuestion question);
 class EExportDocument : public virtual EDocument {
  public:
   // The export interface; a window describes its table through these.
-  virtual std::string ExportTitle() { return title; }
+  virtual std::string ExportTitle() { return Title(); }
   virtual std::string Subtitle() { return {}; }
   //! The text of one printed cell; false at the end of the row.
   virtual bool PrintCell(std::int64_t, std::int64_t, std::string&, ExportCellFormat&) { return false; }
