@@ -5,6 +5,10 @@
 
 #include "app/batch_run.h"
 #include "app/installed_services.h"
+#include "app/preferences/preferences_model.h"
+#include "app/preferences/search_list.h"
+#include "datafiles/dedit/dedit.h"
+#include "runtime/text/formatter.h"
 #include "interpreter/reader/command_line_definitions.h"
 #include "numerics/random_generator.h"
 #include "platform/arithmetic_trap.h"
@@ -50,6 +54,7 @@ QUOBAppl::~QUOBAppl() {
 QUOBAppl* QUOBAppl::Current() { return g_application; }
 
 void QUOBAppl::StartUp(const std::string& settings_path) {
+  settings_path_ = settings_path;
   numerics::SeedRandom(0);
   // Without the message file every error still reports its number: say so once.
   if (!runtime::OpenMessageFile())
@@ -74,6 +79,22 @@ int QUOBAppl::Run(const CommandLine& line) {
   const int status = RunProgramFiles(line.files);
   busy_ = false;
   return status;
+}
+
+void QUOBAppl::LoadLists(const runtime::SettingsFile& file) { app::LoadSearchList(file); }
+
+void QUOBAppl::SavePreferenceLists(runtime::SettingsFile& file) { SaveSearchList(file); }
+
+void QUOBAppl::Shutdown() {
+  datafiles::CloseDeditAtShutdown();
+  shutdown_saved_ = SaveAll(settings_path_, *this);
+  if (!shutdown_saved_) {
+    char format[256];
+    char text[1024];
+    runtime::FormatString(text, sizeof text, runtime::GetMessageText(kSettingsNotWritten, format, sizeof format),
+                          settings_path_.c_str());
+    Alert(text);
+  }
 }
 
 }  // namespace quob::app

@@ -28,8 +28,21 @@ class QUOBAppl : public framework::EApplication {
 
   bool Busy() const { return busy_; }  //!< a program file is running
 
+  //! The end of the desktop: the DEDIT question, then the recent lists and the state table
+  //! into the settings file; a file that cannot be written is reported with its path and
+  //! the previous file stays whole. The preferences table is written only on request.
+  void Shutdown() override;
+  bool ShutdownSaved() const { return shutdown_saved_; }  //!< the last Shutdown wrote the file
+  const std::string& SettingsPath() const { return settings_path_; }
+  void SetSettingsPath(std::string path) { settings_path_ = std::move(path); }
+
+  void LoadLists(const runtime::SettingsFile& file) override;            //!< the search folders
+  void SavePreferenceLists(runtime::SettingsFile& file) override;  //!< the search folders
+
  private:
   bool busy_ = false;
+  bool shutdown_saved_ = false;
+  std::string settings_path_;
 };
 
 //! Installs the handler of SIGFPE: a floating-point or integer arithmetic trap is an

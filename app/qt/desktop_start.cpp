@@ -52,7 +52,7 @@ int RunDesktop(QUOBAppl& application, int argc, char** argv, const std::string& 
                      });
     frame.showMaximized();
     status = qt->exec() == 0 ? 0 : 1;
-    application.SaveAll(settings_path, application);
+    application.Shutdown();
   }
   application.StopStartedThreads(kThreadStopWait);
   application.SetColourSource(nullptr);
