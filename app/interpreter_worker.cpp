@@ -1,0 +1,90 @@
+#include "app/interpreter_worker.h"
+
+#include "interpreter/reader/interpreter_state.h"
+#include "runtime/units/window_device.h"
+
+namespace quob::app {
+
+namespace {
+
+// The worker whose thread is starting; a work function of the thread manager has no argument.
+std::atomic<InterpreterWorker*> g_starting{nullptr};
+
+}  // namespace
+
+InterpreterWorker::InterpreterWorker(ProgramRunner runner, Loop loop) : runner_(runner), loop_(loop) {}
+
+InterpreterWorker::~InterpreterWorker() { Stop(); }
+
+bool InterpreterWorker::Start(bool interactive) {
+  Stop();
+  interactive_ = interactive;
+  stopping_ = false;
+  interp::GetInterpreterState().quit = false;
+  runtime::GetRunState().uses_worker_thread = true;
+  runtime::EThread* thread = runtime::EThreadManager::StartThread(&InterpreterThreadMain);
+  if (thread == nullptr) return false;
+  thread->cancel_flag = 0;  // a context can be reused: the last stop request is not this thread's
+  // The context is recorded before the thread runs, so a stop request can always reach it.
+  thread_ = thread;
+  g_starting = this;
+  thread->Resume();
+  return true;
+}
+
+void InterpreterWorker::InterpreterThreadMain() {
+  InterpreterWorker* worker = g_starting.exchange(nullptr);
+  if (worker == nullptr) return;
+  if (worker->interactive_)
+    worker->loop_();
+  else
+    worker->RunFiles();
+}
+
+void InterpreterWorker::RunFiles() {
+  for (;;) {
+    std::string path;
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [this] { return stopping_.load() || !files_.empty(); });
+      if (stopping_) return;
+      path = std::move(files_.front());
+      files_.pop_front();
+      busy_ = true;
+    }
+    runner_(path);
+    busy_ = false;
+    ++finished_;
+  }
+}
+
+bool InterpreterWorker::Submit(const std::string& path) {
+  if (thread_.load() == nullptr || interactive_) return false;
+  {
+    std::lock_guard lock(mutex_);
+    files_.push_back(path);
+  }
+  wake_.notify_one();
+  return true;
+}
+
+void InterpreterWorker::Stop() {
+  runtime::EThread* thread = thread_.exchange(nullptr);
+  if (thread == nullptr) return;
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+    files_.clear();
+  }
+  interp::GetInterpreterState().quit = true;
+  // A paused program is released so that it can see the stop at its next step.
+  interp::GetInterpreterState().pause_count = 0;
+  thread->RequestCancel();
+  wake_.notify_all();
+  thread->Join();
+  thread->cancel_flag = 0;
+  interp::GetInterpreterState().quit = false;
+  busy_ = false;
+}
+
+}  // namespace quob::app
