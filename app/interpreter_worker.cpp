@@ -1,5 +1,8 @@
 #include "app/interpreter_worker.h"
 
+#include <chrono>
+#include <thread>
+
 #include "interpreter/reader/interpreter_state.h"
 #include "runtime/units/window_device.h"
 
@@ -77,12 +80,21 @@ void InterpreterWorker::Stop() {
     files_.clear();
   }
   interp::GetInterpreterState().quit = true;
-  // A paused program is released so that it can see the stop at its next step.
-  interp::GetInterpreterState().pause_count = 0;
-  thread->RequestCancel();
   wake_.notify_all();
+  // Until the thread has ended: a read of the program windows that waits for lines returns
+  // at once, a paused program is released, and the stop flag turns into error 1 at the
+  // next yield. The requests are repeated: a thread that has not reached its loop yet
+  // clears the quit flag when it gets there.
+  while (!thread->Finished()) {
+    interp::GetInterpreterState().quit = true;
+    runtime::GetRunState().stop_read = true;
+    interp::GetInterpreterState().pause_count = 0;
+    thread->RequestCancel();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   thread->Join();
   thread->cancel_flag = 0;
+  runtime::GetRunState().stop_read = false;
   interp::GetInterpreterState().quit = false;
   busy_ = false;
 }

@@ -5,11 +5,13 @@
 
 #include "app/batch_run.h"
 #include "app/installed_services.h"
+#include "app/interactive_loop.h"
 #include "app/preferences/preferences_model.h"
 #include "app/preferences/search_list.h"
 #include "datafiles/dedit/dedit.h"
 #include "runtime/text/formatter.h"
 #include "interpreter/reader/command_line_definitions.h"
+#include "interpreter/reader/run_loop.h"
 #include "numerics/random_generator.h"
 #include "platform/arithmetic_trap.h"
 #include "runtime/errors/error_report.h"
@@ -44,9 +46,13 @@ void InstallFloatingPointSignalHandler() {
   platform::InstallArithmeticTrapHandler("## Program Bug: arithmetic trap (SIGFPE)\n", 2);
 }
 
-QUOBAppl::QUOBAppl(const char* program_path) : EApplication(program_path) { g_application = this; }
+QUOBAppl::QUOBAppl(const char* program_path)
+    : EApplication(program_path), worker_(&RunProgramFile, &InteractiveInterpreterLoop) {
+  g_application = this;
+}
 
 QUOBAppl::~QUOBAppl() {
+  KillWorkerThread();
   if (g_application == this) g_application = nullptr;
   runtime::ReleaseAllUnits();
 }
