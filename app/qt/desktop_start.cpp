@@ -1,5 +1,5 @@
 // The desktop: Qt started only here (never by a batch run), the frame maximised, the
-// settings and recent lists loaded before and saved after the loop.
+// settings and recent lists loaded before the mode loop and saved after it.
 #include "app/qt/desktop_start.h"
 
 #include <QAbstractEventDispatcher>
@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <span>
 
+#include "app/qt/frame_drops.h"
 #include "framework/display_check.h"
 #include "framework/qt/frame_window.h"
 #include "framework/qt/palette_colour_source.h"
@@ -50,8 +51,12 @@ int RunDesktop(QUOBAppl& application, int argc, char** argv, const std::string& 
                      [&application] {
                        if (application.MayQuit()) QCoreApplication::quit();
                      });
+    FrameDrops drops(application, &frame);
     frame.showMaximized();
-    status = qt->exec() == 0 ? 0 : 1;
+    // Each pass of the mode loop runs the event loop with a fresh interpreter thread;
+    // "&Batch Mode" ends a pass (MayQuit) and the next starts in the other mode.
+    application.interactive_mode = true;
+    application.RunModeLoop([&] { status = qt->exec() == 0 ? 0 : 1; });
     application.Shutdown();
   }
   application.StopStartedThreads(kThreadStopWait);
