@@ -8,6 +8,7 @@
 
 #include "app/command_line.h"
 #include "app/interpreter_worker.h"
+#include "app/menus/menu_model.h"
 #include "framework/application.h"
 
 namespace quob::app {
@@ -73,6 +74,12 @@ class QUOBAppl : public framework::EApplication {
   bool OpenRecent(const std::string& path, int kind) override;  //!< shown, and to the top of the list
   //! Files dropped on the frame: opened shown (a kind without a row counts as a program).
   void DropFiles(const std::vector<std::string>& paths);
+  //! The menu refresh: the application's enabling rules into the menu model (shown by
+  //! show_menu_state), then the active window's own commands.
+  void UpdateMenus() override;
+  const MenuModel& Menus() const { return menus_; }
+  std::function<void(const MenuModel&)> show_menu_state;
+
   //! The windows' side of OpenFileShown (a text, project, report, data or graph window);
   //! none headless.
   std::function<bool(const std::string& path, int kind, bool show)> open_window;
@@ -82,6 +89,7 @@ class QUOBAppl : public framework::EApplication {
   bool shutdown_saved_ = false;
   std::string settings_path_;
   InterpreterWorker worker_;
+  MenuModel menus_;
 
   void RunOnInterpreterThread(const std::string& path);
 };

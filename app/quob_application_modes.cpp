@@ -9,6 +9,7 @@
 #include "app/menus/program_menu_command.h"
 #include "app/quob_application.h"
 #include "interpreter/session/statement.h"
+#include "runtime/units/window_device.h"
 
 namespace quob::app {
 
@@ -77,6 +78,17 @@ bool QUOBAppl::DoCommand(int command) {
     return true;
   }
   return EApplication::DoCommand(command);
+}
+
+void QUOBAppl::UpdateMenus() {
+  const runtime::QUOBApplRunState& run = runtime::GetRunState();
+  menus_.SetWindowMenus(Documents().empty() ? 0 : 1);
+  MenuInputs inputs;
+  inputs.run_pending = run.run_pending.load() || run.line_in_progress;
+  menus_.UpdateMenus(inputs);
+  menus_.Check(kBatchModeCommand, !interactive_mode.load());
+  if (show_menu_state) show_menu_state(menus_);
+  EApplication::UpdateMenus();
 }
 
 bool QUOBAppl::OpenFileShown(const std::string& path, int kind, bool show) {

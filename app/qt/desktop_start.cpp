@@ -3,12 +3,14 @@
 #include "app/qt/desktop_start.h"
 
 #include <QAbstractEventDispatcher>
+#include <QAction>
 #include <QGuiApplication>
 #include <QSessionManager>
 #include <chrono>
 #include <cstdio>
 #include <span>
 
+#include "app/menus/application_menu.h"
 #include "app/qt/frame_drops.h"
 #include "framework/display_check.h"
 #include "framework/qt/frame_window.h"
@@ -52,11 +54,22 @@ int RunDesktop(QUOBAppl& application, int argc, char** argv, const std::string& 
                        if (application.MayQuit()) QCoreApplication::quit();
                      });
     FrameDrops drops(application, &frame);
+    application.show_menu_state = [&frame](const MenuModel& menus) {
+      for (const MenuEntry& entry : ApplicationMenu()) {
+        if (entry.kind != kItem) continue;
+        if (QAction* action = frame.ActionOf(entry.command)) {
+          action->setEnabled(menus.Enabled(entry.command));
+          action->setCheckable(menus.Checked(entry.command) || action->isCheckable());
+          action->setChecked(menus.Checked(entry.command));
+        }
+      }
+    };
     frame.showMaximized();
     // Each pass of the mode loop runs the event loop with a fresh interpreter thread;
     // "&Batch Mode" ends a pass (MayQuit) and the next starts in the other mode.
     application.interactive_mode = true;
     application.RunModeLoop([&] { status = qt->exec() == 0 ? 0 : 1; });
+    application.show_menu_state = nullptr;
     application.Shutdown();
   }
   application.StopStartedThreads(kThreadStopWait);

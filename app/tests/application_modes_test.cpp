@@ -122,6 +122,19 @@ TEST_F(ApplicationModes, ADroppedProgramThatPausesIsAnsweredFromTheMenu) {
   GetProgramMenuKeys().Clear(1);
 }
 
+TEST_F(ApplicationModes, TheMenuRefreshFollowsTheWindowsAndTheMode) {
+  std::vector<bool> copy_enabled;
+  application.show_menu_state = [&](const MenuModel& menus) { copy_enabled.push_back(menus.RuleEnabled(10024)); };
+  application.UpdateMenus();
+  EXPECT_FALSE(application.Menus().RuleEnabled(10024));  // no document window: "&Copy" grey
+  EXPECT_TRUE(application.Menus().Enabled(10002));       // "&Open..." stays
+  EXPECT_FALSE(application.Menus().Checked(10110));
+  application.interactive_mode = false;
+  application.UpdateMenus();
+  EXPECT_TRUE(application.Menus().Checked(10110));       // "&Batch Mode" carries its check
+  EXPECT_EQ(copy_enabled, (std::vector<bool>{false, false}));
+}
+
 // The lines a program window submits, as the window device reads them.
 std::string g_typed_line;
 std::int64_t TypedLine(void*, std::int64_t, char* buffer, int n) {
