@@ -31,6 +31,16 @@ QUOBAppl* g_application = nullptr;
 
 const char* PathSetting() { return runtime::Settings().path; }
 
+// A file run on the interpreter thread is a run like one from a window: the frame refuses
+// to close while it lasts.
+int RunFileOnInterpreterThread(const std::string& path) {
+  QUOBAppl* application = QUOBAppl::Current();
+  if (application != nullptr) application->running = true;
+  const int status = RunProgramFile(path);
+  if (application != nullptr) application->running = false;
+  return status;
+}
+
 void LoadSearchList(const std::string& settings_path) {
   std::vector<std::string> folders;
   runtime::LoadListSetting(runtime::SearchSettingTable()[0], folders, settings_path);
@@ -47,7 +57,7 @@ void InstallFloatingPointSignalHandler() {
 }
 
 QUOBAppl::QUOBAppl(const char* program_path)
-    : EApplication(program_path), worker_(&RunProgramFile, &InteractiveInterpreterLoop) {
+    : EApplication(program_path), worker_(&RunFileOnInterpreterThread, &InteractiveInterpreterLoop) {
   g_application = this;
 }
 

@@ -122,6 +122,20 @@ TEST_F(ApplicationModes, ADroppedProgramThatPausesIsAnsweredFromTheMenu) {
   GetProgramMenuKeys().Clear(1);
 }
 
+TEST_F(ApplicationModes, ExitIsRefusedWhileADroppedProgramRunsUntilItIsStopped) {
+  folder.Write("long.qpf", "do i=1,2000000000\n  compute x = i\nend do\n");
+  application.interactive_mode = false;
+  application.StartWorkerThread();
+  application.DropFiles({folder.File("long.qpf")});
+  ASSERT_TRUE(WaitFor([this] { return application.running.load(); }));
+  EXPECT_FALSE(application.QueryClose());  // E&xit and the frame's close are ignored
+  EXPECT_FALSE(application.QuitRequested());
+  application.InterpreterThread()->RequestCancel();  // Stop
+  ASSERT_TRUE(WaitFor([this] { return application.Worker().Finished() == 1; }));
+  EXPECT_FALSE(application.running.load());
+  EXPECT_TRUE(application.QueryClose());
+}
+
 TEST_F(ApplicationModes, TheMenuRefreshFollowsTheWindowsAndTheMode) {
   std::vector<bool> copy_enabled;
   application.show_menu_state = [&](const MenuModel& menus) { copy_enabled.push_back(menus.RuleEnabled(10024)); };
