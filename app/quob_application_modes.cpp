@@ -84,7 +84,7 @@ void QUOBAppl::UpdateMenus() {
   const runtime::QUOBApplRunState& run = runtime::GetRunState();
   menus_.SetWindowMenus(Documents().empty() ? 0 : 1);
   MenuInputs inputs;
-  inputs.run_pending = run.run_pending.load() || run.line_in_progress;
+  inputs.run_pending = run.run_pending.load();  // the one pending flag both threads may touch
   menus_.UpdateMenus(inputs);
   menus_.Check(kBatchModeCommand, !interactive_mode.load());
   if (show_menu_state) show_menu_state(menus_);
