@@ -1,7 +1,8 @@
 // The desktop: Qt started only here (never by a batch run), the frame maximised, the
-// settings and recent lists loaded before and saved after the loop.
+// settings and recent lists loaded before the mode loop and saved after it.
 #include "app/qt/desktop_start.h"
 
+#include <QAction>
 #include <QGuiApplication>
 #include <QSessionManager>
 #include <chrono>
@@ -9,6 +10,8 @@
 #include <span>
 
 #include "framework/cursor_hook.h"
+#include "app/menus/application_menu.h"
+#include "app/qt/frame_drops.h"
 #include "framework/display_check.h"
 #include "framework/metrics/qt/qt_font_metrics.h"
 #include "framework/metrics/text_metrics.h"
@@ -57,10 +60,25 @@ int RunDesktop(QUOBAppl& application, int argc, char** argv, const std::string& 
     qt->SetAfterEvent([&application] {
       if (application.MayQuit()) QCoreApplication::quit();
     });
+    FrameDrops drops(application, &frame);
+    application.show_menu_state = [&frame](const MenuModel& menus) {
+      for (const MenuEntry& entry : ApplicationMenu()) {
+        if (entry.kind != kItem) continue;
+        if (QAction* action = frame.ActionOf(entry.command)) {
+          action->setEnabled(menus.Enabled(entry.command));
+          action->setCheckable(menus.Checked(entry.command) || action->isCheckable());
+          action->setChecked(menus.Checked(entry.command));
+        }
+      }
+    };
     frame.ShowAtStart();
-    status = qt->exec() == 0 ? 0 : 1;
+    // Each pass of the mode loop runs the event loop with a fresh interpreter thread;
+    // "&Batch Mode" ends a pass (MayQuit) and the next starts in the other mode.
+    application.interactive_mode = true;
+    application.RunModeLoop([&] { status = qt->exec() == 0 ? 0 : 1; });
     qt->SetAfterEvent(nullptr);
-    application.SaveAll(settings_path, application);
+    application.show_menu_state = nullptr;
+    application.Shutdown();
   }
   application.StopStartedThreads(kThreadStopWait);
   application.SetColourSource(nullptr);
