@@ -132,7 +132,7 @@ TEST_F(GraphPictures, AliasedFacesAreTheFreeFonts) {
   const struct {
     const char* face;
     const char* family;
-  } cases[] = {{"Arial", "Liberation Sans"}, {"Courier New", "Liberation Mono"}, {"Tahoma", "Liberation Sans"},
+  } cases[] = {{"Arial", "Liberation Sans"}, {"Courier New", "Liberation Mono"}, {"Tahoma", "DejaVu Sans"},
                {"Calibri", "Carlito"}};
   for (const auto& c : cases) {
     const QFontInfo info(FontOf({c.face, 20, false, false}));
