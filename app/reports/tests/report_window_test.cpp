@@ -2,6 +2,7 @@
 // Change Layout, Copy as TeX, and the order of the clipboard formats that paste tries.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -9,12 +10,14 @@
 
 #include "app/reports/remembered_reports.h"
 #include "app/reports/report_copy.h"
+#include "app/reports/report_export.h"
 #include "app/reports/report_layout.h"
 #include "app/reports/report_paste.h"
 #include "datafiles/documents/report_table_adapter.h"
 #include "language/spreadreport.h"
 #include "language/spreadreport_print.h"
 #include "runtime/memory/memory_manager.h"
+#include "runtime/tests/unit_test_support.h"
 
 namespace quob::reports {
 namespace {
@@ -120,6 +123,35 @@ TEST_F(ReportCopy, CopyAsTeXMatchesTheGoldenText) {
   std::ifstream golden(QUOB_SOURCE_DIR "/app/reports/tests/fixtures/estimates.tex", std::ios::binary);
   const std::string expected((std::istreambuf_iterator<char>(golden)), {});
   EXPECT_EQ(text, expected);
+}
+
+std::string ReadTable(const std::string& path) {
+  const std::string command = "/usr/bin/python3 " QUOB_SOURCE_DIR "/app/reports/tests/read_table.py '" + path + "'";
+  std::string out;
+  if (std::FILE* p = popen(command.c_str(), "r")) {
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, p) != nullptr) out += buffer;
+    EXPECT_EQ(pclose(p), 0) << command;
+  }
+  return out;
+}
+
+TEST_F(ReportCopy, ExportsReadBackByOutsideReaders) {
+  ReportPtr r = NewReport("Estimates");
+  r->SetColumnHeader(0, 10, 'm', "Variable", language::kFlagLeft);
+  r->SetColumnHeader(1, 9, '0', "Coeff", language::kFlagRight);
+  r->PutText(0, 0, language::kFlagLeft, "Constant");
+  r->PutReal(0, 1, 0, 0.5);
+  r->PutText(1, 0, language::kFlagLeft, "X, lagged");
+  r->PutInteger(1, 1, 0, 42);
+  testing_support::TempFolder folder;
+  for (const auto& [name, code] : {std::pair<const char*, int>{"ReportExport.csv", 122}, {"ReportExport.xlsx", 126}}) {
+    ASSERT_TRUE(ExportReportFile(*r, folder.File(name).c_str(), code)) << name;
+    const std::string cells = ReadTable(folder.File(name));
+    EXPECT_NE(cells.find("Constant|0.5"), std::string::npos) << name << ": " << cells;
+    EXPECT_NE(cells.find("X, lagged|42"), std::string::npos) << name << ": " << cells;
+  }
+  EXPECT_FALSE(ExportReportFile(*r, folder.File("no/such/t.csv").c_str(), 122));
 }
 
 // A clipboard that holds the formats it was given.
