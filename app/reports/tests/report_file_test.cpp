@@ -9,10 +9,14 @@
 #include <string>
 
 #include "app/reports/report_file.h"
+#include "app/reports/report_file_commands.h"
 #include "app/reports/report_json_check.h"
+#include "framework/recent_lists.h"
 #include "graphics/json_source.h"
 #include "language/spreadreport.h"
 #include "platform/testing/file_size_limit.h"
+#include "runtime/application_hooks.h"
+#include "runtime/errors/error_report.h"
 #include "runtime/memory/memory_manager.h"
 #include "runtime/tests/unit_test_support.h"
 
@@ -199,6 +203,34 @@ TEST(ReportFile, AFailedSaveLeavesTheOldFileWhole) {
   ASSERT_TRUE(SaveReportFile(path.c_str(), *big));
   ASSERT_TRUE(SaveReportFile(path.c_str(), *r));
   EXPECT_EQ(Python("check", path).substr(0, 5), "Json\n");
+}
+
+// Menu Save and the opening of a report file, with the recent-files list: a save that fails
+// is an alert naming the file and leaves the list as it was.
+TEST(ReportFile, SaveAndOpenCommandsKeepTheRecentFiles) {
+  ASSERT_TRUE(runtime::OpenMessageFileAt(QUOB_SOURCE_DIR "/messages/quoberrs.msg"));
+  testing_support::TempFolder folder;
+  framework::EMRUManager recent;
+  static std::string alert;
+  alert.clear();
+  runtime::GetApplicationHooks().alert_box = [](const char* text) { alert = text; };
+  ReportPtr r = Estimates();
+  const std::string bad = folder.File("no/such/folder/r.qrfz");
+  EXPECT_FALSE(SaveReportWindow(bad.c_str(), *r, recent));
+  EXPECT_EQ(alert, "The report file " + bad + " could not be written; the file there is unchanged");
+  EXPECT_EQ(recent.FileCount(), 0u);
+  const std::string good = folder.File("ReportFile_Commands.qrfz");
+  ASSERT_TRUE(SaveReportWindow(good.c_str(), *r, recent));
+  framework::RecentFile entry;
+  ASSERT_TRUE(recent.GetFile(0, entry));
+  EXPECT_EQ(entry, (framework::RecentFile{good, kReportFileCode}));
+  ReportPtr opened = NewReport();
+  EXPECT_FALSE(OpenReportWindowFile(bad.c_str(), *opened, recent));
+  EXPECT_EQ(recent.FileCount(), 1u);
+  EXPECT_TRUE(OpenReportWindowFile(good.c_str(), *opened, recent));
+  EXPECT_STREQ(opened->Title(), r->Title());
+  runtime::GetApplicationHooks().alert_box = nullptr;
+  runtime::CloseMessageFile();
 }
 
 }  // namespace
