@@ -1,6 +1,7 @@
 // Remembered reports: locked copies, oldest first, and the popup built newest first.
 #include "app/reports/remembered_reports.h"
 
+#include "instructions/transform/report_output.h"
 #include "language/spreadreport.h"
 #include "runtime/text/formatter.h"
 
@@ -48,6 +49,12 @@ RememberedReports& TheRememberedReports() {
   // Never destroyed: the copies live in memory that is gone at the process's end.
   static RememberedReports* reports = new RememberedReports;
   return *reports;
+}
+
+void InstallReportRemembering() {
+  transform::InstalledReportHooks().remember = [](const language::SPREADREPORT& report) {
+    TheRememberedReports().Remember(report);
+  };
 }
 
 }  // namespace quob::reports

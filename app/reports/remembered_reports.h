@@ -49,4 +49,9 @@ class RememberedReports {
 //! The list of the process.
 RememberedReports& TheRememberedReports();
 
+//! Every report that OutputReport shows is remembered in that list from now on. The list
+//! belongs to the user-interface thread: a desktop whose interpreter runs on a thread of
+//! its own installs a hook that posts the report there instead.
+void InstallReportRemembering();
+
 }  // namespace quob::reports

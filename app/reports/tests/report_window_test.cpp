@@ -14,6 +14,7 @@
 #include "app/reports/report_layout.h"
 #include "app/reports/report_paste.h"
 #include "datafiles/documents/report_table_adapter.h"
+#include "instructions/transform/report_output.h"
 #include "language/spreadreport.h"
 #include "language/spreadreport_print.h"
 #include "runtime/memory/memory_manager.h"
@@ -61,6 +62,25 @@ TEST(RememberedReports, TheSixteenthPushesOutTheFirst) {
   list.Remember(*source);
   source->PutInteger(0, 0, 0, 8);
   EXPECT_EQ(Shown(*list.ForCommand(27014), 0, 0), "7");
+}
+
+// OutputReport remembers every report first; a report for a window that a window took is
+// not printed.
+TEST(RememberedReports, OutputReportRemembersThenOpensTheWindow) {
+  TheRememberedReports().Clear();
+  InstallReportRemembering();
+  static std::string opened;
+  transform::InstalledReportHooks().open_window = [](const SPREADREPORT& r, const char* title) {
+    opened = std::string(title) + ":" + r.Title();
+    return true;
+  };
+  ReportPtr r = NewReport("Statistics");
+  transform::OutputReport(r.get(), "Window title");
+  EXPECT_EQ(opened, "Window title:Statistics");
+  ASSERT_EQ(TheRememberedReports().Count(), 1);
+  EXPECT_EQ(TheRememberedReports().Menu()[0].text, "&1 Statistics");
+  transform::InstalledReportHooks() = {};
+  TheRememberedReports().Clear();
 }
 
 TEST(ReportLayout, WidthsAndPrecisionsOfPictures) {
