@@ -6,12 +6,14 @@
 #include <unzip.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <memory>
 #include <string>
 
 #include "graphics/graph_source.h"
+#include "runtime/file_utils.h"
 
 namespace quob::graphics {
 
@@ -27,8 +29,42 @@ bool ParseJsonDocument(const char* begin, const char* end, Json::Value& document
   }
 }
 
-bool JSONZip::Write(const char* path, const Json::Value& document) const {
-  zipFile zip = zipOpen64(path, APPEND_STATUS_CREATE);
+namespace {
+
+// minizip writes through these over a stream that the caller opened and closes: the
+// archive then goes into the replacement file, and its close only ends the archive.
+voidpf OpenGiven(voidpf opaque, const void*, int) { return opaque; }
+uLong ReadGiven(voidpf, voidpf stream, void* buffer, uLong size) {
+  return static_cast<uLong>(std::fread(buffer, 1, size, static_cast<std::FILE*>(stream)));
+}
+uLong WriteGiven(voidpf, voidpf stream, const void* buffer, uLong size) {
+  return static_cast<uLong>(std::fwrite(buffer, 1, size, static_cast<std::FILE*>(stream)));
+}
+ZPOS64_T TellGiven(voidpf, voidpf stream) {
+  const long at = std::ftell(static_cast<std::FILE*>(stream));
+  return at < 0 ? static_cast<ZPOS64_T>(-1) : static_cast<ZPOS64_T>(at);
+}
+long SeekGiven(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
+  const int whence = origin == ZLIB_FILEFUNC_SEEK_CUR ? SEEK_CUR
+                     : origin == ZLIB_FILEFUNC_SEEK_END ? SEEK_END
+                                                        : SEEK_SET;
+  return std::fseek(static_cast<std::FILE*>(stream), static_cast<long>(offset), whence) == 0 ? 0 : -1;
+}
+int CloseGiven(voidpf, voidpf stream) { return std::fflush(static_cast<std::FILE*>(stream)) == 0 ? 0 : -1; }
+int ErrorGiven(voidpf, voidpf stream) { return std::ferror(static_cast<std::FILE*>(stream)); }
+
+// The archive of one entry written into the open stream; false when any write fails.
+bool WriteArchive(std::FILE* stream, const char* entry, const std::string& bytes) {
+  zlib_filefunc64_def io{};
+  io.zopen64_file = &OpenGiven;
+  io.zread_file = &ReadGiven;
+  io.zwrite_file = &WriteGiven;
+  io.ztell64_file = &TellGiven;
+  io.zseek64_file = &SeekGiven;
+  io.zclose_file = &CloseGiven;
+  io.zerror_file = &ErrorGiven;
+  io.opaque = stream;
+  zipFile zip = zipOpen2_64("", APPEND_STATUS_CREATE, nullptr, &io);
   if (zip == nullptr) return false;
   zip_fileinfo info{};
   const std::time_t now = std::time(nullptr);
@@ -40,14 +76,34 @@ bool JSONZip::Write(const char* path, const Json::Value& document) const {
     info.tmz_date.tm_mon = static_cast<uInt>(t->tm_mon);
     info.tmz_date.tm_year = static_cast<uInt>(t->tm_year + 1900);
   }
-  const std::string bytes = Json::writeString(Json::StreamWriterBuilder(), document);
-  if (zipOpenNewFileInZip(zip, EntryName(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                          Z_DEFAULT_COMPRESSION) == ZIP_OK) {
-    zipWriteInFileInZip(zip, bytes.data(), static_cast<unsigned>(bytes.size()));
-    zipCloseFileInZip(zip);
+  bool written = zipOpenNewFileInZip(zip, entry, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                     Z_DEFAULT_COMPRESSION) == ZIP_OK;
+  // The text is handed over in blocks that an unsigned count can hold.
+  for (std::size_t at = 0; written && at < bytes.size();) {
+    const std::size_t n = std::min<std::size_t>(bytes.size() - at, 1u << 30);
+    written = zipWriteInFileInZip(zip, bytes.data() + at, static_cast<unsigned>(n)) == ZIP_OK;
+    at += n;
   }
-  zipClose(zip, nullptr);
-  return true;
+  if (written) written = zipCloseFileInZip(zip) == ZIP_OK;
+  written = zipClose(zip, nullptr) == ZIP_OK && written;
+  return written && std::ferror(stream) == 0;
+}
+
+}  // namespace
+
+bool JSONZip::Write(const char* path, const Json::Value& document) const {
+  const std::string bytes = Json::writeString(Json::StreamWriterBuilder(), document);
+  char temporary[1024], target[1024];
+  std::FILE* stream =
+      runtime::OpenReplacement(path, runtime::kOpenCreate | runtime::kOpenBinary, temporary, target, sizeof temporary);
+  if (stream == nullptr) return false;
+  bool written = WriteArchive(stream, EntryName(), bytes);
+  if (temporary[0] == '\0') return std::fclose(stream) == 0 && written;  // a device or pipe
+  // The file at path is replaced only by a whole archive; a failed one is removed.
+  written = written && runtime::ReplaceFile(stream, temporary, target);
+  std::fclose(stream);
+  if (!written) std::remove(temporary);
+  return written;
 }
 
 int JSONZip::Read(const char* path, Json::Value& document) const {

@@ -1,4 +1,4 @@
-// A zip archive of one entry holding a JSON document: graph files now, report files later.
+// A zip archive of one entry holding a JSON document: graph files and report files.
 #pragma once
 #include <json/value.h>
 
@@ -18,8 +18,9 @@ class JSONZip {
   //! The name of the one entry.
   virtual const char* EntryName() const { return "Json"; }
 
-  //! Writes the document as the archive's one entry (deflated, dated now); false when the
-  //! file cannot be created.
+  //! Writes the document as the archive's one entry (deflated, dated now) into a new file
+  //! that then replaces the file at path; false, the old file untouched, when the new file
+  //! cannot be made or any write or the close of the archive fails.
   bool Write(const char* path, const Json::Value& document) const;
   //! 1 read; 0 the file cannot be opened; -1 not a zip archive; -2 no entry of that exact
   //! name, or its contents cannot be read in full or are not valid JSON.

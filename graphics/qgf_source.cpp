@@ -8,6 +8,7 @@
 #include "graphics/graph_enums.h"
 #include "graphics/graph_player.h"
 #include "graphics/qgf_graph.h"
+#include "runtime/file_utils.h"
 
 namespace quob::graphics {
 
@@ -448,10 +449,17 @@ bool QGFSource::SaveTo(std::FILE* file) {
 }
 
 int QGFSource::Save(const char* path) {
-  std::FILE* file = std::fopen(path, "wb");
+  // A new file replaces the old one only when it was written whole.
+  char temporary[1024], target[1024];
+  std::FILE* file =
+      runtime::OpenReplacement(path, runtime::kOpenCreate | runtime::kOpenBinary, temporary, target, sizeof temporary);
   if (file == nullptr) return kGraphFileNotOpened;
-  const bool written = SaveTo(file);
-  return std::fclose(file) == 0 && written ? kGraphFileRead : kGraphFileNotOpened;
+  bool written = SaveTo(file);
+  if (temporary[0] == '\0') return std::fclose(file) == 0 && written ? kGraphFileRead : kGraphFileNotOpened;
+  written = written && runtime::ReplaceFile(file, temporary, target);
+  std::fclose(file);
+  if (!written) std::remove(temporary);
+  return written ? kGraphFileRead : kGraphFileNotOpened;
 }
 
 }  // namespace quob::graphics

@@ -66,9 +66,14 @@ class Child {
 
   //! True once the program has ended (it is then reaped).
   bool Ended() {
-    if (!reaped_ && waitpid(pid_, nullptr, WNOHANG) == pid_) reaped_ = true;
+    int status = 0;
+    if (!reaped_ && waitpid(pid_, &status, WNOHANG) == pid_) {
+      reaped_ = true;
+      exit_status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
     return reaped_;
   }
+  int ExitStatus() const { return exit_status_; }
   //! Reads what is ready within the wait; false at the end of the pipe.
   bool ReadReady(std::string& collected, int wait_milliseconds) {
     pollfd ready{read_end_, POLLIN, 0};
@@ -91,6 +96,7 @@ class Child {
   pid_t pid_;
   int read_end_;
   bool reaped_ = false;
+  int exit_status_ = -1;
 };
 
 // Starts the words; the standard streams go to the write end, or to /dev/null without one.
@@ -126,7 +132,7 @@ void CollectOutput(Child& child, std::string& collected, void (*tick)()) {
 }  // namespace
 
 int RunAndCollect(std::vector<std::string>& words, const char* folder, std::string& output,
-                  void (*tick)()) {
+                  void (*tick)(), int* exit_status) {
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0) return errno;
   pid_t pid = 0;
@@ -138,6 +144,7 @@ int RunAndCollect(std::vector<std::string>& words, const char* folder, std::stri
   }
   Child child(pid, ends[0]);
   CollectOutput(child, output, tick);
+  if (exit_status != nullptr) *exit_status = child.ExitStatus();
   return 0;
 }
 

@@ -10,9 +10,10 @@ namespace quob::platform {
 //! current one) with standard input from /dev/null, and appends what it writes to standard
 //! output and standard error to output. While waiting, tick is called about every 50 ms; it
 //! may throw to give up, and the program's process group is then ended and reaped. Returns
-//! 0, or the error number when the pipe or the process could not be made.
+//! 0, or the error number when the pipe or the process could not be made; the program's
+//! exit status (-1 when a signal ended it) goes to exit_status when one is given.
 int RunAndCollect(std::vector<std::string>& words, const char* folder, std::string& output,
-                  void (*tick)());
+                  void (*tick)(), int* exit_status = nullptr);
 
 //! Starts the words with every standard stream on /dev/null and does not wait; a detached
 //! thread reaps the program when it ends. Returns 0 or the error number.

@@ -17,7 +17,7 @@ build=${FUZZ_BUILD_DIR:-build-fuzz}
 cmake -S . -B "$build" -DQUOB_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ ${CMAKE_ARGS:-}
 targets=(program_fuzz expression_compiler_fuzz native_file_fuzz table_reader_fuzz)
-targets+=(qgf_source_fuzz json_source_fuzz)
+targets+=(qgf_source_fuzz json_source_fuzz report_file_fuzz)
 targets+=(biff_fuzz xlsx_fuzz lotus_fuzz dbase_fuzz)
 targets+=(matlab_fuzz stata_fuzz workfile_fuzz citibase_fuzz)
 cmake --build "$build" -j "${JOBS:-$(nproc)}" --target "${targets[@]}"
@@ -35,6 +35,7 @@ declare -A seeds=(
 )
 seeds[qgf_source_fuzz]="fuzz/corpus/qgf_source"
 seeds[json_source_fuzz]="fuzz/corpus/json_source"
+seeds[report_file_fuzz]="fuzz/corpus/report_file"
 seeds+=([biff_fuzz]="fuzz/corpus/biff" [xlsx_fuzz]="fuzz/corpus/xlsx" [lotus_fuzz]="fuzz/corpus/lotus"
   [dbase_fuzz]="fuzz/corpus/dbase")
 seeds+=([matlab_fuzz]="fuzz/corpus/matlab" [stata_fuzz]="fuzz/corpus/stata" [workfile_fuzz]="fuzz/corpus/workfile"

@@ -107,9 +107,10 @@ bool GraphSource::ExportPDF(const char* name, const PageRect* size) {
                                     "-sDEVICE=pdfwrite", "-o", AsOutputArgument(pdf),
                                     "-f", AsFileArgument(eps)};
   std::string output;
-  const int started = platform::RunAndCollect(words, nullptr, output, NoTick);
+  int status = -1;
+  const int started = platform::RunAndCollect(words, nullptr, output, NoTick, &status);
   std::remove(eps.c_str());
-  if (started != 0 || !StartsWithPdf(pdf) || output.find("Error") != std::string::npos ||
+  if (started != 0 || status != 0 || !StartsWithPdf(pdf) || output.find("Error") != std::string::npos ||
       std::rename(pdf.c_str(), name) != 0) {
     std::remove(pdf.c_str());
     runtime::ReportError(4593, name, started != 0 ? "the PostScript interpreter could not be started"

@@ -10,8 +10,16 @@
 
 namespace quob::transform {
 
+ReportHooks& InstalledReportHooks() {
+  static ReportHooks hooks;
+  return hooks;
+}
+
 void OutputReport(language::SPREADREPORT* report, const char* window_title) {
-  (void)window_title;  // headless: a report window is shown as printed text
+  const ReportHooks& hooks = InstalledReportHooks();
+  if (hooks.remember != nullptr) hooks.remember(*report);
+  // Without windows a report meant for one is printed.
+  if (window_title != nullptr && hooks.open_window != nullptr && hooks.open_window(*report, window_title)) return;
   runtime::UNIT* unit = runtime::FindUnit(runtime::GetUnitTable(), "OUTPUT", runtime::kFindOrError);
   unit = runtime::ResolveUnitAlias(unit);
   report->Print(unit);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -223,6 +224,24 @@ TEST_F(GraphExport, StoppedOrFailedExportsLeaveNoFile) {
   SetPostScriptResourceFolder("/nonexistent");  // no prolog: the player cannot begin
   EXPECT_EQ(testing_support::ErrorNumberOf([&] { inner->ExportPDF(pdf.c_str(), nullptr); }), 4593);
   EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
+}
+
+// The outside interpreter as PATH finds it: missing, or one that writes the head of a PDF
+// and then fails. Either is error 4593, and neither leaves a PDF or the EPS behind.
+TEST_F(GraphExport, AMissingOrFailingInterpreterIsAnErrorAndLeavesNoFile) {
+  JSONGraph g;
+  auto source = Source(g, MonthlyWithKey);
+  testing_support::TempFolder bin;
+  bin.Write("gs", "#!/bin/sh\nfor a; do case $a in -o) o=1;; *) [ -n \"$o\" ] && { printf '%%PDF-1.4' > \"$a\"; o=; };; esac; done\nexit 3\n");
+  std::filesystem::permissions(bin.File("gs"), std::filesystem::perms::owner_all);
+  const std::string saved = std::getenv("PATH") ? std::getenv("PATH") : "";
+  const std::string pdf = folder.File("failed.pdf");
+  for (const std::string& path : {bin.Path() + ":/bin:/usr/bin", std::string("/nonexistent")}) {
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_EQ(testing_support::ErrorNumberOf([&] { source->ExportPDF(pdf.c_str(), nullptr); }), 4593) << path;
+    setenv("PATH", saved.c_str(), 1);
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Path())) << path;
+  }
 }
 
 TEST(GraphExportImage, WriteForViewing) {
