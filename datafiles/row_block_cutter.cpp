@@ -11,6 +11,9 @@ namespace quob::datafiles {
 namespace {
 
 inline constexpr std::size_t kMaxField = kSharedTextSize - 1;
+// A million lines of eleven numbers make 11 million cells: each is written once and read
+// twice, so its size counts.
+static_assert(sizeof(BlockCell) == 16);
 
 bool IsQuoteMark(unsigned char c) { return c == '"' || c == '\'' || c == '^'; }
 // The blanks PeekNonBlank passes over.
