@@ -144,14 +144,16 @@ bool ETableRead::ReadTextAtOnce(TextDataUnitSource& source, CellGrid& grid, Text
     grid.Reserve(cells, grid_rows);
   } catch (const std::bad_alloc&) {
   }
-  std::int64_t offset = source.StreamPosition();  // the stream's position of buffer[0]
+  std::int64_t offset = source.StreamPosition();  // the stream's position of the last round's buffer[0]
   std::int64_t row = 0;
   std::int64_t line_ends = 0, last_line_end = -1;
-  std::vector<char> buffer;
-  std::size_t size = 0, whole = 0;  // bytes in the buffer, and the whole lines among them
+  std::size_t size = 0, whole = 0;  // bytes in the last round's buffer, and the whole lines among them
+  const char* last_bytes = nullptr;  // that buffer
   bool final = false;
-  // Two rounds: one is stored while the next is cut.
+  // Two rounds: one is stored while the next is cut, each with a buffer of its own, into
+  // which the cells' texts point.
   struct Round {
+    std::vector<char> buffer;
     std::vector<BlockLines> slices;
     std::vector<std::int64_t> starts;  // the stream's position of each slice
     std::vector<std::size_t> ends;     // the end of each slice in the buffer
@@ -190,11 +192,13 @@ bool ETableRead::ReadTextAtOnce(TextDataUnitSource& source, CellGrid& grid, Text
   auto start = [&](Round& round) {
     if (final) return false;
     const std::size_t held = size - whole;  // an unfinished line, carried over
-    if (held > 0) std::memmove(buffer.data(), buffer.data() + whole, held);
+    std::vector<char>& buffer = round.buffer;
+    if (buffer.size() < held + wanted) buffer.resize(held + wanted);
+    if (held > 0) std::memcpy(buffer.data(), last_bytes + whole, held);
     offset += static_cast<std::int64_t>(whole);
     size = held;
     do {  // a line longer than the round is read on
-      buffer.resize(size + wanted);
+      if (buffer.size() < size + wanted) buffer.resize(size + wanted);
       const std::size_t got = source.ReadRaw(buffer.data() + size, wanted);
       size += got;
       final = got < wanted;
@@ -208,6 +212,7 @@ bool ETableRead::ReadTextAtOnce(TextDataUnitSource& source, CellGrid& grid, Text
     round.starts.assign(count, offset);
     for (std::size_t k = 1; k < count; ++k) round.starts[k] += static_cast<std::int64_t>(round.ends[k - 1]);
     round.bytes = buffer.data();
+    last_bytes = buffer.data();
     round.last = final;
     round.next.store(0);
     // The reading thread cuts too, once it has stored the round before.
@@ -231,6 +236,13 @@ bool ETableRead::ReadTextAtOnce(TextDataUnitSource& source, CellGrid& grid, Text
     std::uint64_t left;  // the columns whose cells the team left
   };
   std::vector<RunToSet> runs;
+  // A plain number's text ended by a NUL, for a grid that keeps it.
+  char number_text[kSharedTextSize];
+  auto text_of = [&number_text](const BlockLines& block, const BlockCell& cell) -> const char* {
+    std::memcpy(number_text, block.Text(cell), cell.length);
+    number_text[cell.length] = '\0';
+    return number_text;
+  };
   auto defer_run = [&](const BlockLines& block, std::size_t& c, std::int64_t file_row, std::uint32_t run,
                        std::size_t width) {
     if (team.Members() < 2 || width > 64) return false;
@@ -251,8 +263,8 @@ bool ETableRead::ReadTextAtOnce(TextDataUnitSource& source, CellGrid& grid, Text
         const std::size_t run_cells = static_cast<std::size_t>(u.lines) * u.width;
         for (std::size_t i = 0; i < run_cells; ++i) {
           const BlockCell& cell = u.block->cells[u.cell + i];
-          if (!grid.SetCutNumberAt(u.slot + i, u.row + static_cast<std::int64_t>(i / u.width), cell.column,
-                                   cell.value, cell.kind))
+          if (!grid.SetCutNumberAt(u.slot + i, u.row + static_cast<std::int64_t>(i / u.width),
+                                   static_cast<std::int64_t>(i % u.width), cell.value, cell.kind))
             u.left |= std::uint64_t{1} << (i % u.width);
         }
       }
@@ -263,8 +275,8 @@ bool ETableRead::ReadTextAtOnce(TextDataUnitSource& source, CellGrid& grid, Text
         for (std::size_t m = 0; m < u.width; ++m) {
           if ((u.left >> m & 1) == 0) continue;
           const BlockCell& cell = u.block->cells[u.cell + at + m];
-          grid.SetRealAt(u.slot + at + m, u.row + j, cell.column, cell.value, cell.kind,
-                         u.block->texts.data() + cell.text);
+          grid.SetRealAt(u.slot + at + m, u.row + j, static_cast<std::int64_t>(m), cell.value, cell.kind,
+                         text_of(*u.block, cell));
         }
       }
       for (std::uint32_t j = 0; j < u.lines; ++j) {
@@ -292,16 +304,13 @@ bool ETableRead::ReadTextAtOnce(TextDataUnitSource& source, CellGrid& grid, Text
       for (std::uint32_t line = 0; line < block.lines; ++line) {
         runtime::PumpMessages(1);
         if (!rows.free) {  // lines of plain numbers alone, all as wide, make their rows at once
-          std::size_t end = c, width = 0;
+          std::size_t width = 0;
           std::uint32_t run = 0;
           for (std::uint32_t next = line; next < block.lines; ++next, ++run) {
-            const std::size_t first = end;
+            const std::size_t first = block.line_cells[next], end = block.line_cells[next + 1];
             bool numbers = true;
-            for (; end < block.cells.size() && block.cells[end].line == next; ++end) {
-              const BlockCell& cell = block.cells[end];
-              numbers = numbers && (cell.kind == kCellInteger || cell.kind == kCellReal) &&
-                        cell.column == static_cast<std::int32_t>(end - first);
-            }
+            for (std::size_t i = first; i < end && numbers; ++i)
+              numbers = block.cells[i].kind == kCellInteger || block.cells[i].kind == kCellReal;
             if (!numbers || end == first || (run > 0 && end - first != width)) break;
             width = end - first;
           }
@@ -319,7 +328,9 @@ bool ETableRead::ReadTextAtOnce(TextDataUnitSource& source, CellGrid& grid, Text
               for (std::size_t m = 0; m < width; ++m, ++c) {
                 const BlockCell& cell = block.cells[c];
                 if (pump) runtime::PumpMessages(0);
-                grid.SetRealAt(slot + m, r, cell.column, cell.value, cell.kind, block.texts.data() + cell.text);
+                const auto column = static_cast<std::int64_t>(m);
+                if (!grid.SetCutNumberAt(slot + m, r, column, cell.value, cell.kind))
+                  grid.SetReal(r, column, cell.value, cell.kind, text_of(block, cell));
               }
               options.current_line = r;
             }
@@ -327,10 +338,10 @@ bool ETableRead::ReadTextAtOnce(TextDataUnitSource& source, CellGrid& grid, Text
             continue;
           }
         }
-        for (; c < block.cells.size() && block.cells[c].line == line; ++c) {
+        for (; c < block.line_cells[line + 1]; ++c) {
           const BlockCell& cell = block.cells[c];
           const std::int64_t file_row = row + line;  // the line in the file
-          std::int64_t r = file_row, column = cell.column;
+          std::int64_t r = file_row, column = static_cast<std::int64_t>(c - block.line_cells[line]);
           if (rows.free) {
             if (line_done) continue;
             r = free_row;
@@ -338,11 +349,11 @@ bool ETableRead::ReadTextAtOnce(TextDataUnitSource& source, CellGrid& grid, Text
             if (rows.width > 0 && free_column == rows.width) line_done = true;
           }
           if (cell.kind == kCellInteger || cell.kind == kCellReal) {
-            StorePlainNumber(grid, r, column, cell.kind, cell.value, block.texts.data() + cell.text);
+            StorePlainNumber(grid, r, column, cell.kind, cell.value, text_of(block, cell));
             continue;
           }
           if (cell.cut) source.WarnCutField(first_line + file_row);
-          std::memcpy(shared.text, block.texts.data() + cell.text, cell.length);
+          std::memcpy(shared.text, block.Text(cell), cell.length);
           shared.text[cell.length] = '\0';
           shared.position = cell.length;
           token_value_.reset();

@@ -11,16 +11,18 @@ namespace quob::datafiles {
 namespace {
 
 inline constexpr std::size_t kMaxField = kSharedTextSize - 1;
+// A million lines of eleven numbers make 11 million cells: each is written once and read
+// twice, so its size counts.
+static_assert(sizeof(BlockCell) == 16);
 
 bool IsQuoteMark(unsigned char c) { return c == '"' || c == '\'' || c == '^'; }
 // The blanks PeekNonBlank passes over.
 bool IsFieldBlank(unsigned char c) { return c == ' ' || c == '\t' || c == 0xA0; }
 
 // The text of a field as the tokenizer first sees it: a plain number is converted here,
-// blanks alone are no cell; anything else (a NUL among the bytes included) is left to the
-// tokenizer.
-void Classify(BlockCell& cell, bool has_nul, BlockLines& out) {
-  char* text = out.texts.data() + cell.text;
+// straight from the block's bytes, blanks alone are no cell; anything else (a NUL among the
+// bytes included) is left to the tokenizer.
+void Classify(BlockCell& cell, const char* text, bool has_nul) {
   std::size_t n = cell.length;
   if (cell.cut || has_nul) return;
   bool blank = true;
@@ -33,7 +35,6 @@ void Classify(BlockCell& cell, bool has_nul, BlockLines& out) {
   double value = 0;
   const int kind = PlainNumber(text, n, value);
   if (kind == 0) return;
-  text[n] = '\0';
   cell.length = static_cast<std::uint16_t>(n);
   cell.kind = static_cast<std::uint8_t>(kind);
   cell.value = value;
@@ -59,64 +60,47 @@ constexpr SeparatorTables kSeparators;
 // one comma after it; the line's end ends the last field, which is a cell when it holds a
 // character. Tab-delimited, no blanks are passed before a field and every separator ends
 // a cell. A quote mark that begins a field holds separators up to the same mark.
-void CutLine(const char* p, const char* e, std::uint32_t line, const DelimiterRules& rules, BlockLines& out) {
+void CutLine(const char* p, const char* e, const char* base, const DelimiterRules& rules, BlockLines& out) {
   const bool tab_mode = rules.tab_delimited;
   const bool comma = rules.comma_separates;
   const bool blank = rules.blank_separates;
   const std::uint8_t* separators =
       kSeparators.table[(comma ? 1 : 0) | (blank ? 2 : 0) | (tab_mode || blank ? 4 : 0)];
-  std::int32_t column = 0;
   for (;;) {
     if (!tab_mode) {
       while (p < e && IsFieldBlank(static_cast<unsigned char>(*p))) ++p;
     }
-    BlockCell cell;
-    const std::size_t start = out.texts_used;
-    if (out.texts.size() < start + kMaxField + 1) out.texts.resize(std::max(2 * out.texts.size(), start + kMaxField + 1));
-    cell.text = static_cast<std::uint32_t>(start);
-    char* text = out.texts.data() + start;
-    std::size_t n = 0;
+    // The field's bytes follow one another from here: its text is their first 255.
+    const char* const text = p;
     bool has_nul = false;
-    // Characters beyond 255 are passed over to the field's end.
-    auto store = [&](const char* from, const char* to) {
-      const auto length = static_cast<std::size_t>(to - from);
-      const std::size_t kept = std::min(length, kMaxField - n);
-      std::memcpy(text + n, from, kept);
-      n += kept;
-      if (length > kept) cell.cut = true;
-    };
     int stop = 0;  // the separator that ended the field; 0: the line's end
     while (p < e) {
       const auto b = static_cast<unsigned char>(*p);
-      if (n == 0 && IsQuoteMark(b)) {  // up to the closing mark, which is kept too
+      if (p == text && IsQuoteMark(b)) {  // up to the closing mark, which is kept too
         const char* q = p + 1;
         while (q < e && *q != static_cast<char>(b)) ++q;
         if (q < e) ++q;
         has_nul = has_nul || std::memchr(p, '\0', static_cast<std::size_t>(q - p)) != nullptr;
-        store(p, q);
         p = q;
         continue;
       }
-      const char* q = p;
-      while (q < e && separators[static_cast<unsigned char>(*q)] == 0) ++q;
-      store(p, q);
-      p = q;
+      while (p < e && separators[static_cast<unsigned char>(*p)] == 0) ++p;
       if (p == e) break;
       if (separators[static_cast<unsigned char>(*p)] == 2) {  // a NUL belongs to the field
         has_nul = true;
-        store(p, p + 1);
         ++p;
         continue;
       }
       stop = static_cast<unsigned char>(*p);
-      ++p;
       break;
     }
-    text[n] = '\0';
-    out.texts_used = start + n + 1;
-    cell.length = static_cast<std::uint16_t>(n);
-    cell.line = line;
-    bool is_cell = n > 0;
+    const auto length = static_cast<std::size_t>(p - text);
+    if (stop != 0) ++p;
+    BlockCell cell;
+    cell.text = static_cast<std::uint32_t>(text - base);
+    cell.length = static_cast<std::uint16_t>(std::min(length, kMaxField));
+    cell.cut = length > kMaxField;  // characters beyond 255 are passed over
+    bool is_cell = length > 0;
     if (tab_mode) {
       is_cell = is_cell || stop != 0;
     } else if (stop == ',') {
@@ -125,12 +109,8 @@ void CutLine(const char* p, const char* e, std::uint32_t line, const DelimiterRu
       while (p < e && IsFieldBlank(static_cast<unsigned char>(*p))) ++p;
       if (p < e && *p == ',' && comma) ++p;
     }
-    if (!is_cell) {
-      out.texts_used = start;
-      return;
-    }
-    cell.column = column++;
-    Classify(cell, has_nul, out);
+    if (!is_cell) return;
+    Classify(cell, text, has_nul);
     out.cells.push_back(cell);
     if (stop == 0) return;
   }
@@ -141,7 +121,8 @@ void CutLine(const char* p, const char* e, std::uint32_t line, const DelimiterRu
 void BlockLines::Clear() {
   cells.clear();
   ends.clear();
-  texts_used = 0;
+  line_cells.clear();
+  bytes = nullptr;
   lines = 0;
   line_ends = 0;
   last_line_end = -1;
@@ -150,6 +131,7 @@ void BlockLines::Clear() {
 void CutBlockLines(const char* bytes, std::size_t size, bool final, const DelimiterRules& rules,
                    BlockLines& out) {
   out.Clear();
+  out.bytes = bytes;
   const char* p = bytes;
   const char* end = bytes + size;
   // The next LF and the next CR at or after p (end: none), each looked for again only once
@@ -165,7 +147,9 @@ void CutBlockLines(const char* bytes, std::size_t size, bool final, const Delimi
     if (cr < p) cr = next(p, '\r');
     const char* e = std::min(lf, cr);
     if (e == end && !final) break;  // the caller gives whole lines only
-    CutLine(p, e, out.lines++, rules, out);
+    out.line_cells.push_back(static_cast<std::uint32_t>(out.cells.size()));
+    ++out.lines;
+    CutLine(p, e, bytes, rules, out);
     if (e == end) {
       out.ends.emplace_back();
       break;
@@ -176,6 +160,7 @@ void CutBlockLines(const char* bytes, std::size_t size, bool final, const Delimi
     if (*e == '\r' && p < end && *p == '\n') ++p;
     out.ends.push_back({out.last_line_end, p - bytes});
   }
+  out.line_cells.push_back(static_cast<std::uint32_t>(out.cells.size()));
 }
 
 std::size_t WholeLinesEnd(const char* bytes, std::size_t size, bool final) {

@@ -15,13 +15,12 @@ namespace quob::datafiles {
 inline constexpr std::uint8_t kBlockCellText = 0;   //!< anything: the tokenizer decides
 inline constexpr std::uint8_t kBlockCellEmpty = 9;  //!< only blanks: no cell
 
-//! One field of a block. Its text lies in the block's texts, followed by a NUL; for a plain
+//! One field of a block: 16 bytes, its line and column given by the line's first cell
+//! (BlockLines::line_cells). Its text lies in the block's bytes, not copied; for a plain
 //! number without the trailing blanks the tokenizer strips.
 struct BlockCell {
   double value = 0;          //!< a plain number's value
-  std::uint32_t text = 0;    //!< offset of the text
-  std::uint32_t line = 0;    //!< line of the block
-  std::int32_t column = 0;
+  std::uint32_t text = 0;    //!< offset of the text in the block
   std::uint16_t length = 0;  //!< characters of the text
   std::uint8_t kind = kBlockCellText;  //!< kCellInteger or kCellReal for a plain number
   bool cut = false;          //!< the field ran over 255 characters
@@ -35,16 +34,19 @@ struct BlockLineEnd {
   std::int64_t next = -1;
 };
 
-//! The cells of a block and its lines.
+//! The cells of a block and its lines. The cells' texts point into the block's bytes,
+//! which must outlive their use.
 struct BlockLines {
   std::vector<BlockCell> cells;
-  std::vector<BlockLineEnd> ends;    //!< one a line, offsets in the block
-  std::vector<char> texts;           //!< the texts in the first texts_used bytes
-  std::size_t texts_used = 0;
+  std::vector<BlockLineEnd> ends;         //!< one a line, offsets in the block
+  std::vector<std::uint32_t> line_cells;  //!< each line's first cell, then the number of cells
+  const char* bytes = nullptr;            //!< the block
   std::uint32_t lines = 0;           //!< lines of the block, a last one without line end included
   std::int64_t line_ends = 0;        //!< CR, LF and CR LF passed
   std::int64_t last_line_end = -1;   //!< offset just after the last CR or LF (after the CR of a CR LF)
   void Clear();
+  //! The text of a cell (cell.length characters, not ended by a NUL).
+  const char* Text(const BlockCell& cell) const { return bytes + cell.text; }
 };
 
 //! Cuts bytes[0, size) into out (cleared first). Every line end ends a line; with final,

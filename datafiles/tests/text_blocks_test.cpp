@@ -332,8 +332,17 @@ TEST_F(TextBlocksTest, SlicesSplitAtLineEndsGiveTheCellsOfTheWhole) {
       SplitAtLineEnds(text.data(), text.size(), slices, ends);
       ASSERT_FALSE(ends.empty());
       EXPECT_EQ(ends.back(), text.size());
-      std::vector<std::tuple<std::uint32_t, std::int32_t, std::string>> got, want;
-      for (const BlockCell& c : whole.cells) want.emplace_back(c.line, c.column, std::string(whole.texts.data() + c.text, c.length));
+      std::vector<std::tuple<std::uint32_t, std::size_t, std::string>> got, want;
+      // Each cell's line and column, from the first cells of the lines, and its text.
+      auto cells_of = [](const BlockLines& block, std::uint32_t first_line, auto& into) {
+        ASSERT_EQ(block.line_cells.size(), std::size_t{block.lines} + 1);
+        ASSERT_EQ(block.line_cells.back(), block.cells.size());
+        for (std::uint32_t line = 0; line < block.lines; ++line)
+          for (std::size_t c = block.line_cells[line]; c < block.line_cells[line + 1]; ++c)
+            into.emplace_back(first_line + line, c - block.line_cells[line],
+                              std::string(block.Text(block.cells[c]), block.cells[c].length));
+      };
+      cells_of(whole, 0, want);
       std::uint32_t lines = 0;
       std::int64_t line_ends = 0;
       for (std::size_t k = 0; k < ends.size(); ++k) {
@@ -344,8 +353,7 @@ TEST_F(TextBlocksTest, SlicesSplitAtLineEndsGiveTheCellsOfTheWhole) {
         }
         BlockLines slice;
         CutBlockLines(text.data() + begin, ends[k] - begin, k + 1 == ends.size(), rules, slice);
-        for (const BlockCell& c : slice.cells)
-          got.emplace_back(lines + c.line, c.column, std::string(slice.texts.data() + c.text, c.length));
+        cells_of(slice, lines, got);
         lines += slice.lines;
         line_ends += slice.line_ends;
       }
