@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "framework/application.h"
+#include "framework/dialogs/dialog_descriptions.h"
 #include "framework/dialogs/tests/dialog_test_support.h"
 #include "framework/progress/headless_progress_view.h"
 #include "framework/progress/progress_box.h"
@@ -14,6 +15,7 @@
 #include "runtime/settings/settings_table.h"
 #include "services/dialogs/oecd_dialog.h"
 #include "services/dialogs/oecd_download_ui_hooks.h"
+#include "services/dialogs/service_dialogs.h"
 #include "services/dialogs/tests/dialog_answers.h"
 #include "services/oecd_download.h"
 #include "services/oecd_download_hooks.h"
@@ -146,6 +148,20 @@ TEST_F(OECDDialogTest, TheDownloadThreadsAlertAndProgressRunOnTheUserInterfaceTh
   framework::progress::CloseProgressBox(*state);
   runtime::ResetProgressHooks();
   ResetOECDDownloadHooks();
+}
+
+TEST(ServiceDialogs, StartUpRegistersBothDescriptionsAndTheDesktopHooks) {
+  const auto headless_alert = GetOECDDownloadHooks().alert;
+  InstallServiceDialogs();
+  for (const char* name : {"OECDDialog", "FameDocDialog"}) {
+    const auto layout = framework::dialogs::LoadDialogTemplate(name);
+    ASSERT_TRUE(layout.has_value()) << name;
+  }
+  EXPECT_EQ(framework::dialogs::LoadDialogTemplate("OECDDialog")->items.size(), 6u);
+  EXPECT_EQ(framework::dialogs::LoadDialogTemplate("FameDocDialog")->items.size(), 9u);
+  EXPECT_NE(GetOECDDownloadHooks().alert, headless_alert);
+  ResetOECDDownloadHooks();
+  EXPECT_EQ(GetOECDDownloadHooks().alert, headless_alert);
 }
 
 }  // namespace
