@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
 #include "framework/dialogs/tests/dialog_test_support.h"
 #include "runtime/settings/settings_table.h"
 #include "services/dialogs/fame_connection.h"
 #include "services/dialogs/fame_doc_dialog.h"
 #include "services/dialogs/tests/dialog_answers.h"
+#include "services/fame_reader.h"
 
 namespace quob::services::dialogs {
 namespace {
@@ -155,6 +159,34 @@ TEST_F(FameDocDialogTest, ThePasswordGoesToTheStoreAndIsShownMasked) {
   ASSERT_TRUE(run("svc|host|bob", nullptr));
   EXPECT_EQ(store.password, "");
   EXPECT_EQ(FameConnectionText(), "svc|host|bob|");
+}
+
+// Left masked, the stored password reaches the library's connection (the fake logs only
+// its length), and the settings never held it.
+TEST_F(FameDocDialogTest, OkLeavingTheMaskConnectsWithTheStoredPassword) {
+  const std::string log = ::testing::TempDir() + "fame_doc_dialog_calls.log";
+  std::remove(log.c_str());
+  setenv("FAKE_CHLI_LOG", log.c_str(), 1);
+  setenv("FAME", QUOB_FAKE_FAME, 1);
+  store.password = "s3cret";
+  Put(runtime::Settings().fame_server, "svc|host|ann|");
+  dialogs.runner.scripts.push_back([&](EDialog& dialog, MemoryDialogHost&) {
+    PressItem(dialog, 4);
+    PressItem(dialog, 1);
+  });
+  std::string name;
+  ASSERT_TRUE(RunFameSetupDialog(name));
+  EXPECT_STREQ(runtime::Settings().fame_server, "svc|host|ann|");
+  {
+    DataFAME reader;
+    reader.SetConnection(FameConnectionText().c_str());
+  }
+  std::ifstream in(log);
+  std::stringstream calls;
+  calls << in.rdbuf();
+  EXPECT_NE(calls.str().find("cfmopcn service=svc host=host user=ann password_length=6"), std::string::npos)
+      << calls.str();
+  std::remove(log.c_str());
 }
 
 TEST_F(FameDocDialogTest, APasswordLeftInTheSettingMovesToTheStore) {
