@@ -5,6 +5,7 @@
 #include <json/json.h>
 #include <tinyxml.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -12,11 +13,17 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "datafiles/native_file.h"
 #include "runtime/missing_value.h"
 #include "runtime/settings/settings_table.h"
+#include "framework/application.h"
+#include "framework/progress/headless_progress_view.h"
+#include "framework/progress/progress_box.h"
+#include "runtime/progress_hooks.h"
+#include "services/dialogs/oecd_download_ui_hooks.h"
 #include "services/oecd_download.h"
 #include "services/oecd_download_hooks.h"
 #include "services/sdmx_dataflow.h"
@@ -279,6 +286,51 @@ TEST_F(OECDDownloadTest, CancelAfterTheFirstAreaLeavesCompleteFiles) {
   EXPECT_EQ(all[0].values.size(), 36u);
   EXPECT_EQ(ReadNative(server_.Out() + "/argoecd.quo").size(), 1u);
   EXPECT_TRUE(ReadNative(server_.Out() + "/aggoecd.quo").empty());
+}
+
+// The desktop's hooks: the download thread's box is made on this (the user-interface)
+// thread, and its Cancel ends the run with files that open.
+TEST_F(OECDDownloadTest, TheDesktopBoxsCancelEndsTheRunWithFilesThatOpen) {
+  static std::atomic<framework::progress::ProgressState*> box_state{nullptr};
+  static std::thread::id box_thread;
+  box_state = nullptr;
+  framework::progress::SetProgressViewFactory(
+      [](framework::progress::ProgressState& state, const std::string& text)
+          -> std::unique_ptr<framework::progress::ProgressBoxView> {
+        box_thread = std::this_thread::get_id();
+        box_state = &state;
+        return std::make_unique<framework::progress::HeadlessProgressView>(text);
+      });
+  dialogs::InstallOECDDownloadUiHooks();
+  framework::progress::InstallProgressHooks();
+  runtime::EThread* thread = StartOECDDownload();
+  ASSERT_NE(thread, nullptr);
+  bool cancelled = false;
+  while (OECDDownloadRunning().load()) {
+    framework::EApplication::Current()->Windows().DispatchPending();
+    if (!cancelled && box_state.load() != nullptr) {
+      auto* view = dynamic_cast<framework::progress::HeadlessProgressView*>(
+          framework::progress::FindProgressView(*box_state.load()));
+      ASSERT_NE(view, nullptr);
+      EXPECT_EQ(view->text, "Downloading OECD MEI");
+      framework::progress::CancelProgressBox(*box_state.load());
+      cancelled = true;
+    }
+  }
+  thread->Join();
+  framework::EApplication::Current()->Windows().DispatchPending();
+  runtime::ResetProgressHooks();
+  framework::progress::SetProgressViewFactory(nullptr);
+  ASSERT_TRUE(cancelled);
+  EXPECT_EQ(box_thread, std::this_thread::get_id());
+  EXPECT_EQ(framework::progress::FindProgressView(*box_state.load()), nullptr);
+  Json::Value expected;
+  std::ifstream json(kFixtures + "/oecd_expected.json");
+  json >> expected;
+  datafiles::QUOBCore core;
+  EXPECT_TRUE(core.OpenForReading((server_.Out() + "/allcountries.quo").c_str()));
+  EXPECT_LT(ReadNative(server_.Out() + "/allcountries.quo").size(), expected.size());
+  EXPECT_TRUE(g_alerts.empty());
 }
 
 TEST_F(OECDDownloadTest, AFailedDataRequestEndsTheDownloadWithItsAlert) {

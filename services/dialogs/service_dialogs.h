@@ -1,0 +1,10 @@
+// What the desktop calls at start-up for the services' dialogs.
+#pragma once
+
+namespace quob::services::dialogs {
+
+//! Registers the descriptions "OECDDialog" and "FameDocDialog" and gives the OECD download
+//! the desktop's hooks (after the progress box and the message boxes are installed).
+void InstallServiceDialogs();
+
+}  // namespace quob::services::dialogs
