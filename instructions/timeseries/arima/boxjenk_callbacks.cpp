@@ -22,9 +22,74 @@ constexpr double kStep = 1e-6;
 
 bool Evaluate(BoxJenkRun& run, const double* x) {
   ArimaModel& m = run.model;
+  run.lanes_ready = false;
   if (m.gls) return GLSResiduals(m, x);
   if (m.ml) return InnovationResiduals(m, x);
   return ConditionalResiduals(m, x);
+}
+
+// The derivative series of every coefficient at x in one pass of the companion filter's
+// lanes, where the exact likelihood would take that filter coefficient by coefficient: each
+// lane is set up as Evaluate sets up its trial vector, in the same order, so the model is
+// left as the last of the separate evaluations would leave it, and the series are the same
+// bit for bit. False (nothing kept) where the filter is another or a lane fails: the
+// derivatives are then made one by one.
+bool DerivativeLanes(BoxJenkRun& run, const double* x, const double* residuals, const estimation::ESample& sample) {
+  ArimaModel& m = run.model;
+  estimation::GaussNewtonPart& gn = run.record.gn;
+  const std::int64_t n = run.record.n;
+  if (!m.ml || m.gls || m.mask != nullptr || m.has_missing || m.engine_filter || m.differencing_in_model || m.r <= 0 ||
+      n < 2 || static_cast<std::int64_t>(gn.derivatives.size()) < n || sample.start != m.start || sample.end != m.end)
+    return false;
+  run.lanes.resize(static_cast<std::size_t>(n));
+  std::vector<double> trial(x, x + n);
+  for (std::int64_t i = 0; i < n; ++i) {
+    trial[static_cast<std::size_t>(i)] += kStep;
+    SetTrialCoefficients(m, trial.data());
+    trial[static_cast<std::size_t>(i)] = x[i];
+    if (!FilterInputDenominators(m) || !ArmaStateSpace(m)) return false;
+    NoiseSeries(m, m.start, true);
+    PrepareLane(m, run.lanes[static_cast<std::size_t>(i)], gn.derivatives[static_cast<std::size_t>(i)]);
+  }
+  if (!CompanionLanes(m, run.lanes)) return false;
+  KalmanModel& k = m.kalman;
+  for (std::int64_t i = 0; i < n; ++i) {
+    const ArimaLane& lane = run.lanes[static_cast<std::size_t>(i)];
+    k.ssr = lane.ssr;
+    k.logdet_sum = lane.logdet;
+    k.counted_components = lane.count;
+    k.constant = -static_cast<double>(lane.count) * 0.9189385332046728;
+    k.free_states = 0;
+    k.FinishLikelihood(m.final_mode && !m.fixed_variance ? kVarianceConcentrated : kVarianceKnown);
+    if (!runtime::IsValidValue(k.function_value)) return false;
+  }
+  // The model's figures are the last lane's; each lane's series scaled and differenced.
+  m.mean_log_det = k.mean_log_det;
+  m.log_likelihood = k.function_value;
+  m.innovation_ssr = k.ssr;
+  m.likelihood_count = k.counted_components;
+  for (std::int64_t i = 0; i < n; ++i) {
+    const ArimaLane& lane = run.lanes[static_cast<std::size_t>(i)];
+    double* d = lane.out;
+    double mean_log_det = 0.0;
+    {
+      const double nn = static_cast<double>(lane.count);
+      mean_log_det = nn > 0 ? lane.logdet / nn : 0.0;
+    }
+    double g = std::exp(0.5 * mean_log_det);
+    if (m.final_mode) g = m.fixed_variance ? std::sqrt(m.variance) : 1.0;
+    const bool scaled = g != 1.0, last = i == n - 1;
+    for (std::int64_t t = m.start; t <= m.end; ++t) {
+      double e = d[t];
+      if (scaled && runtime::IsValidValue(e)) e *= g;
+      if (last) m.e[t] = e;
+      d[t] = (e - residuals[t]) / kStep;
+    }
+  }
+  run.lane_point.assign(x, x + n);
+  run.lane_residuals = residuals;
+  run.lanes_ready = true;
+  return true;
 }
 
 // Autocovariances of the working series up to the largest AR plus MA lag, then the
@@ -115,6 +180,13 @@ bool BoxJenkResiduals(const double* x, double* residuals, const estimation::ESam
 bool BoxJenkDerivative(const double* x, double* derivative, std::int64_t i, const double* residuals,
                        const estimation::ESample& sample, void* context) {
   auto& run = *static_cast<BoxJenkRun*>(context);
+  if (i == 0 && !run.record.gn.derivatives.empty() && derivative == run.record.gn.derivatives.front())
+    DerivativeLanes(run, x, residuals, sample);
+  // The series of the lanes' pass where it was made at this point for these residuals.
+  if (run.lanes_ready && i < run.record.n && residuals == run.lane_residuals &&
+      derivative == run.record.gn.derivatives[static_cast<std::size_t>(i)] &&
+      std::equal(x, x + run.record.n, run.lane_point.begin()))
+    return true;
   std::vector<double> trial(x, x + run.record.n);
   trial[static_cast<std::size_t>(i)] += kStep;
   const bool ok = Evaluate(run, trial.data());
