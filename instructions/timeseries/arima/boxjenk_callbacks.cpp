@@ -141,23 +141,45 @@ std::int64_t CrossProducts(double* h, double* g, double* d, double* diagonal, co
   entries.reserve(static_cast<std::size_t>(std::max<std::int64_t>(sample.end - sample.start + 1, 0)));
   for (std::int64_t t = sample.start; t <= sample.end; ++t)
     if (sample.Included(t)) entries.push_back(t);
+  // Each pass over the entries forms up to four elements of a row of J'J side by side, each
+  // with its own sum in entry order; a sample without gaps is read straight through.
+  const bool whole = static_cast<std::int64_t>(entries.size()) == sample.end - sample.start + 1;
+  const std::int64_t first = sample.start, count = static_cast<std::int64_t>(entries.size());
+  auto entry = [&](std::int64_t p) { return whole ? first + p : entries[static_cast<std::size_t>(p)]; };
   double largest = 0.0;
   for (std::int64_t i = 0; i < n; ++i) {
     const double* di = gn.derivatives[static_cast<std::size_t>(i)];
-    for (const std::int64_t t : entries)
+    for (std::int64_t p = 0; p < count; ++p) {
+      const std::int64_t t = entry(p);
       if (std::isfinite(di[t]) && std::fabs(di[t]) > largest) largest = std::fabs(di[t]);
-    for (std::int64_t j = 0; j <= i; ++j) {
-      const double* dj = gn.derivatives[static_cast<std::size_t>(j)];
-      double s = 0.0;
-      for (const std::int64_t t : entries) s += (1.0 * di[t]) * dj[t];
-      h[numerics::PackedIndex(i, j)] = s;
+    }
+    for (std::int64_t j = 0; j <= i; j += 4) {
+      const std::int64_t width = std::min<std::int64_t>(4, i + 1 - j);
+      const double* d0 = gn.derivatives[static_cast<std::size_t>(j)];
+      const double* d1 = width > 1 ? gn.derivatives[static_cast<std::size_t>(j + 1)] : d0;
+      const double* d2 = width > 2 ? gn.derivatives[static_cast<std::size_t>(j + 2)] : d0;
+      const double* d3 = width > 3 ? gn.derivatives[static_cast<std::size_t>(j + 3)] : d0;
+      double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+      for (std::int64_t p = 0; p < count; ++p) {
+        const std::int64_t t = entry(p);
+        const double v = 1.0 * di[t];
+        s0 += v * d0[t];
+        s1 += v * d1[t];
+        s2 += v * d2[t];
+        s3 += v * d3[t];
+      }
+      const double sums[4] = {s0, s1, s2, s3};
+      for (std::int64_t w = 0; w < width; ++w) h[numerics::PackedIndex(i, j + w)] = sums[w];
     }
   }
   estimation::RefuseOverflow(h, n * (n + 1) / 2, largest);
   for (std::int64_t i = 0; i < n; ++i) {
     const double* di = gn.derivatives[static_cast<std::size_t>(i)];
     long double s = 0.0L;
-    for (const std::int64_t t : entries) s += (static_cast<long double>(1.0) * residuals[t]) * di[t];
+    for (std::int64_t p = 0; p < count; ++p) {
+      const std::int64_t t = entry(p);
+      s += (static_cast<long double>(1.0) * residuals[t]) * di[t];
+    }
     g[i] = static_cast<double>(0.0 + s);
   }
   if (diagonal != nullptr)
