@@ -125,27 +125,12 @@ void HalfGradient(estimation::Optimizer& o, void* context) {
 
 void UpdateInverseHessian(estimation::Optimizer& o, void*) { estimation::Optimizer::BFGSUpdate(o); }
 
-// The Gauss-Newton cross products J'J and J'e (then the step) as LeastSquaresCrossProducts
-// forms them, with the derivative series (extra: the optimiser's Gauss-Newton part) read in
-// place a column pair at a time instead of row by row: each element still adds its terms in
-// entry order, so the figures are the same bit for bit. A sample with weights, spreads or an
-// entry map goes the shared way.
-std::int64_t CrossProducts(double* h, double* g, double* d, double* diagonal, const estimation::RowSource& rows,
-                           const double* residuals, std::int64_t n, double* work, const estimation::ESample& sample,
-                           void* extra) {
-  if (extra == nullptr || sample.spread != nullptr || sample.weight != nullptr || sample.entry_map != nullptr)
-    return estimation::LeastSquaresCrossProducts(h, g, d, diagonal, rows, residuals, n, work, sample, nullptr);
-  const auto& gn = *static_cast<const estimation::GaussNewtonPart*>(extra);
-  runtime::PumpMessages(1);
-  std::vector<std::int64_t> entries;
-  entries.reserve(static_cast<std::size_t>(std::max<std::int64_t>(sample.end - sample.start + 1, 0)));
-  for (std::int64_t t = sample.start; t <= sample.end; ++t)
-    if (sample.Included(t)) entries.push_back(t);
-  // Each pass over the entries forms up to four elements of a row of J'J side by side, each
-  // with its own sum in entry order; a sample without gaps is read straight through.
-  const bool whole = static_cast<std::int64_t>(entries.size()) == sample.end - sample.start + 1;
-  const std::int64_t first = sample.start, count = static_cast<std::int64_t>(entries.size());
-  auto entry = [&](std::int64_t p) { return whole ? first + p : entries[static_cast<std::size_t>(p)]; };
+// J'J (packed, refused on overflow) and J'e over the entries entry(0..count-1): each pass
+// forms up to four elements side by side, each its own sum in entry order (J'e in long
+// double).
+template <typename Entry>
+void JacobianProducts(double* h, double* g, const estimation::GaussNewtonPart& gn, const double* residuals,
+                      std::int64_t n, Entry entry, std::int64_t count) {
   double largest = 0.0;
   for (std::int64_t i = 0; i < n; ++i) {
     const double* di = gn.derivatives[static_cast<std::size_t>(i)];
@@ -173,15 +158,47 @@ std::int64_t CrossProducts(double* h, double* g, double* d, double* diagonal, co
     }
   }
   estimation::RefuseOverflow(h, n * (n + 1) / 2, largest);
-  for (std::int64_t i = 0; i < n; ++i) {
-    const double* di = gn.derivatives[static_cast<std::size_t>(i)];
-    long double s = 0.0L;
+  for (std::int64_t i = 0; i < n; i += 4) {
+    const std::int64_t width = std::min<std::int64_t>(4, n - i);
+    const double* d0 = gn.derivatives[static_cast<std::size_t>(i)];
+    const double* d1 = width > 1 ? gn.derivatives[static_cast<std::size_t>(i + 1)] : d0;
+    const double* d2 = width > 2 ? gn.derivatives[static_cast<std::size_t>(i + 2)] : d0;
+    const double* d3 = width > 3 ? gn.derivatives[static_cast<std::size_t>(i + 3)] : d0;
+    long double s0 = 0.0L, s1 = 0.0L, s2 = 0.0L, s3 = 0.0L;
     for (std::int64_t p = 0; p < count; ++p) {
       const std::int64_t t = entry(p);
-      s += (static_cast<long double>(1.0) * residuals[t]) * di[t];
+      const long double e = static_cast<long double>(1.0) * residuals[t];
+      s0 += e * d0[t];
+      s1 += e * d1[t];
+      s2 += e * d2[t];
+      s3 += e * d3[t];
     }
-    g[i] = static_cast<double>(0.0 + s);
+    const long double sums[4] = {s0, s1, s2, s3};
+    for (std::int64_t w = 0; w < width; ++w) g[i + w] = static_cast<double>(0.0 + sums[w]);
   }
+}
+
+// The Gauss-Newton cross products J'J and J'e (then the step) as LeastSquaresCrossProducts
+// forms them, with the derivative series (extra: the optimiser's Gauss-Newton part) read in
+// place a column pair at a time instead of row by row: each element still adds its terms in
+// entry order, so the figures are the same bit for bit. A sample with weights, spreads or an
+// entry map goes the shared way.
+std::int64_t CrossProducts(double* h, double* g, double* d, double* diagonal, const estimation::RowSource& rows,
+                           const double* residuals, std::int64_t n, double* work, const estimation::ESample& sample,
+                           void* extra) {
+  if (extra == nullptr || sample.spread != nullptr || sample.weight != nullptr || sample.entry_map != nullptr)
+    return estimation::LeastSquaresCrossProducts(h, g, d, diagonal, rows, residuals, n, work, sample, nullptr);
+  const auto& gn = *static_cast<const estimation::GaussNewtonPart*>(extra);
+  runtime::PumpMessages(1);
+  std::vector<std::int64_t> entries;
+  entries.reserve(static_cast<std::size_t>(std::max<std::int64_t>(sample.end - sample.start + 1, 0)));
+  for (std::int64_t t = sample.start; t <= sample.end; ++t)
+    if (sample.Included(t)) entries.push_back(t);
+  const bool whole = static_cast<std::int64_t>(entries.size()) == sample.end - sample.start + 1;
+  if (whole) JacobianProducts(h, g, gn, residuals, n, [first = sample.start](std::int64_t p) { return first + p; },
+                              static_cast<std::int64_t>(entries.size()));
+  else JacobianProducts(h, g, gn, residuals, n, [&entries](std::int64_t p) { return entries[static_cast<std::size_t>(p)]; },
+                        static_cast<std::int64_t>(entries.size()));
   if (diagonal != nullptr)
     for (std::int64_t i = 0; i < n; ++i) diagonal[i] = h[numerics::PackedIndex(i, i)];
   const std::int64_t rank = numerics::CholeskyFactor(h, n, numerics::kCholeskyInverse);
