@@ -219,7 +219,10 @@ inline __attribute__((always_inline)) bool CompanionPass(ArimaModel& m, const Ar
   std::vector<double>& previous = k.pc;   // the first column of the last Pp
   std::fill(previous.begin(), previous.end(), 0.0);
   std::vector<double> column(R);          // the first column of Pp
-  for (std::int64_t t = m.start; t <= m.end; ++t) {
+  std::int64_t t = m.start;
+  for (; t <= m.end; ++t) {
+    if constexpr (kR > 0)
+      if (settled) break;
     // xp = T x.
     double last = 0;
     for (const std::int64_t l : lags) last += a[l] * x[R - static_cast<std::size_t>(l)];
@@ -288,6 +291,41 @@ inline __attribute__((always_inline)) bool CompanionPass(ArimaModel& m, const Ar
     ssr += u * u;
     logdet += log_f;
     ++count;
+  }
+  if constexpr (kR > 0) {
+    // The settled stretch with the state, gain and AR row held apart from the model: the
+    // same steps in the same order.
+    double xs[kR], gs[kR], av[kR + 1];
+    bool uses[kR + 1];
+    for (std::int64_t i = 0; i < kR; ++i) {
+      xs[i] = x[static_cast<std::size_t>(i)];
+      gs[i] = gain[static_cast<std::size_t>(i)];
+    }
+    for (std::int64_t l = 0; l <= kR; ++l) {
+      av[l] = a[l];
+      uses[l] = a[l] != 0.0;
+    }
+    const double* zs = z.values.data() - z.first;
+    double* os = out.values.data() - out.first;
+    for (; t <= m.end; ++t) {
+      double last = 0;
+#pragma GCC unroll 16
+      for (std::int64_t l = 1; l <= kR; ++l)
+        if (uses[l]) last += av[l] * xs[kR - l];
+      double step[kR];
+#pragma GCC unroll 16
+      for (std::int64_t i = 0; i + 1 < kR; ++i) step[i] = xs[i + 1];
+      step[kR - 1] = last;
+      const double v = zs[t] - step[0];
+#pragma GCC unroll 16
+      for (std::int64_t i = 0; i < kR; ++i) xs[i] = step[i] + gs[i] * v;
+      const double u = v * inv_sqrt_f;
+      os[t] = u;
+      ssr += u * u;
+      logdet += log_f;
+      ++count;
+    }
+    for (std::int64_t i = 0; i < kR; ++i) x[static_cast<std::size_t>(i)] = xs[i];
   }
   k.ssr = ssr;
   k.logdet_sum = logdet;
