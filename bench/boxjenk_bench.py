@@ -2,7 +2,8 @@
 # 1. ARIMA(2,0,1) with a mean by exact ML on 10,000 simulated values;
 # 2. the airline model on 600 simulated monthly values: the plain ML fit (beside R arima)
 #    and the same fit with OUT=ALL (ours alone; the data carry an additive outlier and a level shift).
-# Ours is a batch run less the same run with METHOD=EVA (data read, one evaluation);
+# Ours is a batch run less the same run with METHOD=EVA (data read, one evaluation), and
+# for the two plain fits a run of 21 fits less a run of one, over 20;
 # the others time their estimation inside the tool; medians of 5 for every tool. Each
 # peer's log likelihood is compared with ours before its time is shown. A tool that is not
 # installed is named and left out.
@@ -59,8 +60,15 @@ def run_quob(body, repeats=5):
     return float(np.median(times)), open(os.path.join(work, "b.out")).read().split()
 
 
-def quob_time(data, series, options, calendar="", base_options=None):
+def quob_time(data, series, options, calendar="", base_options=None, fits=1):
     head = f"{calendar}OPEN DATA {data}\nDATA(FORMAT=CSV,ORG=COL) / {series}\n"
+    if fits > 1:
+        # A fit of a few milliseconds is lost in the noise of two process starts: the run
+        # of fits + 1 fits less the run of one, over fits.
+        one, out = run_quob(head + f"BOXJENK({options}, NOPRINT) {series}\nDISPLAY %LOGL %NREG\n")
+        many, _ = run_quob(head + f"DO K=1,{fits + 1}\nBOXJENK({options}, NOPRINT) {series}\nEND DO K\n"
+                           "DISPLAY %LOGL %NREG\n")
+        return max(many - one, 1e-6) / fits, out
     base, _ = run_quob(head + f"BOXJENK({base_options or options}, METHOD=EVA, NOPRINT) {series}\nDISPLAY %LOGL\n")
     total, out = run_quob(head + f"BOXJENK({options}, NOPRINT) {series}\nDISPLAY %LOGL %NREG\n")
     return max(total - base, 1e-6), out
@@ -73,7 +81,7 @@ def report(name, seconds, logl, ours, ours_logl):
 
 
 print("ARIMA(2,0,1) with a mean, exact ML, n = 10,000")
-ours, out = quob_time("a.csv", "Y", "CONSTANT, AR=2, MA=1, MAXL", "ALL 10000\n")
+ours, out = quob_time("a.csv", "Y", "CONSTANT, AR=2, MA=1, MAXL", "ALL 10000\n", fits=20)
 print(f"{'quob':12s} {ours * 1000:9.1f} ms  log likelihood {out[0]}")
 if shutil.which("gretlcli"):
     script = os.path.join(work, "g.inp")
@@ -121,7 +129,7 @@ except ImportError:
 
 print("Airline model, 600 monthly values")
 calendar = "CALENDAR(M) 1950:1\nALL 1999:12\n"
-ours, out = quob_time("air.csv", "Z", "DIFFS=1, SDIFFS=1, MA=1, SMA=1, MAXL", calendar)
+ours, out = quob_time("air.csv", "Z", "DIFFS=1, SDIFFS=1, MA=1, SMA=1, MAXL", calendar, fits=20)
 print(f"{'quob':12s} {ours * 1000:9.1f} ms  log likelihood {out[0]}")
 if shutil.which("Rscript"):
     got = r_time("air.csv", "c(0, 1, 1)", ", seasonal = list(order = c(0, 1, 1), period = 12)")

@@ -66,6 +66,13 @@ void NoiseSeries(ArimaModel& m, std::int64_t from, bool included_only) {
   const double* x = m.coefficients.data();
   const double mu = m.constant_index >= 0 ? x[m.constant_index] : 0.0;
   const double missing = runtime::MissingValue();
+  if (m.inputs.empty() && (m.mask == nullptr || !included_only)) {
+    // The working series less the mean alone, over contiguous cells.
+    const double* __restrict w = &m.w.values[static_cast<std::size_t>(from - m.w.first)];
+    double* __restrict u = &m.u.values[static_cast<std::size_t>(from - m.u.first)];
+    for (std::int64_t t = 0; t <= m.end - from; ++t) u[t] = w[t] - mu;
+    return;
+  }
   for (std::int64_t t = from; t <= m.end; ++t) {
     if (included_only && !m.Included(t)) {
       m.u[t] = missing;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "instructions/timeseries/arima/arima_companion_cells.h"
 #include "instructions/timeseries/arima/arima_model.h"
 #include "numerics/eigen_general.h"
 #include "numerics/lu.h"
@@ -173,32 +174,6 @@ std::int64_t SteadyStateLimit(ArimaModel& m) {
   return 0;
 }
 
-// The companion filter is built for the wider vector units too, the one that suits the
-// processor chosen at run time, with its variance steps inlined; each element still takes
-// the same operations in the same order (nothing is fused), so the results do not change.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
-#define QUOB_WIDE_VECTORS __attribute__((target_clones("avx2", "default"), optimize("tree-loop-vectorize", "vect-cost-model=dynamic")))
-#else
-#define QUOB_WIDE_VECTORS
-#endif
-
-// The companion filter keeps its variances by diagonals: diagonal d (the elements (j + d, j))
-// at DiagonalStart(r, d) .. + r - d - 1, then one free cell, so that the shift of T P T'
-// reads every element one cell on, and the free cell feeds it the new last row.
-constexpr std::int64_t DiagonalStart(std::int64_t r, std::int64_t d) { return d * (r + 1) - d * (d - 1) / 2; }
-constexpr std::int64_t DiagonalCell(std::int64_t r, std::int64_t i, std::int64_t j) {
-  return i >= j ? DiagonalStart(r, i - j) + j : DiagonalStart(r, j - i) + i;
-}
-
-// One step of the variance on the diagonal cells: next = (P shifted + Q) - c c' / f with c
-// the first column of the shifted P + Q, each element as Pp - Pp_i0 Pp_j0 / f.
-inline __attribute__((always_inline)) void DiagonalUpdate(std::int64_t size, const double* __restrict P,
-                                                           const double* __restrict noise,
-                                                           const double* __restrict products, double f,
-                                                           double* __restrict next) {
-  for (std::int64_t k = 0; k < size; ++k) next[k] = (P[k + 1] + noise[k]) - products[k] / f;
-}
-
 // The Kalman filter of a fully observed range for the companion form, written out: the
 // prediction uses the shift structure of the transition (only the AR lags with a
 // coefficient enter its last row), the variances are formed on their lower triangles alone,
@@ -244,7 +219,10 @@ inline __attribute__((always_inline)) bool CompanionPass(ArimaModel& m, const Ar
   std::vector<double>& previous = k.pc;   // the first column of the last Pp
   std::fill(previous.begin(), previous.end(), 0.0);
   std::vector<double> column(R);          // the first column of Pp
-  for (std::int64_t t = m.start; t <= m.end; ++t) {
+  std::int64_t t = m.start;
+  for (; t <= m.end; ++t) {
+    if constexpr (kR > 0)
+      if (settled) break;
     // xp = T x.
     double last = 0;
     for (const std::int64_t l : lags) last += a[l] * x[R - static_cast<std::size_t>(l)];
@@ -313,6 +291,41 @@ inline __attribute__((always_inline)) bool CompanionPass(ArimaModel& m, const Ar
     ssr += u * u;
     logdet += log_f;
     ++count;
+  }
+  if constexpr (kR > 0) {
+    // The settled stretch with the state, gain and AR row held apart from the model: the
+    // same steps in the same order.
+    double xs[kR], gs[kR], av[kR + 1];
+    bool uses[kR + 1];
+    for (std::int64_t i = 0; i < kR; ++i) {
+      xs[i] = x[static_cast<std::size_t>(i)];
+      gs[i] = gain[static_cast<std::size_t>(i)];
+    }
+    for (std::int64_t l = 0; l <= kR; ++l) {
+      av[l] = a[l];
+      uses[l] = a[l] != 0.0;
+    }
+    const double* zs = z.values.data() - z.first;
+    double* os = out.values.data() - out.first;
+    for (; t <= m.end; ++t) {
+      double last = 0;
+#pragma GCC unroll 16
+      for (std::int64_t l = 1; l <= kR; ++l)
+        if (uses[l]) last += av[l] * xs[kR - l];
+      double step[kR];
+#pragma GCC unroll 16
+      for (std::int64_t i = 0; i + 1 < kR; ++i) step[i] = xs[i + 1];
+      step[kR - 1] = last;
+      const double v = zs[t] - step[0];
+#pragma GCC unroll 16
+      for (std::int64_t i = 0; i < kR; ++i) xs[i] = step[i] + gs[i] * v;
+      const double u = v * inv_sqrt_f;
+      os[t] = u;
+      ssr += u * u;
+      logdet += log_f;
+      ++count;
+    }
+    for (std::int64_t i = 0; i < kR; ++i) x[static_cast<std::size_t>(i)] = xs[i];
   }
   k.ssr = ssr;
   k.logdet_sum = logdet;

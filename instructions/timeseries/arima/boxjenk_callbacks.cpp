@@ -22,9 +22,74 @@ constexpr double kStep = 1e-6;
 
 bool Evaluate(BoxJenkRun& run, const double* x) {
   ArimaModel& m = run.model;
+  run.lanes_ready = false;
   if (m.gls) return GLSResiduals(m, x);
   if (m.ml) return InnovationResiduals(m, x);
   return ConditionalResiduals(m, x);
+}
+
+// The derivative series of every coefficient at x in one pass of the companion filter's
+// lanes, where the exact likelihood would take that filter coefficient by coefficient: each
+// lane is set up as Evaluate sets up its trial vector, in the same order, so the model is
+// left as the last of the separate evaluations would leave it, and the series are the same
+// bit for bit. False (nothing kept) where the filter is another or a lane fails: the
+// derivatives are then made one by one.
+bool DerivativeLanes(BoxJenkRun& run, const double* x, const double* residuals, const estimation::ESample& sample) {
+  ArimaModel& m = run.model;
+  estimation::GaussNewtonPart& gn = run.record.gn;
+  const std::int64_t n = run.record.n;
+  if (!m.ml || m.gls || m.mask != nullptr || m.has_missing || m.engine_filter || m.differencing_in_model || m.r <= 0 ||
+      n < 2 || static_cast<std::int64_t>(gn.derivatives.size()) < n || sample.start != m.start || sample.end != m.end)
+    return false;
+  run.lanes.resize(static_cast<std::size_t>(n));
+  std::vector<double> trial(x, x + n);
+  for (std::int64_t i = 0; i < n; ++i) {
+    trial[static_cast<std::size_t>(i)] += kStep;
+    SetTrialCoefficients(m, trial.data());
+    trial[static_cast<std::size_t>(i)] = x[i];
+    if (!FilterInputDenominators(m) || !ArmaStateSpace(m)) return false;
+    NoiseSeries(m, m.start, true);
+    PrepareLane(m, run.lanes[static_cast<std::size_t>(i)], gn.derivatives[static_cast<std::size_t>(i)]);
+  }
+  if (!CompanionLanes(m, run.lanes)) return false;
+  KalmanModel& k = m.kalman;
+  for (std::int64_t i = 0; i < n; ++i) {
+    const ArimaLane& lane = run.lanes[static_cast<std::size_t>(i)];
+    k.ssr = lane.ssr;
+    k.logdet_sum = lane.logdet;
+    k.counted_components = lane.count;
+    k.constant = -static_cast<double>(lane.count) * 0.9189385332046728;
+    k.free_states = 0;
+    k.FinishLikelihood(m.final_mode && !m.fixed_variance ? kVarianceConcentrated : kVarianceKnown);
+    if (!runtime::IsValidValue(k.function_value)) return false;
+  }
+  // The model's figures are the last lane's; each lane's series scaled and differenced.
+  m.mean_log_det = k.mean_log_det;
+  m.log_likelihood = k.function_value;
+  m.innovation_ssr = k.ssr;
+  m.likelihood_count = k.counted_components;
+  for (std::int64_t i = 0; i < n; ++i) {
+    const ArimaLane& lane = run.lanes[static_cast<std::size_t>(i)];
+    double* d = lane.out;
+    double mean_log_det = 0.0;
+    {
+      const double nn = static_cast<double>(lane.count);
+      mean_log_det = nn > 0 ? lane.logdet / nn : 0.0;
+    }
+    double g = std::exp(0.5 * mean_log_det);
+    if (m.final_mode) g = m.fixed_variance ? std::sqrt(m.variance) : 1.0;
+    const bool scaled = g != 1.0, last = i == n - 1;
+    for (std::int64_t t = m.start; t <= m.end; ++t) {
+      double e = d[t];
+      if (scaled && runtime::IsValidValue(e)) e *= g;
+      if (last) m.e[t] = e;
+      d[t] = (e - residuals[t]) / kStep;
+    }
+  }
+  run.lane_point.assign(x, x + n);
+  run.lane_residuals = residuals;
+  run.lanes_ready = true;
+  return true;
 }
 
 // Autocovariances of the working series up to the largest AR plus MA lag, then the
@@ -60,6 +125,59 @@ void HalfGradient(estimation::Optimizer& o, void* context) {
 
 void UpdateInverseHessian(estimation::Optimizer& o, void*) { estimation::Optimizer::BFGSUpdate(o); }
 
+// J'J (packed, refused on overflow) and J'e over the entries entry(0..count-1): each pass
+// forms up to four elements side by side, each its own sum in entry order (J'e in long
+// double).
+template <typename Entry>
+void JacobianProducts(double* h, double* g, const estimation::GaussNewtonPart& gn, const double* residuals,
+                      std::int64_t n, Entry entry, std::int64_t count) {
+  double largest = 0.0;
+  for (std::int64_t i = 0; i < n; ++i) {
+    const double* di = gn.derivatives[static_cast<std::size_t>(i)];
+    for (std::int64_t p = 0; p < count; ++p) {
+      const std::int64_t t = entry(p);
+      if (std::isfinite(di[t]) && std::fabs(di[t]) > largest) largest = std::fabs(di[t]);
+    }
+    for (std::int64_t j = 0; j <= i; j += 4) {
+      const std::int64_t width = std::min<std::int64_t>(4, i + 1 - j);
+      const double* d0 = gn.derivatives[static_cast<std::size_t>(j)];
+      const double* d1 = width > 1 ? gn.derivatives[static_cast<std::size_t>(j + 1)] : d0;
+      const double* d2 = width > 2 ? gn.derivatives[static_cast<std::size_t>(j + 2)] : d0;
+      const double* d3 = width > 3 ? gn.derivatives[static_cast<std::size_t>(j + 3)] : d0;
+      double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+      for (std::int64_t p = 0; p < count; ++p) {
+        const std::int64_t t = entry(p);
+        const double v = 1.0 * di[t];
+        s0 += v * d0[t];
+        s1 += v * d1[t];
+        s2 += v * d2[t];
+        s3 += v * d3[t];
+      }
+      const double sums[4] = {s0, s1, s2, s3};
+      for (std::int64_t w = 0; w < width; ++w) h[numerics::PackedIndex(i, j + w)] = sums[w];
+    }
+  }
+  estimation::RefuseOverflow(h, n * (n + 1) / 2, largest);
+  for (std::int64_t i = 0; i < n; i += 4) {
+    const std::int64_t width = std::min<std::int64_t>(4, n - i);
+    const double* d0 = gn.derivatives[static_cast<std::size_t>(i)];
+    const double* d1 = width > 1 ? gn.derivatives[static_cast<std::size_t>(i + 1)] : d0;
+    const double* d2 = width > 2 ? gn.derivatives[static_cast<std::size_t>(i + 2)] : d0;
+    const double* d3 = width > 3 ? gn.derivatives[static_cast<std::size_t>(i + 3)] : d0;
+    long double s0 = 0.0L, s1 = 0.0L, s2 = 0.0L, s3 = 0.0L;
+    for (std::int64_t p = 0; p < count; ++p) {
+      const std::int64_t t = entry(p);
+      const long double e = static_cast<long double>(1.0) * residuals[t];
+      s0 += e * d0[t];
+      s1 += e * d1[t];
+      s2 += e * d2[t];
+      s3 += e * d3[t];
+    }
+    const long double sums[4] = {s0, s1, s2, s3};
+    for (std::int64_t w = 0; w < width; ++w) g[i + w] = static_cast<double>(0.0 + sums[w]);
+  }
+}
+
 // The Gauss-Newton cross products J'J and J'e (then the step) as LeastSquaresCrossProducts
 // forms them, with the derivative series (extra: the optimiser's Gauss-Newton part) read in
 // place a column pair at a time instead of row by row: each element still adds its terms in
@@ -76,25 +194,11 @@ std::int64_t CrossProducts(double* h, double* g, double* d, double* diagonal, co
   entries.reserve(static_cast<std::size_t>(std::max<std::int64_t>(sample.end - sample.start + 1, 0)));
   for (std::int64_t t = sample.start; t <= sample.end; ++t)
     if (sample.Included(t)) entries.push_back(t);
-  double largest = 0.0;
-  for (std::int64_t i = 0; i < n; ++i) {
-    const double* di = gn.derivatives[static_cast<std::size_t>(i)];
-    for (const std::int64_t t : entries)
-      if (std::isfinite(di[t]) && std::fabs(di[t]) > largest) largest = std::fabs(di[t]);
-    for (std::int64_t j = 0; j <= i; ++j) {
-      const double* dj = gn.derivatives[static_cast<std::size_t>(j)];
-      double s = 0.0;
-      for (const std::int64_t t : entries) s += (1.0 * di[t]) * dj[t];
-      h[numerics::PackedIndex(i, j)] = s;
-    }
-  }
-  estimation::RefuseOverflow(h, n * (n + 1) / 2, largest);
-  for (std::int64_t i = 0; i < n; ++i) {
-    const double* di = gn.derivatives[static_cast<std::size_t>(i)];
-    long double s = 0.0L;
-    for (const std::int64_t t : entries) s += (static_cast<long double>(1.0) * residuals[t]) * di[t];
-    g[i] = static_cast<double>(0.0 + s);
-  }
+  const bool whole = static_cast<std::int64_t>(entries.size()) == sample.end - sample.start + 1;
+  if (whole) JacobianProducts(h, g, gn, residuals, n, [first = sample.start](std::int64_t p) { return first + p; },
+                              static_cast<std::int64_t>(entries.size()));
+  else JacobianProducts(h, g, gn, residuals, n, [&entries](std::int64_t p) { return entries[static_cast<std::size_t>(p)]; },
+                        static_cast<std::int64_t>(entries.size()));
   if (diagonal != nullptr)
     for (std::int64_t i = 0; i < n; ++i) diagonal[i] = h[numerics::PackedIndex(i, i)];
   const std::int64_t rank = numerics::CholeskyFactor(h, n, numerics::kCholeskyInverse);
@@ -115,6 +219,13 @@ bool BoxJenkResiduals(const double* x, double* residuals, const estimation::ESam
 bool BoxJenkDerivative(const double* x, double* derivative, std::int64_t i, const double* residuals,
                        const estimation::ESample& sample, void* context) {
   auto& run = *static_cast<BoxJenkRun*>(context);
+  if (i == 0 && !run.record.gn.derivatives.empty() && derivative == run.record.gn.derivatives.front())
+    DerivativeLanes(run, x, residuals, sample);
+  // The series of the lanes' pass where it was made at this point for these residuals.
+  if (run.lanes_ready && i < run.record.n && residuals == run.lane_residuals &&
+      derivative == run.record.gn.derivatives[static_cast<std::size_t>(i)] &&
+      std::equal(x, x + run.record.n, run.lane_point.begin()))
+    return true;
   std::vector<double> trial(x, x + run.record.n);
   trial[static_cast<std::size_t>(i)] += kStep;
   const bool ok = Evaluate(run, trial.data());

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "estimation/optimise/optimizer.h"
+#include "instructions/timeseries/arima/arima_companion_lanes.h"
 #include "instructions/timeseries/arima/arima_model.h"
 #include "language/series.h"
 
@@ -29,6 +30,11 @@ struct BoxJenkRun {
   std::int64_t best_entry = 0;
   int best_kind = 0;
   std::string best_name;
+  // The derivative series of the last point, made in one pass of the filter's lanes.
+  std::vector<ArimaLane> lanes;
+  std::vector<double> lane_point;
+  const double* lane_residuals = nullptr;
+  bool lanes_ready = false;
 };
 
 //! The residual function of the chosen variant (LS, ML or GLS) into the entry-indexed array.

@@ -35,6 +35,7 @@ struct NormalLanes {
   std::int64_t L, P, Q;
   const double* coef;
   double *hl, *u2l, *vl, *ul, *work;
+  double *last_h, *last_u2, *last_v, *last_u;  //!< the last lane's stores, laid out as the model's
   const double* mu;  //!< the mean's coefficient of each lane, null without a mean
   std::int64_t b_base, a_base, d_base, v_base, shift_count;
   const double* shifts;
@@ -144,6 +145,14 @@ QUOB_WIDE_VECTORS std::int64_t NormalLaneEntries(const NormalLanes& s, std::int6
           break;
         }
     }
+    // The last lane's stores of the block, while they are at hand.
+    for (std::int64_t i = 0; i < B; ++i) {
+      const std::int64_t k = k0 + i;
+      s.last_h[k + P] = hl[(k + P) * L + L - 1];
+      s.last_u2[k + Q] = u2l[(k + Q) * L + L - 1];
+      s.last_v[k + Q] = vl[(k + Q) * L + L - 1];
+      s.last_u[k] = ul[k * L + L - 1];
+    }
     // The values and sums of the entries before the stop, each lane's in entry order.
     for (std::int64_t l = 0; l < L; ++l) {
       const double* __restrict fb = f + l * kLaneBlock;
@@ -174,8 +183,13 @@ bool GarchModel::LanesUsable() const {
 std::int64_t GarchModel::NormalEntries(std::int64_t L, std::int64_t m, const double* c, double* sum,
                                        double* const* outs) {
   lane_work.resize(static_cast<std::size_t>(5 * L * kLaneBlock));
+  lane_last_h.resize(h.size());
+  lane_last_u2.resize(u2.size());
+  lane_last_v.resize(v.size());
+  lane_last_u.resize(u.size());
   NormalLanes lanes{L, p, q, lane_coefficients.data(), lane_h.data(), lane_u2.data(), lane_v.data(), lane_u.data(),
-                    lane_work.data(), mean_count > 0 ? lane_coefficients.data() : nullptr, b_base, a_base, d_base,
+                    lane_work.data(), lane_last_h.data(), lane_last_u2.data(), lane_last_v.data(), lane_last_u.data(),
+                    mean_count > 0 ? lane_coefficients.data() : nullptr, b_base, a_base, d_base,
                     v_base, shift_count, shifts.data(), y.data(), asymmetric, conditional, sign};
   return NormalLaneEntries(lanes, m, c, sum, outs);
 }
@@ -245,7 +259,12 @@ bool GarchModel::MinusLogLikelihoods(const double* thetas, std::int64_t stride, 
   const double missing = runtime::MissingValue();
   const bool plain_mean = constants_only || mean_count == 0;
   std::int64_t k = 0;
-  if (distribution == kGarchNormal && !exponential && plain_mean) k = NormalEntries(L, m, c.data(), sum.data(), outs);
+  bool last_laid_out = false;  // the normal entries ran through: the last lane's stores are laid out
+  if (distribution == kGarchNormal && !exponential && plain_mean && h.size() == static_cast<std::size_t>(P + m) &&
+      u2.size() == static_cast<std::size_t>(Q + m) && v.size() == u2.size() && u.size() == static_cast<std::size_t>(m)) {
+    k = NormalEntries(L, m, c.data(), sum.data(), outs);
+    last_laid_out = k == m;
+  }
   for (; k < m && running > 0; ++k) {
     const std::int64_t hk = k + P, qk = k + Q;
     const double yk = y[static_cast<std::size_t>(k)];
@@ -333,10 +352,19 @@ bool GarchModel::MinusLogLikelihoods(const double* thetas, std::int64_t stride, 
   // The model's stores as the passes one after another leave them: each cell holds the
   // last lane's value that reached it.
   work.assign(theta.end() - K, theta.end());
+  std::int64_t covered = 0, covered_q = 0;
+  if (last_laid_out) {
+    // Every lane ran through, so every cell holds the last lane's value: its stores, laid
+    // out during the pass, become the model's.
+    h.swap(lane_last_h);
+    u2.swap(lane_last_u2);
+    v.swap(lane_last_v);
+    u.swap(lane_last_u);
+    covered = covered_q = m;
+  }
   std::fill_n(h.begin(), P, h0);
   std::fill_n(u2.begin(), Q, u20);
   std::fill_n(v.begin(), Q, v0);
-  std::int64_t covered = 0, covered_q = 0;
   for (std::int64_t l = L - 1; l >= 0; --l) {
     const auto s = static_cast<std::size_t>(l);
     const std::int64_t to = reached[s] + (ends[s] == kLaneValueExit ? 1 : 0), to_q = reached[s];

@@ -53,6 +53,7 @@ struct GarchModel final : GarchLikelihood {
   //! Work arrays of MinusLogLikelihoods: the vectors, their coefficients lane by lane and
   //! the lanes' interleaved stores.
   std::vector<double> lane_theta, lane_coefficients, lane_h, lane_u2, lane_v, lane_u, lane_work;
+  std::vector<double> lane_last_h, lane_last_u2, lane_last_v, lane_last_u;  //!< the last lane's, laid out
 
   std::int64_t Length() const override { return end - start + 1; }
   std::int64_t Skipped() const override { return conditional ? q : 0; }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "instructions/timeseries/arima/arima_companion_lanes.h"
 #include "instructions/timeseries/arima/arima_model.h"
 #include "numerics/packed_kernels.h"
 
@@ -103,11 +104,8 @@ ArimaModel Model(const Case& c, const std::vector<double>& y) {
   return m;
 }
 
-TEST(ArimaCompanion, FilterMatchesTheDenseTranscription) {
-  std::vector<double> y(400);
-  for (std::size_t t = 0; t < y.size(); ++t)
-    y[t] = 2.0 + std::sin(0.37 * static_cast<double>(t)) + 0.5 * std::cos(1.3 * static_cast<double>(t * t % 17));
-  const Case cases[] = {
+const std::vector<Case>& Cases() {
+  static const std::vector<Case> cases = {
       {{1, 2}, {}, {1}, {}, {0.5, -0.3, 0.4, 2.0}, true},      // ARMA(2,1) with a mean
       {{}, {}, {1}, {12}, {-0.4, -0.6}},                       // the airline's MA part
       {{}, {}, {1}, {12}, {-0.97, -0.9}},                      // slow to settle
@@ -120,7 +118,19 @@ TEST(ArimaCompanion, FilterMatchesTheDenseTranscription) {
       {{}, {}, {1, 2, 3, 4}, {}, {0.3, 0.2, 0.1, 0.05}},
       {{1}, {}, {1, 2}, {12}, {0.4, -0.3, 0.2, -0.5}},
   };
-  for (const Case& c : cases) {
+  return cases;
+}
+
+std::vector<double> Data() {
+  std::vector<double> y(400);
+  for (std::size_t t = 0; t < y.size(); ++t)
+    y[t] = 2.0 + std::sin(0.37 * static_cast<double>(t)) + 0.5 * std::cos(1.3 * static_cast<double>(t * t % 17));
+  return y;
+}
+
+TEST(ArimaCompanion, FilterMatchesTheDenseTranscription) {
+  const std::vector<double> y = Data();
+  for (const Case& c : Cases()) {
     ArimaModel m = Model(c, y);
     m.final_mode = true;
     ASSERT_TRUE(InnovationResiduals(m, c.x.data()));
@@ -135,6 +145,51 @@ TEST(ArimaCompanion, FilterMatchesTheDenseTranscription) {
     EXPECT_EQ(std::memcmp(theirs.data(), mine.values.data(), theirs.size() * sizeof(double)), 0) << m.r;
     EXPECT_EQ(std::memcmp(&ssr, &m.kalman.ssr, sizeof(double)), 0);
     EXPECT_EQ(std::memcmp(&logdet, &m.kalman.logdet_sum, sizeof(double)), 0);
+  }
+}
+
+// The lanes' pass of the forward-difference trial vectors (each coefficient stepped, then the
+// point itself, so 2 to 5 lanes: a group of four and the rest) and of a vector with an AR
+// coefficient at zero, against a filter of its own for each vector: the same innovations and
+// sums bit for bit, settling at different entries.
+TEST(ArimaCompanion, LanesMatchSeparatePasses) {
+  const std::vector<double> y = Data();
+  for (const Case& c : Cases()) {
+    std::vector<std::vector<double>> trials;
+    for (std::size_t i = 0; i < c.x.size(); ++i) {
+      trials.push_back(c.x);
+      trials.back()[i] += 1e-6;
+    }
+    trials.push_back(c.x);
+    if (!c.ar.empty()) {
+      trials.push_back(c.x);
+      trials.back()[0] = 0.0;
+    }
+    ArimaModel m = Model(c, y);
+    std::vector<ArimaLane> lanes(trials.size());
+    std::vector<ArimaArray> outs(trials.size());
+    for (std::size_t j = 0; j < trials.size(); ++j) {
+      SetTrialCoefficients(m, trials[j].data());
+      ASSERT_TRUE(ArmaStateSpace(m));
+      NoiseSeries(m, m.start, true);
+      outs[j].Allocate(m.start, m.end);
+      PrepareLane(m, lanes[j], outs[j].values.data() - m.start);
+    }
+    ASSERT_TRUE(CompanionLanes(m, lanes));
+    for (std::size_t j = 0; j < trials.size(); ++j) {
+      ArimaModel alone = Model(c, y);
+      SetTrialCoefficients(alone, trials[j].data());
+      ASSERT_TRUE(ArmaStateSpace(alone));
+      NoiseSeries(alone, alone.start, true);
+      ArimaArray theirs;
+      theirs.Allocate(alone.start, alone.end);
+      ASSERT_TRUE(StandardizedInnovations(alone, alone.u, theirs));
+      EXPECT_EQ(std::memcmp(theirs.values.data(), outs[j].values.data(), theirs.values.size() * sizeof(double)), 0)
+          << m.r << " lane " << j;
+      EXPECT_EQ(std::memcmp(&lanes[j].ssr, &alone.kalman.ssr, sizeof(double)), 0);
+      EXPECT_EQ(std::memcmp(&lanes[j].logdet, &alone.kalman.logdet_sum, sizeof(double)), 0);
+      EXPECT_EQ(lanes[j].count, alone.kalman.counted_components);
+    }
   }
 }
 
