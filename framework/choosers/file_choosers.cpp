@@ -141,6 +141,23 @@ int ChooseFileShell(std::FILE*& file, const std::string& title, std::span<const 
   return RunChooser(file, MakeRequest(title, types, selected_type, flags), flags, kChosenPathSize - 1);
 }
 
+bool ChooseSavePath(const std::string& title, std::span<const int> types, int& selected_type, std::string& path,
+                    std::size_t max_path) {
+  if (g_backend == nullptr) return false;
+  const ChooserRequest request = MakeRequest(title, types, selected_type, kChooseSave | kChooseWrite);
+  ChooserAnswer answer;
+  if (!g_backend->Choose(request, answer) || answer.path.empty()) return false;
+  if (answer.path.size() > max_path) {
+    AlertNumbered(kPathTooLong, static_cast<long>(max_path));
+    return false;
+  }
+  const auto& filters = request.filters.filters;
+  if (answer.filter >= 0 && answer.filter < static_cast<int>(filters.size()))
+    selected_type = filters[static_cast<std::size_t>(answer.filter)].code;
+  path = answer.path;
+  return true;
+}
+
 int ChooseFileClassic(std::FILE*& file, const std::string& initial_name, const std::string& title,
                       std::span<const int> types, int selected_type, int flags) {
   ChooserRequest request = MakeRequest(title, types, selected_type, flags);

@@ -7,8 +7,10 @@
 #include <utility>
 
 #include "framework/application.h"
+#include "framework/choosers/file_choosers.h"
 #include "framework/clipboard/clipboard_operations.h"
 #include "framework/export/export_services.h"
+#include "framework/question_box.h"
 #include "runtime/errors/error_report.h"
 #include "runtime/memory/memory_handle.h"
 #include "runtime/units/memory_device.h"
@@ -151,11 +153,17 @@ bool EExportDocument::ExportThroughWriter(int code, runtime::UNIT* unit, bool se
 bool EExportDocument::ExportToFile(const std::string& chooser_title, int initial_code) {
   int code = initial_code == 1 ? g_last_export_code : initial_code;
   std::string path;
-  if (!Chooser() || !Chooser()(chooser_title, code, path)) return false;
+  // Without an installed chooser the framework's save chooser asks, and a path the unit
+  // cannot hold whole is refused rather than cut short.
+  const bool chosen = Chooser() ? Chooser()(chooser_title, code, path)
+                                : choosers::ChooseSavePath(chooser_title, ExportFileTypes(), code, path,
+                                                           sizeof(runtime::UNIT::file_name) - 1);
+  if (!chosen || path.size() >= sizeof(runtime::UNIT::file_name)) return false;
   g_last_export_code = code;
   bool selection = false;
   const std::int64_t selected = SelectedItems();
-  if (selected > 0 && selected < TotalItems() && Question()) selection = Question()("Selection Only?");
+  if (selected > 0 && selected < TotalItems())
+    selection = Question() ? Question()("Selection Only?") : AskYesNoCancel("Selection Only?") == Answer::kYes;
   ExportFormatRow row;
   const ExportServices& services = InstalledExportServices();
   // A type without its row of the format table is refused with a numbered error.
