@@ -64,6 +64,9 @@ class IEditor {
   virtual void EmptyUndoBuffer() = 0;  //!< SCI_EMPTYUNDOBUFFER
   virtual void SetSavePoint() = 0;     //!< SCI_SETSAVEPOINT
   virtual bool IsModified() const = 0;  //!< SCI_GETMODIFY
+  //! Counts the insertions and deletions of text (SCN_MODIFIED), so that a window knows
+  //! whether an undo group of its own holds a change.
+  virtual std::uint64_t ChangeCount() const = 0;
   virtual bool IsReadOnly() const = 0;  //!< SCI_GETREADONLY
   virtual void SetReadOnly(bool read_only) = 0;  //!< SCI_SETREADONLY
 

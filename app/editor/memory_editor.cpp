@@ -30,6 +30,7 @@ Position MemoryEditor::Clamp(Position position) const {
 
 bool MemoryEditor::BeforeChange() {
   if (read_only_) return false;
+  ++changes_;
   if (group_depth_ > 0 && group_recorded_) return true;
   undo_.push_back({text_, anchor_, caret_, state_id_});
   redo_.clear();

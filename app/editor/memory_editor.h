@@ -51,6 +51,7 @@ class MemoryEditor final : public IEditor {
   void EmptyUndoBuffer() override;
   void SetSavePoint() override { save_point_ = state_id_; }
   bool IsModified() const override { return state_id_ != save_point_; }
+  std::uint64_t ChangeCount() const override { return changes_; }
   bool IsReadOnly() const override { return read_only_; }
   void SetReadOnly(bool read_only) override { read_only_ = read_only; }
 
@@ -104,6 +105,7 @@ class MemoryEditor final : public IEditor {
   bool group_recorded_ = false;  //!< the open group already has its undo step
   std::vector<Snapshot> undo_;
   std::vector<Snapshot> redo_;
+  std::uint64_t changes_ = 0;
   long state_id_ = 0;
   long next_id_ = 1;
   long save_point_ = 0;

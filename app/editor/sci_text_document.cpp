@@ -32,7 +32,7 @@ void SciTextDocument::BeginUndoAction(const std::string& label) {
   }
   Editor().BeginUndoAction();
   EUndo::BeginStep(label);
-  EUndo::AddRecord(kEditorUndoRecord, nullptr, 0);
+  step_changes_ = Editor().ChangeCount();
 }
 
 void SciTextDocument::CloseUndoAction() { EndStep(); }
@@ -41,6 +41,8 @@ void SciTextDocument::EndUndoAction() { CancelStep(); }
 
 bool SciTextDocument::EndStep() {
   Editor().EndUndoAction();
+  const unsigned char changed = Editor().ChangeCount() != step_changes_ ? 1 : 0;
+  EUndo::AddRecord(kEditorUndoRecord, &changed, 1);
   return EUndo::EndStep();
 }
 
@@ -53,17 +55,25 @@ void SciTextDocument::AddRecord(std::uint32_t type, const void* data, std::uint3
   if (type == kEditorUndoRecord) EUndo::AddRecord(type, data, length);
 }
 
-bool SciTextDocument::UndoRecord(std::uint32_t type, const void*, std::uint32_t) {
+namespace {
+
+bool GroupChanged(const void* data, std::uint32_t length) {
+  return length == 0 || *static_cast<const unsigned char*>(data) != 0;
+}
+
+}  // namespace
+
+bool SciTextDocument::UndoRecord(std::uint32_t type, const void* data, std::uint32_t length) {
   if (type != kEditorUndoRecord) return false;
   typing_open_ = false;
-  Editor().Undo();
+  if (GroupChanged(data, length)) Editor().Undo();
   return true;
 }
 
-bool SciTextDocument::RedoRecord(std::uint32_t type, const void*, std::uint32_t) {
+bool SciTextDocument::RedoRecord(std::uint32_t type, const void* data, std::uint32_t length) {
   if (type != kEditorUndoRecord) return false;
   typing_open_ = false;
-  Editor().Redo();
+  if (GroupChanged(data, length)) Editor().Redo();
   return true;
 }
 

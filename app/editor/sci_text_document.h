@@ -11,7 +11,9 @@ namespace quob::editor {
 
 inline constexpr std::size_t kOutputBufferSize = 5000;  //!< output held before a hand-over
 inline constexpr std::int64_t kFlushSeconds = 3;        //!< older output is handed over at once
-inline constexpr std::uint32_t kEditorUndoRecord = 12;  //!< the one record a text step holds
+//! The one record a text step holds; its byte says whether the component's group of the
+//! step holds a change (an empty group must not undo the group before it).
+inline constexpr std::uint32_t kEditorUndoRecord = 12;
 inline constexpr int kMarkerNumber = 1;                 //!< the marker of the marker commands
 
 //! What the editing component tells its window.
@@ -31,8 +33,8 @@ class SciTextDocument : public EditDocument {
   bool EndStep() override;
   void CancelStep() override;
   void AddRecord(std::uint32_t type, const void* data, std::uint32_t length) override;
-  bool UndoRecord(std::uint32_t type, const void*, std::uint32_t) override;
-  bool RedoRecord(std::uint32_t type, const void*, std::uint32_t) override;
+  bool UndoRecord(std::uint32_t type, const void* data, std::uint32_t length) override;
+  bool RedoRecord(std::uint32_t type, const void* data, std::uint32_t length) override;
   void Undo() override;  //!< command 10021: closes a typing step first
   void Redo() override;
   bool TypingGroupOpen() const { return typing_open_; }
@@ -105,6 +107,7 @@ class SciTextDocument : public EditDocument {
   void HandOver(std::string_view text);
 
   bool typing_open_ = false;
+  std::uint64_t step_changes_ = 0;  //!< the component's change count when the step opened
   bool output_pending_ = false;
   bool output_written_ = false;
   std::int64_t last_flush_time_ = 0;

@@ -22,6 +22,9 @@ bool ReadFindValue(std::string_view field, double& value) {
   while (b > a && std::isspace(static_cast<unsigned char>(field[b - 1]))) --b;
   if (a < b && field[a] == '+') ++a;
   if (a == b) return false;
+  // A number begins with a digit or a point (after its sign): no "nan" or "inf".
+  const std::size_t lead = field[a] == '-' ? a + 1 : a;
+  if (lead >= b || !(std::isdigit(static_cast<unsigned char>(field[lead])) || field[lead] == '.')) return false;
   double read = 0;
   const auto [end, error] = std::from_chars(field.data() + a, field.data() + b, read);
   if (error != std::errc() || end != field.data() + b) return false;

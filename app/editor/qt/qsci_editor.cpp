@@ -7,7 +7,12 @@ namespace quob::editor {
 
 using Base = QsciScintillaBase;
 
-QsciEditor::QsciEditor(QsciScintillaBase& widget) : widget_(widget) {}
+QsciEditor::QsciEditor(QsciScintillaBase& widget) : widget_(widget) {
+  QObject::connect(&widget_, &QsciScintillaBase::SCN_MODIFIED, &widget_,
+                   [this](int, int type, const char*, int, int, int, int, int, int, int) {
+                     if (type & (Base::SC_MOD_INSERTTEXT | Base::SC_MOD_DELETETEXT)) ++changes_;
+                   });
+}
 
 long QsciEditor::Send(unsigned int message, unsigned long w, long l) const {
   return widget_.SendScintilla(message, w, l);

@@ -51,6 +51,7 @@ class QsciEditor final : public IEditor {
   void EmptyUndoBuffer() override;
   void SetSavePoint() override;
   bool IsModified() const override;
+  std::uint64_t ChangeCount() const override { return changes_; }
   bool IsReadOnly() const override;
   void SetReadOnly(bool read_only) override;
 
@@ -82,6 +83,7 @@ class QsciEditor final : public IEditor {
   long SendText(unsigned int message, unsigned long w, const char* text) const;
 
   QsciScintillaBase& widget_;
+  std::uint64_t changes_ = 0;
 };
 
 }  // namespace quob::editor

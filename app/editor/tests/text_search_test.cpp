@@ -83,6 +83,8 @@ TEST(TextReplace, PromptAnswers) {
   EXPECT_EQ(w.editor->GetText(), "a a a");
   EXPECT_TRUE(prompts.alerts.empty());
   EXPECT_TRUE(w.document.CanUndo());  // the step "Replace" is still recorded
+  w.document.Undo();                  // and undoing it leaves the text before it alone
+  EXPECT_EQ(w.editor->GetText(), "a a a");
 
   asked = 0;
   ReplaceWithState(w.document, [&] { return ++asked == 1 ? 1 : 2; });  // Replace, then Replace All
