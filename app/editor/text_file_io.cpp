@@ -50,26 +50,14 @@ bool WriteRange(std::FILE* stream, const IEditor& editor, Position from, Positio
 InsertedRange InsertFile(std::FILE* stream, IEditor& editor, Position at) {
   InsertedRange range{at, at};
   std::rewind(stream);
-  char chunk[kInsertChunk + 1];
-  std::size_t held = 0;  // a CR carried over from the last chunk
-  while (true) {
-    const std::size_t got = std::fread(chunk + held, 1, kInsertChunk - held, stream);
-    std::size_t n = held + got;
-    if (n == 0) break;
-    held = 0;
-    if (n == kInsertChunk && chunk[n - 1] == '\r') {
-      --n;
-      held = 1;
-    }
-    editor.InsertText(range.end, std::string_view(chunk, n));
-    range.end += static_cast<Position>(n);
-    if (held != 0) chunk[0] = '\r';
-    if (got == 0) break;
-  }
-  if (held != 0) {
-    editor.InsertText(range.end, "\r");
-    range.end += 1;
-  }
+  // One insertion of the whole file: no CR LF pair can be split between two, and the
+  // component lays its lines out once.
+  std::string bytes;
+  char block[65536];
+  std::size_t got = 0;
+  while ((got = std::fread(block, 1, sizeof block, stream)) > 0) bytes.append(block, got);
+  editor.InsertText(at, bytes);
+  range.end = at + static_cast<Position>(bytes.size());
   editor.SetSelection(range.start, range.start);
   return range;
 }

@@ -1,7 +1,7 @@
 // Text between the editing component and files: a range written line by line (LF line
 // ends, trailing blanks, tabs and no-break spaces dropped, lines of any length), a file
-// inserted in 511-byte chunks that never split a CR LF pair, and a save that replaces the
-// old file only once the new one is whole.
+// inserted whole (so that no CR LF pair is split), and a save that replaces the old file
+// only once the new one is whole.
 #pragma once
 #include <cstdio>
 #include <string>
@@ -9,8 +9,6 @@
 #include "app/editor/editor.h"
 
 namespace quob::editor {
-
-inline constexpr std::size_t kInsertChunk = 511;  //!< bytes read and inserted at a time
 
 //! The bytes WriteRange writes for the range from to to: from the column of from, each
 //! line without its line end and without trailing blanks, tabs and 0xA0, then LF; the
@@ -26,8 +24,8 @@ struct InsertedRange {
   Position end = 0;
 };
 
-//! Inserts the stream's bytes (from its start) at the position in chunks of 511 bytes,
-//! holding back a chunk's final CR for the next chunk; the caret goes to the start.
+//! Inserts the stream's bytes (from its start) at the position as one insertion; the
+//! caret goes to the start.
 InsertedRange InsertFile(std::FILE* stream, IEditor& editor, Position at);
 
 //! Saves the range to path through a new file beside it, renamed over the old one once
