@@ -90,6 +90,17 @@ TEST(TextFiles, SaveAsSelectionWritesItAndKeepsTheName) {
   EXPECT_FALSE(w.document.Untitled());
 }
 
+TEST(TextFiles, LinesLongerThanALineBufferAreWrittenWhole) {
+  ScriptedPrompts prompts;
+  MemoryWindow w;
+  std::string line;
+  for (int i = 0; i < 1500; ++i) line += static_cast<char>('a' + i % 26);
+  w.editor->SetText(line + "  \n" + line);
+  prompts.chosen = {2, (TestFolder() / "long.txt").string()};
+  ASSERT_TRUE(w.document.SaveAsChosen());
+  EXPECT_EQ(ReadBytes(prompts.chosen.path), line + "\n" + line + "\n");
+}
+
 TEST(TextFiles, CrLfAcrossAChunkStaysOnePair) {
   const fs::path file = TestFolder() / "straddle.txt";
   const std::string bytes = std::string(510, 'a') + "\r\nb";  // the CR is byte 511
