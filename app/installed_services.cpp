@@ -16,10 +16,14 @@
 #include "interpreter/instructions/interpreter_handlers.h"
 #include "interpreter/reader/run_loop.h"
 #include "estimation/estimation_state_reset.h"
+#include "framework/choosers/file_choosers.h"
+#include "runtime/file_chooser.h"
+#include "framework/export/export_services.h"
 #include "estimation/least_squares/last_regression_builtins.h"
 #include "instructions/regression/nonlinear/nonlin_instruction.h"
 #include "estimation/least_squares/regressor_builtins.h"
 #include "estimation/least_squares/regressor_labels.h"
+#include "datafiles/base_copy.h"
 #include "datafiles/dedit/dedit.h"
 #include "datafiles/documents/report_table_adapter.h"
 #include "datafiles/format_codes.h"
@@ -62,11 +66,26 @@ void Require(bool installed, const char* hook) {
   if (!installed) throw std::logic_error(std::string("start-up left the hook for ") + hook + " uninstalled");
 }
 
+// The choosers open the chosen file through the data-file layer (asking before a file is
+// replaced).
+int OpenChosenDataFile(std::FILE*& file, const char* path, int flags) {
+  return datafiles::OpenChosenFile(file, path, path, flags, true);
+}
+
 // The state of the layers above the data model that a reset empties: estimation's, and the
 // DEDIT file (its unsaved changes are dropped, as a reset drops every series).
 void ResetUpperState() {
   estimation::ResetEstimationState();
   datafiles::ResetDedit();
+}
+
+// The export's view of a code's row of the format table.
+bool FindExportFormat(int code, framework::exporting::ExportFormatRow& row) {
+  const datafiles::FormatDescriptor* descriptor = datafiles::FindFormatDescriptor(code);
+  if (descriptor == nullptr) return false;
+  row.name = descriptor->name;
+  row.binary = datafiles::FormatOpensUnitBinary(code);
+  return true;
 }
 
 }  // namespace
@@ -89,6 +108,8 @@ void InstallServices() {
   language::InstallEquationValueHooks();
   language::InstallReportValueHooks();
   language::ReportWriterHook() = &datafiles::MakeReportTableWriter;
+  framework::exporting::InstalledExportServices().make_writer = &datafiles::MakeReportTableWriter;
+  framework::exporting::InstalledExportServices().find_format = &FindExportFormat;
   interp::InstallEquationHandlers();
   interp::InstallInterpreterHandlers();
   interp::InstallBlockCompiler();
@@ -123,6 +144,8 @@ void InstallServices() {
   InstallHeadlessGraphWindows();
   InstallPainterExporters();
   InstallEquationServices();
+  framework::choosers::SetChosenFileOpener(&OpenChosenDataFile);
+  runtime::ChooseDataFile = &framework::choosers::ChooseDataFileAdapter;  // cancelled until a chooser backend is installed
   datafiles::RegisterDataReader(datafiles::kFormatFRED, &services::MakeFREDReader);
   datafiles::RegisterDataReader(datafiles::kFormatFAME, &services::MakeFAMEReader);
   datafiles::RegisterDataWriter(datafiles::kFormatFAME, &services::MakeFAMEWriter);

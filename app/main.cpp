@@ -5,7 +5,9 @@
 
 #include "app/command_line.h"
 #include "app/quob_application.h"
+#ifdef QUOB_DESKTOP
 #include "app/qt/desktop_start.h"
+#endif
 #include "platform/file_system.h"
 #include "platform/process_start.h"
 #include "runtime/settings/settings_file.h"
@@ -30,7 +32,14 @@ int main(int argc, char** argv) {
     quob::app::QUOBAppl application;  // the program folder comes from the running file
     const std::string settings_path = quob::runtime::SettingsFilePath();
     application.StartUp(settings_path);
+#ifdef QUOB_DESKTOP
     if (!line.batch) return quob::app::qt::RunDesktop(application, argc, argv, settings_path);
+#else
+    if (!line.batch) {
+      std::fputs("quob: this build has no desktop; run program files with -run\n", stderr);
+      return 1;
+    }
+#endif
     return application.Run(line);
   } catch (const std::exception& fault) {
     std::fprintf(stderr, "## Program Bug: %s\n", fault.what());

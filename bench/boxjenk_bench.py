@@ -3,7 +3,8 @@
 # 2. the airline model on 600 simulated monthly values: the plain ML fit (beside R arima)
 #    and the same fit with OUT=ALL (ours alone; the data carry an additive outlier and a level shift).
 # Ours is a batch run less the same run with METHOD=EVA (data read, one evaluation);
-# the others time their estimation inside the tool, best of 5. A tool that is not
+# the others time their estimation inside the tool; medians of 5 for every tool. Each
+# peer's log likelihood is compared with ours before its time is shown. A tool that is not
 # installed is named and left out.
 # Usage: /usr/bin/python3 bench/boxjenk_bench.py BUILD_FOLDER
 import os
@@ -50,13 +51,12 @@ def run_quob(body, repeats=5):
     path = os.path.join(work, "b.qpf")
     with open(path, "w") as f:
         f.write(body)
-    best = None
+    times = []
     for _ in range(repeats):
         start = time.perf_counter()
         subprocess.run([quob, "-run", "b.qpf"], cwd=work, check=True)
-        elapsed = time.perf_counter() - start
-        best = elapsed if best is None else min(best, elapsed)
-    return best, open(os.path.join(work, "b.out")).read().split()
+        times.append(time.perf_counter() - start)
+    return float(np.median(times)), open(os.path.join(work, "b.out")).read().split()
 
 
 def quob_time(data, series, options, calendar="", base_options=None):
@@ -66,8 +66,10 @@ def quob_time(data, series, options, calendar="", base_options=None):
     return max(total - base, 1e-6), out
 
 
-def report(name, seconds, logl, ours):
-    print(f"{name:12s} {seconds * 1000:9.1f} ms  log likelihood {logl}  ratio {seconds / ours:.2f}")
+def report(name, seconds, logl, ours, ours_logl):
+    same = abs(float(logl) - float(ours_logl)) <= 1e-6 * abs(float(ours_logl)) + 1e-3
+    print(f"{name:12s} log likelihood {logl} ({'agrees with ours' if same else 'DIFFERS from ours'})  "
+          f"{seconds * 1000:9.1f} ms  ours / {name.split()[0]} {ours / seconds:.2f}")
 
 
 print("ARIMA(2,0,1) with a mean, exact ML, n = 10,000")
@@ -76,14 +78,14 @@ print(f"{'quob':12s} {ours * 1000:9.1f} ms  log likelihood {out[0]}")
 if shutil.which("gretlcli"):
     script = os.path.join(work, "g.inp")
     with open(script, "w") as f:
-        f.write(f'open "{work}/a.csv" --quiet\nscalar best = 1e9\nloop 5 --quiet\n  set stopwatch\n'
-                "  arima 2 0 1 ; Y --quiet\n  best = xmin(best, $stopwatch)\nendloop\n"
-                'printf "GRETL %.6f %.4f\\n", best, $lnl\n')
+        f.write(f'open "{work}/a.csv" --quiet\nmatrix t = zeros(5, 1)\nloop i = 1..5 --quiet\n  set stopwatch\n'
+                "  arima 2 0 1 ; Y --quiet\n  t[i] = $stopwatch\nendloop\n"
+                'printf "GRETL %.6f %.4f\\n", quantile(t, 0.5), $lnl\n')
     res = subprocess.run(["gretlcli", "-b", script], capture_output=True, text=True).stdout
     line = [s for s in res.splitlines() if s.startswith("GRETL")]
     if line:
         _, seconds, lnl = line[-1].split()
-        report("gretl", float(seconds), lnl, ours)
+        report("gretl", float(seconds), lnl, ours, out[0])
 else:
     print("gretl is not installed: left out")
 
@@ -91,10 +93,9 @@ else:
 def r_time(data, order, seasonal=""):
     script = os.path.join(work, "r.R")
     with open(script, "w") as f:
-        f.write(f'y <- read.csv("{work}/{data}")[[1]]\nbest <- Inf\n'
-                f"for (i in 1:5) {{ s <- system.time(fit <- arima(y, order = {order}{seasonal}, method = \"ML\"))[3]; "
-                "best <- min(best, s) }\n"
-                'cat("RTIME", best, fit$loglik, "\\n")\n')
+        f.write(f'y <- read.csv("{work}/{data}")[[1]]\ntimes <- numeric(5)\n'
+                f"for (i in 1:5) {{ times[i] <- system.time(fit <- arima(y, order = {order}{seasonal}, method = \"ML\"))[3] }}\n"
+                'cat("RTIME", median(times), fit$loglik, "\\n")\n')
     res = subprocess.run(["Rscript", script], capture_output=True, text=True).stdout
     line = [s for s in res.splitlines() if s.startswith("RTIME")]
     return (float(line[-1].split()[1]), line[-1].split()[2]) if line else None
@@ -103,19 +104,18 @@ def r_time(data, order, seasonal=""):
 if shutil.which("Rscript"):
     got = r_time("a.csv", "c(2, 0, 1)")
     if got:
-        report("R arima", got[0], got[1], ours)
+        report("R arima", got[0], got[1], ours, out[0])
 else:
     print("R is not installed: left out")
 try:
     from statsmodels.tsa.statespace.sarimax import SARIMAX
 
-    best = None
+    times = []
     for _ in range(5):
         start = time.perf_counter()
         fit = SARIMAX(y, order=(2, 0, 1), trend="c").fit(disp=False)
-        elapsed = time.perf_counter() - start
-        best = elapsed if best is None else min(best, elapsed)
-    report("statsmodels", best, f"{fit.llf:.4f}", ours)
+        times.append(time.perf_counter() - start)
+    report("statsmodels", float(np.median(times)), f"{fit.llf:.4f}", ours, out[0])
 except ImportError:
     print("statsmodels is not installed: left out")
 
@@ -126,7 +126,7 @@ print(f"{'quob':12s} {ours * 1000:9.1f} ms  log likelihood {out[0]}")
 if shutil.which("Rscript"):
     got = r_time("air.csv", "c(0, 1, 1)", ", seasonal = list(order = c(0, 1, 1), period = 12)")
     if got:
-        report("R arima", got[0], got[1], ours)
+        report("R arima", got[0], got[1], ours, out[0])
 outliers, out = quob_time("air.csv", "Z", "DIFFS=1, SDIFFS=1, MA=1, SMA=1, OUT=ALL", calendar,
                           "DIFFS=1, SDIFFS=1, MA=1, SMA=1, MAXL")
 print(f"{'quob OUT=ALL':12s} {outliers * 1000:9.1f} ms  log likelihood {out[0]}  regression items and ARMA {out[1]}")
@@ -135,4 +135,7 @@ print(f"{'quob OUT=ALL':12s} {outliers * 1000:9.1f} ms  log likelihood {out[0]} 
 annealing, out = quob_time("air.csv", "Z", "DIFFS=1, SDIFFS=1, MA=1, SMA=1, MAXL, METHOD=ANNEALING",
                            "SEED 12345\n" + calendar, "DIFFS=1, SDIFFS=1, MA=1, SMA=1, MAXL")
 print(f"{'quob ANNEALING':12s} {annealing * 1000:9.1f} ms  log likelihood {out[0]}")
+genetic, out = quob_time("air.csv", "Z", "DIFFS=1, SDIFFS=1, MA=1, SMA=1, MAXL, METHOD=GA",
+                         "SEED 12345\n" + calendar, "DIFFS=1, SDIFFS=1, MA=1, SMA=1, MAXL")
+print(f"{'quob GA':12s} {genetic * 1000:9.1f} ms  log likelihood {out[0]}")
 shutil.rmtree(work)

@@ -114,6 +114,12 @@ class EDataTarget {
   virtual bool TakesValueBlocks() { return false; }
   //! StoreValue of count finished values at entries n on, in entry order.
   virtual void StoreValues(std::int64_t n, TransferRecord& record, const double* values, std::int64_t count);
+  //! A target that takes value blocks may give instead the address where the values of
+  //! entries n to n + count - 1 of the record's series lie side by side, the entries passed
+  //! over before n set as StoreValues would set them; the reader then writes the finished
+  //! values there itself. Such a target's MapValues may be called from several threads at
+  //! once, on values that do not overlap. Null: StoreValues takes them.
+  virtual double* ValueBlockAddress(std::int64_t, TransferRecord&, std::int64_t) { return nullptr; }
   virtual void BeginSeries() {}
   //! Before date detection: settle the layout and labels; false cancels. Without the import
   //! dialog the layout is accepted as it stands.
@@ -144,6 +150,9 @@ class EDataTarget {
   virtual bool AuxFlagD() { return false; }
   //! The date of target entry n.
   virtual void StoreDate(const runtime::EDate&, std::int64_t) {}
+  //! Whether StoreDate keeps anything: a target that keeps nothing is not given the dates of
+  //! the entries of a value block one by one.
+  virtual bool KeepsDates() { return true; }
 
   //! Adds the reader's current value into the entries it overlaps from entry s; the next entry.
   std::int64_t Accumulate(std::int64_t s, TransferRecord& record);

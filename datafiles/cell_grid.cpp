@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "numerics/kernel_team.h"
 #include "platform/page_release.h"
 #include "runtime/missing_value.h"
 
@@ -50,10 +51,37 @@ void CellGrid::Reserve(std::size_t cells, std::size_t rows) {
   row_length_.reserve(rows);
 }
 
-// The texts that stay are copied into a new pool, and the numbers that keep theirs into a
-// new list.
+// The numbers that lose their texts are found and changed on a team, a run of rows to a
+// member; then the texts that stay are copied into a new pool and the numbers that keep
+// theirs into a new list, in the grid's order, over the runs of rows that hold any.
 void CellGrid::DropNumberTexts(std::int64_t kept_row) {
   if (text_numbers_.empty()) return;
+  const auto rows = static_cast<std::int64_t>(row_start_.size());
+  numerics::KernelTeam team(numerics::KernelTeam::MembersFor(static_cast<double>(values_.size()), 1 << 18));
+  const std::int64_t pieces = std::min<std::int64_t>(numerics::KernelTeam::kMaxPieces, 4 * team.Members());
+  std::vector<std::uint8_t> keeps(static_cast<std::size_t>(pieces), 0);  // a run of rows keeps a text
+  team.Run(pieces, [&](std::int64_t piece) {
+    std::int64_t begin = 0, end = 0;
+    numerics::EvenRange(rows, piece, pieces, &begin, &end);
+    bool keep = false;
+    for (auto r = static_cast<std::size_t>(begin); r < static_cast<std::size_t>(end); ++r) {
+      const std::size_t first = static_cast<std::size_t>(row_start_[r]);
+      for (std::size_t i = first; i < first + row_length_[r]; ++i) {
+        if (tags_[i] == kTagWhole) {
+          keep = keep || whole_[ValueIndex(values_[i])].has_text;
+        } else if (tags_[i] == kTagTextInteger || tags_[i] == kTagTextReal) {
+          const TextNumber& number = text_numbers_[ValueIndex(values_[i])];
+          if (static_cast<std::int64_t>(r) != kept_row && runtime::IsValidValue(number.value)) {
+            tags_[i] = tags_[i] == kTagTextInteger ? kTagCutInteger : kTagCutReal;
+            values_[i] = number.value;
+          } else {
+            keep = true;
+          }
+        }
+      }
+    }
+    keeps[static_cast<std::size_t>(piece)] = keep ? 1 : 0;
+  });
   std::vector<char> pool;
   std::vector<TextNumber> numbers;
   auto keep = [&](std::uint32_t& offset, std::uint32_t length) {
@@ -61,22 +89,22 @@ void CellGrid::DropNumberTexts(std::int64_t kept_row) {
     pool.insert(pool.end(), pool_.begin() + offset, pool_.begin() + offset + length);
     offset = moved;
   };
-  for (std::size_t r = 0; r < row_start_.size(); ++r) {
-    const std::size_t first = static_cast<std::size_t>(row_start_[r]);
-    for (std::size_t i = first; i < first + row_length_[r]; ++i) {
-      if (tags_[i] == kTagWhole) {
-        GridCell& cell = whole_[ValueIndex(values_[i])];
-        if (cell.has_text) keep(cell.text_offset, cell.text_length);
-      } else if (tags_[i] == kTagTextInteger || tags_[i] == kTagTextReal) {
-        TextNumber number = text_numbers_[ValueIndex(values_[i])];
-        if (static_cast<std::int64_t>(r) != kept_row && runtime::IsValidValue(number.value)) {
-          tags_[i] = tags_[i] == kTagTextInteger ? kTagCutInteger : kTagCutReal;
-          values_[i] = number.value;
-          continue;
+  for (std::int64_t piece = 0; piece < pieces; ++piece) {
+    if (keeps[static_cast<std::size_t>(piece)] == 0) continue;
+    std::int64_t begin = 0, end = 0;
+    numerics::EvenRange(rows, piece, pieces, &begin, &end);
+    for (auto r = static_cast<std::size_t>(begin); r < static_cast<std::size_t>(end); ++r) {
+      const std::size_t first = static_cast<std::size_t>(row_start_[r]);
+      for (std::size_t i = first; i < first + row_length_[r]; ++i) {
+        if (tags_[i] == kTagWhole) {
+          GridCell& cell = whole_[ValueIndex(values_[i])];
+          if (cell.has_text) keep(cell.text_offset, cell.text_length);
+        } else if (tags_[i] == kTagTextInteger || tags_[i] == kTagTextReal) {
+          TextNumber number = text_numbers_[ValueIndex(values_[i])];
+          keep(number.text_offset, number.text_length);
+          values_[i] = IndexValue(numbers.size());
+          numbers.push_back(number);
         }
-        keep(number.text_offset, number.text_length);
-        values_[i] = IndexValue(numbers.size());
-        numbers.push_back(number);
       }
     }
   }
@@ -199,6 +227,13 @@ std::size_t CellGrid::AppendRow(std::int64_t row, std::size_t count) {
 }
 
 std::size_t CellGrid::AppendRows(std::int64_t row, std::size_t count, std::size_t columns) {
+  const std::size_t first = AppendRowsToSet(row, count, columns);
+  std::fill(values_.begin() + static_cast<std::ptrdiff_t>(first), values_.end(), 0.0);
+  std::fill(tags_.begin() + static_cast<std::ptrdiff_t>(first), tags_.end(), kTagNone);
+  return first;
+}
+
+std::size_t CellGrid::AppendRowsToSet(std::int64_t row, std::size_t count, std::size_t columns) {
   const auto r = static_cast<std::size_t>(row);
   const std::size_t first = values_.size();
   row_start_.resize(r, first);  // the rows between have no cells
@@ -209,8 +244,8 @@ std::size_t CellGrid::AppendRows(std::int64_t row, std::size_t count, std::size_
     row_start_.push_back(first + i * columns);
     row_length_.push_back(static_cast<std::uint32_t>(columns));
   }
-  values_.resize(first + count * columns, 0.0);
-  tags_.resize(first + count * columns, kTagNone);
+  values_.resize(first + count * columns);
+  tags_.resize(first + count * columns);
   if (count > 0) columns_ = std::max(columns_, static_cast<std::int64_t>(columns));
   return first;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "datafiles/uninitialized_allocator.h"
 #include "runtime/missing_value.h"
 
 namespace quob::datafiles {
@@ -57,18 +58,24 @@ class CellGrid {
   //! SetReal of a number that came with its text, at the index AppendRow gave to its cell.
   void SetRealAt(std::size_t index, std::int64_t row, std::int64_t column, double value, int kind,
                  const char* text) {
-    // A number in range whose text is dropped lies in the value array alone, tagged 1 or 2
-    // (cell_grid.cpp); any other goes the way of SetReal.
-    if (!keep_all_texts_ && row != kept_row_ && column != kept_column_ && runtime::IsValidValue(value)) {
-      tags_[index] = kind == 1 ? 1 : 2;
-      values_[index] = value;
-      return;
-    }
-    SetReal(row, column, value, kind, text);
+    if (!SetCutNumberAt(index, row, column, value, kind)) SetReal(row, column, value, kind, text);
+  }
+  //! SetRealAt of a number in range whose text is dropped: it lies in the value array alone,
+  //! tagged 1 or 2 (cell_grid.cpp); false, nothing set, for any other, which SetReal takes.
+  //! Cells of different indices may be set so from several threads at once.
+  bool SetCutNumberAt(std::size_t index, std::int64_t row, std::int64_t column, double value, int kind) {
+    if (keep_all_texts_ || row == kept_row_ || column == kept_column_ || !runtime::IsValidValue(value)) return false;
+    tags_[index] = kind == 1 ? 1 : 2;
+    values_[index] = value;
+    return true;
   }
   //! Makes count rows from row on, each of columns cells not set yet, as AppendRow would one
   //! after another; the index of the first row's first cell (each row's follow it in turn).
   std::size_t AppendRows(std::int64_t row, std::size_t count, std::size_t columns);
+  //! AppendRows whose cells' memory is not written: every one of them must be set (SetRealAt,
+  //! SetCutNumberAt, SetNumberAt, SetMissingAt) before the grid is read or grows, so that the
+  //! memory is first touched where the cells are set.
+  std::size_t AppendRowsToSet(std::int64_t row, std::size_t count, std::size_t columns);
   //! SetReal of a number (kind 1 or 2) that came without a text, at the index AppendRow gave.
   void SetNumberAt(std::size_t index, double value, int kind) {
     tags_[index] = kind == 1 ? 3 : 4;  // the tags of numbers without a text (cell_grid.cpp)
@@ -98,6 +105,15 @@ class CellGrid {
     kind = tag == 1 || tag == 3 ? 1 : 2;
     had_text = tag <= 2;
     return true;
+  }
+  //! Whether the cell is a number of kind 1 or 2, with its text or without, At giving it
+  //! as kGridReal.
+  bool IsPlainNumber(std::int64_t row, std::int64_t column) const {
+    if (row < released_rows_ || column < 0 || row >= Rows()) return false;
+    const auto r = static_cast<std::size_t>(row);
+    if (static_cast<std::uint64_t>(column) >= row_length_[r]) return false;
+    const std::uint8_t tag = tags_[static_cast<std::size_t>(row_start_[r]) + static_cast<std::size_t>(column)];
+    return (tag >= 1 && tag <= 4) || tag == 7 || tag == 8;  // the tags of numbers (cell_grid.cpp)
   }
   //! The values of count cells of a row from a column on when NumberAt finds each of them;
   //! null otherwise. Kind and had_text are those of the last, as NumberAt gives them.
@@ -143,8 +159,8 @@ class CellGrid {
 
   std::vector<std::uint64_t> row_start_;  //!< index of each row's first cell
   std::vector<std::uint32_t> row_length_;
-  std::vector<double> values_;            //!< a number's value, or the index of a whole cell
-  std::vector<std::uint8_t> tags_;
+  std::vector<double, UninitializedAllocator<double>> values_;  //!< a number's value, or the index of a whole cell
+  std::vector<std::uint8_t, UninitializedAllocator<std::uint8_t>> tags_;
   //! A number with its text (where labels and dates are read).
   struct TextNumber {
     double value;

@@ -229,13 +229,26 @@ void ETableRead::DetectDates() {
   const bool across = options.orientation == kAcrossPage;
   const std::int64_t first = across ? options.first_column : options.first_row;
   const std::int64_t last = across ? LastColumn() : LastRow();
+  // Unless the date form reads numbers, a number is no date: it needs neither its text nor
+  // the parse (the cell is read the long way once more at the end, as the loop leaves it).
+  EDateForm& form = options.date_form;
+  if (first <= last && form.kind == kDateFormNotParsed) ParseDateForm(form);
+  const bool numbers_read = form.kind >= kDateFormSeparated && form.kind <= kDateFormDecimal;
   std::int64_t count = 0;
+  bool skipped_last = false;
   for (std::int64_t i = first; i <= last; ++i, ++count) {
-    const int kind = across ? CellAt(options.first_row, i) : CellAt(i, options.first_column);
+    const std::int64_t row = across ? options.first_row : i, column = across ? i : options.first_column;
+    skipped_last = !numbers_read && grid_ && grid_->IsPlainNumber(row, column);
+    if (skipped_last) {
+      RecordNoDate();
+      continue;
+    }
+    const int kind = CellAt(row, column);
     TableDate date;
     if (CellDate(kind, current_value, date)) RecordDate(date);
     else RecordNoDate();
   }
+  if (skipped_last) CellAt(across ? options.first_row : last, across ? last : options.first_column);
   options.value_count = count;
   const bool dated = InferCalendar(source_calendar);
   options.gaps = stats_.gaps;

@@ -19,6 +19,7 @@
 #include "datafiles/labeled_text.h"
 #include "datafiles/row_block_cutter.h"
 #include "datafiles/shared_text.h"
+#include "numerics/kernel_team.h"
 #include "platform/processor_count.h"
 #include "runtime/application_hooks.h"
 
@@ -215,6 +216,66 @@ bool ETableRead::ReadTextAtOnce(TextDataUnitSource& source, CellGrid& grid, Text
     if (helpers > 0) cutters.Post(&round, helpers);
     return true;
   };
+  // With a team, the runs of lines of plain numbers of a round get their rows at once and are
+  // set at the end of the round: the numbers that lie in the value array alone by the team's
+  // members, the others (those that keep their texts) here in the file's order, and the
+  // messages pumped as the loop below pumps them.
+  numerics::KernelTeam team(numerics::KernelTeam::MembersFor(static_cast<double>(file_size), 2.0 * (1 << 20)));
+  struct RunToSet {
+    const BlockLines* block;
+    std::size_t cell;  // the run's first cell in the block
+    std::size_t slot;  // and in the grid
+    std::int64_t row;
+    std::uint32_t lines;
+    std::size_t width;
+    std::uint64_t left;  // the columns whose cells the team left
+  };
+  std::vector<RunToSet> runs;
+  auto defer_run = [&](const BlockLines& block, std::size_t& c, std::int64_t file_row, std::uint32_t run,
+                       std::size_t width) {
+    if (team.Members() < 2 || width > 64) return false;
+    runs.push_back({&block, c, grid.AppendRowsToSet(file_row, run, width), file_row, run, width, 0});
+    c += static_cast<std::size_t>(run) * width;
+    options.current_line = file_row + run - 1;
+    return true;
+  };
+  auto set_runs = [&]() {
+    if (runs.empty()) return;
+    const auto count = static_cast<std::int64_t>(runs.size());
+    const std::int64_t pieces = std::min(count, numerics::KernelTeam::kMaxPieces);
+    team.Run(pieces, [&](std::int64_t piece) {
+      std::int64_t begin = 0, end = 0;
+      numerics::EvenRange(count, piece, pieces, &begin, &end);
+      for (std::int64_t k = begin; k < end; ++k) {
+        RunToSet& u = runs[static_cast<std::size_t>(k)];
+        const std::size_t run_cells = static_cast<std::size_t>(u.lines) * u.width;
+        for (std::size_t i = 0; i < run_cells; ++i) {
+          const BlockCell& cell = u.block->cells[u.cell + i];
+          if (!grid.SetCutNumberAt(u.slot + i, u.row + static_cast<std::int64_t>(i / u.width), cell.column,
+                                   cell.value, cell.kind))
+            u.left |= std::uint64_t{1} << (i % u.width);
+        }
+      }
+    });
+    for (const RunToSet& u : runs) {
+      for (std::uint32_t j = 0; j < u.lines; ++j) {
+        const std::size_t at = static_cast<std::size_t>(j) * u.width;
+        for (std::size_t m = 0; m < u.width; ++m) {
+          if ((u.left >> m & 1) == 0) continue;
+          const BlockCell& cell = u.block->cells[u.cell + at + m];
+          grid.SetRealAt(u.slot + at + m, u.row + j, cell.column, cell.value, cell.kind,
+                         u.block->texts.data() + cell.text);
+        }
+      }
+      for (std::uint32_t j = 0; j < u.lines; ++j) {
+        if (j > 0) runtime::PumpMessages(1);  // once a line, as for any other line
+        const std::int64_t r = u.row + j;
+        if (r > 0 && r % 1000 == 0)  // once a cell, as StorePlainNumber does
+          for (std::size_t m = 0; m < u.width; ++m) runtime::PumpMessages(0);
+      }
+    }
+    runs.clear();
+  };
   // Free format: the row and column of the next field, and whether the rest of the line is
   // passed over (its row is full).
   std::int64_t free_row = 0, free_column = 0;
@@ -245,6 +306,10 @@ bool ETableRead::ReadTextAtOnce(TextDataUnitSource& source, CellGrid& grid, Text
             width = end - first;
           }
           const std::int64_t file_row = row + line;
+          if (run > 0 && file_row >= grid.Rows() && defer_run(block, c, file_row, run, width)) {
+            line += run - 1;
+            continue;
+          }
           if (run > 0 && file_row >= grid.Rows()) {
             std::size_t slot = grid.AppendRows(file_row, run, width);
             for (std::uint32_t j = 0; j < run; ++j, slot += width) {
@@ -304,6 +369,7 @@ bool ETableRead::ReadTextAtOnce(TextDataUnitSource& source, CellGrid& grid, Text
             else if (line > 0) last_line_end = first + block.ends[line - 1].position;
             stop_next = end.next >= 0 ? first + end.next : -1;
             stopped = true;
+            set_runs();
             return false;
           }
         }
@@ -312,6 +378,7 @@ bool ETableRead::ReadTextAtOnce(TextDataUnitSource& source, CellGrid& grid, Text
       line_ends += block.line_ends;
       if (block.last_line_end >= 0) last_line_end = round.starts[k] + block.last_line_end;
     }
+    set_runs();
     return true;
   };
 

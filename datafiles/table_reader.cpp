@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "datafiles/shared_text.h"
+#include "numerics/kernel_team.h"
 #include "runtime/application_hooks.h"
 #include "runtime/calendar/day_number.h"
 #include "runtime/errors/error_report.h"
@@ -352,59 +353,106 @@ bool ETableRead::PositionDate(const Layout& layout, std::int64_t k, std::int64_t
 
 // Down the page without dates, a block of value positions whose cells are all numbers goes to
 // a target that takes value blocks a column at a time: the loop of ReadValues would warn of
-// none of them and store each at once, so the values are mapped and checked row by row, the
-// entries' dates given, then each series' block stored whole. False, with nothing stored, where
-// the loop is needed: a cell that is not a number in range, an entry the target has not or
-// leaves out, or a record with a value pending.
-bool ETableRead::StoreValueBlock(EDataTarget& t, const Layout& layout, std::vector<TransferRecord>& series,
-                                 std::int64_t first, std::int64_t count, std::int64_t l, std::vector<double>& block) {
+// none of them and store each at once, so the values are mapped and checked, the entries'
+// dates given, then each series' block stored whole. Nothing is stored where the loop is
+// needed: a cell that is not a number in range, an entry the target has not or leaves out,
+// or a record with a value pending. The entries are asked of the target and the dates given on
+// this thread; the cells are checked a block to a member of a team, then each member gathers
+// a run of rows into every series and maps its values.
+std::int64_t ETableRead::StoreValueBlocks(EDataTarget& t, const Layout& layout, std::vector<TransferRecord>& series,
+                                          std::int64_t first, std::int64_t left, std::int64_t block_size,
+                                          std::int64_t l) {
+  constexpr std::int64_t kBlocksAtOnce = 8;
   const std::size_t width = series.size();
-  if (width == 0 || count <= 0) return false;
+  if (width == 0 || left <= 0) return 0;
   for (const TransferRecord& r : series)
-    if (!r.skipped && (r.weight != 0 || runtime::IsValidValue(r.accumulated))) return false;
-  block.resize(width * static_cast<std::size_t>(count));
+    if (!r.skipped && (r.weight != 0 || runtime::IsValidValue(r.accumulated))) return 0;
+  const std::int64_t most = std::min(left, kBlocksAtOnce * block_size);
+  std::int64_t count = 0;
+  while (count < most && t.HasEntry(l + count) && !t.EntryExcluded(l + count)) ++count;
+  if (count < most) count -= count % block_size;  // the block with the entry goes row by row
+  if (count == 0) return 0;
   const std::int64_t row0 = layout.first_row + layout.labels + first;
-  double value = 0;
-  int kind = 0;
-  bool had_text = false;
-  const auto n = static_cast<std::size_t>(count);
-  for (std::size_t j = 0; j < n; ++j) {
-    const auto entry = l + static_cast<std::int64_t>(j);
-    if (!t.HasEntry(entry) || t.EntryExcluded(entry)) return false;
-    const double* cells = grid_->NumberRun(row0 + static_cast<std::int64_t>(j), layout.first_column, width, kind,
-                                           had_text);
-    if (cells == nullptr) return false;
-    bool valid = true;
-    for (std::size_t s = 0; s < width; ++s) {
-      valid = valid && runtime::IsValidValue(cells[s]);
-      block[s * n + j] = cells[s];
+  const std::int64_t blocks = (count + block_size - 1) / block_size;
+  const CellGrid& grid = *grid_;
+  const std::int64_t first_column = layout.first_column;
+  auto cells_of = [&](std::int64_t j) {
+    int kind = 0;
+    bool had_text = false;
+    return grid.NumberRun(row0 + j, first_column, width, kind, had_text);
+  };
+  numerics::KernelTeam team(numerics::KernelTeam::MembersFor(static_cast<double>(count), 16384.0));
+  std::vector<std::uint8_t> good(static_cast<std::size_t>(blocks), 0);
+  team.Run(blocks, [&](std::int64_t b) {
+    const std::int64_t end = std::min(count, (b + 1) * block_size);
+    for (std::int64_t j = b * block_size; j < end; ++j) {
+      const double* cells = cells_of(j);
+      if (cells == nullptr) return;
+      for (std::size_t s = 0; s < width; ++s)
+        if (!runtime::IsValidValue(cells[s])) return;
     }
-    if (!valid) return false;
-    value = cells[width - 1];
+    good[static_cast<std::size_t>(b)] = 1;
+  });
+  for (std::int64_t b = 0; b < blocks; ++b) {
+    if (good[static_cast<std::size_t>(b)] == 0) {
+      count = b * block_size;
+      break;
+    }
   }
-  for (std::int64_t j = 0; j < count; ++j) {
-    SetCurrentDate(t.HasCalendar() ? first + j + 1 : l + j);
-    t.StoreDate(current_point.date, l + j);
+  if (count == 0) return 0;
+  const bool calendar = t.HasCalendar();
+  if (t.KeepsDates()) {
+    for (std::int64_t j = 0; j < count; ++j) {
+      SetCurrentDate(calendar ? first + j + 1 : l + j);
+      t.StoreDate(current_point.date, l + j);
+    }
+  } else {
+    SetCurrentDate(calendar ? first + count : l + count - 1);  // as the loop leaves it
   }
+  // Each series' values go where the target keeps them, or into a column of their own here.
+  std::vector<double*> to(width, nullptr);
+  std::vector<std::size_t> own;
   for (std::size_t s = 0; s < width; ++s) {
     TransferRecord& r = series[s];
     r.value = runtime::MissingValue();
     if (r.skipped) continue;
-    double* values = block.data() + s * n;
-    t.MapValues(values, count);
-    // CopyValue stores a value it cannot take as missing.
-    for (std::size_t j = 0; j < n; ++j)
-      if (!runtime::IsValidValue(values[j])) values[j] = runtime::MissingValue();
-    t.StoreValues(l, r, values, count);
-    r.value = values[n - 1];
+    to[s] = t.ValueBlockAddress(l, r, count);
+    if (to[s] == nullptr) own.push_back(s);
   }
-  // As the loop leaves them after the block's last cell.
+  std::vector<double> columns(own.size() * static_cast<std::size_t>(count));
+  for (std::size_t o = 0; o < own.size(); ++o) to[own[o]] = columns.data() + o * static_cast<std::size_t>(count);
+  const std::int64_t pieces = std::min<std::int64_t>(numerics::KernelTeam::kMaxPieces, 4 * team.Members());
+  team.Run(pieces, [&](std::int64_t piece) {
+    std::int64_t begin = 0, end = 0;
+    numerics::EvenRange(count, piece, pieces, &begin, &end);
+    if (begin == end) return;
+    for (std::int64_t j = begin; j < end; ++j) {
+      const double* cells = cells_of(j);
+      for (std::size_t s = 0; s < width; ++s)
+        if (to[s] != nullptr) to[s][j] = cells[s];
+    }
+    for (std::size_t s = 0; s < width; ++s) {
+      if (to[s] == nullptr) continue;
+      double* values = to[s] + begin;
+      t.MapValues(values, end - begin);
+      // CopyValue stores a value it cannot take as missing.
+      for (std::int64_t j = 0; j < end - begin; ++j)
+        if (!runtime::IsValidValue(values[j])) values[j] = runtime::MissingValue();
+    }
+  });
+  for (std::size_t o = 0; o < own.size(); ++o) t.StoreValues(l, series[own[o]], to[own[o]], count);
+  for (std::size_t s = 0; s < width; ++s)
+    if (to[s] != nullptr) series[s].value = to[s][count - 1];
+  // As the loop leaves them after the last cell.
+  int kind = 0;
+  bool had_text = false;
+  const double* last = grid.NumberRun(row0 + count - 1, first_column, width, kind, had_text);
   options.current_line = row0 + count - 1;
-  current_value = value;
+  current_value = last[width - 1];
   current_kind = kind | (had_text ? kCellTextForm : 0);
   SharedText().text[0] = '\0';
   SharedText().position = 0;
-  return true;
+  return count;
 }
 
 void ETableRead::ReadValues(EDataTarget& t, const Layout& layout, std::vector<TransferRecord>& series) {
@@ -417,17 +465,16 @@ void ETableRead::ReadValues(EDataTarget& t, const Layout& layout, std::vector<Tr
   const bool release = !reverse && layout.orientation == kDownPage;
   const bool blocks = release && !layout.dates && options.transfer_mode == kTransferNoDates && !t.StoresRows() &&
                       t.TakesValueBlocks();
-  std::vector<double> block;  // a block of each series' values, made once
   for (std::int64_t i = 0; i < layout.value_count && t.HasEntry(l); ++i) {
     const std::int64_t k = reverse ? layout.value_count - 1 - i : i;
     if (blocks && i % kReleaseStep == 0) {
-      const std::int64_t count = std::min(kReleaseStep, layout.value_count - i);
       std::int64_t row = 0, column = 0;
       layout.ValueCell(0, k, row, column);
       grid_->ReleaseRowsBefore(row);
-      if (StoreValueBlock(t, layout, series, k, count, l, block)) {
-        l += count;
-        i += count - 1;
+      const std::int64_t stored = StoreValueBlocks(t, layout, series, k, layout.value_count - i, kReleaseStep, l);
+      if (stored > 0) {
+        l += stored;
+        i += stored - 1;
         continue;
       }
     }

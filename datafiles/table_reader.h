@@ -199,10 +199,14 @@ class ETableRead : public EBaseRead {
   bool PositionDate(const Layout& layout, std::int64_t position, std::int64_t& individual,
                     std::int64_t& previous);
   void ReadValues(EDataTarget& target, const Layout& layout, std::vector<TransferRecord>& series);
-  //! Stores the values of count positions from first into entries l on a column block at a
-  //! time, where every cell is a number in range; false, nothing stored, otherwise.
-  bool StoreValueBlock(EDataTarget& target, const Layout& layout, std::vector<TransferRecord>& series,
-                       std::int64_t first, std::int64_t count, std::int64_t l, std::vector<double>& block);
+  //! Stores the values of the run of whole blocks of block_size positions from first (at
+  //! most left of them) into entries l on, a column at a time, where every entry is the
+  //! target's and every cell a number in range, into the series memory the target gives
+  //! (ValueBlockAddress; else through StoreValues), the values gathered and mapped on a team
+  //! of threads. The number of positions stored; 0, nothing stored, where the first block
+  //! does not qualify.
+  std::int64_t StoreValueBlocks(EDataTarget& target, const Layout& layout, std::vector<TransferRecord>& series,
+                                std::int64_t first, std::int64_t left, std::int64_t block_size, std::int64_t l);
 
   DateStatistics stats_;
 };

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "framework/headless_window_system.h"
+#include "framework/menu_resource.h"
 #include "runtime/application_hooks.h"
 #include "runtime/file_utils.h"
 #include "runtime/memory/memory_manager.h"
@@ -96,6 +97,16 @@ void EApplication::Alert(const char* text) { windows_->Alert(text); }
 void EApplication::OnDocumentRemoved(EDocument* document) { windows_->DocumentClosed(document); }
 
 EApplication* EApplication::Current() { return g_current; }
+
+void EApplication::SetCursorShape(CursorShape shape) {
+  cursor_shape_ = shape;
+  ShowCursorShape(shape);
+}
+
+const StringTable& EApplication::Strings() {
+  std::call_once(strings_read_, [this] { strings_ = StringTable::Parse(ReadResource(program_folder_, "string_table.txt")); });
+  return strings_;
+}
 
 void EApplication::SetWindowSystem(WindowSystem* windows) {
   windows_ = windows ? windows : headless_windows_.get();

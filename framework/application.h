@@ -5,15 +5,18 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "framework/color_manager.h"
 #include "framework/command_tokens.h"
+#include "framework/cursor_hook.h"
 #include "framework/document_manager.h"
 #include "framework/recent_lists.h"
 #include "framework/specific_menu.h"
+#include "framework/string_table.h"
 #include "framework/window_system.h"
 #include "runtime/application_hooks.h"
 #include "runtime/thread_manager.h"
@@ -59,6 +62,12 @@ class EApplication : public runtime::EThreadManager,
   //! Keeps the argument vector's tokens (switches start with "-").
   virtual void ParseCommandLine(std::span<const char* const> arguments);
   const std::vector<CommandToken>& Tokens() const { return tokens_; }
+  //! The show command the program was started with (1 normal, the default).
+  void SetShowCommand(int command) { show_command_ = command; }
+  int ShowCommand() const { return show_command_; }
+  //! Whether the frame starts minimised: show minimised (2), minimise (6) or show
+  //! minimised without activation (7); any other show command gives a maximised frame.
+  bool StartsMinimised() const { return show_command_ == 2 || show_command_ == 6 || show_command_ == 7; }
   //! Opens a file of the command line in a window of its kind; the framework answers false.
   virtual bool OpenFile(const std::string&, int) { return false; }
   //! Sets the quit-requested flag and lets the frame close.
@@ -92,6 +101,13 @@ class EApplication : public runtime::EThreadManager,
   std::string HelpIndexAddress() const;
   void ShowHelpIndex() const;
   void ShowHelpTopic(const std::string& topic) const;
+
+  //! Records the cursor shape and shows it at once (user-interface thread).
+  void SetCursorShape(CursorShape shape);
+  CursorShape CurrentCursorShape() const { return cursor_shape_; }
+  //! The resources' string table (resources/string_table.txt beside the program), read on
+  //! first use.
+  const StringTable& Strings();
 
   //! The window system the frame uses; the headless one until another is installed.
   WindowSystem& Windows() { return *windows_; }
@@ -130,6 +146,10 @@ class EApplication : public runtime::EThreadManager,
   std::unique_ptr<WindowSystem> headless_windows_;
   WindowSystem* windows_;
   std::vector<CommandToken> tokens_;
+  int show_command_ = 1;
+  CursorShape cursor_shape_ = CursorShape::kArrow;
+  std::once_flag strings_read_;
+  StringTable strings_;
   std::atomic<bool> quit_requested_{false};
   std::string program_path_;
   std::string program_folder_;

@@ -10,19 +10,22 @@ namespace quob::framework {
 
 namespace {
 
-// Commands that call one operation of the active document.
+// Commands that call one operation of the active document (its answer is not used here).
 struct DocumentCommand {
   int command;
-  void (EDocument::*operation)();
+  void (*operation)(EDocument&);
 };
 constexpr DocumentCommand kDocumentCommands[] = {
-    {10007, &EDocument::SaveAs},       {10008, &EDocument::Export},
-    {10009, &EDocument::Merge},       {10010, &EDocument::Print},        {10016, &EDocument::Properties},
-    {10021, &EDocument::Undo},        {10022, &EDocument::Redo},         {10023, &EDocument::Cut},
-    {10024, &EDocument::Copy},        {10025, &EDocument::CopySpecial},  {10026, &EDocument::Paste},
-    {10027, &EDocument::Delete},      {10028, &EDocument::SelectAll},    {10031, &EDocument::Find},
-    {10032, &EDocument::FindNext},    {10033, &EDocument::Replace},      {10034, &EDocument::Command10034},
-    {10035, &EDocument::Command10035}, {10040, &EDocument::Command10040}, {10061, &EDocument::ChangeLayout},
+    {10007, [](EDocument& d) { d.SaveAs(); }},       {10008, [](EDocument& d) { d.Export(); }},
+    {10009, [](EDocument& d) { d.Merge(); }},        {10010, [](EDocument& d) { d.Print(); }},
+    {10016, [](EDocument& d) { d.Properties(); }},   {10021, [](EDocument& d) { d.Undo(); }},
+    {10022, [](EDocument& d) { d.Redo(); }},         {10023, [](EDocument& d) { d.Cut(); }},
+    {10024, [](EDocument& d) { d.Copy(); }},         {10025, [](EDocument& d) { d.CopySpecial(); }},
+    {10026, [](EDocument& d) { d.Paste(); }},        {10027, [](EDocument& d) { d.Delete(); }},
+    {10028, [](EDocument& d) { d.SelectAll(); }},    {10031, [](EDocument& d) { d.Find(); }},
+    {10032, [](EDocument& d) { d.FindNext(); }},     {10033, [](EDocument& d) { d.Replace(); }},
+    {10034, [](EDocument& d) { d.Command10034(); }}, {10035, [](EDocument& d) { d.Command10035(); }},
+    {10040, [](EDocument& d) { d.Command10040(); }}, {10061, [](EDocument& d) { d.ChangeLayout(); }},
 };
 
 // Commands handled without an action of their own here: the dialogs and services of
@@ -67,7 +70,7 @@ int EApplication::ResumeAfterQuit(int raise) {
 bool EApplication::DoDocumentCommand(int command, EDocument* active) {
   for (const DocumentCommand& c : kDocumentCommands) {
     if (c.command != command) continue;
-    if (active) (active->*c.operation)();
+    if (active) c.operation(*active);
     return true;
   }
   return false;

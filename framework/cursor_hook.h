@@ -5,7 +5,8 @@
 
 namespace quob::framework {
 
-enum class CursorShape { kArrow, kWait };
+//! The arrow, the wait cursor and the two drag cursors "NoDrops" and "DropFiles".
+enum class CursorShape { kArrow, kWait, kNoDrops, kDropFiles };
 
 //! Installs the function that shows a cursor shape (empty: shapes are not shown).
 void SetCursorHook(std::function<void(CursorShape)> hook);

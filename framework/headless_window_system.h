@@ -31,6 +31,10 @@ class HeadlessWindowSystem : public WindowSystem {
   bool MakeDocumentWindow(EDocument* document, bool first_of_run) override;
   void RemoveDocumentWindow(EDocument* document) override;
   void SetCaption(EDocument* document, const std::string& caption) override;
+  display::ZoneRect MdiClientRect() const override { return client; }
+  void PlaceDocumentWindow(EDocument* document, const display::ZoneRect& rect) override {
+    placed.push_back({document, rect});
+  }
 
   //! Moves the virtual clock on; every timer due fires, on the calling thread.
   void AdvanceClock(std::uint64_t ms);
@@ -52,6 +56,8 @@ class HeadlessWindowSystem : public WindowSystem {
   };
   std::vector<ChildWindow> windows;  //!< the child windows alive, in creation order
   bool refuse_windows = false;       //!< every new window is refused
+  display::ZoneRect client{0, 0, 300, 400};                        //!< the MDI area
+  std::vector<std::pair<EDocument*, display::ZoneRect>> placed;    //!< PlaceDocumentWindow calls
 
  private:
   struct Timer {

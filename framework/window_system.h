@@ -5,9 +5,12 @@
 #include <functional>
 #include <string>
 
-#include "framework/document.h"
+#include "framework/display/zone_rect.h"
+
 
 namespace quob::framework {
+
+class EDocument;
 
 enum class Arrangement { kTileHorizontal, kTileVertical, kCascade };
 enum class DocumentShow { kActivate, kMaximise, kMinimise };
@@ -39,6 +42,11 @@ class WindowSystem {
   virtual void RemoveDocumentWindow(EDocument*) {}
   //! Sets the caption of the document's child window (user-interface thread only).
   virtual void SetCaption(EDocument*, const std::string&) {}
+  //! The MDI area's client rectangle (empty without one).
+  virtual display::ZoneRect MdiClientRect() const { return {}; }
+  //! Shows the document's child window without activating it and moves it to the rectangle
+  //! of the MDI area (user-interface thread only).
+  virtual void PlaceDocumentWindow(EDocument*, const display::ZoneRect&) {}
   //! Shows an alert (caption "Alert") and waits until it is dismissed.
   virtual void Alert(const char* text) = 0;
 };

@@ -37,5 +37,14 @@ void ProgressStep(double value) {
 void ProgressEnd() {
   if (auto f = GetProgressHooks().end) f();
 }
+void ProgressClose() {
+  if (auto f = GetProgressHooks().close) f();
+}
+void ProgressMarqueeOn() {
+  if (auto f = GetProgressHooks().marquee_on) f();
+}
+void ProgressMarqueeOff() {
+  if (auto f = GetProgressHooks().marquee_off) f();
+}
 
 }  // namespace quob::runtime

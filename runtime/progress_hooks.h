@@ -12,6 +12,9 @@ struct ProgressHooks {
   void (*range)(double start, double end) = nullptr;  //!< range of the current level
   void (*step)(double value) = nullptr;              //!< moves the bar
   void (*end)() = nullptr;                           //!< leaves one level
+  void (*close)() = nullptr;                         //!< closes the box whatever the level
+  void (*marquee_on)() = nullptr;                    //!< the bar becomes endless
+  void (*marquee_off)() = nullptr;                   //!< the endless bar stops
 };
 
 ProgressHooks& GetProgressHooks();
@@ -27,5 +30,8 @@ void ProgressText(const char* text);
 void ProgressRange(double start, double end);
 void ProgressStep(double value);
 void ProgressEnd();
+void ProgressClose();
+void ProgressMarqueeOn();
+void ProgressMarqueeOff();
 
 }  // namespace quob::runtime

@@ -28,8 +28,8 @@ void EditDocument::EndEdit(const char* label) {
 
 void EditDocument::SetFileName(const std::string& path) {
   char shortened[runtime::kPathBufferSize];
-  title = runtime::CompactPath(70, path.c_str(), shortened);
-  file_name_ = path;
+  SetTitle(runtime::CompactPath(70, path.c_str(), shortened));
+  file_name = path;
   menus_dirty = true;
 }
 
@@ -42,7 +42,7 @@ void EditDocument::SetModified(bool modified) {
 bool EditDocument::AssignNewName() {
   char name[512];
   std::snprintf(name, sizeof name, NamePattern(), NameCounter()++);
-  untitled_ = true;
+  untitled = true;
   SetFileName(name);
   InitializeDocument();
   return true;
@@ -50,7 +50,7 @@ bool EditDocument::AssignNewName() {
 
 void EditDocument::LoadFile(std::FILE* stream, const std::string& path) {
   SetFileName(path);
-  untitled_ = false;
+  untitled = false;
   InsertFileAtSelection(stream);
   InitializeDocument();
   UpdateStatus(false);
@@ -75,18 +75,18 @@ bool EditDocument::OpenFromChooser() {
   prompts.AddRecentFile(chosen.path, kTextFileType);
   SetModified(false);
   SetReadOnly(chosen.status == 1);
-  untitled_ = false;
+  untitled = false;
   return true;
 }
 
 bool EditDocument::Save() {
-  if (untitled_) return SaveAsChosen();
+  if (untitled) return SaveAsChosen();
   EditorPrompts& prompts = CurrentEditorPrompts();
   if (IsReadOnly()) {
     prompts.Alert("File is Read Only");
     return false;
   }
-  if (!SaveRangeToFile(file_name_, Editor(), 0, Editor().Length())) {
+  if (!SaveRangeToFile(file_name, Editor(), 0, Editor().Length())) {
     prompts.Alert("Cannot Save");
     return false;
   }
@@ -111,7 +111,7 @@ bool EditDocument::SaveAsChosen() {
     SetFileName(chosen.path);
     prompts.AddRecentFile(chosen.path, kTextFileType);
     SetModified(false);
-    untitled_ = false;
+    untitled = false;
   }
   SetReadOnly(false);
   return true;
@@ -137,7 +137,7 @@ bool EditDocument::MergeChosen() {
 }
 
 void EditDocument::Properties() {
-  const std::string& path = file_name_;
+  const std::string& path = file_name;
   const std::size_t slash = path.find_last_of('/');
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   CurrentEditorPrompts().ShowProperties(name, "Edit File", path);

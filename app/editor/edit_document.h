@@ -53,19 +53,19 @@ class EditDocument : public framework::undo::EUndoDocument {
   void LoadFile(std::FILE* stream, const std::string& path);
   InsertedRange InsertFileAtSelection(std::FILE* stream);
   bool Save() override;    //!< command 10006
-  void SaveAs() override { SaveAsChosen(); }
+  bool SaveAs() override { return SaveAsChosen(); }
   bool SaveAsChosen();     //!< command 10007; true when saved
-  void Merge() override { MergeChosen(); }
+  bool Merge() override { return MergeChosen(); }
   bool MergeChosen();      //!< command 10009; true when merged
   void Properties() override;  //!< command 10016
 
   void SetFileName(const std::string& path);
-  const std::string& FileName() const { return file_name_; }
-  bool Untitled() const { return untitled_; }
+  const std::string& FileName() const { return file_name; }
+  bool Untitled() const { return untitled; }
   bool IsModified() const override { return Editor().IsModified(); }
   void SetModified(bool modified) override;
-  bool IsReadOnly() const { return Editor().IsReadOnly(); }
-  void SetReadOnly(bool read_only) { Editor().SetReadOnly(read_only); }
+  bool IsReadOnly() const override { return Editor().IsReadOnly(); }
+  void SetReadOnly(bool read_only) override { Editor().SetReadOnly(read_only); }
 
   //! The process-wide counter of untitled names (tests reset it).
   static int& NameCounter();
@@ -76,8 +76,6 @@ class EditDocument : public framework::undo::EUndoDocument {
  private:
   EditMark edit_start_;
   EditMark edit_end_;
-  std::string file_name_;
-  bool untitled_ = false;
 };
 
 }  // namespace quob::editor

@@ -13,7 +13,7 @@ namespace quob::editor {
 namespace {
 
 //! Runs the work on the user-interface thread and waits for it.
-void OnUiThread(const std::function<void()>& work) {
+void RunOnUiThread(const std::function<void()>& work) {
   if (framework::EApplication::Current() == nullptr) {
     work();
     return;
@@ -227,7 +227,7 @@ void SciTextDocument::ResetOutput() {
 }
 
 void SciTextDocument::HandOver(std::string_view text) {
-  OnUiThread([this, text] {
+  RunOnUiThread([this, text] {
     BeginUpdate();
     ReplaceSelection(text);
     EndUpdate();
@@ -268,7 +268,7 @@ void SciTextDocument::FlushOutput(bool run_end) {
       // Output handed over before the run's end (the 3-second rule, a pause) counts too:
       // the step then holds that output and must keep its label.
       const bool wrote = output_pending_ || output_written_;
-      OnUiThread([this, wrote] {
+      RunOnUiThread([this, wrote] {
         if (!wrote) {
           EndUndoAction();
         } else {

@@ -1,15 +1,22 @@
 // The desktop: Qt started only here (never by a batch run), the frame maximised, the
-// settings and recent lists loaded before and saved after the loop.
+// settings and recent lists loaded before the mode loop and saved after it.
 #include "app/qt/desktop_start.h"
 
-#include <QAbstractEventDispatcher>
+#include <QAction>
 #include <QGuiApplication>
 #include <QSessionManager>
 #include <chrono>
 #include <cstdio>
 #include <span>
 
+#include "framework/cursor_hook.h"
+#include "app/menus/application_menu.h"
+#include "app/qt/frame_drops.h"
 #include "framework/display_check.h"
+#include "framework/metrics/qt/qt_font_metrics.h"
+#include "framework/metrics/text_metrics.h"
+#include "framework/qt/frame_cursors.h"
+#include "framework/printing/qt/qt_printing_services.h"
 #include "framework/qt/frame_window.h"
 #include "framework/qt/palette_colour_source.h"
 #include "framework/qt/qt_start.h"
@@ -31,13 +38,17 @@ int RunDesktop(QUOBAppl& application, int argc, char** argv, const std::string& 
   auto qt = fq::StartQtApplication(argc, argv);
   fq::QtWindowSystem windows;
   fq::PaletteColourSource colours;
+  fq::QtFontMetrics metrics;
+  framework::InstallTextMetrics(&metrics);
   application.SetWindowSystem(&windows);
   application.SetColourSource(&colours);
   application.Initialize();
+  fq::InstallFrameCursorHook(application.ProgramFolder());
   int status = 0;
   {
     fq::FrameWindow frame(application, application.ProgramFolder());
     windows.Attach(&frame, frame.Mdi());
+    framework::printing::qt::QtPrintingServices printing(&frame);
     application.LoadAll(settings_path, application);
     application.ParseCommandLine(std::span<const char* const>(argv + (argc > 0 ? 1 : 0), argc > 0 ? argc - 1 : 0));
     for (const framework::CommandToken& token : application.Tokens())
@@ -45,17 +56,34 @@ int RunDesktop(QUOBAppl& application, int argc, char** argv, const std::string& 
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, &frame, [&frame](QSessionManager& manager) {
       if (!frame.AnswerEndSession()) manager.cancel();
     });
-    // MayQuit is asked after the events of each round of the loop.
-    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &frame,
-                     [&application] {
-                       if (application.MayQuit()) QCoreApplication::quit();
-                     });
-    frame.showMaximized();
-    status = qt->exec() == 0 ? 0 : 1;
-    application.SaveAll(settings_path, application);
+    // MayQuit is asked after each event of the loop.
+    qt->SetAfterEvent([&application] {
+      if (application.MayQuit()) QCoreApplication::quit();
+    });
+    FrameDrops drops(application, &frame);
+    application.show_menu_state = [&frame](const MenuModel& menus) {
+      for (const MenuEntry& entry : ApplicationMenu()) {
+        if (entry.kind != kItem) continue;
+        if (QAction* action = frame.ActionOf(entry.command)) {
+          action->setEnabled(menus.Enabled(entry.command));
+          action->setCheckable(menus.Checked(entry.command) || action->isCheckable());
+          action->setChecked(menus.Checked(entry.command));
+        }
+      }
+    };
+    frame.ShowAtStart();
+    // Each pass of the mode loop runs the event loop with a fresh interpreter thread;
+    // "&Batch Mode" ends a pass (MayQuit) and the next starts in the other mode.
+    application.interactive_mode = true;
+    application.RunModeLoop([&] { status = qt->exec() == 0 ? 0 : 1; });
+    qt->SetAfterEvent(nullptr);
+    application.show_menu_state = nullptr;
+    application.Shutdown();
   }
   application.StopStartedThreads(kThreadStopWait);
   application.SetColourSource(nullptr);
+  framework::InstallTextMetrics(nullptr);
+  framework::SetCursorHook(nullptr);
   application.SetWindowSystem(nullptr);
   return status;
 }

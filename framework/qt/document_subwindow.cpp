@@ -32,14 +32,14 @@ class DocumentCanvas : public QWidget {
 }  // namespace
 
 DocumentSubWindow::DocumentSubWindow(EApplication& application, QtWindowSystem& windows, EDocument* document,
-                                     const QString& title)
+                                     const QString& title, bool join_lists)
     : application_(application), document_(document) {
   setWidget(new DocumentCanvas(application));
   setWindowTitle(title);
   setAttribute(Qt::WA_DeleteOnClose);
   setProperty("quob_document", QVariant::fromValue(static_cast<void*>(document)));
   windows.Register(document, this);
-  application.AddDocument(document);
+  if (join_lists) application.AddDocument(document);
 }
 
 void DocumentSubWindow::closeEvent(QCloseEvent* event) {

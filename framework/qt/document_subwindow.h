@@ -13,7 +13,9 @@ class QtWindowSystem;
 //! the document and takes it out of the lists.
 class DocumentSubWindow : public QMdiSubWindow {
  public:
-  DocumentSubWindow(EApplication& application, QtWindowSystem& windows, EDocument* document, const QString& title);
+  //! With join_lists the document is also added to the application's lists.
+  DocumentSubWindow(EApplication& application, QtWindowSystem& windows, EDocument* document, const QString& title,
+                    bool join_lists = true);
   EDocument* Document() const { return document_; }
 
  protected:

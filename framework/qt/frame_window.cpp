@@ -126,6 +126,13 @@ void FrameWindow::ShowRecentFolders(const EMRUManager& lists) {
   Rebuild(recent_folders_, kFirstRecentFolderCommand, paths);
 }
 
+void FrameWindow::ShowAtStart() {
+  if (application_.StartsMinimised())
+    showMinimized();
+  else
+    showMaximized();
+}
+
 bool FrameWindow::AnswerEndSession() { return application_.QueryEndSession(); }
 
 void FrameWindow::closeEvent(QCloseEvent* event) {

@@ -33,6 +33,8 @@ class FrameWindow : public QMainWindow, public RecentMenuView {
   QMenu* RecentFoldersMenu() const { return recent_folders_; }
   const std::vector<QShortcut*>& Shortcuts() const { return shortcuts_; }
 
+  //! Shows the frame as the application's show command asks: minimised or maximised.
+  void ShowAtStart();
   //! The desktop's end-of-session request: false cancels it.
   bool AnswerEndSession();
 

@@ -2,30 +2,79 @@
 #include "framework/qt/qt_window_system.h"
 
 #include <QApplication>
+#include <QAbstractEventDispatcher>
 #include <QMessageBox>
+#include <QStyle>
 #include <QThread>
 #include <QTimer>
 
+#include <condition_variable>
+#include <exception>
+
+#include "framework/application.h"
+#include "framework/qt/document_subwindow.h"
 #include "framework/qt/qt_text.h"
 #include "framework/windows/window_grid.h"
 
 namespace quob::framework::qt {
 
-QtWindowSystem::QtWindowSystem() : timer_owner_(new QObject) {}
+QtWindowSystem::QtWindowSystem() : timer_owner_(new QObject) {
+  // The requests run whenever the user-interface thread's event loop wakes; another thread
+  // wakes it without handing Qt anything, so that the request's data passes only through
+  // the queue's own mutex.
+  if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(qApp ? qApp->thread() : nullptr))
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, timer_owner_, [this] { RunRequests(); });
+}
 
 QtWindowSystem::~QtWindowSystem() { delete timer_owner_; }
 
 void QtWindowSystem::DispatchPending() { QCoreApplication::processEvents(); }
 
 void QtWindowSystem::Post(std::function<void()> work) {
-  QMetaObject::invokeMethod(qApp, std::move(work), Qt::QueuedConnection);
+  {
+    std::lock_guard<std::mutex> lock(requests_mutex_);
+    requests_.push_back(std::move(work));
+  }
+  if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(qApp ? qApp->thread() : nullptr))
+    dispatcher->wakeUp();
+}
+
+void QtWindowSystem::RunRequests() {
+  for (;;) {
+    std::function<void()> work;
+    {
+      std::lock_guard<std::mutex> lock(requests_mutex_);
+      if (requests_.empty()) return;
+      work = std::move(requests_.front());
+      requests_.pop_front();
+    }
+    work();
+  }
 }
 
 void QtWindowSystem::Send(std::function<void()> work) {
-  if (OnUiThread())
+  if (OnUiThread()) {
     work();
-  else
-    QMetaObject::invokeMethod(qApp, std::move(work), Qt::BlockingQueuedConnection);
+    return;
+  }
+  std::mutex mutex;
+  std::condition_variable done_changed;
+  bool done = false;
+  std::exception_ptr raised;
+  Post([&] {
+    // An error of the work goes back to the thread that waits for it.
+    try {
+      work();
+    } catch (...) {
+      raised = std::current_exception();
+    }
+    std::lock_guard<std::mutex> lock(mutex);
+    done = true;
+    done_changed.notify_one();
+  });
+  std::unique_lock<std::mutex> lock(mutex);
+  done_changed.wait(lock, [&] { return done; });
+  if (raised) std::rethrow_exception(raised);
 }
 
 std::uint64_t QtWindowSystem::StartTimer(int interval_ms, std::function<void(std::uint64_t)> fired) {
@@ -88,6 +137,59 @@ void QtWindowSystem::DocumentClosed(EDocument* document) {
     w->setProperty("quob_closing", true);  // its close event does not ask the document again
     w->close();
     w->deleteLater();
+  }
+}
+
+bool QtWindowSystem::MakeDocumentWindow(EDocument* document, bool first_of_run) {
+  EApplication* app = EApplication::Current();
+  if (!area_ || !app) return false;
+  // The document's list membership is the document's own business, not its window's.
+  auto* w = new DocumentSubWindow(*app, *this, document, QString(), false);
+  area_->addSubWindow(w);
+  const QSize size = area_->viewport()->size();
+  if (first_of_run) {
+    w->setGeometry(0, 0, size.width(), size.height());
+  } else {
+    // Later windows cascade by one title bar from the corner, at three quarters of the area.
+    constexpr int kCascadeSteps = 8;
+    const int step = w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w);
+    const int k = static_cast<int>((area_->subWindowList().size() - 1) % kCascadeSteps);
+    w->setGeometry(k * step, k * step, size.width() * 3 / 4, size.height() * 3 / 4);
+  }
+  w->show();
+  return true;
+}
+
+void QtWindowSystem::RemoveDocumentWindow(EDocument* document) {
+  auto it = windows_.find(document);
+  if (it == windows_.end()) return;
+  QPointer<QMdiSubWindow> w = it->second;
+  windows_.erase(it);
+  if (!w) return;
+  w->setProperty("quob_closing", true);
+  if (area_) area_->removeSubWindow(w);
+  delete w.data();
+}
+
+void QtWindowSystem::SetCaption(EDocument* document, const std::string& caption) {
+  if (QMdiSubWindow* w = WindowOf(document)) w->setWindowTitle(ToQString(caption));
+}
+
+display::ZoneRect QtWindowSystem::MdiClientRect() const {
+  if (!area_) return {};
+  const QRect r = area_->viewport()->rect();
+  return {r.top(), r.left(), r.top() + r.height(), r.left() + r.width()};
+}
+
+void QtWindowSystem::PlaceDocumentWindow(EDocument* document, const display::ZoneRect& rect) {
+  QMdiSubWindow* w = WindowOf(document);
+  if (!w) return;
+  if (w->isMinimized() || w->isMaximized()) w->showNormal();
+  w->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
+  if (!w->isVisible()) {
+    // Shown without taking the activation from the active window.
+    w->setAttribute(Qt::WA_ShowWithoutActivating);
+    w->show();
   }
 }
 

@@ -4,8 +4,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <deque>
 #include <functional>
 #include <map>
+#include <mutex>
 
 #include "framework/window_system.h"
 
@@ -26,6 +28,13 @@ class QtWindowSystem : public WindowSystem {
   void CloseFrame() override;
   bool OnUiThread() const override;
   void DocumentClosed(EDocument* document) override;
+  //! A document sub-window in the MDI area (refused without an area or application); the
+  //! first of a run fills the area from (0, 0).
+  bool MakeDocumentWindow(EDocument* document, bool first_of_run) override;
+  void RemoveDocumentWindow(EDocument* document) override;
+  void SetCaption(EDocument* document, const std::string& caption) override;
+  display::ZoneRect MdiClientRect() const override;
+  void PlaceDocumentWindow(EDocument* document, const display::ZoneRect& rect) override;
   void Alert(const char* text) override;
 
   //! The frame whose MDI area holds the document windows.
@@ -41,7 +50,13 @@ class QtWindowSystem : public WindowSystem {
   QPointer<QMdiArea> area_;
   std::map<EDocument*, QPointer<QMdiSubWindow>> windows_;
   std::function<void(const char*)> alert_sink_;
+  void RunRequests();
+
   QObject* timer_owner_;
+  // The requests of every thread, queued under a standard mutex, so that what a request
+  // carries is handed over with an ordering the thread checker sees.
+  std::mutex requests_mutex_;
+  std::deque<std::function<void()>> requests_;
   std::uint64_t next_timer_id_ = 1;
 };
 

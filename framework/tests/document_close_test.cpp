@@ -68,7 +68,7 @@ TEST_F(DocumentClose, SavePromptFollowsTheAnswer) {
     box_.asked.clear();
     log_.clear();
     EditedDocument doc(&log_);
-    doc.title = "Untitled1";
+    doc.SetTitle("Untitled1");
     doc.SetModified(c.modified);
     doc.save_works = c.save_works;
     app_.AddDocument(&doc);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/application.h"
+#include "framework/colours.h"
 #include "framework/display_check.h"
 #include "framework/headless_window_system.h"
 #include "framework/menu_resource.h"
@@ -17,7 +18,10 @@ namespace {
 // A document that logs what reaches it.
 struct LogDocument : EDocument {
   explicit LogDocument(std::string n, std::vector<std::string>* l) : name(std::move(n)), log(l) {}
-  void DoAction(int code) override { log->push_back(name + ".DoAction " + std::to_string(code)); }
+  bool DoAction(int code) override {
+    log->push_back(name + ".DoAction " + std::to_string(code));
+    return true;
+  }
   void Undo() override { log->push_back(name + ".Undo"); }
   void Paste() override { log->push_back(name + ".Paste"); }
   bool Save() override { throw 4820; }  // a command that raises an error
@@ -174,6 +178,28 @@ TEST(ColourManager, PaletteRolesOrTheClassicTable) {
   runtime::Settings().light_mode = 0;
   EXPECT_EQ(classic::kActiveBorder, 0xB4B4B4u);
   EXPECT_EQ(MakeColour(1, 2, 3), 0x030201u);
+}
+
+TEST(ColourManager, TheProcessWideQuestionsAskTheApplication) {
+  EApplication& app = *EApplication::Current();
+  DarkSource dark;
+  app.SetColourSource(&dark);
+  using Free = Colour (*)();
+  const struct {
+    Free free;
+    PaletteRole role;
+  } cases[] = {{colours::WindowBackground, PaletteRole::kBase}, {colours::WindowText, PaletteRole::kText},
+               {colours::Highlight, PaletteRole::kHighlight}, {colours::HighlightText, PaletteRole::kHighlightedText},
+               {colours::ButtonFace, PaletteRole::kButton},  {colours::ButtonText, PaletteRole::kButtonText},
+               {colours::Window, PaletteRole::kWindow},      {colours::Accent, PaletteRole::kLink},
+               {colours::HotLight, PaletteRole::kLink}};
+  for (const auto& c : cases) EXPECT_EQ(c.free(), dark.RoleColour(c.role));
+  runtime::Settings().light_mode = 1;
+  EXPECT_EQ(colours::Accent(), classic::kActiveBorder);
+  EXPECT_EQ(colours::WindowBackground(), classic::kWindow);
+  runtime::Settings().light_mode = 0;
+  app.SetColourSource(nullptr);
+  EXPECT_EQ(colours::WindowBackground(), classic::kWindow);  // the headless scheme again
 }
 
 TEST(HelpPages, TheIndexBesideTheProgram) {

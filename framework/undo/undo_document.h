@@ -12,6 +12,10 @@ class EUndoDocument : public virtual EDocument, public virtual EUndo {
   void Undo() override { EUndo::Undo(); }  //!< command 10021
   void Redo() override { EUndo::Redo(); }  //!< command 10022
   void StepsChanged() override { menus_dirty = true; }  //!< the Edit menu shows the new texts
+  bool CanUndo() const override { return EUndo::CanUndo(); }
+  bool CanRedo() const override { return EUndo::CanRedo(); }
+  bool UndoText(std::string& text) const override { return EUndo::UndoText(text); }
+  bool RedoText(std::string& text) const override { return EUndo::RedoText(text); }
 };
 
 }  // namespace quob::framework::undo

@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "framework/application.h"
+#include "framework/document.h"
 
 namespace quob::framework::windows {
 
@@ -15,29 +16,54 @@ std::atomic<int> open_count{0};
 }  // namespace
 
 void EWindow::OnUiThread(const std::function<void()>& work) {
-  if (windows_.OnUiThread())
+  if (windows_->OnUiThread())
     work();
   else
-    windows_.Send(work);
+    windows_->Send(work);
 }
 
-EWindow::EWindow(WindowSystem& windows, EDocument* document) : windows_(windows), document_(document) {
+EWindow::EWindow(WindowSystem& windows, EDocument* document) { MakeChildWindow(windows, document); }
+
+void EWindow::MakeChildWindow(WindowSystem& windows, EDocument* document) {
+  if (windows_) return;
   bool made = false;
   // The count is read and raised on the user-interface thread, so that the first window
   // of a run is decided there.
-  OnUiThread([&] {
-    made = windows_.MakeDocumentWindow(document_, open_count.load() == 0);
+  auto make = [&] {
+    made = windows.MakeDocumentWindow(document, open_count.load() == 0);
     if (made) open_count.fetch_add(1);
-  });
+  };
+  if (windows.OnUiThread())
+    make();
+  else
+    windows.Send(make);
   if (!made) EApplication::ThrowError(kWindowRefused);
+  windows_ = &windows;
+  document_ = document;
   RefreshTitle();
 }
 
 EWindow::~EWindow() {
+  if (!windows_) return;
   OnUiThread([this] {
-    windows_.RemoveDocumentWindow(document_);
+    windows_->RemoveDocumentWindow(document_);
     open_count.fetch_sub(1);
   });
+}
+
+void EWindow::Activate() {
+  // A window object made as a document's base knows its document without a child window.
+  EDocument* document = document_ ? document_ : dynamic_cast<EDocument*>(this);
+  EApplication* app = EApplication::Current();
+  if (!document || !app) return;
+  auto activate = [&] {
+    app->ActivateDocument(document);
+    if (windows_) windows_->ShowDocument(document, DocumentShow::kActivate);
+  };
+  if (!windows_ || windows_->OnUiThread())
+    activate();
+  else
+    windows_->Send(activate);
 }
 
 void EWindow::SetTitle(const std::string& title) {
@@ -55,8 +81,9 @@ std::string EWindow::DisplayTitle() const { return tag_.empty() ? title_ : title
 int EWindow::OpenCount() { return open_count.load(); }
 
 void EWindow::RefreshTitle() {
+  if (!windows_) return;
   const std::string caption = DisplayTitle();
-  OnUiThread([&] { windows_.SetCaption(document_, caption); });
+  OnUiThread([&] { windows_->SetCaption(document_, caption); });
 }
 
 }  // namespace quob::framework::windows

@@ -11,4 +11,10 @@ display::ZoneRect GridCellRect(const display::ZoneRect& client, int row, int col
           client.top + (row + 1) * h / rows - 1, client.left + (column + 1) * w / columns - 1};
 }
 
+void PlaceWindowInGrid(WindowSystem& windows, EDocument* document, int row, int column, int rows, int columns) {
+  if (rows <= 0 || columns <= 0 || !document) return;
+  const display::ZoneRect cell = GridCellRect(windows.MdiClientRect(), row, column, rows, columns);
+  windows.PlaceDocumentWindow(document, cell);
+}
+
 }  // namespace quob::framework::windows

@@ -186,6 +186,22 @@ class UserSeriesTarget final : public datafiles::EDataTarget {
     for (std::int64_t j = 0; j < count; ++j)
       if (auto* place = static_cast<double*>(language::SERIES::EntryAddress(series, n + j))) *place = values[j];
   }
+  double* ValueBlockAddress(std::int64_t n, datafiles::TransferRecord& record, std::int64_t count) override {
+    auto* series = static_cast<language::SERIES*>(record.binding);
+    if (series == nullptr || n < 1 || count <= 0) return nullptr;
+    auto* first = static_cast<double*>(language::SERIES::EntryAddress(series, n));
+    if (first == nullptr ||
+        static_cast<double*>(language::SERIES::EntryAddress(series, n + count - 1)) != first + (count - 1))
+      return nullptr;
+    if (record.target_index >= 0) {  // as StoreValues leaves them
+      Unset& u = unset[static_cast<std::size_t>(record.target_index)];
+      if (n + count - 1 >= u.next) {
+        FillMissing(u, n - 1);
+        u.next = std::max(u.next, n + count);
+      }
+    }
+    return first;
+  }
   bool CheckLayout() override {
     if (!labels && reader->LabelsOptional()) reader->options.labels_mode = 0;
     return true;
@@ -203,6 +219,7 @@ class UserSeriesTarget final : public datafiles::EDataTarget {
   bool PrepareSeries(datafiles::TransferRecord& record) override;
   void Finish() override;
   bool HasCalendar() override { return calendar_given; }
+  bool KeepsDates() override { return julian != nullptr; }
   void StoreDate(const runtime::EDate& date, std::int64_t n) override {
     if (julian == nullptr || n < 1) return;
     if (!julian_reserved) {

@@ -16,6 +16,7 @@
 
 #include "framework/application.h"
 #include "framework/qt/document_subwindow.h"
+#include "framework/qt/frame_cursors.h"
 #include "framework/qt/frame_window.h"
 #include "framework/qt/palette_colour_source.h"
 #include "framework/qt/qt_start.h"
@@ -42,13 +43,16 @@ class QtEnvironment : public ::testing::Environment {
   int argc_ = 1;
   char name_[16] = "qt_tests";
   char* argv_[2] = {name_, nullptr};
-  std::unique_ptr<QApplication> app_;
+  std::unique_ptr<DesktopApplication> app_;
 };
 const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 struct LogDocument : EDocument {
   LogDocument(std::string n, std::vector<std::string>* l) : name(std::move(n)), log(l) {}
-  void DoAction(int code) override { log->push_back(name + ".DoAction " + std::to_string(code)); }
+  bool DoAction(int code) override {
+    log->push_back(name + ".DoAction " + std::to_string(code));
+    return true;
+  }
   void Undo() override { log->push_back(name + ".Undo"); }
   void Redo() override { log->push_back(name + ".Redo"); }
   void Copy() override { runtime::ReportError(1857, "copy"); }  // an error with its text
@@ -269,6 +273,70 @@ TEST(PaletteColours, RolesOfTheApplicationPalette) {
   EXPECT_EQ(m.Accent(), classic::kActiveBorder);
   runtime::Settings().light_mode = 0;
   QApplication::setPalette(saved);
+}
+
+TEST_F(Frame, AMinimisedStartStaysMinimisedAnyOtherIsMaximised) {
+  const struct {
+    int show_command;
+    bool minimised;
+  } cases[] = {{2, true}, {6, true}, {7, true}, {0, false}, {1, false}, {3, false}, {5, false}};
+  for (const auto& c : cases) {
+    app_.SetShowCommand(c.show_command);
+    FrameWindow frame(app_, QUOB_SOURCE_DIR "/framework/");
+    frame.ShowAtStart();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame.isMinimized(), c.minimised) << c.show_command;
+    EXPECT_EQ(frame.isMaximized(), !c.minimised) << c.show_command;
+  }
+  app_.SetShowCommand(1);
+}
+
+TEST(FrameCursors, DragCursorsFromTheResourcesAsTheOverrideCursor) {
+  const std::string folder = QUOB_SOURCE_DIR "/framework/";
+  const QCursor no_drops = LoadFrameCursor(folder, "NoDrops");
+  EXPECT_EQ(no_drops.shape(), Qt::BitmapCursor);
+  EXPECT_EQ(no_drops.hotSpot(), QPoint(16, 16));
+  const QImage picture = no_drops.pixmap().toImage();
+  ASSERT_EQ(picture.size(), QSize(32, 32));
+  EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 0);     // outside the ring: transparent
+  EXPECT_GT(qAlpha(picture.pixel(16, 16)), 200);  // the bar across the middle
+  EXPECT_EQ(LoadFrameCursor(folder, "DropFiles").hotSpot(), QPoint(2, 2));
+  EXPECT_EQ(LoadFrameCursor("/no/such/folder/", "NoDrops").shape(), Qt::ForbiddenCursor);
+  EXPECT_EQ(LoadFrameCursor("/no/such/folder/", "DropFiles").shape(), Qt::DragCopyCursor);
+
+  InstallFrameCursorHook(folder);
+  EApplication& app = *EApplication::Current();
+  app.SetCursorShape(CursorShape::kNoDrops);
+  ASSERT_NE(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QApplication::overrideCursor()->hotSpot(), QPoint(16, 16));
+  app.SetCursorShape(CursorShape::kWait);
+  EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  app.SetCursorShape(CursorShape::kDropFiles);
+  EXPECT_EQ(QApplication::overrideCursor()->hotSpot(), QPoint(2, 2));
+  app.SetCursorShape(CursorShape::kArrow);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // one override pushed, one removed
+  app.SetCursorShape(CursorShape::kArrow);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  SetCursorHook(nullptr);
+}
+
+// An object whose events throw an error number, as a handler that lets one escape would.
+struct ThrowingObject : QObject {
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::User) throw 4820;
+    return QObject::event(e);
+  }
+};
+
+TEST(DesktopApplication, AfterEachEventAndNoErrorIntoTheLoop) {
+  auto* qt = static_cast<DesktopApplication*>(QCoreApplication::instance());
+  int asked = 0;
+  qt->SetAfterEvent([&asked] { ++asked; });
+  ThrowingObject object;
+  for (int i = 0; i < 3; ++i) QCoreApplication::postEvent(&object, new QEvent(QEvent::User));
+  QCoreApplication::sendPostedEvents(&object, QEvent::User);
+  qt->SetAfterEvent(nullptr);
+  EXPECT_EQ(asked, 3);  // each event, though each threw
 }
 
 // Run by CTest under a comma-decimal locale (QUOB_COMMA_LOCALE names it).

@@ -55,7 +55,7 @@ TEST(MessageQuestionBox, SavePromptButtons) {
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.press));
     PromptDocument doc;
-    doc.title = "Program1";
+    doc.SetTitle("Program1");
     QString text, caption;
     PressWhenShown(c.press, &text, &caption);
     EXPECT_EQ(doc.CloseWithPrompt(true), c.closes);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <thread>
 
+#include "framework/document.h"
 #include "framework/headless_window_system.h"
 #include "framework/windows/window_base.h"
 

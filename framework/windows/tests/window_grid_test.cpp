@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/document.h"
+#include "framework/headless_window_system.h"
+
 namespace quob::framework::windows {
 namespace {
 
@@ -22,6 +25,17 @@ TEST(WindowGrid, CellsInClosedForm) {
       {{0, 0, 300, 400}, 0, 0, 0, 2, {}},
   };
   for (const Case& c : cases) EXPECT_EQ(GridCellRect(c.client, c.row, c.column, c.rows, c.columns), c.cell);
+}
+
+TEST(WindowGrid, PlaceWindowInGridMovesTheDocumentsWindow) {
+  HeadlessWindowSystem windows;  // an MDI area of 400 x 300 at (0, 0)
+  EDocument document;
+  PlaceWindowInGrid(windows, &document, 1, 1, 2, 2);
+  PlaceWindowInGrid(windows, &document, 0, 0, 2, 0);  // no cells: not moved
+  PlaceWindowInGrid(windows, nullptr, 0, 0, 1, 1);
+  ASSERT_EQ(windows.placed.size(), 1u);
+  EXPECT_EQ(windows.placed[0].first, &document);
+  EXPECT_EQ(windows.placed[0].second, (ZoneRect{151, 201, 299, 399}));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "instructions/timeseries/statespace/kalman_model.h"
+#include "numerics/lu_sparse_rows.h"
 
 namespace quob::timeseries {
 
@@ -93,11 +94,13 @@ struct ArimaModel {
   std::vector<double> initial;        //!< P0 packed
   std::vector<double> observation;    //!< C = e_0
   std::vector<double> psi, lyapunov, lyapunov_rhs, scale;
-  std::vector<double> noise_columns;  //!< Q by columns (lower triangle), for the companion filter
+  std::vector<double> noise_cells;    //!< Q by diagonals, for the companion filter
+  std::vector<double> filter_cells, filter_next, filter_products;  //!< its variance cells
   std::vector<double> ar_row;         //!< a_0..a_r of the transition's last row
   std::vector<std::int64_t> perm, lyapunov_rows;
   std::vector<double> lyapunov_ar;    //!< the AR row the factors in lyapunov belong to (empty: none)
   bool lyapunov_factored = false;     //!< those factors are not singular
+  numerics::LUSparseRows lyapunov_sparse;  //!< their nonzero terms by rows
   std::vector<double> kalman_y, kalman_v, kalman_f;  //!< entry-indexed from start
   double mean_log_det = 0.0;
   double log_likelihood = 0.0;

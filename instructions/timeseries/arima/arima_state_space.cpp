@@ -7,6 +7,7 @@
 #include "instructions/timeseries/arima/arima_model.h"
 #include "numerics/eigen_general.h"
 #include "numerics/lu.h"
+#include "numerics/lu_sparse_rows.h"
 #include "numerics/packed_kernels.h"
 #include "numerics/polynomial_roots.h"
 #include "numerics/qz.h"
@@ -108,6 +109,7 @@ bool FactorLyapunov(ArimaModel& m, const std::vector<double>& a) {
   numerics::LUDecomposeSparse(&status, M.data(), size, m.perm.data(), m.scale.data(), &sign, m.lyapunov_rows.data());
   m.lyapunov_ar = a;
   m.lyapunov_factored = status != 0;
+  numerics::LUSparseRowsOf(M.data(), size, m.lyapunov_sparse);
   return m.lyapunov_factored;
 }
 
@@ -126,7 +128,8 @@ bool StationaryVariance(ArimaModel& m, const std::vector<double>& a) {
     return false;
   }
   std::vector<double> work(static_cast<std::size_t>(size));
-  numerics::LUSolve(M.data(), b.data(), size, m.perm.data(), work.data(), false);
+  // Over the factors' few nonzero terms, with the whole solve's bits.
+  numerics::LUSolveSparse(m.lyapunov_sparse, M.data(), b.data(), size, m.perm.data(), work.data());
   for (std::int64_t i = 0; i < r; ++i)
     if (!(b[static_cast<std::size_t>(PackedIndex(i, i))] >= 0.0)) return false;
   m.initial.assign(b.begin(), b.end());
@@ -179,49 +182,55 @@ std::int64_t SteadyStateLimit(ArimaModel& m) {
 #define QUOB_WIDE_VECTORS
 #endif
 
-// Pp = T P T' + Q on the lower triangle (r x r by columns) for the companion T: P shifted up
-// and left, the last row from last_row (the last row of T P), the corner element corner.
-inline __attribute__((always_inline)) void ShiftedVariance(std::int64_t r, const double* __restrict P, const double* __restrict last_row,
-                                                            double corner, const double* __restrict noise,
-                                                            double* __restrict Pp) {
-  for (std::int64_t j = 0; j + 1 < r; ++j) {
-    const double* __restrict from = P + (j + 1) * r + 1;
-    const double* __restrict q = noise + j * r;
-    double* __restrict to = Pp + j * r;
-    for (std::int64_t i = j; i + 1 < r; ++i) to[i] = from[i] + q[i];
-    to[r - 1] = last_row[j + 1] + q[r - 1];
-  }
-  if (r > 0) Pp[(r - 1) + (r - 1) * r] = corner + noise[(r - 1) + (r - 1) * r];
+// The companion filter keeps its variances by diagonals: diagonal d (the elements (j + d, j))
+// at DiagonalStart(r, d) .. + r - d - 1, then one free cell, so that the shift of T P T'
+// reads every element one cell on, and the free cell feeds it the new last row.
+constexpr std::int64_t DiagonalStart(std::int64_t r, std::int64_t d) { return d * (r + 1) - d * (d - 1) / 2; }
+constexpr std::int64_t DiagonalCell(std::int64_t r, std::int64_t i, std::int64_t j) {
+  return i >= j ? DiagonalStart(r, i - j) + j : DiagonalStart(r, j - i) + i;
 }
 
-// P = Pp - Pp e0 e0' Pp / f on the lower triangle (r x r by columns).
-inline __attribute__((always_inline)) void UpdatedVariance(std::int64_t r, const double* __restrict Pp, double f, double* __restrict P) {
-  for (std::int64_t j = 0; j < r; ++j) {
-    const double pj = Pp[j];
-    double* __restrict pc = P + j * r;
-    const double* __restrict ppc = Pp + j * r;
-    for (std::int64_t i = j; i < r; ++i) pc[i] = ppc[i] - Pp[i] * pj / f;
-  }
+// One step of the variance on the diagonal cells: next = (P shifted + Q) - c c' / f with c
+// the first column of the shifted P + Q, each element as Pp - Pp_i0 Pp_j0 / f.
+inline __attribute__((always_inline)) void DiagonalUpdate(std::int64_t size, const double* __restrict P,
+                                                           const double* __restrict noise,
+                                                           const double* __restrict products, double f,
+                                                           double* __restrict next) {
+  for (std::int64_t k = 0; k < size; ++k) next[k] = (P[k + 1] + noise[k]) - products[k] / f;
 }
 
 // The Kalman filter of a fully observed range for the companion form, written out: the
 // prediction uses the shift structure of the transition (only the AR lags with a
-// coefficient enter its last row), the variances are formed and read on their lower
-// triangles alone, and the variance stops being propagated once it has settled, as the engine
-// does with its covariance limit. Fills out with v/sqrt(f) and the engine's accumulators
-// with the likelihood sums.
-QUOB_WIDE_VECTORS bool CompanionFilter(ArimaModel& m, const ArimaArray& z, ArimaArray& out) {
-  const std::int64_t r = m.r;
+// coefficient enter its last row), the variances are formed on their lower triangles alone,
+// kept by diagonals so that a step is one pass over the cells, and the variance stops being
+// propagated once it has settled, as the engine does with its covariance limit. Fills out
+// with v/sqrt(f) and the engine's accumulators with the likelihood sums. kR is the state's
+// size where it is known when compiling (its loops then laid out in full), else 0.
+template <std::int64_t kR>
+inline __attribute__((always_inline)) bool CompanionPass(ArimaModel& m, const ArimaArray& z, ArimaArray& out) {
+  const std::int64_t r = kR > 0 ? kR : m.r;
   KalmanModel& k = m.kalman;
   const auto R = static_cast<std::size_t>(r);
   std::vector<double>& x = k.x;
   std::vector<double>& xp = k.xp;
-  std::vector<double>& P = k.S;
-  std::vector<double>& Pp = k.Sp;
   std::vector<double>& gain = k.gain;
   std::fill(x.begin(), x.end(), 0.0);
+  const std::int64_t size = DiagonalStart(r, r);
+  const auto S = static_cast<std::size_t>(size + 1);
+  std::vector<double>& P = m.filter_cells;
+  std::vector<double>& next = m.filter_next;
+  std::vector<double>& noise = m.noise_cells;
+  std::vector<double>& products = m.filter_products;
+  P.assign(S, 0.0);
+  next.assign(S, 0.0);
+  noise.assign(S, 0.0);
+  products.assign(S, 0.0);
   for (std::int64_t i = 0; i < r; ++i)
-    for (std::int64_t j = 0; j < r; ++j) P[static_cast<std::size_t>(i + j * r)] = numerics::SymmetricAt(m.initial.data(), i, j);
+    for (std::int64_t j = 0; j <= i; ++j) {
+      const auto cell = static_cast<std::size_t>(DiagonalCell(r, i, j));
+      P[cell] = numerics::SymmetricAt(m.initial.data(), i, j);
+      noise[cell] = m.noise[static_cast<std::size_t>(numerics::PackedIndex(i, j))];
+    }
   const double* a = m.ar_row.data();
   // A zero coefficient's terms add zeros to sums that start at +0, which leaves them as
   // they are: they are skipped.
@@ -234,11 +243,7 @@ QUOB_WIDE_VECTORS bool CompanionFilter(ArimaModel& m, const ArimaArray& z, Arima
   std::vector<double>& last_row = k.tmp;  // the last row of T P (its other rows are P's shifted up)
   std::vector<double>& previous = k.pc;   // the first column of the last Pp
   std::fill(previous.begin(), previous.end(), 0.0);
-  // Q by columns on its lower triangle, as the variance steps read it.
-  std::vector<double>& noise_columns = m.noise_columns;
-  noise_columns.resize(R * R);
-  for (std::int64_t j = 0; j < r; ++j)
-    for (std::int64_t i = j; i < r; ++i) noise_columns[static_cast<std::size_t>(i + j * r)] = m.noise[static_cast<std::size_t>(numerics::PackedIndex(i, j))];
+  std::vector<double> column(R);          // the first column of Pp
   for (std::int64_t t = m.start; t <= m.end; ++t) {
     // xp = T x.
     double last = 0;
@@ -246,28 +251,51 @@ QUOB_WIDE_VECTORS bool CompanionFilter(ArimaModel& m, const ArimaArray& z, Arima
     for (std::int64_t i = 0; i + 1 < r; ++i) xp[static_cast<std::size_t>(i)] = x[static_cast<std::size_t>(i + 1)];
     if (r > 0) xp[R - 1] = last;
     if (!settled) {
-      // Pp = (T P) T' + Q on the lower triangle.
-      for (std::int64_t j = 0; j < r; ++j) {
-        double v = 0;
-        for (const std::int64_t l : lags) v += a[l] * P[static_cast<std::size_t>(r - l >= j ? r - l + j * r : j + (r - l) * r)];
-        last_row[static_cast<std::size_t>(j)] = v;
-      }
+      // The last row of T P and its corner, into the free cells: Pp's last row (zeros, sums
+      // of no terms, without AR lags).
       double corner = 0.0;
-      for (const std::int64_t l : lags) corner += a[l] * last_row[static_cast<std::size_t>(r - l)];
-      ShiftedVariance(r, P.data(), last_row.data(), corner, noise_columns.data(), Pp.data());
+      if (lags.empty()) {
+#pragma GCC unroll 16
+        for (std::int64_t d = 1; d < r; ++d) P[static_cast<std::size_t>(DiagonalStart(r, d) + r - d)] = 0.0;
+      } else {
+        for (std::int64_t j = 0; j < r; ++j) {
+          double v = 0;
+          for (const std::int64_t l : lags) v += a[l] * P[static_cast<std::size_t>(DiagonalCell(r, r - l, j))];
+          last_row[static_cast<std::size_t>(j)] = v;
+        }
+        for (const std::int64_t l : lags) corner += a[l] * last_row[static_cast<std::size_t>(r - l)];
+#pragma GCC unroll 16
+        for (std::int64_t d = 1; d < r; ++d) P[static_cast<std::size_t>(DiagonalStart(r, d) + r - d)] = last_row[static_cast<std::size_t>(r - d)];
+      }
+      P[R] = corner;
+      // Pp's first column, element by element as the pass below forms it.
+#pragma GCC unroll 16
+      for (std::int64_t i = 0; i < r; ++i) {
+        const auto cell = static_cast<std::size_t>(DiagonalStart(r, i));
+        column[static_cast<std::size_t>(i)] = P[cell + 1] + noise[cell];
+      }
       double change = 0;
-      f = Pp[0];
+      f = column[0];
       if (!(f > 0) || !std::isfinite(f)) return false;
       double* __restrict g = gain.data();
       double* __restrict before = previous.data();
-      const double* __restrict p0 = Pp.data();
+      const double* __restrict p0 = column.data();
       for (std::int64_t i = 0; i < r; ++i) g[i] = p0[i] / f;
       for (std::int64_t i = 0; i < r; ++i) {
         const double d = std::fabs(p0[i] - before[i]);
         change = change < d ? d : change;  // std::max: a NaN leaves it as it is
       }
       for (std::int64_t i = 0; i < r; ++i) before[i] = p0[i];
-      UpdatedVariance(r, Pp.data(), f, P.data());
+      // Pp_i0 Pp_j0 of every cell of diagonal d.
+      double* __restrict prod = products.data();
+#pragma GCC unroll 16
+      for (std::int64_t d = 0; d < r; ++d) {
+        double* __restrict to = prod + DiagonalStart(r, d);
+        const double* __restrict lower = p0 + d;
+        for (std::int64_t j = 0; j + d < r; ++j) to[j] = lower[j] * p0[j];
+      }
+      DiagonalUpdate(size, P.data(), noise.data(), prod, f, next.data());
+      P.swap(next);
       settled = t > m.start && change <= 1e-13 * f;
       log_f = std::log(f);
       inv_sqrt_f = 1.0 / std::sqrt(f);
@@ -293,6 +321,21 @@ QUOB_WIDE_VECTORS bool CompanionFilter(ArimaModel& m, const ArimaArray& z, Arima
   k.free_states = 0;
   k.FinishLikelihood(m.final_mode && !m.fixed_variance ? kVarianceConcentrated : kVarianceKnown);
   return runtime::IsValidValue(k.function_value);
+}
+
+// The sizes of small ARMA models and of the monthly seasonal ones (the airline model's is
+// 14) are laid out when compiling.
+QUOB_WIDE_VECTORS bool CompanionFilter(ArimaModel& m, const ArimaArray& z, ArimaArray& out) {
+  switch (m.r) {
+    case 1: return CompanionPass<1>(m, z, out);
+    case 2: return CompanionPass<2>(m, z, out);
+    case 3: return CompanionPass<3>(m, z, out);
+    case 4: return CompanionPass<4>(m, z, out);
+    case 5: return CompanionPass<5>(m, z, out);
+    case 13: return CompanionPass<13>(m, z, out);
+    case 14: return CompanionPass<14>(m, z, out);
+    default: return CompanionPass<0>(m, z, out);
+  }
 }
 
 }  // namespace

@@ -7,7 +7,12 @@
 #include "estimation/autocorrelations.h"
 #include "estimation/optimise/derivative_free.h"
 #include "estimation/filter_weights.h"
+#include "estimation/least_squares/cross_products.h"
+#include "estimation/least_squares/overflow_check.h"
 #include "instructions/timeseries/arima/boxjenk_run.h"
+#include "numerics/cholesky.h"
+#include "numerics/packed_kernels.h"
+#include "runtime/application_hooks.h"
 #include "runtime/missing_value.h"
 
 namespace quob::timeseries {
@@ -55,6 +60,48 @@ void HalfGradient(estimation::Optimizer& o, void* context) {
 
 void UpdateInverseHessian(estimation::Optimizer& o, void*) { estimation::Optimizer::BFGSUpdate(o); }
 
+// The Gauss-Newton cross products J'J and J'e (then the step) as LeastSquaresCrossProducts
+// forms them, with the derivative series (extra: the optimiser's Gauss-Newton part) read in
+// place a column pair at a time instead of row by row: each element still adds its terms in
+// entry order, so the figures are the same bit for bit. A sample with weights, spreads or an
+// entry map goes the shared way.
+std::int64_t CrossProducts(double* h, double* g, double* d, double* diagonal, const estimation::RowSource& rows,
+                           const double* residuals, std::int64_t n, double* work, const estimation::ESample& sample,
+                           void* extra) {
+  if (extra == nullptr || sample.spread != nullptr || sample.weight != nullptr || sample.entry_map != nullptr)
+    return estimation::LeastSquaresCrossProducts(h, g, d, diagonal, rows, residuals, n, work, sample, nullptr);
+  const auto& gn = *static_cast<const estimation::GaussNewtonPart*>(extra);
+  runtime::PumpMessages(1);
+  std::vector<std::int64_t> entries;
+  entries.reserve(static_cast<std::size_t>(std::max<std::int64_t>(sample.end - sample.start + 1, 0)));
+  for (std::int64_t t = sample.start; t <= sample.end; ++t)
+    if (sample.Included(t)) entries.push_back(t);
+  double largest = 0.0;
+  for (std::int64_t i = 0; i < n; ++i) {
+    const double* di = gn.derivatives[static_cast<std::size_t>(i)];
+    for (const std::int64_t t : entries)
+      if (std::isfinite(di[t]) && std::fabs(di[t]) > largest) largest = std::fabs(di[t]);
+    for (std::int64_t j = 0; j <= i; ++j) {
+      const double* dj = gn.derivatives[static_cast<std::size_t>(j)];
+      double s = 0.0;
+      for (const std::int64_t t : entries) s += (1.0 * di[t]) * dj[t];
+      h[numerics::PackedIndex(i, j)] = s;
+    }
+  }
+  estimation::RefuseOverflow(h, n * (n + 1) / 2, largest);
+  for (std::int64_t i = 0; i < n; ++i) {
+    const double* di = gn.derivatives[static_cast<std::size_t>(i)];
+    long double s = 0.0L;
+    for (const std::int64_t t : entries) s += (static_cast<long double>(1.0) * residuals[t]) * di[t];
+    g[i] = static_cast<double>(0.0 + s);
+  }
+  if (diagonal != nullptr)
+    for (std::int64_t i = 0; i < n; ++i) diagonal[i] = h[numerics::PackedIndex(i, i)];
+  const std::int64_t rank = numerics::CholeskyFactor(h, n, numerics::kCholeskyInverse);
+  numerics::MultiplySymVector(h, g, d, n);
+  return rank;
+}
+
 }  // namespace
 
 bool BoxJenkResiduals(const double* x, double* residuals, const estimation::ESample& sample, void* context) {
@@ -93,8 +140,8 @@ void BindBoxJenkCallbacks(BoxJenkRun& run) {
   o.gn.residual = &BoxJenkResiduals;
   o.gn.derivative = &BoxJenkDerivative;
   o.gn.value = &estimation::SumOfSquaresValue;
-  o.gn.cross_products = &estimation::LeastSquaresCrossProducts;
-  o.gn.extra = nullptr;
+  o.gn.cross_products = &CrossProducts;
+  o.gn.extra = &o.gn;
   o.line_function = &BoxJenkCriterion;
 }
 

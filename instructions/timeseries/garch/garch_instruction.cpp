@@ -195,15 +195,18 @@ void InstrGAR() {
   m.start = sample.start;
   m.end = sample.end;
   m.y.resize(static_cast<std::size_t>(m.Length()));
-  for (std::int64_t t = m.start; t <= m.end; ++t) m.y[static_cast<std::size_t>(t - m.start)] = y->Value(t);
+  // The dependent variable and the regressors a run of entries at a time, in place where
+  // their storage allows.
+  ReadGarchEntries(y, 0, false, m.start, m.Length(), m.y.data());
   m.columns.resize(static_cast<std::size_t>(m.mean_count * m.Length()));
   m.shifts.resize(static_cast<std::size_t>(m.shift_count * m.Length()));
   for (std::size_t i = 0; i < shifts.size(); ++i)
-    for (std::int64_t t = m.start; t <= m.end; ++t)
-      m.shifts[i * static_cast<std::size_t>(m.Length()) + static_cast<std::size_t>(t - m.start)] = estimation::PairValue(shifts[i], t);
+    ReadGarchEntries(shifts[i].series, shifts[i].lag, true, m.start, m.Length(),
+                     m.shifts.data() + i * static_cast<std::size_t>(m.Length()));
   for (std::size_t i = 0; i < pairs.size(); ++i)
-    for (std::int64_t t = m.start; t <= m.end && (m.column_kind.empty() || m.column_kind[i] == 0); ++t)
-      m.columns[i * static_cast<std::size_t>(m.Length()) + static_cast<std::size_t>(t - m.start)] = estimation::PairValue(pairs[i], t);
+    if (m.column_kind.empty() || m.column_kind[i] == 0)
+      ReadGarchEntries(pairs[i].series, pairs[i].lag, true, m.start, m.Length(),
+                       m.columns.data() + i * static_cast<std::size_t>(m.Length()));
   double largest = LargestMagnitude(m.y.data(), static_cast<std::int64_t>(m.y.size()));
   largest = std::max(largest, LargestMagnitude(m.columns.data(), static_cast<std::int64_t>(m.columns.size())));
   largest = std::max(largest, LargestMagnitude(m.shifts.data(), static_cast<std::int64_t>(m.shifts.size())));

@@ -4,10 +4,13 @@
 #include <algorithm>
 
 #include "estimation/instruction_options.h"
+#include "estimation/least_squares/stored_series.h"
 #include "instructions/transform/handler_arguments.h"
+#include "language/equation.h"
 #include "language/matrix.h"
 #include "language/type_table.h"
 #include "runtime/errors/error_report.h"
+#include "runtime/missing_value.h"
 
 namespace quob::timeseries {
 
@@ -32,6 +35,24 @@ estimation::ESample GarchSample(language::SERIES* y, const std::vector<estimatio
   if (language::ESample::Count(s) != s.end - s.start + 1) runtime::ReportError(kErrSampleGaps, "GARCH", "a sample with gaps");
   s.mask = nullptr;
   return s;
+}
+
+void ReadGarchEntries(const language::SERIES* series, std::int64_t lag, bool term, std::int64_t start,
+                      std::int64_t length, double* out) {
+  if (term && language::IsConstantSeries(series)) {
+    std::fill_n(out, length, 1.0);
+    return;
+  }
+  estimation::StoredSeries stored;
+  const std::int64_t from = start - lag, to = from + length - 1;
+  if (!estimation::StoredSeries::Of(series, &stored)) {
+    for (std::int64_t k = from; k <= to; ++k) out[k - from] = series->Value(k);
+    return;
+  }
+  // Missing before and after the stored entries, the stored run in one copy.
+  const std::int64_t lo = std::max(from, stored.first), hi = std::min(to, stored.last);
+  std::fill_n(out, length, runtime::MissingValue());
+  if (lo <= hi) std::copy_n(stored.values + (lo - stored.first), hi - lo + 1, out + (lo - from));
 }
 
 void WriteGarchSeries(language::SERIES* target, const estimation::ESample& s, const double* values, std::int64_t stride) {

@@ -114,6 +114,11 @@ TEST(ArimaCompanion, FilterMatchesTheDenseTranscription) {
       {{1}, {12}, {1}, {}, {0.3, 0.5, 0.2}},                   // sparse AR lags 1, 12, 13
       {{1, 2, 3}, {}, {}, {}, {0.2, 0.1, 0.05}},               // AR alone
       {{}, {}, {1, 2}, {}, {0.5, 0.2}},
+      // The state sizes the filter lays out when compiling (1, 4, 5) and one it does not (15).
+      {{1}, {}, {}, {}, {0.6}},
+      {{1, 2, 3, 4}, {}, {}, {}, {0.2, 0.1, 0.05, 0.02}},
+      {{}, {}, {1, 2, 3, 4}, {}, {0.3, 0.2, 0.1, 0.05}},
+      {{1}, {}, {1, 2}, {12}, {0.4, -0.3, 0.2, -0.5}},
   };
   for (const Case& c : cases) {
     ArimaModel m = Model(c, y);

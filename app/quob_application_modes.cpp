@@ -1,0 +1,129 @@
+// The interactive half of the application object: the mode loop and its interpreter
+// thread, the mode switch, and the opening of files from the command line, drops and the
+// recent list.
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "app/menus/file_type_table.h"
+#include "app/menus/program_menu_command.h"
+#include "app/quob_application.h"
+#include "interpreter/session/statement.h"
+#include "runtime/units/window_device.h"
+
+namespace quob::app {
+
+namespace {
+
+constexpr int kBatchModeCommand = 10110;
+constexpr int kProgramKind = 3;
+
+bool IsTextKind(int kind) { return (kind >= 1 && kind <= 5) || kind == 8; }
+
+bool Readable(const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return false;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  std::fclose(file);
+  return true;
+}
+
+}  // namespace
+
+// Never on this thread: a program that pauses for the user is released by this thread's
+// menus and windows, which must stay live.
+void QUOBAppl::RunOnInterpreterThread(const std::string& path) {
+  if (!Readable(path)) {
+    Alert(("Can't Open " + path).c_str());
+    return;
+  }
+  worker_.Submit(path);
+  leave_loop_requested = false;
+}
+
+void QUOBAppl::StartWorkerThread() {
+  worker_.Start(interactive_mode.load());
+  SetInterpreterThread(worker_.Thread());
+}
+
+void QUOBAppl::KillWorkerThread() {
+  SetInterpreterThread(nullptr);
+  worker_.Stop();
+}
+
+void QUOBAppl::RunModeLoop(const std::function<void()>& message_loop) {
+  for (;;) {
+    const bool pass_interactive = interactive_mode.load();
+    StartWorkerThread();
+    message_loop();
+    leave_loop_requested = false;
+    if (interactive_mode.load() == pass_interactive) break;
+  }
+  KillWorkerThread();
+}
+
+void QUOBAppl::SwitchMode() {
+  KillWorkerThread();
+  interp::ResetInterpreter(false);
+  interactive_mode = !interactive_mode.load();
+  leave_loop_requested = true;
+  ThrowError(0);
+}
+
+bool QUOBAppl::DoCommand(int command) {
+  if (command == kBatchModeCommand) SwitchMode();
+  if (IsProgramMenuCommand(command)) {
+    DoProgramMenuCommand(command);
+    return true;
+  }
+  return EApplication::DoCommand(command);
+}
+
+void QUOBAppl::UpdateMenus() {
+  const runtime::QUOBApplRunState& run = runtime::GetRunState();
+  menus_.SetWindowMenus(Documents().empty() ? 0 : 1);
+  MenuInputs inputs;
+  inputs.run_pending = run.run_pending.load();  // the one pending flag both threads may touch
+  menus_.UpdateMenus(inputs);
+  menus_.Check(kBatchModeCommand, !interactive_mode.load());
+  if (show_menu_state) show_menu_state(menus_);
+  EApplication::UpdateMenus();
+}
+
+bool QUOBAppl::OpenFileShown(const std::string& path, int kind, bool show) {
+  if (kind == 0) kind = FileTypeFromExtension(path);
+  if (IsTextKind(kind)) {
+    if (!Readable(path)) {
+      Alert(("Can't Open " + path).c_str());
+      return false;
+    }
+    if (!interactive_mode.load()) {
+      RunOnInterpreterThread(path);
+      return false;
+    }
+  }
+  const bool opened = open_window && open_window(path, kind, show);
+  if (opened && show && IsTextKind(kind)) AddFile(path, 2);
+  return opened;
+}
+
+bool QUOBAppl::OpenRecent(const std::string& path, int kind) {
+  OpenFileShown(path, kind, true);
+  AddFile(path, kind);
+  return true;
+}
+
+void QUOBAppl::DropFiles(const std::vector<std::string>& paths) {
+  for (const std::string& path : paths) {
+    if (!interactive_mode.load()) {
+      RunOnInterpreterThread(path);  // any dropped file runs as a program in this mode
+      continue;
+    }
+    int kind = FileTypeFromExtension(path);
+    if (kind == kAnyFileType) kind = kProgramKind;
+    OpenFileShown(path, kind, true);
+  }
+}
+
+}  // namespace quob::app

@@ -1,0 +1,187 @@
+// The application object's interactive half without windows: the mode loop and "&Batch
+// Mode", drops and opens by kind in both modes, and a dropped program that pauses for its
+// menu while the user-interface thread stays free to answer it.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "app/menus/program_menu_command.h"
+#include "app/quob_application.h"
+#include "app/tests/app_test_support.h"
+#include "interpreter/instructions/user_dialogs.h"
+#include "interpreter/reader/interpreter_state.h"
+#include "language/symbol_table.h"
+#include "runtime/application_hooks.h"
+#include "runtime/units/window_device.h"
+
+namespace quob::app {
+namespace {
+
+using namespace std::chrono_literals;
+using app_testing::TempFolder;
+
+template <typename Condition>
+bool WaitFor(Condition condition) {
+  const auto end = std::chrono::steady_clock::now() + 10s;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(5ms);
+  }
+  return true;
+}
+
+void PauseForMenu(const interp::OptionRecord*) { ++interp::GetInterpreterState().pause_count; }
+
+class ApplicationModes : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    application.StartUp(folder.File("quob.conf"));
+    application.open_window = [this](const std::string& path, int kind, bool show) {
+      opened.push_back({path, kind, show});
+      return true;
+    };
+  }
+  void TearDown() override {
+    application.KillWorkerThread();
+    interp::GetUserDialogHooks().menu_run = nullptr;
+    runtime::GetRunState().uses_worker_thread = false;
+  }
+  struct Opened {
+    std::string path;
+    int kind;
+    bool show;
+  };
+  TempFolder folder;
+  QUOBAppl application{QUOB_BIN_DIR "/quob"};
+  std::vector<Opened> opened;
+};
+
+TEST_F(ApplicationModes, BatchModeTwiceComesBackToInteractiveWithAFreshThread) {
+  std::vector<bool> passes;
+  std::vector<runtime::ThreadId> threads;
+  int round = 0;
+  application.RunModeLoop([&] {
+    passes.push_back(application.interactive_mode.load());
+    threads.push_back(application.InterpreterThread()->thread_id);
+    if (round++ < 2) {
+      application.HandleCommand(10110);  // unwinds with 0 inside the trap, no message
+      EXPECT_TRUE(application.MayQuit());
+    }
+  });
+  EXPECT_EQ(passes, (std::vector<bool>{true, false, true}));
+  EXPECT_TRUE(application.interactive_mode.load());
+  EXPECT_FALSE(application.leave_loop_requested.load());
+  EXPECT_EQ(application.InterpreterThread(), nullptr);  // stopped at the end of the loop
+}
+
+TEST_F(ApplicationModes, OpensByKindAndDropsInEachMode) {
+  folder.Write("prog.qpf", "display \"ran\"\n");
+  folder.Write("data.quo", "not really data");
+  folder.Write("odd.zzz", "display \"odd ran\"\n");
+  const std::string long_name = folder.File(std::string(560, 'p') + ".qpf");
+  // Interactive: windows by kind, an unlisted extension as a program, names kept whole.
+  application.DropFiles({folder.File("prog.qpf"), folder.File("data.quo"), folder.File("odd.zzz")});
+  ASSERT_EQ(opened.size(), 3u);
+  EXPECT_EQ(opened[0].kind, 3);
+  EXPECT_EQ(opened[1].kind, 101);
+  EXPECT_EQ(opened[2].kind, 3);
+  EXPECT_TRUE(opened[0].show);
+  EXPECT_FALSE(application.OpenFile(long_name, 0));  // unreadable: "Can't Open", never a shorter name
+  EXPECT_EQ(opened.size(), 3u);
+
+  // Batch-from-menu: dropped files run as programs on the interpreter thread, the data file too.
+  application.interactive_mode = false;
+  application.StartWorkerThread();
+  application.DropFiles({folder.File("odd.zzz")});
+  ASSERT_TRUE(WaitFor([this] { return application.Worker().Finished() == 1; }));
+  EXPECT_NE(folder.Read("odd.out").find("odd ran"), std::string::npos);
+  EXPECT_EQ(opened.size(), 3u);
+  EXPECT_FALSE(application.OpenFile(folder.File("prog.qpf"), 0));
+  ASSERT_TRUE(WaitFor([this] { return application.Worker().Finished() == 2; }));
+  EXPECT_NE(folder.Read("prog.out").find("ran"), std::string::npos);
+}
+
+// The fault this guards against: a dropped program that pauses must not run on the
+// thread whose menus would release it.
+TEST_F(ApplicationModes, ADroppedProgramThatPausesIsAnsweredFromTheMenu) {
+  interp::GetUserDialogHooks().menu_run = &PauseForMenu;
+  folder.Write("menu.qpf",
+               "usermenu(action=define,title=\"Tools\") 1>>\"First\" 2>>\"Second\"\n"
+               "usermenu\n"
+               "display \"chosen\" %menuchoice\n");
+  GetProgramMenuKeys().Record(1, 3, 44);
+  application.interactive_mode = false;
+  application.StartWorkerThread();
+  application.DropFiles({folder.File("menu.qpf")});  // returns at once
+  ASSERT_TRUE(WaitFor([] { return interp::GetInterpreterState().pause_count.load() > 0; }));
+  EXPECT_TRUE(application.HandleCommand(30104));  // item 3 of the second menu
+  ASSERT_TRUE(WaitFor([this] { return application.Worker().Finished() == 1; }));
+  EXPECT_NE(folder.Read("menu.out").find("chosen 44"), std::string::npos) << folder.Read("menu.out");
+  GetProgramMenuKeys().Clear(1);
+}
+
+TEST_F(ApplicationModes, ExitIsRefusedWhileADroppedProgramRunsUntilItIsStopped) {
+  folder.Write("long.qpf", "do i=1,2000000000\n  compute x = i\nend do\n");
+  application.interactive_mode = false;
+  application.StartWorkerThread();
+  application.DropFiles({folder.File("long.qpf")});
+  ASSERT_TRUE(WaitFor([this] { return application.running.load(); }));
+  EXPECT_FALSE(application.QueryClose());  // E&xit and the frame's close are ignored
+  EXPECT_FALSE(application.QuitRequested());
+  application.InterpreterThread()->RequestCancel();  // Stop
+  ASSERT_TRUE(WaitFor([this] { return application.Worker().Finished() == 1; }));
+  EXPECT_FALSE(application.running.load());
+  EXPECT_TRUE(application.QueryClose());
+}
+
+TEST_F(ApplicationModes, TheMenuRefreshFollowsTheWindowsAndTheMode) {
+  std::vector<bool> copy_enabled;
+  application.show_menu_state = [&](const MenuModel& menus) { copy_enabled.push_back(menus.RuleEnabled(10024)); };
+  application.UpdateMenus();
+  EXPECT_FALSE(application.Menus().RuleEnabled(10024));  // no document window: "&Copy" grey
+  EXPECT_TRUE(application.Menus().Enabled(10002));       // "&Open..." stays
+  EXPECT_FALSE(application.Menus().Checked(10110));
+  application.interactive_mode = false;
+  application.UpdateMenus();
+  EXPECT_TRUE(application.Menus().Checked(10110));       // "&Batch Mode" carries its check
+  EXPECT_EQ(copy_enabled, (std::vector<bool>{false, false}));
+}
+
+// The lines a program window submits, as the window device reads them.
+std::string g_typed_line;
+std::int64_t TypedLine(void*, std::int64_t, char* buffer, int n) {
+  std::snprintf(buffer, static_cast<std::size_t>(n), "%s", g_typed_line.c_str());
+  return 1;
+}
+
+TEST_F(ApplicationModes, ALineTypedAfterBatchModeTwiceRunsOnTheNewThread) {
+  int round = 0;
+  int window = 0;
+  application.RunModeLoop([&] {
+    if (round++ < 2) {
+      application.HandleCommand(10110);
+      return;
+    }
+    // Back in interactive mode: a COMPUTE typed into the input window.
+    runtime::GetWindowDeviceHooks().get_line_text = &TypedLine;
+    runtime::GetInterpreterWindowGlobals().window_read = &window;
+    g_typed_line = "compute typed = 6.5*2";
+    runtime::QUOBApplRunState& run = runtime::GetRunState();
+    run.next_position = 0;
+    run.end_position = 1;
+    run.run_pending = true;
+    EXPECT_TRUE(WaitFor([] {
+      language::SymbolEntry entry;
+      return language::GlobalSymbols().Find("TYPED", &entry) != nullptr && entry.value.object != nullptr &&
+             *static_cast<double*>(entry.value.object) == 13.0;
+    }));
+  });
+  runtime::GetWindowDeviceHooks().get_line_text = nullptr;
+  runtime::GetInterpreterWindowGlobals().window_read = nullptr;
+  EXPECT_EQ(round, 3);
+}
+
+}  // namespace
+}  // namespace quob::app

@@ -1,0 +1,114 @@
+// The file dialog, its filters (each pattern in both letter cases, details hidden) and
+// the checks on accept.
+#include "framework/choosers/qt/qt_chooser_backend.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QStringList>
+
+#include "framework/dialogs/qt/dialog_text.h"
+#include "framework/dialogs/qt/qt_dialog_runner.h"
+
+namespace quob::framework::choosers::qt {
+namespace {
+
+using dialogs::qt::FromQ;
+using dialogs::qt::ToQ;
+
+class ChooserDialog : public QFileDialog {
+ public:
+  ChooserDialog(const ChooserRequest& request, QWidget* parent)
+      : QFileDialog(parent, ToQ(request.title)), request_(request) {
+    setOption(QFileDialog::DontUseNativeDialog, true);
+    if (request.folders) {
+      setFileMode(QFileDialog::Directory);
+      setOption(QFileDialog::ShowDirsOnly, true);
+      if (!request.folder.empty()) setDirectory(ToQ(request.folder));
+      return;
+    }
+    setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    setOption(QFileDialog::HideNameFilterDetails, true);
+    QStringList filters;
+    for (const ChooserFilter& filter : request.filters.filters) {
+      QStringList patterns;
+      for (const std::string& pattern : filter.patterns) patterns << ToQ(pattern);
+      filters << ToQ(filter.name) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    }
+    setNameFilters(filters);
+    filters_ = filters;
+    if (!filters.isEmpty()) selectNameFilter(filters.value(request.filters.selected));
+    if (request.save && !request.filters.default_extension.empty())
+      setDefaultSuffix(ToQ(request.filters.default_extension));
+    if (!request.folder.empty()) setDirectory(ToQ(request.folder));
+    if (!request.initial_name.empty()) selectFile(ToQ(request.initial_name));
+  }
+
+  const QString& ChosenFolder() const { return chosen_folder_; }
+  int FilterIndex() const { return std::max<int>(0, static_cast<int>(filters_.indexOf(selectedNameFilter()))); }
+
+  //! The folder typed into the name field (resolved against the folder shown), else the
+  //! one selected.
+  QString TypedFolder() const {
+    auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    const QString typed = edit != nullptr ? edit->text().trimmed() : QString();
+    if (!typed.isEmpty()) return QDir::cleanPath(directory().absoluteFilePath(typed));
+    const QStringList files = selectedFiles();
+    return files.isEmpty() ? directory().absolutePath() : files.first();
+  }
+
+  void accept() override {
+    // An alert of the checks is owned by this dialog.
+    QWidget* previous = dialogs::qt::QtDialogRunner::SetCurrentDialogWindow(this);
+    const bool accepted = Check();
+    dialogs::qt::QtDialogRunner::SetCurrentDialogWindow(previous);
+    if (accepted) QFileDialog::accept();
+  }
+
+ private:
+  bool Check() {
+    const QStringList files = selectedFiles();
+    const std::string path = files.isEmpty() ? std::string() : FromQ(files.first());
+    if (request_.folders) {
+      chosen_folder_ = TypedFolder();
+      return CheckChosenFolder(FromQ(chosen_folder_));  // false: the dialog stays
+    }
+    if (request_.check_extension && !path.empty()) {
+      const auto& filters = request_.filters.filters;
+      const int index = FilterIndex();
+      const int type = index < static_cast<int>(filters.size()) ? filters[static_cast<std::size_t>(index)].code : 1;
+      return CheckChosenExtension(path, type, request_.save, warned_);
+    }
+    return true;
+  }
+
+  const ChooserRequest& request_;
+  QStringList filters_;
+  bool warned_ = false;
+  QString chosen_folder_;
+};
+
+}  // namespace
+
+bool QtChooserBackend::Choose(const ChooserRequest& request, ChooserAnswer& answer) {
+  ChooserDialog dialog(request, dialogs::qt::QtDialogRunner::CurrentDialogWindow());
+  if (dialog.exec() != QDialog::Accepted) return false;
+  if (request.folders) {
+    answer.path = FromQ(dialog.ChosenFolder());
+    answer.filter = 0;
+    return !answer.path.empty();
+  }
+  const QStringList files = dialog.selectedFiles();
+  if (files.isEmpty()) return false;
+  answer.path = FromQ(files.first());
+  answer.filter = request.folders ? 0 : dialog.FilterIndex();
+  return true;
+}
+
+void InstallQtChoosers() {
+  static QtChooserBackend backend;
+  SetChooserBackend(&backend);
+}
+
+}  // namespace quob::framework::choosers::qt

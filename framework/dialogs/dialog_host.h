@@ -1,0 +1,37 @@
+// The window side of a running dialog: what EDialog's item operations ask of the
+// backend (a QDialog's widgets, or texts in memory headless).
+#pragma once
+#include <string>
+
+namespace quob::framework::dialogs {
+
+class DialogHost {
+ public:
+  virtual ~DialogHost() = default;
+  virtual std::string ItemText(int item) const = 0;
+  virtual void SetItemText(int item, const std::string& text) = 0;
+  //! Selects characters start to end (end -1: to the end of the text).
+  virtual void SelectItemText(int item, int start, int end) = 0;
+  virtual void FocusItem(int item) = 0;
+  virtual void ShowItem(int item, bool show) = 0;
+  virtual void EnableItem(int item, bool enable) = 0;
+  virtual int Check(int item) const = 0;
+  virtual void SetCheck(int item, int state) = 0;
+  virtual void ResetCombo(int item) = 0;
+  virtual void AddComboLine(int item, const std::string& line) = 0;
+  virtual int ComboCount(int item) const = 0;
+  virtual int ComboSelection(int item) const = 0;
+  virtual void SetComboSelection(int item, int index) = 0;
+  virtual void SetDefaultButton(int item) = 0;
+  //! The client area's size in dialog units.
+  virtual void SetClientSize(int width, int height) = 0;
+  //! A bar's range (0 to 0: endless) and value.
+  virtual void SetItemRange(int /*item*/, int /*low*/, int /*high*/) {}
+  virtual void SetItemValue(int /*item*/, int /*value*/) {}
+  //! The item's colour changed: repaint it.
+  virtual void RepaintItem(int item) = 0;
+  //! The dialog ended: a modal run returns, a modeless window goes.
+  virtual void Close() = 0;
+};
+
+}  // namespace quob::framework::dialogs
