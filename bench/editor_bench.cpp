@@ -96,6 +96,13 @@ int main(int argc, char** argv) {
     const double sed = Ms(start);
     std::printf("Replace All of %d tokens in %zu bytes: %.0f ms; sed %.0f ms; ratio sed/ours %.3f\n", n, text.size(), ours,
                 sed, sed / ours);
+    std::FILE* expected = std::fopen((path + ".sed").c_str(), "rb");
+    std::string sed_text;
+    char chunk[65536];
+    for (std::size_t got; expected != nullptr && (got = std::fread(chunk, 1, sizeof chunk, expected)) > 0;)
+      sed_text.append(chunk, got);
+    if (expected != nullptr) std::fclose(expected);
+    std::printf("the replaced text %s sed's\n", w.Editor().GetText() == sed_text ? "equals" : "DIFFERS FROM");
     std::remove(path.c_str());
     std::remove((path + ".sed").c_str());
   }

@@ -2,6 +2,8 @@
 #include "app/editor/text_search.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "app/editor/editor_prompts.h"
 
@@ -73,6 +75,34 @@ bool FindNext(SciTextDocument& document) {
   return true;
 }
 
+namespace {
+
+//! Replaces the matches (ascending, in the text's present positions) by one replacement of
+//! the range from the first to the last: the component records one change instead of one a
+//! match. Selects the last replacement.
+void ReplaceMatchesAtOnce(SciTextDocument& document, const std::vector<FoundRange>& matches,
+                          const std::string& replacement) {
+  if (matches.empty()) return;
+  IEditor& editor = document.Editor();
+  const Position first = matches.front().start;
+  const std::string old_text = editor.GetTextRange(first, matches.back().end);
+  std::string text;
+  text.reserve(old_text.size() + matches.size() * replacement.size());
+  Position copied = first;
+  for (const FoundRange& match : matches) {
+    text.append(old_text, static_cast<std::size_t>(copied - first), static_cast<std::size_t>(match.start - copied));
+    text += replacement;
+    copied = match.end;
+  }
+  document.Select(first, matches.back().end);
+  editor.TargetFromSelection();
+  editor.ReplaceTarget(text, false);
+  const Position last = first + static_cast<Position>(text.size()) - static_cast<Position>(replacement.size());
+  document.Select(last, last + static_cast<Position>(replacement.size()));
+}
+
+}  // namespace
+
 int ReplaceWithState(SciTextDocument& document, const ReplaceQuestion& ask) {
   SearchState& state = Search();
   IEditor& editor = document.Editor();
@@ -85,10 +115,20 @@ int ReplaceWithState(SciTextDocument& document, const ReplaceQuestion& ask) {
   state.last_flags = flags;
   bool any = false;
   int replaced = 0;
+  // Without questions and without regular expressions (whose replacement depends on each
+  // match's groups) the remaining matches are gathered and replaced at once.
+  std::vector<FoundRange> pending;
+  const bool gatherable = !state.regular_expressions && !state.find_text.empty();
   while (position <= end) {
     const FoundRange match = editor.FindText(flags, position, end, state.find_text);
     if (!match.Found()) break;
     any = true;
+    if (gatherable && !state.prompt_on_replace) {
+      pending.push_back(match);
+      ++replaced;
+      position = match.end;
+      continue;
+    }
     document.Select(match.start, match.end);
     if (state.prompt_on_replace) {
       const int answer = ask ? ask() : -1;
@@ -106,6 +146,7 @@ int ReplaceWithState(SciTextDocument& document, const ReplaceQuestion& ask) {
     position = match.start + length;
     if (match.end == match.start) ++position;  // an empty match: on by one character
   }
+  ReplaceMatchesAtOnce(document, pending, state.replace_text);
   document.CloseUndoAction();
   if (!any) CurrentEditorPrompts().Alert("Not found");
   document.UpdateStatus(true);

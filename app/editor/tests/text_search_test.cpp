@@ -42,6 +42,38 @@ TEST(TextReplace, LiteralReplaceIsOneStepAndAgreesWithPython) {
   EXPECT_FALSE(w.document.CanUndo());
 }
 
+// Replace All without questions changes the text once: one deletion and one insertion of
+// the range from the first match to the last, whatever the number of matches.
+TEST(TextReplace, LiteralReplaceAllIsOneChangeOfTheTarget) {
+  struct Case {
+    const char* text;
+    const char* find;
+    const char* replace;
+    bool case_sensitive;
+    const char* expected;  // Python's str.replace (re.sub with re.I for the others)
+  } cases[] = {
+      {"aaaa", "aa", "a", true, "aa"},
+      {"x a x a x", "a", "aa", true, "x aa x aa x"},
+      {"Ab ab AB", "ab", "-", false, "- - -"},
+      {"Ab ab AB", "ab", "-", true, "Ab - AB"},
+      {"one two one", "one", "", true, " two "},
+  };
+  for (const Case& c : cases) {
+    ScriptedPrompts prompts;
+    MemoryWindow w;
+    w.editor->SetText(c.text);
+    SetSearch(c.find, c.replace);
+    Search().case_sensitive = c.case_sensitive;
+    const std::uint64_t before = w.editor->ChangeCount();
+    ReplaceWithState(w.document, nullptr);
+    EXPECT_EQ(w.editor->GetText(), c.expected) << c.text;
+    EXPECT_LE(w.editor->ChangeCount() - before, 2u) << c.text;
+    w.document.Undo();
+    EXPECT_EQ(w.editor->GetText(), c.text);
+    EXPECT_FALSE(w.document.CanUndo()) << c.text;
+  }
+}
+
 TEST(TextReplace, RegularExpressionsAgreeWithPythonReSub) {
   ScriptedPrompts prompts;
   const std::string input = testing::ReadFixture("search_input.txt");
