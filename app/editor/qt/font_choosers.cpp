@@ -1,0 +1,63 @@
+// The font choosers and the framework's fonts.
+#include "app/editor/qt/font_choosers.h"
+
+#include <QFontDialog>
+
+#include "app/editor/font_descriptor.h"
+#include "graphics/font_code.h"
+#include "runtime/settings/settings_table.h"
+
+namespace quob::editor {
+
+QFont FontFromDescriptor(int descriptor) {
+  QFont font(QString::fromLatin1(DescriptorFace(descriptor).c_str()));
+  font.setPointSize(std::max(1, graphics::FontSizeOf(descriptor)));
+  font.setBold(graphics::FontBoldOf(descriptor) != 0);
+  font.setItalic(graphics::FontItalicOf(descriptor) != 0);
+  return font;
+}
+
+namespace {
+
+bool Run(const std::function<void(int)>& chosen, int descriptor, QWidget* parent, QFontDialog::FontDialogOptions options) {
+  QFontDialog dialog(parent);
+  dialog.setOptions(options | QFontDialog::DontUseNativeDialog);
+  dialog.setCurrentFont(FontFromDescriptor(descriptor));
+  if (dialog.exec() != QDialog::Accepted) return false;
+  const QFont font = dialog.selectedFont();
+  ChosenFont choice;
+  choice.points = font.pointSize();
+  choice.weight = font.weight();
+  choice.italic = font.italic();
+  choice.face = font.family().toLatin1().toStdString();
+  chosen(DescriptorFromChoice(descriptor, choice));
+  return true;
+}
+
+}  // namespace
+
+bool RunChooseFont(const std::function<void(int)>& chosen, int descriptor, QWidget* parent) {
+  return Run(chosen, descriptor, parent, {});
+}
+
+bool RunChooseEditorFont(const std::function<void(int)>& chosen, int descriptor, QWidget* parent) {
+  return Run(chosen, descriptor & ~0x300, parent, QFontDialog::MonospacedFonts);
+}
+
+QFont CreateDialogFont() {
+  QFont font(QStringLiteral("Tahoma"));
+  font.setPixelSize(10);
+  font.setWeight(QFont::Medium);
+  font.setStyleHint(QFont::SansSerif);
+  return font;
+}
+
+QFont CreateTableFont() {
+  QFont font(QStringLiteral("Calibri"));
+  font.setPointSize(std::max(1, runtime::Settings().display_size));
+  font.setWeight(QFont::Medium);
+  font.setStyleHint(QFont::SansSerif);
+  return font;
+}
+
+}  // namespace quob::editor

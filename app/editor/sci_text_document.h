@@ -1,0 +1,119 @@
+// The text operations of every text window over its editing component: undo steps that
+// follow the component's undo groups (one "Typing" step for a run of typing), brace
+// highlighting, the status text, lines, notes, and the buffered output path of a run.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "app/editor/edit_document.h"
+
+namespace quob::editor {
+
+inline constexpr std::size_t kOutputBufferSize = 5000;  //!< output held before a hand-over
+inline constexpr std::int64_t kFlushSeconds = 3;        //!< older output is handed over at once
+//! The one record a text step holds; its byte says whether the component's group of the
+//! step holds a change (an empty group must not undo the group before it).
+inline constexpr std::uint32_t kEditorUndoRecord = 12;
+inline constexpr int kMarkerNumber = 1;                 //!< the marker of the marker commands
+
+//! What the editing component tells its window.
+enum class EditorNotification {
+  kSelectionChanged,  //!< SCN_UPDATEUI with the selection bit
+  kModified,          //!< SCN_MODIFIED with the insert or delete bits
+};
+
+//! A text window without its component's set-up.
+class SciTextDocument : public EditDocument {
+ public:
+  // Undo steps, each one undo group of the component.
+  void BeginUndoAction(const std::string& label) override;
+  void CloseUndoAction() override;
+  void EndUndoAction() override;
+  void BeginStep(const std::string& description) override { BeginUndoAction(description); }
+  bool EndStep() override;
+  void CancelStep() override;
+  void AddRecord(std::uint32_t type, const void* data, std::uint32_t length) override;
+  bool UndoRecord(std::uint32_t type, const void* data, std::uint32_t length) override;
+  bool RedoRecord(std::uint32_t type, const void* data, std::uint32_t length) override;
+  void Undo() override;  //!< command 10021: closes a typing step first
+  void Redo() override;
+  bool TypingGroupOpen() const { return typing_open_; }
+  void ForgetTypingGroup() { typing_open_ = false; }
+
+  //! A key reaches the window before the component: a typing key opens the "Typing" step.
+  //! Answers whether the key was consumed.
+  bool OnKey(int code, bool key_down);
+  virtual bool OnEditorKey(int, bool) { return false; }
+  void OnEditorNotify(EditorNotification notification);
+
+  // Commands of the Edit menu.
+  void Cut() override;
+  void Delete() override;
+  void Paste() override;
+  void SelectAll() override;
+
+  // Text operations.
+  bool HasSelection() const { return Editor().SelectionStart() < Editor().SelectionEnd(); }
+  Position TextLength() const { return Editor().Length(); }
+  void Select(Position from, Position to) { Editor().SetSelection(from, to); }
+  void SetCaret(Position position) { Editor().SetSelection(position, position); }
+  std::string GetSelectedText() const;
+  Position LineStart(Position position) const;
+  Position LineLength(Position position) const;
+  Position NextLineStart(Position position) const;
+  Position ColumnOf(Position position) const { return position - LineStart(position); }
+  //! The line holding the position (from the position itself with from_position) into out,
+  //! at most max characters when max is not 0, without its line end and trailing blanks,
+  //! tabs, 0xA0 and 0xFE; answers the next line's start. out keeps its capacity.
+  Position GetLineText(Position position, std::string& out, std::size_t max, bool from_position) const;
+  void ReplaceSelection(std::string_view text) { Editor().ReplaceSelection(text); }
+  void WriteText(std::string_view text);
+  void MoveToNextLine(Position position, bool stay);
+  void GoToEnd() { SetCaret(TextLength()); }
+  void SelectToTop() { Select(0, Editor().SelectionEnd()); }
+
+  // The status text "Line %ld:Col %ld %s".
+  void UpdateStatus(bool scroll) override;
+  const std::string& StatusText() const { return status_text_; }
+  virtual void StatusChanged() {}  //!< the frame shows the text when the window is active
+  void HighlightBraces();
+
+  // The output path of a run (interpreter thread; each hand-over waits on the
+  // user-interface thread).
+  void AppendOutput(std::string_view text);
+  void FlushOutput(bool run_end);
+  virtual bool IsOutputBuffered() const { return false; }
+  virtual void MarkOutputLines(Position, Position) {}
+  virtual std::int64_t NowSeconds() const;
+  bool OutputWritten() const { return output_written_; }
+  //! Clears the output fields at the start of a run (user-interface thread).
+  void ResetOutput();
+
+  // Notes on lines.
+  void SetNote(Position position, const char* text);  //!< null removes the note
+  std::string GetNote(Position position) const;
+  bool HasNote(Position position) const;
+  void ShowNotes(bool show) { Editor().AnnotationSetVisible(show ? 2 : 0); }
+  void ClearNotes() { Editor().AnnotationClearAll(); }
+
+  // The marker.
+  void SetMarker();
+  void GotoMarker();
+  void SelectToMarker();
+
+  bool last_search_found = false;  //!< enables "Find Next"
+
+ private:
+  void HandOver(std::string_view text);
+
+  bool typing_open_ = false;
+  std::uint64_t step_changes_ = 0;  //!< the component's change count when the step opened
+  bool output_pending_ = false;
+  bool output_written_ = false;
+  std::int64_t last_flush_time_ = 0;
+  char output_buffer_[kOutputBufferSize + 1] = {};
+  std::size_t buffer_length_ = 0;
+  std::string status_text_;
+};
+
+}  // namespace quob::editor
