@@ -47,7 +47,8 @@ int RunDesktop(QUOBAppl& application, int argc, char** argv, const std::string& 
   fq::InstallFrameCursorHook(application.ProgramFolder());
   int status = 0;
   {
-    fq::FrameWindow frame(application, application.ProgramFolder());
+    const fq::FrameTables tables = ApplicationFrameTables();
+    fq::FrameWindow frame(application, application.ProgramFolder(), &tables);
     windows.Attach(&frame, frame.Mdi());
     const DesktopViews views(application, frame);
     framework::printing::qt::QtPrintingServices printing(&frame);

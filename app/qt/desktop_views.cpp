@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <cmath>
 
+#include "app/menus/application_menu.h"
 #include "framework/choosers/file_choosers.h"
 #include "framework/choosers/qt/qt_chooser_backend.h"
 #include "framework/dialogs/dialog_runner.h"
@@ -30,6 +31,23 @@ framework::FontDescription DescriptionOfFont(const painter::FontChoice& font, in
   description.weight = font.bold ? 700 : 400;
   description.italic = font.italic;
   return description;
+}
+
+framework::qt::FrameTables ApplicationFrameTables() {
+  using Row = fw::qt::FrameMenuRow;
+  fw::qt::FrameTables tables;
+  for (const MenuEntry& entry : ApplicationMenu()) {
+    Row row;
+    row.kind = entry.kind == kPopup ? Row::kPopup : entry.kind == kItem ? Row::kItem : entry.kind == kSeparator ? Row::kSeparator : Row::kEnd;
+    row.command = entry.command;
+    if (entry.text != nullptr) row.text = entry.text;
+    if (entry.kind == kItem) {
+      if (const char* key = ShortcutOf(entry.command)) row.key = key;
+    }
+    tables.menu.push_back(std::move(row));
+  }
+  for (const AcceleratorRow& key : ApplAccTable()) tables.keys.push_back({key.key, key.command});
+  return tables;
 }
 
 DesktopViews::DesktopViews(QUOBAppl& application, fw::qt::FrameWindow& frame)

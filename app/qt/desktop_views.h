@@ -18,6 +18,10 @@ inline constexpr std::size_t kToolTipLimit = 50;
 //! turned to whole points (rounded), bold as weight 700.
 framework::FontDescription DescriptionOfFont(const painter::FontChoice& font, int dots_per_inch);
 
+//! The frame's menus and keys from the program's tables (ApplicationMenu, ApplAccTable),
+//! each item showing its key from ApplAccTable.
+framework::qt::FrameTables ApplicationFrameTables();
+
 class DesktopViews {
  public:
   //! Installs the views over a frame that outlives this object.

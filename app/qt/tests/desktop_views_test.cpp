@@ -8,9 +8,12 @@
 
 #include <QApplication>
 #include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
 #include <memory>
 
+#include "app/menus/application_menu.h"
 #include "app/tests/app_test_support.h"
 #include "framework/dialogs/dialog_runner.h"
 #include "framework/dialogs/qt/qt_dialog_runner.h"
@@ -67,6 +70,40 @@ TEST(DesktopViews, InstallTheQtViewsForTheFrameAndPutTheHeadlessOnesBack) {
   }
   EXPECT_EQ(framework::menus::CurrentToolBar(), nullptr);
   framework::InstallTextMetrics(nullptr);
+}
+
+// The frame built from the program's tables: nested popups, "&Batch Mode" and File Open
+// with its key, the recent lists as sub-menus, and every key of ApplAccTable a shortcut.
+TEST(DesktopViews, TheFrameBuildsItsMenusAndKeysFromTheProgramsTables) {
+  ASSERT_NE(qApp, nullptr);
+  app_testing::TempFolder folder;
+  QUOBAppl application(QUOB_SOURCE_DIR "/framework/quob");
+  application.StartUp(folder.File("quob.conf"));
+  const framework::qt::FrameTables tables = ApplicationFrameTables();
+  framework::qt::FrameWindow frame(application, application.ProgramFolder(), &tables);
+  ASSERT_NE(frame.ActionOf(10110), nullptr);
+  EXPECT_EQ(frame.ActionOf(10110)->text(), "&Batch Mode");
+  ASSERT_NE(frame.ActionOf(10002), nullptr);
+  EXPECT_EQ(frame.ActionOf(10002)->text(), "&Open...\tCtrl+O");
+  ASSERT_NE(frame.RecentFilesMenu(), nullptr);
+  ASSERT_NE(frame.RecentFoldersMenu(), nullptr);
+  EXPECT_EQ(frame.ActionOf(10003), nullptr);  // a sub-menu, not a command
+
+  QStringList top;
+  for (QAction* action : frame.menuBar()->actions()) top << action->text();
+  EXPECT_EQ(top.front(), "&File");
+  EXPECT_EQ(top.back(), "&Help");
+  EXPECT_EQ(top.size(), 9);
+  // "Go to" is a sub-menu of "&Edit", and the command after its end is back in "&Edit".
+  QMenu* edit = frame.menuBar()->actions()[1]->menu();
+  ASSERT_NE(edit, nullptr);
+  bool go_to = false;
+  for (QAction* action : edit->actions()) go_to |= action->text() == "Go to" && action->menu() != nullptr;
+  EXPECT_TRUE(go_to);
+
+  ASSERT_EQ(frame.Shortcuts().size(), ApplAccTable().size());
+  for (std::size_t i = 0; i < ApplAccTable().size(); ++i)
+    EXPECT_EQ(frame.Shortcuts()[i]->key(), QKeySequence(QString::fromLatin1(ApplAccTable()[i].key)));
 }
 
 TEST(DesktopViews, AFontsPixelsBecomeWholePointsAtTheScreensResolution) {
