@@ -6,6 +6,7 @@
 
 #include "app/equation_services.h"
 #include "app/headless_graph_windows.h"
+#include "app/menus/file_type_table.h"
 #include "app/painter_exporters.h"
 #include "app/outside_command_instruction.h"
 #include "interpreter/blocks/compiled_runner.h"
@@ -17,6 +18,7 @@
 #include "interpreter/reader/run_loop.h"
 #include "estimation/estimation_state_reset.h"
 #include "framework/choosers/file_choosers.h"
+#include "framework/choosers/file_type_table.h"
 #include "runtime/file_chooser.h"
 #include "framework/export/export_services.h"
 #include "estimation/least_squares/last_regression_builtins.h"
@@ -101,6 +103,7 @@ void CheckInstalledServices() {
               steps.compiling != nullptr,
           "the block compiler");
   Require(interp::InstalledCoefficientFileReader() != nullptr, "coefficient files");
+  Require(framework::choosers::GetFileTypeTable().size() == kFileTypeRows, "the file-type table");
 }
 
 void InstallServices() {
@@ -144,6 +147,7 @@ void InstallServices() {
   InstallHeadlessGraphWindows();
   InstallPainterExporters();
   InstallEquationServices();
+  InstallFileTypeTable();
   framework::choosers::SetChosenFileOpener(&OpenChosenDataFile);
   runtime::ChooseDataFile = &framework::choosers::ChooseDataFileAdapter;  // cancelled until a chooser backend is installed
   datafiles::RegisterDataReader(datafiles::kFormatFRED, &services::MakeFREDReader);

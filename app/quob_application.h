@@ -64,6 +64,10 @@ class QUOBAppl : public framework::EApplication {
   //! 10110 and the program-menu choices, then the framework's commands.
   bool DoCommand(int command) override;
 
+  //! File Open (10002): "File to Open" through the choosers on the program's kinds (3, 6, 4,
+  //! 5, 8, 2, 101, 201, 214, 7); the file opens in a window of the chosen kind in either
+  //! mode and enters the recent files (code 2 for a text). False when nothing was chosen.
+  bool OpenFileDialog();
   //! Opens a file by its kind (0: from its extension) without showing it.
   bool OpenFile(const std::string& path, int kind) override { return OpenFileShown(path, kind, false); }
   //! Kinds 1 to 5 and 8: in batch-from-menu mode the file runs as a program on the

@@ -8,6 +8,7 @@
 #include "app/menus/file_type_table.h"
 #include "app/menus/program_menu_command.h"
 #include "app/quob_application.h"
+#include "framework/choosers/file_choosers.h"
 #include "interpreter/session/statement.h"
 #include "runtime/units/window_device.h"
 
@@ -16,6 +17,7 @@ namespace quob::app {
 namespace {
 
 constexpr int kBatchModeCommand = 10110;
+constexpr int kFileOpenCommand = 10002;
 constexpr int kProgramKind = 3;
 
 bool IsTextKind(int kind) { return (kind >= 1 && kind <= 5) || kind == 8; }
@@ -73,6 +75,10 @@ void QUOBAppl::SwitchMode() {
 
 bool QUOBAppl::DoCommand(int command) {
   if (command == kBatchModeCommand) SwitchMode();
+  if (command == kFileOpenCommand) {
+    OpenFileDialog();
+    return true;
+  }
   if (IsProgramMenuCommand(command)) {
     DoProgramMenuCommand(command);
     return true;
@@ -106,6 +112,20 @@ bool QUOBAppl::OpenFileShown(const std::string& path, int kind, bool show) {
   const bool opened = open_window && open_window(path, kind, show);
   if (opened && show && IsTextKind(kind)) AddFile(path, 2);
   return opened;
+}
+
+bool QUOBAppl::OpenFileDialog() {
+  static constexpr int kKinds[] = {3, 6, 4, 5, 8, 2, 101, 201, 214, 7, 0};
+  std::FILE* file = nullptr;
+  const int status = framework::choosers::ChooseFileShell(file, "File to Open", kKinds, 0, 0);
+  if (file != nullptr) std::fclose(file);  // the windows open the file again by its path
+  if (status <= 0) return false;
+  const std::string path = framework::choosers::CurrentFilePath();
+  const int kind = framework::choosers::GetLastChosenType();
+  const bool text = IsTextKind(kind);
+  if (!text && kind != 6 && kind != 7 && kind != 101 && kind != 201 && kind != 214) return true;
+  if (open_window && open_window(path, kind, true)) AddFile(path, text ? 2 : kind);
+  return true;
 }
 
 bool QUOBAppl::OpenRecent(const std::string& path, int kind) {

@@ -5,16 +5,14 @@
 #include <span>
 #include <string_view>
 
+#include "framework/choosers/file_type_table.h"
+
 namespace quob::app {
 
-//! One kind of file. Pattern and extension are null where the kind has none.
-struct FileTypeRow {
-  int code;               //!< the kind code
-  const char* filter;     //!< the chooser's filter text
-  const char* pattern;    //!< the chooser's patterns, ";"-separated
-  const char* extension;  //!< the default extension, without the dot
-  int text;               //!< 1 for a text format
-};
+//! One kind of file: the choosers' row (code, filter text, ";"-separated patterns, default
+//! extension without the dot, text format). Pattern and extension are null where the kind
+//! has none.
+using FileTypeRow = framework::choosers::FileTypeEntry;
 
 inline constexpr std::size_t kFileTypeRows = 54;
 inline constexpr int kAnyFileType = 1;  //!< the kind of a name no row claims
@@ -23,8 +21,9 @@ inline constexpr int kAnyFileType = 1;  //!< the kind of a name no row claims
 std::span<const FileTypeRow> FileTypeTable();
 //! The row of a kind code (the first when it stands twice), or null.
 const FileTypeRow* FindFileType(int code);
-//! The kind of a file name from its extension (after the last "." behind the last "/", "\"
-//! or ":"), compared without case in table order; 1 when no row matches.
+//! The kind of a file name by the choosers' lookup over this table; 1 when no row matches.
 int FileTypeFromExtension(std::string_view name);
+//! Installs this table as the choosers' file types (start-up, before any chooser runs).
+void InstallFileTypeTable();
 
 }  // namespace quob::app

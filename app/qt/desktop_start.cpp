@@ -1,5 +1,5 @@
-// The desktop: Qt started only here (never by a batch run), the frame maximised, the
-// settings and recent lists loaded before the mode loop and saved after it.
+// The desktop: Qt started only here (never by a batch run), the frame maximised with its
+// views installed, the settings and recent lists loaded before the mode loop and saved after it.
 #include "app/qt/desktop_start.h"
 
 #include <QAction>
@@ -11,6 +11,7 @@
 
 #include "framework/cursor_hook.h"
 #include "app/menus/application_menu.h"
+#include "app/qt/desktop_views.h"
 #include "app/qt/frame_drops.h"
 #include "framework/display_check.h"
 #include "framework/metrics/qt/qt_font_metrics.h"
@@ -46,8 +47,10 @@ int RunDesktop(QUOBAppl& application, int argc, char** argv, const std::string& 
   fq::InstallFrameCursorHook(application.ProgramFolder());
   int status = 0;
   {
-    fq::FrameWindow frame(application, application.ProgramFolder());
+    const fq::FrameTables tables = ApplicationFrameTables();
+    fq::FrameWindow frame(application, application.ProgramFolder(), &tables);
     windows.Attach(&frame, frame.Mdi());
+    const DesktopViews views(application, frame);
     framework::printing::qt::QtPrintingServices printing(&frame);
     application.LoadAll(settings_path, application);
     application.ParseCommandLine(std::span<const char* const>(argv + (argc > 0 ? 1 : 0), argc > 0 ? argc - 1 : 0));

@@ -10,6 +10,7 @@
 #include "app/menus/program_menu_command.h"
 #include "app/quob_application.h"
 #include "app/tests/app_test_support.h"
+#include "framework/choosers/file_choosers.h"
 #include "interpreter/instructions/user_dialogs.h"
 #include "interpreter/reader/interpreter_state.h"
 #include "language/symbol_table.h"
@@ -181,6 +182,69 @@ TEST_F(ApplicationModes, ALineTypedAfterBatchModeTwiceRunsOnTheNewThread) {
   runtime::GetWindowDeviceHooks().get_line_text = nullptr;
   runtime::GetInterpreterWindowGlobals().window_read = nullptr;
   EXPECT_EQ(round, 3);
+}
+
+// File Open through a chooser that answers a file and filter: the filters are the program's
+// kinds in their order, the file opens shown by the chosen kind in either mode (a text
+// never runs) and enters the recent files; a cancelled chooser opens nothing.
+class AnsweringChooser : public framework::choosers::ChooserBackend {
+ public:
+  bool Choose(const framework::choosers::ChooserRequest& request, framework::choosers::ChooserAnswer& answer) override {
+    asked = request;
+    if (path.empty()) return false;
+    answer.path = path;
+    answer.filter = filter;
+    return true;
+  }
+  std::string path;
+  int filter = 0;
+  framework::choosers::ChooserRequest asked;
+};
+
+TEST_F(ApplicationModes, FileOpenOpensTheChosenFileByTheChosenKind) {
+  AnsweringChooser chooser;
+  framework::choosers::SetChooserBackend(&chooser);
+  const std::string program = folder.File("run.qpf");
+  const std::string data = folder.File("d.quo");
+  for (const std::string& path : {program, data}) {
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs("x\n", file);
+    std::fclose(file);
+  }
+  const struct {
+    const std::string* path;
+    int filter, kind, recent_code;
+    bool interactive;
+  } cases[] = {
+      {&program, 0, 3, 2, true}, {&program, 0, 3, 2, false}, {&data, 6, 101, 101, true}, {&program, 5, 2, 2, false},
+  };
+  for (const auto& c : cases) {
+    opened.clear();
+    application.interactive_mode = c.interactive;
+    chooser.path = *c.path;
+    chooser.filter = c.filter;
+    EXPECT_TRUE(application.HandleCommand(10002));
+    ASSERT_EQ(opened.size(), 1u) << c.kind;
+    EXPECT_EQ(opened[0].path, *c.path);
+    EXPECT_EQ(opened[0].kind, c.kind);
+    EXPECT_TRUE(opened[0].show);
+    framework::RecentFile top;
+    ASSERT_TRUE(application.GetFile(0, top));
+    EXPECT_EQ(top.code, c.recent_code);
+  }
+  EXPECT_EQ(chooser.asked.title, "File to Open");
+  std::vector<int> kinds;
+  for (const auto& filter : chooser.asked.filters.filters) kinds.push_back(filter.code);
+  EXPECT_EQ(kinds, (std::vector<int>{3, 6, 4, 5, 8, 2, 101, 201, 214, 7}));
+  EXPECT_FALSE(chooser.asked.save);
+
+  opened.clear();
+  chooser.path.clear();
+  EXPECT_FALSE(application.OpenFileDialog());
+  EXPECT_TRUE(opened.empty());
+  framework::choosers::SetChooserBackend(nullptr);
+  application.interactive_mode = true;
 }
 
 }  // namespace

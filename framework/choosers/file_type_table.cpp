@@ -23,14 +23,14 @@ bool SameText(std::string_view a, const char* b) {
 void SetFileTypeTable(std::span<const FileTypeEntry> rows) { g_rows = rows; }
 std::span<const FileTypeEntry> GetFileTypeTable() { return g_rows; }
 
-int FileTypeFromExtensionText(std::string_view extension) {
+int FileTypeFromExtensionText(std::span<const FileTypeEntry> rows, std::string_view extension) {
   if (extension.empty()) return 1;
-  for (const FileTypeEntry& row : g_rows)
+  for (const FileTypeEntry& row : rows)
     if (SameText(extension, row.default_extension)) return row.code;
   return 1;
 }
 
-int FileTypeFromExtension(std::string_view name) {
+int FileTypeFromExtension(std::span<const FileTypeEntry> rows, std::string_view name) {
   const std::size_t colon = name.find(':');
   std::size_t start = colon == std::string_view::npos ? 0 : colon + 1;
   const std::size_t slash = name.find_last_of("/\\");
@@ -38,13 +38,17 @@ int FileTypeFromExtension(std::string_view name) {
   const std::string_view file = name.substr(start);
   const std::size_t dot = file.rfind('.');
   if (dot == std::string_view::npos) return 1;
-  return FileTypeFromExtensionText(file.substr(dot + 1));
+  return FileTypeFromExtensionText(rows, file.substr(dot + 1));
 }
 
-int FileTypeRow(int code) {
-  for (std::size_t i = 0; i < g_rows.size(); ++i)
-    if (g_rows[i].code == code) return static_cast<int>(i);
+int FileTypeRow(std::span<const FileTypeEntry> rows, int code) {
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    if (rows[i].code == code) return static_cast<int>(i);
   return -1;
 }
+
+int FileTypeFromExtension(std::string_view name) { return FileTypeFromExtension(g_rows, name); }
+int FileTypeFromExtensionText(std::string_view extension) { return FileTypeFromExtensionText(g_rows, extension); }
+int FileTypeRow(int code) { return FileTypeRow(g_rows, code); }
 
 }  // namespace quob::framework::choosers

@@ -22,11 +22,17 @@ void SetFileTypeTable(std::span<const FileTypeEntry> rows);
 std::span<const FileTypeEntry> GetFileTypeTable();
 
 //! The code of a name's extension (the text after the last '.' of the part after the last
-//! '/' or '\', not searching a part up to the first ':'); 1 for none or no match.
-int FileTypeFromExtension(std::string_view name);
+//! '/' or '\', not searching a part up to the first ':'); 1 for none or no match. The
+//! rows are searched in order, so an extension that stands twice gives the first row.
+int FileTypeFromExtension(std::span<const FileTypeEntry> rows, std::string_view name);
 //! The same lookup for an extension given alone (empty: 1).
+int FileTypeFromExtensionText(std::span<const FileTypeEntry> rows, std::string_view extension);
+//! The row index of a code (the first when it stands twice), or -1.
+int FileTypeRow(std::span<const FileTypeEntry> rows, int code);
+
+//! The lookups above over the installed table.
+int FileTypeFromExtension(std::string_view name);
 int FileTypeFromExtensionText(std::string_view extension);
-//! The row index of a code, or -1.
 int FileTypeRow(int code);
 //! Every extension is accepted for the dispatcher's file names.
 inline bool ExtensionFitsType(std::string_view) { return true; }

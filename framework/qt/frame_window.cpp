@@ -20,7 +20,7 @@ constexpr int kRecentFilesItem = 10003;
 constexpr int kRecentFoldersItem = 10014;
 }  // namespace
 
-FrameWindow::FrameWindow(EApplication& application, const std::string& program_folder)
+FrameWindow::FrameWindow(EApplication& application, const std::string& program_folder, const FrameTables* tables)
     : application_(application), mdi_(new QMdiArea), tools_(new QToolBar), status_(new StatusBand) {
   setWindowTitle(QString::fromLatin1(kFrameTitle));
   const QIcon icon(QString::fromStdString(program_folder + "resources/icons/stdapplic.svg"));
@@ -42,8 +42,13 @@ FrameWindow::FrameWindow(EApplication& application, const std::string& program_f
   layout->addWidget(mdi_, 1);
   layout->addWidget(status_);
   setCentralWidget(centre);
-  BuildMenus(program_folder);
-  BuildShortcuts(program_folder);
+  if (tables != nullptr) {
+    BuildMenus(tables->menu);
+    BuildShortcuts(tables->keys);
+  } else {
+    BuildMenus(program_folder);
+    BuildShortcuts(ParseAcceleratorTable(ReadResource(program_folder, "appl_acc_table.txt")));
+  }
   connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
     for (EDocument* d : application_.Documents())
       if (w && w->property("quob_document").value<void*>() == d) application_.ActivateDocument(d);
@@ -84,8 +89,32 @@ void FrameWindow::BuildMenus(const std::string& program_folder) {
   }
 }
 
-void FrameWindow::BuildShortcuts(const std::string& program_folder) {
-  for (const Accelerator& a : ParseAcceleratorTable(ReadResource(program_folder, "appl_acc_table.txt"))) {
+void FrameWindow::BuildMenus(const std::vector<FrameMenuRow>& rows) {
+  std::vector<QMenu*> open;  // the popups not yet closed, innermost last
+  for (const FrameMenuRow& row : rows) {
+    QMenu* menu = open.empty() ? nullptr : open.back();
+    if (row.kind == FrameMenuRow::kEnd) {
+      if (!open.empty()) open.pop_back();
+    } else if (row.kind == FrameMenuRow::kPopup) {
+      QMenu* sub = menu != nullptr ? menu->addMenu(ToQString(row.text)) : menuBar()->addMenu(ToQString(row.text));
+      if (menu == nullptr) connect(sub, &QMenu::aboutToShow, this, [this] { application_.UpdateMenus(); });
+      open.push_back(sub);
+    } else if (menu == nullptr) {
+      continue;  // an item outside every popup has no place
+    } else if (row.kind == FrameMenuRow::kSeparator) {
+      menu->addSeparator();
+    } else if (row.command == kRecentFilesItem || row.command == kRecentFoldersItem) {
+      QMenu* sub = menu->addMenu(ToQString(row.text));
+      (row.command == kRecentFilesItem ? recent_files_ : recent_folders_) = sub;
+    } else {
+      const QString key = row.key.empty() ? QString() : QStringLiteral("\t") + ToQString(row.key);
+      AddCommand(menu, row.command, ToQString(row.text) + key);
+    }
+  }
+}
+
+void FrameWindow::BuildShortcuts(const std::vector<Accelerator>& keys) {
+  for (const Accelerator& a : keys) {
     auto* shortcut = new QShortcut(QKeySequence(QString::fromStdString(a.key)), this);
     shortcut->setContext(Qt::WindowShortcut);
     const int command = a.command;

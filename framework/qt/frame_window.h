@@ -11,17 +11,35 @@
 #include <vector>
 
 #include "framework/application.h"
+#include "framework/menu_resource.h"
 #include "framework/qt/status_band.h"
 
 namespace quob::framework::qt {
 
 inline constexpr const char* kFrameTitle = "WinQUOB Pro (64-bit)";
 
+//! One row of a menu table the program gives the frame: a popup (top-level or sub-menu)
+//! is closed by its end row; an item shows its key beside the text.
+struct FrameMenuRow {
+  enum Kind { kPopup, kItem, kSeparator, kEnd };
+  Kind kind = kItem;
+  int command = 0;
+  std::string text;
+  std::string key;
+};
+
+//! The program's own menus and keys, built instead of the resources'.
+struct FrameTables {
+  std::vector<FrameMenuRow> menu;
+  std::vector<Accelerator> keys;
+};
+
 //! The main window of the desktop.
 class FrameWindow : public QMainWindow, public RecentMenuView {
  public:
-  //! Builds the frame from the resources in the program folder's "resources/".
-  FrameWindow(EApplication& application, const std::string& program_folder);
+  //! Builds the frame from the resources in the program folder's "resources/"; its menus
+  //! and keys from the tables when they are given.
+  FrameWindow(EApplication& application, const std::string& program_folder, const FrameTables* tables = nullptr);
   ~FrameWindow() override;
 
   QMdiArea* Mdi() const { return mdi_; }
@@ -48,7 +66,8 @@ class FrameWindow : public QMainWindow, public RecentMenuView {
 
  private:
   void BuildMenus(const std::string& program_folder);
-  void BuildShortcuts(const std::string& program_folder);
+  void BuildMenus(const std::vector<FrameMenuRow>& rows);
+  void BuildShortcuts(const std::vector<Accelerator>& keys);
   QAction* AddCommand(QMenu* menu, int command, const QString& text);
   void Rebuild(QMenu* menu, int first_command, const std::vector<std::string>& paths);
 

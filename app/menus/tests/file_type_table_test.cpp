@@ -6,6 +6,9 @@
 #include <set>
 #include <string>
 
+#include "framework/choosers/chooser_filters.h"
+#include "framework/choosers/file_type_table.h"
+
 namespace quob::app {
 namespace {
 
@@ -17,12 +20,12 @@ TEST(FileTypeTable, HoldsItsRowsInOrderWithTheReservedBlock) {
   EXPECT_EQ(rows[39].code, 214);
   for (int i = 0; i < 11; ++i) {
     EXPECT_EQ(rows[40 + i].code, 301 + i);
-    EXPECT_EQ(rows[40 + i].extension, nullptr);
-    EXPECT_EQ(rows[40 + i].filter, nullptr);
+    EXPECT_EQ(rows[40 + i].default_extension, nullptr);
+    EXPECT_EQ(rows[40 + i].filter_name, nullptr);
   }
   EXPECT_EQ(rows[51].code, 107);
   EXPECT_EQ(rows.back().code, 144);
-  EXPECT_STREQ(FindFileType(126)->filter, "Excel 2007 Files (*.xlsx)");
+  EXPECT_STREQ(FindFileType(126)->filter_name, "Excel 2007 Files (*.xlsx)");
   EXPECT_EQ(FindFileType(999), nullptr);
 }
 
@@ -31,15 +34,15 @@ TEST(FileTypeTable, HoldsItsRowsInOrderWithTheReservedBlock) {
 TEST(FileTypeTable, EveryExtensionFindsTheFirstRowThatHoldsIt) {
   std::set<std::string> seen;
   for (const FileTypeRow& row : FileTypeTable()) {
-    if (row.extension == nullptr) continue;
-    std::string upper = row.extension;
+    if (row.default_extension == nullptr) continue;
+    std::string upper = row.default_extension;
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    const bool first = seen.insert(row.extension).second;
+    const bool first = seen.insert(row.default_extension).second;
     if (first) {
-      EXPECT_EQ(FileTypeFromExtension(std::string("dir/x.") + row.extension), row.code) << row.extension;
+      EXPECT_EQ(FileTypeFromExtension(std::string("dir/x.") + row.default_extension), row.code) << row.default_extension;
       EXPECT_EQ(FileTypeFromExtension("x." + upper), row.code) << upper;
     } else {
-      EXPECT_NE(FileTypeFromExtension(std::string("x.") + row.extension), row.code) << row.extension;
+      EXPECT_NE(FileTypeFromExtension(std::string("x.") + row.default_extension), row.code) << row.default_extension;
     }
   }
 }
@@ -66,6 +69,23 @@ TEST(FileTypeTable, NamesAndTheirKinds) {
       {"", 1},
   };
   for (const auto& c : cases) EXPECT_EQ(FileTypeFromExtension(c.name), c.kind) << c.name;
+}
+
+// Once installed, the choosers read this table: their lookups agree with the program's and
+// their filters come from its rows (a reserved row is skipped, as any code without a filter).
+TEST(FileTypeTable, TheChoosersReadTheInstalledTable) {
+  InstallFileTypeTable();
+  namespace ch = framework::choosers;
+  ASSERT_EQ(ch::GetFileTypeTable().data(), FileTypeTable().data());
+  for (const char* name : {"x.XLSX", "d/prog.qpf", "drive:name.csv", "graph.xml", "a.zzz", "dir.quo/file", ""})
+    EXPECT_EQ(ch::FileTypeFromExtension(name), FileTypeFromExtension(name)) << name;
+  const int types[] = {3, 126, 0};
+  const ch::ChooserFilters filters = ch::BuildFilters(types, 126);
+  ASSERT_EQ(filters.filters.size(), 2u);
+  EXPECT_EQ(filters.filters[0].name, "QUOB Program Files(*.qpf,*.prg)");
+  EXPECT_EQ(filters.filters[0].patterns, (std::vector<std::string>{"*.qpf", "*.QPF", "*.prg", "*.PRG"}));
+  EXPECT_EQ(filters.selected, 1);
+  EXPECT_EQ(filters.default_extension, "qpf");
 }
 
 }  // namespace
