@@ -160,10 +160,24 @@ void ImageSurface::Text(const char* text, double tx, double ty, double rx, doubl
   painter_.translate(-rx, -ry);
   if (opaque) painter_.fillRect(QRectF(rx, ry, w, h), Qt::white);
   painter_.setFont(font_);
-  painter_.setPen(Qt::black);
+  painter_.setPen(text_colour_);
   const QFontMetricsF m(font_);
   painter_.drawText(QPointF(tx, ty + m.ascent()), TextOf(text));
   painter_.restore();
+}
+
+void ImageSurface::SetTextColour(std::uint32_t colour) { text_colour_ = ColourOf(colour); }
+
+void ImageSurface::SetClip(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
+  painter_.setClipRect(QRect(x, y, w, h));
+}
+
+void ImageSurface::ClearClip() { painter_.setClipping(false); }
+
+void ImageSurface::InvertRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
+  painter_.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+  painter_.fillRect(QRect(x, y, w, h), Qt::white);
+  painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
 }  // namespace quob::painter

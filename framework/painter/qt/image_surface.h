@@ -28,6 +28,10 @@ class ImageSurface : public PaintSurface {
   TextExtent Measure(const char* text) override;
   void Text(const char* text, double tx, double ty, double rx, double ry, double w, double h, int tenths,
             bool opaque) override;
+  void SetTextColour(std::uint32_t colour) override;
+  void SetClip(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) override;
+  void ClearClip() override;
+  void InvertRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) override;
 
   //! Ends the painting and hands out the picture.
   const QImage& Finish();
@@ -42,6 +46,7 @@ class ImageSurface : public PaintSurface {
   QBrush brush_;
   bool hatched_ = false;
   QFont font_;
+  QColor text_colour_ = Qt::black;
   std::vector<QPoint> points_;
 };
 
