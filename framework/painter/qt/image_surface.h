@@ -1,8 +1,9 @@
-// A paint surface over a painter on a white 32-bit image.
+// A paint surface over a painter on a white 32-bit image, or on a widget while it paints.
 #pragma once
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QPaintDevice>
 #include <QPoint>
 #include <vector>
 
@@ -13,6 +14,8 @@ namespace quob::painter {
 class ImageSurface : public PaintSurface {
  public:
   ImageSurface(int width, int height);
+  //! Paints on the device as it is (a widget inside its paint event); Finish has no picture.
+  explicit ImageSurface(QPaintDevice* device);
   ~ImageSurface() override;
 
   void SetPen(const PenSpec& pen) override;
