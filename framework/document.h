@@ -64,8 +64,8 @@ class EDocument : public virtual windows::EWindow, public virtual FileHandler {
   virtual void EditorNotify(int /*code*/, long /*argument*/) {}
 
   // --- File and edit commands ---
-  //! Closes the windows the document owns, then asks the document (CloseRequest); false
-  //! when one refuses.
+  //! Asks the document to end (CloseRequest); the manager's CloseWithChildren has closed
+  //! the windows it owns and activated it first. False when it refuses.
   virtual bool Close() { return CloseRequest(); }
   virtual bool Save() { return true; }    //!< 10006; false when saving failed
   virtual bool SaveAs() { return true; }  //!< 10007

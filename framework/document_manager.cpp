@@ -81,6 +81,9 @@ bool EDocumentManager::CloseWithChildren(EDocument* document, bool honour_keep_o
       break;
     }
   }
+  // The window asked is the active one (its save prompt is over it); a document outside the
+  // lists is asked without joining the activation order.
+  if (std::find(created_.begin(), created_.end(), document) != created_.end()) document->Activate();
   if (!document->Close()) return false;
   RemoveDocument(document);
   return true;

@@ -23,7 +23,8 @@ class EDocumentManager {
   void ActivateDocument(EDocument* document);
   EDocument* Active() const { return activation_.empty() ? nullptr : activation_.front(); }
   const std::vector<EDocument*>& Documents() const { return created_; }  //!< creation order
-  //! Closes the documents the document owns, then the document; false at the first refusal.
+  //! Closes the documents the document owns, then activates the document and closes it;
+  //! false at the first refusal.
   bool CloseWithChildren(EDocument* document, bool honour_keep_open);
 
   //! Gives the code and argument to every document in creation order (a document may

@@ -12,8 +12,9 @@ namespace {
 
 enum : std::uint32_t {
   kHeader = 1, kEof = 14, kSetPixel = 15, kSetBkMode = 18, kSetPolyFillMode = 19, kSetTextAlign = 22,
-  kSetTextColour = 24, kSelectObject = 37, kCreateBrush = 39, kDeleteObject = 40, kEllipse = 42,
+  kSetTextColour = 24, kIntersectClipRect = 30, kSelectObject = 37, kCreateBrush = 39, kDeleteObject = 40, kEllipse = 42,
   kRectangle = 43, kCreateFont = 82, kTextOut = 84, kPolygon16 = 86, kPolyline16 = 87, kCreatePen = 95,
+  kExtSelectClipRgn = 75, kBitBlt = 76,
 };
 constexpr std::uint32_t kBlackPen = 0x80000007, kNullPen = 0x80000008, kNullBrush = 0x80000005,
                         kWhiteBrush = 0x80000000, kSystemFont = 0x8000000D;
@@ -254,6 +255,37 @@ void EmfSurface::SetPixel(std::int32_t x, std::int32_t y, std::uint32_t colour) 
   Begin(kSetPixel, 20);
   I32(x), I32(y);
   U32(colour & 0xFFFFFF);
+}
+
+void EmfSurface::SetTextColour(std::uint32_t colour) { Simple(kSetTextColour, colour & 0xFFFFFF); }
+
+void EmfSurface::SetClip(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
+  ClearClip();  // a new clip replaces the old one instead of narrowing it
+  Begin(kIntersectClipRect, 24);
+  Rect(x, y, x + w, y + h);
+}
+
+void EmfSurface::ClearClip() {
+  Begin(kExtSelectClipRgn, 16);
+  U32(0);  // no region data: the whole page
+  U32(5);  // RGN_COPY
+}
+
+void EmfSurface::InvertRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
+  // A block transfer without a source whose raster operation inverts the destination.
+  Begin(kBitBlt, 100);
+  Rect(x, y, x + w - 1, y + h - 1);
+  I32(x), I32(y), I32(w), I32(h);
+  U32(0x00550009);  // DSTINVERT
+  I32(0), I32(0);   // source origin
+  const float identity[6] = {1, 0, 0, 1, 0, 0};
+  for (float f : identity) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, 4);
+    U32(bits);
+  }
+  U32(0), U32(0);                   // background colour, colour usage
+  U32(0), U32(0), U32(0), U32(0);  // no source bitmap
 }
 
 TextExtent EmfSurface::Measure(const char* text) { return measurer_.Measure(text); }

@@ -28,6 +28,10 @@ class EmfSurface : public PaintSurface {
   TextExtent Measure(const char* text) override;
   void Text(const char* text, double tx, double ty, double rx, double ry, double w, double h, int tenths,
             bool opaque) override;
+  void SetTextColour(std::uint32_t colour) override;
+  void SetClip(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) override;
+  void ClearClip() override;
+  void InvertRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) override;
 
   //! The whole file: the header, the records and the end-of-file record.
   std::vector<std::uint8_t> Bytes() const;

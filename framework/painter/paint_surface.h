@@ -61,6 +61,13 @@ class PaintSurface {
   //! about (rx, ry); opaque: the box (rx, ry, w, h) is painted white first (turned alike).
   virtual void Text(const char* text, double tx, double ty, double rx, double ry, double w, double h,
                     int tenths, bool opaque) = 0;
+  //! The COLORREF colour of later texts (black until set; the graph player never sets it).
+  virtual void SetTextColour(std::uint32_t colour) = 0;
+  //! Later drawing stays inside the rectangle until ClearClip.
+  virtual void SetClip(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) = 0;
+  virtual void ClearClip() = 0;
+  //! Every pixel of the rectangle XOR white (inside the clip); doing it twice restores them.
+  virtual void InvertRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) = 0;
 };
 
 }  // namespace quob::painter

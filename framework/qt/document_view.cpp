@@ -9,6 +9,8 @@
 #include <QWheelEvent>
 #include <algorithm>
 
+#include "framework/painter/qt/image_surface.h"
+
 namespace quob::framework::qt {
 namespace {
 
@@ -43,9 +45,10 @@ int ScrollCode(int action) {
 }  // namespace
 
 DocumentView::DocumentView(display::EEventZone& zone, display::EScrollObject* horizontal,
-                           display::EScrollObject* vertical, QWidget* parent)
+                           display::EScrollObject* vertical, QWidget* parent, display::EDisplay* display)
     : QAbstractScrollArea(parent),
       zone_(zone),
+      display_(display),
       scroll_{horizontal, vertical},
       router_(zone, [this](bool on) {
         if (on)
@@ -115,7 +118,19 @@ bool DocumentView::viewportEvent(QEvent* event) {
       const QRect r = static_cast<QPaintEvent*>(event)->rect();
       zone_.update_rect = {r.top(), r.left(), r.top() + r.height(), r.left() + r.width()};
       zone_.paint_state = 2;
-      if (zone_.IsReady()) zone_.Paint();
+      if (!zone_.IsReady()) return true;
+      if (display_ == nullptr) {
+        zone_.Paint();
+        return true;
+      }
+      // The display draws on the viewport for the length of the paint, and on nothing after.
+      painter::ImageSurface surface(viewport());
+      struct Lend {
+        display::EDisplay& d;
+        ~Lend() { d.SetSurface(nullptr); }
+      } lend{*display_};
+      display_->SetSurface(&surface);
+      zone_.Paint();
       return true;
     }
     case QEvent::MouseButtonPress: {

@@ -9,6 +9,7 @@
 #include "framework/display/event_zone.h"
 #include "framework/display/mouse_router.h"
 #include "framework/display/scroll_object.h"
+#include "framework/display/surface/display.h"
 #include "framework/display/view_surface.h"
 
 namespace quob::framework::qt {
@@ -17,8 +18,9 @@ namespace quob::framework::qt {
 class DocumentView : public QAbstractScrollArea, public display::EViewSurface {
  public:
   //! The zone gets the events; the scroll objects (either may be null) get the bars' actions.
+  //! The display (may be null) draws on the viewport while the zone paints.
   DocumentView(display::EEventZone& zone, display::EScrollObject* horizontal, display::EScrollObject* vertical,
-               QWidget* parent = nullptr);
+               QWidget* parent = nullptr, display::EDisplay* display = nullptr);
 
   void MovePixels(const display::ZoneRect& rect, int dx, int dy) override;
   void Invalidate(const display::ZoneRect& rect) override;
@@ -34,6 +36,7 @@ class DocumentView : public QAbstractScrollArea, public display::EViewSurface {
  private:
   void BarAction(int bar, int action);
   display::EEventZone& zone_;
+  display::EDisplay* display_;
   display::EScrollObject* scroll_[2];
   QTimer repeat_;
   display::MouseRouter router_;

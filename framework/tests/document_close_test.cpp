@@ -104,6 +104,41 @@ TEST_F(DocumentClose, CancelOnAnOwnedWindowKeepsTheOwner) {
   EXPECT_EQ(app_.Documents(), (std::vector<EDocument*>{&owner, &second}));
 }
 
+// A window that notes whether it was the active one when asked to close.
+struct NamedDocument : EDocument {
+  NamedDocument(std::string n, std::vector<std::string>* l) : name(std::move(n)), log(l) {}
+  bool CloseRequest() override {
+    log->push_back(name + (EApplication::Current()->Active() == this ? " active" : " inactive"));
+    return !refuse && EDocument::CloseRequest();
+  }
+  std::string name;
+  std::vector<std::string>* log;
+  bool refuse = false;
+};
+
+TEST_F(DocumentClose, EachWindowIsActivatedBeforeItIsAsked) {
+  NamedDocument other("X", &log_), owner("O", &log_), first("A", &log_), second("B", &log_);
+  first.owner = second.owner = &owner;
+  second.refuse = true;
+  for (EDocument* d : std::vector<EDocument*>{&other, &owner, &first, &second}) app_.AddDocument(d);
+  other.Activate();
+  EXPECT_FALSE(app_.CloseWithChildren(&owner, false));
+  EXPECT_EQ(log_, (std::vector<std::string>{"A active", "B active"}));  // the owner is never asked
+  EXPECT_EQ(app_.Active(), &second);  // the refusing window stays in front
+  second.refuse = false;
+  log_.clear();
+  EXPECT_TRUE(app_.CloseWithChildren(&owner, false));
+  EXPECT_EQ(log_, (std::vector<std::string>{"B active", "O active"}));
+  EXPECT_EQ(app_.Documents(), (std::vector<EDocument*>{&other}));
+  EXPECT_EQ(app_.Active(), &other);
+  // A document outside the lists is asked without entering the activation order.
+  NamedDocument unlisted("U", &log_);
+  unlisted.refuse = true;
+  EXPECT_FALSE(app_.CloseWithChildren(&unlisted, false));
+  EXPECT_EQ(log_.back(), "U inactive");
+  EXPECT_EQ(app_.Active(), &other);
+}
+
 TEST_F(DocumentClose, CursorFollowsTheBusyState) {
   std::vector<CursorShape> shown;
   SetCursorHook([&](CursorShape s) { shown.push_back(s); });

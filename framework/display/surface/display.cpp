@@ -95,7 +95,7 @@ void EDisplay::DrawCellText(int offset, const ZoneRect& cell, const ZoneRect& cl
   const int x = CellTextX(format.alignment, format.decimals, cell.left, cell.right, text,
                           [this](std::string_view t) { return Width(t); });
   if (!text.empty()) {
-    surface_->SetPen({foreground, 0});
+    surface_->SetTextColour(foreground);
     const std::string shown(text);
     const double w = Width(text);
     surface_->Text(shown.c_str(), x - offset, cell.top, x - offset, cell.top, w, cell.Height(), 0, false);
@@ -119,6 +119,31 @@ void EDisplay::DrawFocusBox(const ZoneRect& rect) {
   painter::PenSpec dotted{WindowText(), 0, 2, {1, 1}};
   surface_->SetPen(dotted);
   surface_->OutlineRect(rect.left, rect.top, rect.Width(), rect.Height());
+}
+
+void EDisplay::SetClipRect(const ZoneRect& rect) {
+  if (!AcquireDC()) return;
+  surface_->SetClip(rect.left, rect.top, rect.Width(), rect.Height());
+  clip_set_ = true;
+  ReleaseDC();
+}
+
+void EDisplay::ClearClip() {
+  if (!clip_set_) return;
+  if (AcquireDC()) {
+    surface_->ClearClip();
+    ReleaseDC();
+  }
+  clip_set_ = false;
+}
+
+void EDisplay::InvertFrame(const ZoneRect& rect) {
+  if (!AcquireDC()) return;
+  // The inner rectangle inverted again comes back, leaving the edge inverted.
+  surface_->InvertRect(rect.left, rect.top, rect.Width(), rect.Height());
+  if (rect.Width() > 2 && rect.Height() > 2)
+    surface_->InvertRect(rect.left + 1, rect.top + 1, rect.Width() - 2, rect.Height() - 2);
+  ReleaseDC();
 }
 
 namespace {

@@ -42,8 +42,12 @@ class EDisplay {
  public:
   virtual ~EDisplay() = default;
 
-  //! The surface of the paint in progress (none between paints: drawing does nothing).
-  void SetSurface(painter::PaintSurface* surface) { surface_ = surface; }
+  //! The surface of the paint in progress (none between paints: drawing does nothing); a
+  //! new surface starts without a clip.
+  void SetSurface(painter::PaintSurface* surface) {
+    surface_ = surface;
+    clip_set_ = false;
+  }
   //! Counts one use of the surface; false when there is none.
   bool AcquireDC();
   void ReleaseDC();
@@ -61,6 +65,13 @@ class EDisplay {
                     std::string_view text);
   //! The dotted rectangle of the keyboard focus.
   void DrawFocusBox(const ZoneRect& rect);
+  //! Later drawing stays inside the rectangle until ClearClip.
+  void SetClipRect(const ZoneRect& rect);
+  //! Lifts the clip when one is set.
+  void ClearClip();
+  bool ClipSet() const { return clip_set_; }
+  //! Inverts a 1-pixel frame along the rectangle's edge; twice restores the pixels.
+  void InvertFrame(const ZoneRect& rect);
   int DcUses() const { return dc_uses_; }
   int FontUses() const { return font_uses_; }
 
@@ -81,6 +92,7 @@ class EDisplay {
   painter::PaintSurface* surface_ = nullptr;
   int dc_uses_ = 0;
   int font_uses_ = 0;
+  bool clip_set_ = false;
   painter::FontChoice font_;
 };
 

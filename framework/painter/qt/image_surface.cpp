@@ -54,6 +54,14 @@ ImageSurface::ImageSurface(int width, int height) : image_(width, height, QImage
   points_.reserve(1502);
 }
 
+ImageSurface::ImageSurface(QPaintDevice* device) {
+  painter_.begin(device);
+  painter_.setRenderHint(QPainter::Antialiasing, true);
+  painter_.setRenderHint(QPainter::TextAntialiasing, true);
+  pen_ = QPen(Qt::black, 0);
+  brush_ = QBrush(Qt::black);
+}
+
 ImageSurface::~ImageSurface() {
   if (painter_.isActive()) painter_.end();
 }
@@ -138,7 +146,7 @@ void ImageSurface::SetPixel(std::int32_t x, std::int32_t y, std::uint32_t colour
 void ImageSurface::PutPixel(int x, int y, const QColor& colour) {
   // An opaque pixel painted without clip or transform is the pixel stored: written in place, it
   // costs a store instead of a painter call (a million-point scatter is a million of them).
-  if (painter_.hasClipping() || !painter_.transform().isIdentity()) {
+  if (image_.isNull() || painter_.hasClipping() || !painter_.transform().isIdentity()) {
     painter_.fillRect(x, y, 1, 1, colour);
     return;
   }
@@ -160,10 +168,24 @@ void ImageSurface::Text(const char* text, double tx, double ty, double rx, doubl
   painter_.translate(-rx, -ry);
   if (opaque) painter_.fillRect(QRectF(rx, ry, w, h), Qt::white);
   painter_.setFont(font_);
-  painter_.setPen(Qt::black);
+  painter_.setPen(text_colour_);
   const QFontMetricsF m(font_);
   painter_.drawText(QPointF(tx, ty + m.ascent()), TextOf(text));
   painter_.restore();
+}
+
+void ImageSurface::SetTextColour(std::uint32_t colour) { text_colour_ = ColourOf(colour); }
+
+void ImageSurface::SetClip(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
+  painter_.setClipRect(QRect(x, y, w, h));
+}
+
+void ImageSurface::ClearClip() { painter_.setClipping(false); }
+
+void ImageSurface::InvertRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
+  painter_.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+  painter_.fillRect(QRect(x, y, w, h), Qt::white);
+  painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
 }  // namespace quob::painter

@@ -1,8 +1,9 @@
-// A paint surface over a painter on a white 32-bit image.
+// A paint surface over a painter on a white 32-bit image, or on a widget while it paints.
 #pragma once
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QPaintDevice>
 #include <QPoint>
 #include <vector>
 
@@ -13,6 +14,8 @@ namespace quob::painter {
 class ImageSurface : public PaintSurface {
  public:
   ImageSurface(int width, int height);
+  //! Paints on the device as it is (a widget inside its paint event); Finish has no picture.
+  explicit ImageSurface(QPaintDevice* device);
   ~ImageSurface() override;
 
   void SetPen(const PenSpec& pen) override;
@@ -28,6 +31,10 @@ class ImageSurface : public PaintSurface {
   TextExtent Measure(const char* text) override;
   void Text(const char* text, double tx, double ty, double rx, double ry, double w, double h, int tenths,
             bool opaque) override;
+  void SetTextColour(std::uint32_t colour) override;
+  void SetClip(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) override;
+  void ClearClip() override;
+  void InvertRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) override;
 
   //! Ends the painting and hands out the picture.
   const QImage& Finish();
@@ -42,6 +49,7 @@ class ImageSurface : public PaintSurface {
   QBrush brush_;
   bool hatched_ = false;
   QFont font_;
+  QColor text_colour_ = Qt::black;
   std::vector<QPoint> points_;
 };
 

@@ -43,6 +43,10 @@ class NotingSurface : public PaintSurface {
             bool opaque) override {
     texts.push_back({tx, ty, rx, ry, tenths, opaque});
   }
+  void SetTextColour(std::uint32_t) override {}
+  void SetClip(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {}
+  void ClearClip() override {}
+  void InvertRect(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {}
 };
 
 class PainterRules : public ::testing::Test {

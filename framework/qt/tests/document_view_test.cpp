@@ -8,9 +8,11 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
+#include <cstdlib>
 #include <vector>
 
 #include "framework/display/view_scroll.h"
+#include "framework/painter/qt/image_surface.h"
 #include "framework/qt/document_view.h"
 
 namespace quob::framework::qt {
@@ -98,6 +100,51 @@ TEST(DocumentView, WheelBarsAndKeys) {
   f.zone.rows.SetExtent(5);
   EXPECT_FALSE(bar->isEnabled());
   EXPECT_EQ(bar->maximum(), 0);
+}
+
+// A zone that paints one highlighted cell with a text through its display.
+class CellZone : public display::EEventZone {
+ public:
+  void Paint() override {
+    display.DrawCellText(0, cell, cell, display::kCellHighlight, {0, 0, 0}, "WWWW");
+    display.InvertFrame(frame);
+    ++paints;
+  }
+  display::EDisplay display;
+  display::ZoneRect cell{10, 10, 40, 150}, frame{60, 10, 90, 110};
+  int paints = 0;
+};
+
+TEST(DocumentView, PaintsThroughTheDisplay) {
+  CellZone zone;
+  DocumentView view(zone, nullptr, nullptr, nullptr, &zone.display);
+  view.resize(300, 200);
+  view.show();
+  QApplication::processEvents();
+  ASSERT_TRUE(zone.IsReady());
+  const QImage shot = view.viewport()->grab().toImage();
+  ASSERT_GT(zone.paints, 0);
+  const QColor highlight = painter::ColourOf(zone.display.Highlight());
+  const QColor text = painter::ColourOf(zone.display.HighlightText());
+  const QColor back = shot.pixelColor(200, 150);  // the viewport's own background
+  EXPECT_EQ(shot.pixelColor(145, 35), highlight);  // the cell's right end has no text
+  EXPECT_EQ(shot.pixelColor(5, 35), back);         // left of the cell
+  int text_pixels = 0;  // the text in the highlight's text colour (smoothed edges aside)
+  for (int y = 10; y < 40; ++y) {
+    for (int x = 10; x < 80; ++x) {
+      const QColor c = shot.pixelColor(x, y);
+      text_pixels += std::abs(c.red() - text.red()) < 60 && std::abs(c.green() - text.green()) < 60 &&
+                     std::abs(c.blue() - text.blue()) < 60;
+    }
+  }
+  EXPECT_GT(text_pixels, 10);
+  // The frame's edge inverted, its inside as it was.
+  const QColor inverted(255 - back.red(), 255 - back.green(), 255 - back.blue());
+  EXPECT_EQ(shot.pixelColor(10, 70), inverted);
+  EXPECT_EQ(shot.pixelColor(50, 60), inverted);
+  EXPECT_EQ(shot.pixelColor(50, 75), back);
+  // Between paints the display has no surface: drawing outside a paint does nothing.
+  EXPECT_EQ(zone.display.TextWidth(2, 'x'), 0);
 }
 
 }  // namespace

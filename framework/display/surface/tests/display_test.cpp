@@ -37,7 +37,15 @@ struct RecordingSurface : painter::PaintSurface {
   }
   void Text(const char* text, double tx, double ty, double, double, double, double, int, bool) override {
     texts.push_back({text, tx, ty});
-    text_colour = pen.colour;
+    text_colour = set_text_colour;
+  }
+  void SetTextColour(std::uint32_t colour) override { set_text_colour = colour; }
+  void SetClip(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) override {
+    ops.push_back({'C', x, y, w, h});
+  }
+  void ClearClip() override { ops.push_back({'c', 0, 0, 0, 0}); }
+  void InvertRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) override {
+    ops.push_back({'I', x, y, w, h});
   }
   struct Drawn {
     std::string text;
@@ -47,7 +55,13 @@ struct RecordingSurface : painter::PaintSurface {
   painter::BrushSpec brush;
   painter::FontChoice font;
   int fonts_set = 0, outlines = 0;
-  std::uint32_t fill_colour = 0, text_colour = 0;
+  std::uint32_t fill_colour = 0, text_colour = 0, set_text_colour = 0;
+  struct Op {
+    char kind;  // C clip, c clear, I invert
+    int x, y, w, h;
+    bool operator==(const Op&) const = default;
+  };
+  std::vector<Op> ops;
   std::vector<ZoneRect> fills;
   std::vector<std::vector<int>> lines;
   std::vector<Drawn> texts;
@@ -102,6 +116,30 @@ TEST_F(Display, CellColoursAndBorders) {
   EXPECT_EQ(surface_.fill_colour, display_.ButtonFace());
   EXPECT_EQ(surface_.text_colour, display_.ButtonText());
   EXPECT_EQ(surface_.lines.size(), 4u);
+}
+
+TEST_F(Display, ClipOnlyClearedWhenSetAndTheFrameInvertedEdgeOnly) {
+  using Op = RecordingSurface::Op;
+  display_.ClearClip();  // no clip set: the surface is not touched
+  EXPECT_TRUE(surface_.ops.empty());
+  display_.SetClipRect({10, 20, 40, 70});  // top, left, bottom, right
+  EXPECT_TRUE(display_.ClipSet());
+  display_.ClearClip();
+  display_.ClearClip();  // the second finds no clip
+  EXPECT_FALSE(display_.ClipSet());
+  // The frame: the whole rectangle, then the rectangle one pixel in on every side.
+  display_.InvertFrame({10, 20, 40, 70});
+  display_.InvertFrame({0, 0, 2, 5});  // too thin for an inside: inverted once
+  EXPECT_EQ(surface_.ops, (std::vector<Op>{{'C', 20, 10, 50, 30},
+                                           {'c', 0, 0, 0, 0},
+                                           {'I', 20, 10, 50, 30},
+                                           {'I', 21, 11, 48, 28},
+                                           {'I', 0, 0, 5, 2}}));
+  display_.SetClipRect({0, 0, 5, 5});
+  RecordingSurface next;
+  display_.SetSurface(&next);  // the next paint starts without the old clip
+  EXPECT_FALSE(display_.ClipSet());
+  EXPECT_EQ(display_.DcUses(), 0);
 }
 
 TEST_F(Display, NestedCallsShareOneFontAndCountsReturnToZero) {
