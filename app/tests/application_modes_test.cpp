@@ -131,8 +131,12 @@ TEST_F(ApplicationModes, ExitIsRefusedWhileADroppedProgramRunsUntilItIsStopped) 
   ASSERT_TRUE(WaitFor([this] { return application.running.load(); }));
   EXPECT_FALSE(application.QueryClose());  // E&xit and the frame's close are ignored
   EXPECT_FALSE(application.QuitRequested());
-  application.InterpreterThread()->RequestCancel();  // Stop
-  ASSERT_TRUE(WaitFor([this] { return application.Worker().Finished() == 1; }));
+  // Stop, pressed again until the run ends: the run clears a stop request that comes
+  // before its first statement.
+  ASSERT_TRUE(WaitFor([this] {
+    application.InterpreterThread()->RequestCancel();
+    return application.Worker().Finished() == 1;
+  }));
   EXPECT_FALSE(application.running.load());
   EXPECT_TRUE(application.QueryClose());
 }
