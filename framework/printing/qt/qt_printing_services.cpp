@@ -13,8 +13,8 @@
 
 namespace quob::framework::printing::qt {
 
-struct QtPrintingServices::Parts {
-  explicit Parts(QWidget* frame)
+struct QtPrintingServices::Devices {
+  explicit Devices(QWidget* frame)
       : base_device(&base_printer), graph_device(&graph_printer), base_ui(&base_printer, frame),
         graph_ui(&graph_printer, frame) {}
   QPrinter base_printer{QPrinter::HighResolution};
@@ -30,22 +30,22 @@ struct QtPrintingServices::Parts {
   PrintUi* kept_graph_ui = GraphPrinter().Ui();
 };
 
-QtPrintingServices::QtPrintingServices(QWidget* frame) : parts_(std::make_unique<Parts>(frame)) {
-  BasePrinter().SetDevice(&parts_->base_device);
-  BasePrinter().SetUi(&parts_->base_ui);
-  GraphPrinter().SetDevice(&parts_->graph_device);
-  GraphPrinter().SetUi(&parts_->graph_ui);
-  clipboard::SetClipboard(&parts_->clipboard);
+QtPrintingServices::QtPrintingServices(QWidget* frame) : devices_(std::make_unique<Devices>(frame)) {
+  BasePrinter().SetDevice(&devices_->base_device);
+  BasePrinter().SetUi(&devices_->base_ui);
+  GraphPrinter().SetDevice(&devices_->graph_device);
+  GraphPrinter().SetUi(&devices_->graph_ui);
+  clipboard::SetClipboard(&devices_->clipboard);
   InstallPrinterUnit();
 }
 
 QtPrintingServices::~QtPrintingServices() {
   runtime::SetPrintJobHook(nullptr);
   clipboard::SetClipboard(nullptr);
-  BasePrinter().SetDevice(parts_->kept_base_device);
-  BasePrinter().SetUi(parts_->kept_base_ui);
-  GraphPrinter().SetDevice(parts_->kept_graph_device);
-  GraphPrinter().SetUi(parts_->kept_graph_ui);
+  BasePrinter().SetDevice(devices_->kept_base_device);
+  BasePrinter().SetUi(devices_->kept_base_ui);
+  GraphPrinter().SetDevice(devices_->kept_graph_device);
+  GraphPrinter().SetUi(devices_->kept_graph_ui);
 }
 
 }  // namespace quob::framework::printing::qt

@@ -17,8 +17,8 @@ class QtPrintingServices {
   QtPrintingServices& operator=(const QtPrintingServices&) = delete;
 
  private:
-  struct Parts;
-  std::unique_ptr<Parts> parts_;
+  struct Devices;
+  std::unique_ptr<Devices> devices_;
 };
 
 }  // namespace quob::framework::printing::qt
