@@ -54,7 +54,13 @@ void EApplication::UpdateMenus() {
   if (active) active->UpdateUndoMenu();
 }
 
-void EApplication::UpdateAll() { UpdateMenus(); }
+// Every document hears 1027 in creation order (the active one reloads its tool bar state),
+// the manager refreshes, and the menus follow.
+void EApplication::UpdateAll() {
+  constexpr int kRefreshToolBar = 1027;
+  NotifyAll(kRefreshToolBar, 0);
+  UpdateMenus();
+}
 
 void EApplication::Quit() {
   quit_requested_.store(true);

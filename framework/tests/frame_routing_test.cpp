@@ -83,6 +83,30 @@ TEST_F(FrameRouting, CommandsReachTheActiveDocument) {
   EXPECT_EQ(log_, (std::vector<std::string>{"b.DoAction 99"}));
 }
 
+// After a handled command or an action, every document hears 1027 in creation order.
+TEST_F(FrameRouting, AfterACommandEveryDocumentIsToldToRefresh) {
+  struct HeardDocument : LogDocument {
+    using LogDocument::LogDocument;
+    void Notify(int code, long argument) override {
+      log->push_back(name + ".Notify " + std::to_string(code) + " " + std::to_string(argument));
+    }
+  };
+  HeardDocument first("a", &log_), second("b", &log_);
+  app_.AddDocument(&first);
+  app_.AddDocument(&second);
+  app_.ActivateDocument(&first);
+  log_.clear();
+  EXPECT_TRUE(app_.HandleCommand(10021));
+  EXPECT_EQ(log_, (std::vector<std::string>{"a.Undo", "a.Notify 1027 0", "b.Notify 1027 0"}));
+  log_.clear();
+  EXPECT_FALSE(app_.HandleCommand(12345));  // not handled: nobody is told
+  EXPECT_TRUE(log_.empty());
+  app_.HandleAction(99);
+  EXPECT_EQ(log_, (std::vector<std::string>{"a.DoAction 99", "a.Notify 1027 0", "b.Notify 1027 0"}));
+  app_.RemoveDocument(&second);
+  app_.RemoveDocument(&first);
+}
+
 TEST_F(FrameRouting, WindowCommandsAndActivation) {
   app_.AddDocument(a_.get());
   app_.ActivateDocument(a_.get());
