@@ -146,6 +146,21 @@ void EDisplay::InvertFrame(const ZoneRect& rect) {
   ReleaseDC();
 }
 
+void EDisplay::RedrawOverlays(int drop_frame_state, const ZoneRect& drop_frame, EFocusBoxHandler& focus) {
+  // The overlays are drawn by inversion or over the picture: after a fresh paint they are
+  // drawn once more, so what shows matches what the view believes shows.
+  if (drop_frame_state == 1) InvertFrame(drop_frame);
+  if (focus.shown == 0) {
+    ZoneRect box;
+    if (focus.FocusBoxRect(box)) {
+      focus.last_box = box;
+      focus.shown = 1;
+      focus.change = kBoxShown;
+    }
+  }
+  if (focus.shown != 0 && focus.kind == 1) DrawFocusBox(focus.last_box);
+}
+
 namespace {
 EColorManager* Colours() { return EApplication::Current(); }
 }  // namespace

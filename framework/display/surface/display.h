@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "framework/colour_source.h"
+#include "framework/display/focus_box_handler.h"
 #include "framework/display/zone_rect.h"
 #include "framework/painter/paint_surface.h"
 
@@ -72,6 +73,9 @@ class EDisplay {
   bool ClipSet() const { return clip_set_; }
   //! Inverts a 1-pixel frame along the rectangle's edge; twice restores the pixels.
   void InvertFrame(const ZoneRect& rect);
+  //! After a paint: the drop-target frame inverted again where it shows (state 1), a hidden
+  //! focus box that now has a place shown (change 1), and a shown box of kind 1 drawn.
+  void RedrawOverlays(int drop_frame_state, const ZoneRect& drop_frame, EFocusBoxHandler& focus);
   int DcUses() const { return dc_uses_; }
   int FontUses() const { return font_uses_; }
 

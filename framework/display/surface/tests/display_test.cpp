@@ -142,6 +142,60 @@ TEST_F(Display, ClipOnlyClearedWhenSetAndTheFrameInvertedEdgeOnly) {
   EXPECT_EQ(display_.DcUses(), 0);
 }
 
+// After a paint the overlays come back: the drop frame only in state 1, a hidden box that
+// now has a place is shown and marked, and only a box of kind 1 is drawn.
+TEST_F(Display, OverlaysAreRedrawnAfterAPaint) {
+  struct Box : EFocusBoxHandler {
+    bool FocusBoxRect(ZoneRect& r) const override {
+      if (!has_place) return false;
+      r = {4, 6, 20, 30};
+      return true;
+    }
+    bool has_place = false;
+  };
+  using Op = RecordingSurface::Op;
+  const ZoneRect frame{10, 20, 40, 70};
+  const struct {
+    int drop_state, kind;
+    bool has_place;
+    int shown_after, change_after, outlines;
+    std::vector<Op> ops;
+  } cases[] = {
+      {0, 1, false, 0, kBoxUnchanged, 0, {}},
+      {2, 1, false, 0, kBoxUnchanged, 0, {}},
+      {1, 1, false, 0, kBoxUnchanged, 0, {{'I', 20, 10, 50, 30}, {'I', 21, 11, 48, 28}}},
+      {0, 1, true, 1, kBoxShown, 1, {}},
+      {0, 0, true, 1, kBoxShown, 0, {}},  // shown, but a box of kind 0 is not drawn
+  };
+  for (const auto& c : cases) {
+    RecordingSurface surface;
+    display_.SetSurface(&surface);
+    Box box;
+    box.kind = c.kind;
+    box.has_place = c.has_place;
+    display_.RedrawOverlays(c.drop_state, frame, box);
+    EXPECT_EQ(box.shown, c.shown_after) << c.drop_state << c.kind << c.has_place;
+    EXPECT_EQ(box.change, c.change_after) << c.drop_state << c.kind << c.has_place;
+    EXPECT_EQ(surface.outlines, c.outlines) << c.drop_state << c.kind << c.has_place;
+    EXPECT_EQ(surface.ops, c.ops) << c.drop_state << c.kind << c.has_place;
+    if (c.has_place) {
+      EXPECT_EQ(box.last_box.right, 30);
+    }
+    EXPECT_EQ(display_.DcUses(), 0);
+  }
+  // A box already shown keeps its last place and is drawn there.
+  RecordingSurface surface;
+  display_.SetSurface(&surface);
+  Box shown;
+  shown.kind = 1;
+  shown.shown = 1;
+  shown.last_box = {1, 2, 3, 4};
+  display_.RedrawOverlays(0, frame, shown);
+  EXPECT_EQ(surface.outlines, 1);
+  EXPECT_EQ(shown.last_box.right, 4);
+  EXPECT_EQ(shown.change, kBoxUnchanged);
+}
+
 TEST_F(Display, NestedCallsShareOneFontAndCountsReturnToZero) {
   EXPECT_EQ(display_.TextWidth(3, '0'), 21);
   EXPECT_EQ(display_.TextWidth(0, '0'), 0);
