@@ -76,6 +76,8 @@ class EEventZone : public virtual EFocusBoxHandler {
   EViewSurface* surface = nullptr;  //!< the window's drawing side
   int flags = 0;
   ZoneRect update_rect;   //!< the area being painted
+  int drop_frame_state = 0;  //!< 1 while the drop-target frame shows at drop_frame
+  ZoneRect drop_frame;
   int paint_state = 0;
   bool size_pending = true;
   int relayout_depth = 0;  //!< size changes being handled; no repaints meanwhile

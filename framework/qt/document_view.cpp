@@ -131,6 +131,7 @@ bool DocumentView::viewportEvent(QEvent* event) {
       } lend{*display_};
       display_->SetSurface(&surface);
       zone_.Paint();
+      display_->RedrawOverlays(zone_.drop_frame_state, zone_.drop_frame, zone_);
       return true;
     }
     case QEvent::MouseButtonPress: {

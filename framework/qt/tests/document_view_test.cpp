@@ -147,5 +147,28 @@ TEST(DocumentView, PaintsThroughTheDisplay) {
   EXPECT_EQ(zone.display.TextWidth(2, 'x'), 0);
 }
 
+// After the window's own paint the view redraws the overlays: the drop-target frame shows
+// inverted only while its state is 1.
+TEST(DocumentView, TheDropFrameIsRedrawnAfterEachPaint) {
+  struct EmptyZone : display::EEventZone {
+    display::EDisplay display;
+  } zone;
+  zone.drop_frame = {20, 30, 60, 130};
+  DocumentView view(zone, nullptr, nullptr, nullptr, &zone.display);
+  view.resize(300, 200);
+  view.show();
+  QApplication::processEvents();
+  ASSERT_TRUE(zone.IsReady());
+  const QImage before = view.viewport()->grab().toImage();
+  const QColor back = before.pixelColor(200, 150);
+  EXPECT_EQ(before.pixelColor(30, 40), back);  // state 0: no frame
+  zone.drop_frame_state = 1;
+  const QImage after = view.viewport()->grab().toImage();
+  const QColor inverted(255 - back.red(), 255 - back.green(), 255 - back.blue());
+  EXPECT_EQ(after.pixelColor(30, 40), inverted);   // the left edge
+  EXPECT_EQ(after.pixelColor(80, 20), inverted);   // the top edge
+  EXPECT_EQ(after.pixelColor(80, 40), back);       // the inside as it was
+}
+
 }  // namespace
 }  // namespace quob::framework::qt
