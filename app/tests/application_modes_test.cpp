@@ -16,6 +16,7 @@
 #include "language/symbol_table.h"
 #include "runtime/application_hooks.h"
 #include "runtime/units/window_device.h"
+#include "testing/wait_for.h"
 
 namespace quob::app {
 namespace {
@@ -23,15 +24,7 @@ namespace {
 using namespace std::chrono_literals;
 using app_testing::TempFolder;
 
-template <typename Condition>
-bool WaitFor(Condition condition) {
-  const auto end = std::chrono::steady_clock::now() + 10s;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(5ms);
-  }
-  return true;
-}
+using test_support::WaitFor;
 
 void PauseForMenu(const interp::OptionRecord*) { ++interp::GetInterpreterState().pause_count; }
 

@@ -17,6 +17,7 @@
 #include "interpreter/reader/run_loop.h"
 #include "runtime/application_hooks.h"
 #include "runtime/units/window_device.h"
+#include "testing/wait_for.h"
 
 namespace quob::app {
 namespace {
@@ -25,15 +26,7 @@ using namespace std::chrono_literals;
 using app_testing::TempFolder;
 
 // Waits at most ten seconds for the condition.
-template <typename Condition>
-bool WaitFor(Condition condition) {
-  const auto end = std::chrono::steady_clock::now() + 10s;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(5ms);
-  }
-  return true;
-}
+using test_support::WaitFor;
 
 class Worker : public ::testing::Test {
  protected:

@@ -9,6 +9,8 @@
 # set to the program: NAME.prepare before the run (exit 77: the fault cannot be made here,
 # the case is skipped), NAME.check after it (a status other than 0 fails the case; what it
 # prints says why). NAME.limit holds a file-size limit for the run, in ulimit -f blocks.
+# A preparation may make a folder NAME.path in the case's folder: it comes first on PATH
+# for that run only (a stand-in for an outside program), and is removed after it.
 # A few cases about the command line itself are built in at the end.
 # Usage: run_program_tests.sh QUOB_PROGRAM [PROGRAMS_FOLDER]
 set -u
@@ -55,6 +57,8 @@ run_case() {
   find "$(dirname "$program")" -maxdepth 1 -type f ! -name '*.qpf' ! -name '*.expected' \
     ! -name '*.status' ! -name '*.args' ! -name '*.pending' ! -name '*.off' ! -name '*.prepare' \
     ! -name '*.check' ! -name '*.limit' ! -name '*.tolerance' -exec cp {} "$folder/" \;
+  local stand_ins="$folder/$(basename "$name").path"
+  rm -rf "$stand_ins"
   if [[ -f "$root/$name.prepare" ]]; then
     run_script "$folder" "$root/$name.prepare"
     local prepared=$?
@@ -71,7 +75,12 @@ run_case() {
   [[ -f "$root/$name.args" ]] && read -r -a args <"$root/$name.args"
   local limit=""
   [[ -f "$root/$name.limit" ]] && limit=$(tr -d '[:space:]' <"$root/$name.limit")
-  run_quob "$folder" "${args[@]}" -run "$(basename "$rel")"
+  if [[ -d $stand_ins ]]; then
+    PATH="$stand_ins:$PATH" run_quob "$folder" "${args[@]}" -run "$(basename "$rel")"
+    rm -rf "$stand_ins"
+  else
+    run_quob "$folder" "${args[@]}" -run "$(basename "$rel")"
+  fi
   local expected_status=0
   [[ -f "$root/$name.status" ]] && expected_status=$(tr -d '[:space:]' <"$root/$name.status")
   if [[ $status != "$expected_status" ]]; then

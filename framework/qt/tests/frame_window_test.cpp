@@ -26,26 +26,12 @@
 #include "runtime/application_hooks.h"
 #include "runtime/errors/error_report.h"
 #include "runtime/settings/settings_table.h"
+#include "testing/qt/offscreen_application.h"
 
 namespace quob::framework::qt {
 namespace {
 
-// One QApplication for the program; offscreen unless a platform was chosen.
-class QtEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    app_ = StartQtApplication(argc_, argv_);
-  }
-  void TearDown() override { app_.reset(); }
-
- private:
-  int argc_ = 1;
-  char name_[16] = "qt_tests";
-  char* argv_[2] = {name_, nullptr};
-  std::unique_ptr<DesktopApplication> app_;
-};
-const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+const auto* const g_environment = test_support::RegisterOffscreenApplication();
 
 struct LogDocument : EDocument {
   LogDocument(std::string n, std::vector<std::string>* l) : name(std::move(n)), log(l) {}

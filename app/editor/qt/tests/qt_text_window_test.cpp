@@ -16,27 +16,14 @@
 #include "app/editor/tests/search_test_cases.h"
 #include "app/editor/text_search.h"
 #include "framework/qt/qt_start.h"
+#include "testing/qt/offscreen_application.h"
 
 namespace quob::editor {
 namespace {
 
 namespace fs = std::filesystem;
 
-class QtEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    app_ = framework::qt::StartQtApplication(argc_, argv_);
-  }
-  void TearDown() override { app_.reset(); }
-
- private:
-  int argc_ = 1;
-  char name_[16] = "editor_tests";
-  char* argv_[2] = {name_, nullptr};
-  std::unique_ptr<QApplication> app_;
-};
-const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+const auto* const g_environment = test_support::RegisterOffscreenApplication();
 
 fs::path TestFolder() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();

@@ -25,27 +25,14 @@
 #include "services/dialogs/fame_doc_dialog.h"
 #include "services/dialogs/oecd_dialog.h"
 #include "services/dialogs/tests/dialog_answers.h"
+#include "testing/qt/offscreen_application.h"
 
 namespace quob::services::dialogs {
 namespace {
 
 using framework::dialogs::qt::QtDialogHost;
 
-class QtEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    app_ = framework::qt::StartQtApplication(argc_, argv_);
-  }
-  void TearDown() override { app_.reset(); }
-
- private:
-  int argc_ = 1;
-  char name_[16] = "qt_tests";
-  char* argv_[2] = {name_, nullptr};
-  std::unique_ptr<framework::qt::DesktopApplication> app_;
-};
-const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+const auto* const g_environment = test_support::RegisterOffscreenApplication();
 
 std::vector<std::string>& Alerts() {
   static std::vector<std::string> alerts;
