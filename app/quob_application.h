@@ -63,6 +63,8 @@ class QUOBAppl : public framework::EApplication {
   [[noreturn]] void SwitchMode();
   //! 10110 and the program-menu choices, then the framework's commands.
   bool DoCommand(int command) override;
+  //! "&About QUOB...": the About box, modal.
+  void About() override;
 
   //! File Open (10002): "File to Open" through the choosers on the program's kinds (3, 6, 4,
   //! 5, 8, 2, 101, 201, 214, 7); the file opens in a window of the chosen kind in either

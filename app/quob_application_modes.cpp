@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/about_dialog.h"
 #include "app/menus/file_type_table.h"
 #include "app/menus/program_menu_command.h"
 #include "app/quob_application.h"
@@ -71,6 +72,12 @@ void QUOBAppl::SwitchMode() {
   interactive_mode = !interactive_mode.load();
   leave_loop_requested = true;
   ThrowError(0);
+}
+
+void QUOBAppl::About() {
+  RegisterAboutDescription();
+  AboutClass box;
+  box.RunModal();
 }
 
 bool QUOBAppl::DoCommand(int command) {

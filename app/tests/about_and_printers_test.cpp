@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "app/about_box.h"
+#include "app/about_dialog.h"
+#include "framework/dialogs/tests/dialog_test_support.h"
 #include "app/application_printers.h"
 
 namespace quob::app {
@@ -19,6 +21,28 @@ TEST(AboutBox, SizeFontAndFirstLine) {
   EXPECT_EQ(box.lines[0].text, "WinQUOB Pro (64-bit), Version 11.10");
   EXPECT_TRUE(box.lines[0].centred);
   EXPECT_EQ(box.lines[1].text, "");
+}
+
+// The command opens the registered box: 165 by 200 units, the first line filled on
+// opening, the second empty, and OK closes it.
+TEST(AboutBox, TheCommandRunsTheBoxWithItsFirstLine) {
+  framework::dialogs::testing::DialogFixture dialogs;
+  std::string first, second;
+  dialogs.runner.scripts.push_back([&](framework::dialogs::EDialog& box, framework::dialogs::MemoryDialogHost& host) {
+    first = host.ItemText(3);
+    second = host.ItemText(4);
+    framework::dialogs::PressItem(box, 1);
+  });
+  RegisterAboutDescription();
+  AboutClass box;
+  EXPECT_EQ(box.RunModal(), 1);
+  EXPECT_EQ(first, "WinQUOB Pro (64-bit), Version 11.10");
+  EXPECT_EQ(second, "");
+  const framework::dialogs::DialogTemplate layout = AboutBoxTemplate();
+  EXPECT_EQ(layout.width, 165);
+  EXPECT_EQ(layout.height, 200);
+  EXPECT_EQ(layout.font_face, "Tahoma");
+  EXPECT_EQ(dialogs.runner.titles, std::vector<std::string>{"About QUOB"});
 }
 
 TEST(ApplicationPrinters, BothComeFromTheFactoryAndNoneWithoutIt) {

@@ -11,13 +11,14 @@
 #include "runtime/errors/error_report.h"
 #include "runtime/errors/message_file.h"
 #include "runtime/settings/settings_table.h"
-#include "services/dialogs/description_item.h"
+#include "framework/dialogs/description_item.h"
 #include "services/dialogs/fame_connection.h"
 
 namespace quob::services::dialogs {
 namespace {
 
 namespace fd = framework::dialogs;
+using fd::DescriptionItem;
 constexpr int kLocal = 3, kBrowse = 5, kFile = 6, kServerName = 7, kConnection = 9;
 constexpr std::size_t kSettingLength = 511;
 constexpr int kFameFileType = 103;

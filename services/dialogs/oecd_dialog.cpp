@@ -9,7 +9,7 @@
 #include "framework/dialogs/dialog_descriptions.h"
 #include "runtime/application_hooks.h"
 #include "runtime/settings/settings_table.h"
-#include "services/dialogs/description_item.h"
+#include "framework/dialogs/description_item.h"
 #include "services/oecd_download.h"
 #include "services/oecd_download_hooks.h"
 
@@ -17,6 +17,7 @@ namespace quob::services::dialogs {
 namespace {
 
 namespace fd = framework::dialogs;
+using fd::DescriptionItem;
 constexpr int kFolder = 4, kBrowse = 5;
 constexpr std::size_t kSettingLength = 511;
 
