@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 #include "framework/application.h"
 #include "framework/dialogs/dialog_descriptions.h"
@@ -244,6 +245,21 @@ std::string EDialog::GetItemString(int item, std::size_t length) const {
   std::string text = host_->ItemText(item);
   if (text.size() > length) text.resize(length);
   return text;
+}
+
+void EDialog::GetItemText(int item, char* buffer, std::size_t length, bool terminated) const {
+  if (buffer == nullptr || length == 0) return;
+  const std::string text = host_ != nullptr ? host_->ItemText(item) : std::string();
+  if (terminated || length >= 256) {
+    const std::size_t n = std::min(text.size(), length - 1);
+    std::memcpy(buffer, text.data(), n);
+    buffer[n] = '\0';
+    return;
+  }
+  // The text as a 255-character read gives it, then exactly length bytes of it.
+  const std::size_t n = std::min({text.size(), std::size_t{255}, length});
+  std::memcpy(buffer, text.data(), n);
+  std::memset(buffer + n, 0, length - n);
 }
 
 bool EDialog::IsItemEmpty(int item) const { return GetItemString(item, 60).empty(); }

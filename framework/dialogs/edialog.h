@@ -99,6 +99,10 @@ class EDialog {
   void SetItemInteger(int item, long value);
   //! At most length characters of the item's text.
   std::string GetItemString(int item, std::size_t length) const;
+  //! The item's text into a buffer of length bytes. Terminated (or length >= 256): at most
+  //! length - 1 characters and a zero byte. Otherwise a fixed-width field: exactly length
+  //! bytes, the text padded with zero bytes, not terminated when it fills the field.
+  void GetItemText(int item, char* buffer, std::size_t length, bool terminated) const;
   bool IsItemEmpty(int item) const;
   void SelectItem(int item);
   void SetItemFocus(int item);

@@ -214,6 +214,12 @@ void QtDialogHost::SetDefaultButton(int item) {
 
 void QtDialogHost::SetClientSize(int width, int height) {
   setFixedSize(DialogUnitsToPixelsX(width), DialogUnitsToPixelsY(height));
+  // A modal dialog keeps its place among the windows; a modeless one stays on top.
+  if (modeless_ && !(windowFlags() & Qt::WindowStaysOnTopHint)) {
+    const bool shown = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    if (shown) show();
+  }
 }
 
 void QtDialogHost::SetItemRange(int item, int low, int high) {

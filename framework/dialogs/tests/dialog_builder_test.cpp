@@ -1,6 +1,7 @@
 // Template geometry with fixed metrics: message boxes, wide buttons, identifiers, rows.
 #include <gtest/gtest.h>
 
+#include "framework/dialogs/current_dialog_builder.h"
 #include "framework/dialogs/dialog_builder.h"
 #include "framework/dialogs/message_boxes.h"
 #include "framework/dialogs/tests/dialog_test_support.h"
@@ -101,6 +102,31 @@ TEST(DialogBuilder, KeepsBindingsAndCutsLongTexts) {
   ASSERT_EQ(record.size(), 3u);
   EXPECT_EQ(record[2], 88);
   EXPECT_TRUE(builder.ItemBinding(2).empty());
+}
+
+// The user dialog being defined: OK and Cancel first, items from 1, and a new dialog
+// replaces the old builder; outside any dialog, or past its items, there is no record.
+TEST(CurrentDialogBuilder, ItemsAndBindingsOfTheDialogBeingDefined) {
+  DialogFixture fixture;
+  EXPECT_EQ(CurrentItem(1), nullptr);
+  DialogBuilder& first = BeginUserDialog();
+  EXPECT_EQ(CurrentDialogBuilder(), &first);
+  const std::int64_t binding[] = {2, 41};
+  first.AddItem(kEditBox, 0, 6, "", binding);
+  ASSERT_NE(CurrentItem(1), nullptr);
+  EXPECT_EQ(CurrentItem(1)->text, "OK");
+  EXPECT_EQ(CurrentItem(2)->text, "Cancel");
+  EXPECT_EQ(CurrentItem(3)->kind, kEditBox);
+  EXPECT_TRUE(CurrentItemBinding(2).empty());
+  ASSERT_EQ(CurrentItemBinding(3).size(), 2u);
+  EXPECT_EQ(CurrentItemBinding(3)[1], 41);
+  EXPECT_EQ(CurrentItem(4), nullptr);
+  EXPECT_EQ(CurrentItem(0), nullptr);
+  BeginUserDialog();
+  EXPECT_EQ(CurrentItem(3), nullptr);  // the new dialog has only its buttons
+  EndUserDialogs();
+  EXPECT_EQ(CurrentDialogBuilder(), nullptr);
+  EXPECT_TRUE(CurrentItemBinding(1).empty());
 }
 
 }  // namespace

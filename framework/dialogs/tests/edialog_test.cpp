@@ -57,6 +57,35 @@ TEST(EDialog, NumbersItemsAsControls) {
   EXPECT_EQ(dialog.IdToItem(2), 2);
 }
 
+// The item's text as a terminated string or as a fixed-width field padded with zero bytes.
+TEST(EDialog, GetItemTextFillsTerminatedAndFixedWidthFields) {
+  DialogFixture fixture;
+  RecordingDialog dialog;
+  struct Case {
+    std::string text;
+    std::size_t length;
+    bool terminated;
+    std::string expected;  // the buffer's bytes, '#' where the buffer was not written
+  } cases[] = {
+      {"abc", 6, false, std::string("abc\0\0\0", 6)},     // padded
+      {"abcdef", 4, false, "abcd"},                          // full: no terminator
+      {"abcdef", 4, true, std::string("abc\0", 4)},         // terminated
+      {"ab", 5, true, std::string("ab\0##", 5)},            // nothing written past the zero
+      {std::string(300, 'x'), 256, false, std::string(255, 'x') + std::string(1, '\0')},
+  };
+  for (const Case& c : cases) {
+    fixture.runner.scripts.push_back([&](EDialog& d, MemoryDialogHost& host) {
+      host.SetItemText(3, c.text);
+      std::string buffer(c.length + 1, '#');
+      d.GetItemText(3, buffer.data(), c.length, c.terminated);
+      EXPECT_EQ(buffer.substr(0, c.length), c.expected) << c.text.substr(0, 10) << " " << c.length;
+      EXPECT_EQ(buffer[c.length], '#');  // never past the buffer
+      d.Command(2, 0);
+    });
+    dialog.RunModal();
+  }
+}
+
 TEST(EDialog, OkKeepsTheDialogWhileValidateRefuses) {
   DialogFixture fixture;
   RecordingDialog dialog;
