@@ -9,6 +9,8 @@
 #include "app/menus/file_type_table.h"
 #include "app/menus/program_menu_command.h"
 #include "app/quob_application.h"
+#include "services/dialogs/fame_doc_dialog.h"
+#include "services/dialogs/oecd_dialog.h"
 #include "framework/choosers/file_choosers.h"
 #include "interpreter/session/statement.h"
 #include "runtime/units/window_device.h"
@@ -19,6 +21,8 @@ namespace {
 
 constexpr int kBatchModeCommand = 10110;
 constexpr int kFileOpenCommand = 10002;
+constexpr int kFameDatabaseCommand = 10417;  // "Fame database..."
+constexpr int kOECDDownloadCommand = 10418;  // "OECD MEI download..."
 constexpr int kProgramKind = 3;
 
 bool IsTextKind(int kind) { return (kind >= 1 && kind <= 5) || kind == 8; }
@@ -88,6 +92,15 @@ bool QUOBAppl::DoCommand(int command) {
   }
   if (IsProgramMenuCommand(command)) {
     DoProgramMenuCommand(command);
+    return true;
+  }
+  if (command == kFameDatabaseCommand) {
+    std::string name;
+    services::dialogs::RunFameSetupDialog(name);
+    return true;
+  }
+  if (command == kOECDDownloadCommand) {
+    services::dialogs::RunOECDDialog();
     return true;
   }
   return EApplication::DoCommand(command);

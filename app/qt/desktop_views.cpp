@@ -19,6 +19,7 @@
 #include "framework/qt/qt_text.h"
 #include "framework/question_box.h"
 #include "runtime/application_hooks.h"
+#include "services/dialogs/service_dialogs.h"
 
 namespace quob::app::qt {
 
@@ -77,6 +78,8 @@ DesktopViews::DesktopViews(QUOBAppl& application, fw::qt::FrameWindow& frame)
     const fw::FontDescription description = DescriptionOfFont(font, fw::qt::QtFontMetrics::DotsPerInch());
     return static_cast<double>(fw::TextMetrics().TextWidth(description, text));
   });
+  // The services' dialogs last: they need the message boxes and the progress box above.
+  services::dialogs::InstallServiceDialogs();
 }
 
 DesktopViews::~DesktopViews() {

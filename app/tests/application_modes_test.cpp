@@ -11,11 +11,14 @@
 #include "app/quob_application.h"
 #include "app/tests/app_test_support.h"
 #include "framework/choosers/file_choosers.h"
+#include "framework/dialogs/tests/dialog_test_support.h"
 #include "interpreter/instructions/user_dialogs.h"
 #include "interpreter/reader/interpreter_state.h"
 #include "language/symbol_table.h"
 #include "runtime/application_hooks.h"
 #include "runtime/units/window_device.h"
+#include "services/dialogs/fame_doc_dialog.h"
+#include "services/dialogs/oecd_dialog.h"
 #include "testing/wait_for.h"
 
 namespace quob::app {
@@ -197,6 +200,19 @@ class AnsweringChooser : public framework::choosers::ChooserBackend {
   int filter = 0;
   framework::choosers::ChooserRequest asked;
 };
+
+// The two download commands of "Data Browsers" open their services' dialogs (cancelled here).
+TEST_F(ApplicationModes, TheDataBrowserCommandsOpenTheServicesDialogs) {
+  framework::dialogs::testing::DialogFixture dialogs;
+  services::dialogs::RegisterOECDDialogDescription();
+  services::dialogs::RegisterFameDocDescription();
+  dialogs.runner.scripts.push_back(framework::dialogs::ScriptedDialogRunner::Press(2));
+  dialogs.runner.scripts.push_back(framework::dialogs::ScriptedDialogRunner::Press(2));
+  EXPECT_TRUE(application.DoCommand(10418));
+  EXPECT_TRUE(application.DoCommand(10417));
+  EXPECT_EQ(dialogs.runner.titles, (std::vector<std::string>{"OECD MEI Download", "Fame Browser Source"}));
+  EXPECT_TRUE(framework::dialogs::testing::Alerts().empty());
+}
 
 TEST_F(ApplicationModes, FileOpenOpensTheChosenFileByTheChosenKind) {
   AnsweringChooser chooser;

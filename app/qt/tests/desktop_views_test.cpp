@@ -15,6 +15,7 @@
 
 #include "app/menus/application_menu.h"
 #include "app/tests/app_test_support.h"
+#include "framework/dialogs/dialog_descriptions.h"
 #include "framework/dialogs/dialog_runner.h"
 #include "framework/dialogs/qt/qt_dialog_runner.h"
 #include "framework/display/surface/display_font.h"
@@ -39,6 +40,9 @@ TEST(DesktopViews, InstallTheQtViewsForTheFrameAndPutTheHeadlessOnesBack) {
       const DesktopViews views(application, frame);
       EXPECT_EQ(&framework::dialogs::CurrentDialogRunner(), &framework::dialogs::qt::QtRunner());
       EXPECT_EQ(framework::dialogs::qt::QtDialogRunner::CurrentDialogWindow(), &frame);
+      // The services' dialogs are there for "Data Browsers".
+      EXPECT_TRUE(framework::dialogs::LoadDialogTemplate("OECDDialog").has_value());
+      EXPECT_TRUE(framework::dialogs::LoadDialogTemplate("FameDocDialog").has_value());
 
       // Widths are the metrics service's, for the font's pixels turned to points.
       const framework::display::TextWidthHook& width = framework::display::TextWidthMeasurer();
