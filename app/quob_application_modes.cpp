@@ -103,7 +103,10 @@ bool QUOBAppl::DoCommand(int command) {
     services::dialogs::RunOECDDialog();
     return true;
   }
-  return EApplication::DoCommand(command);
+  if (EApplication::DoCommand(command)) return true;
+  // The text window commands go to the active window, which answers whether it took them.
+  framework::EDocument* active = Active();
+  return active != nullptr && active->OtherCommand(command);
 }
 
 void QUOBAppl::UpdateMenus() {

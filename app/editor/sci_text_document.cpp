@@ -5,6 +5,8 @@
 #include <ctime>
 #include <string_view>
 
+#include "app/editor/search_dialogs.h"
+#include "app/editor/text_window_commands.h"
 #include "framework/application.h"
 #include "framework/ui_request.h"
 
@@ -295,6 +297,11 @@ std::string SciTextDocument::GetNote(Position position) const {
 bool SciTextDocument::HasNote(Position position) const {
   return Editor().AnnotationLines(Editor().LineFromPosition(position)) > 0;
 }
+
+void SciTextDocument::Find() { FindCommand(*this); }
+void SciTextDocument::FindNext() { FindNextCommand(*this); }
+void SciTextDocument::Replace() { ReplaceCommand(*this); }
+bool SciTextDocument::OtherCommand(int command) { return DoTextWindowCommand(*this, command); }
 
 void SciTextDocument::SetMarker() {
   Editor().MarkerDeleteAll(kMarkerNumber);

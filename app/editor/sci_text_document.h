@@ -51,6 +51,11 @@ class SciTextDocument : public EditDocument {
   void Delete() override;
   void Paste() override;
   void SelectAll() override;
+  void Find() override;      //!< 10031: the search dialog, then the search
+  void FindNext() override;  //!< 10032: no dialog, no message when nothing is found
+  void Replace() override;   //!< 10033: the replace dialog, then the replacements
+  //! The text window commands of the menus (markers, go to, rewrites, notes).
+  bool OtherCommand(int command) override;
 
   // Text operations.
   bool HasSelection() const { return Editor().SelectionStart() < Editor().SelectionEnd(); }

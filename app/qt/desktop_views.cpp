@@ -5,6 +5,8 @@
 #include <QScreen>
 #include <cmath>
 
+#include "app/editor/editor_dialogs.h"
+#include "app/editor/framework_prompts.h"
 #include "app/menus/application_menu.h"
 #include "framework/choosers/file_choosers.h"
 #include "framework/choosers/qt/qt_chooser_backend.h"
@@ -12,6 +14,7 @@
 #include "framework/dialogs/message_box_callbacks.h"
 #include "framework/dialogs/qt/qt_dialog_runner.h"
 #include "framework/display/surface/display_font.h"
+#include "framework/documents/table_document.h"
 #include "framework/menus/qt/frame_menus.h"
 #include "framework/metrics/qt/qt_font_metrics.h"
 #include "framework/progress/progress_box.h"
@@ -78,11 +81,18 @@ DesktopViews::DesktopViews(QUOBAppl& application, fw::qt::FrameWindow& frame)
     const fw::FontDescription description = DescriptionOfFont(font, fw::qt::QtFontMetrics::DotsPerInch());
     return static_cast<double>(fw::TextMetrics().TextWidth(description, text));
   });
+  // The text windows ask through the framework's choosers and boxes; the tables' Find uses
+  // the value-find dialog.
+  static editor::FrameworkPrompts prompts;
+  editor::SetEditorPrompts(&prompts);
+  fw::documents::SetValueFindDialog(&editor::RunValueFindDialog);
   // The services' dialogs last: they need the message boxes and the progress box above.
   services::dialogs::InstallServiceDialogs();
 }
 
 DesktopViews::~DesktopViews() {
+  fw::documents::SetValueFindDialog({});
+  editor::SetEditorPrompts(nullptr);
   fw::display::SetTextWidthHook({});
   fw::display::SetScreenDpiHook({});
   fw::progress::SetProgressViewFactory(nullptr);

@@ -48,6 +48,8 @@ enum ItemStyle : std::uint32_t {
   kStyleRight = 1u << 8,         //!< text right-aligned
   kStyleDefault = 1u << 9,       //!< the default push button
   kStyleSmooth = 1u << 10,       //!< a smooth progress bar
+  kStyleReadOnly = 1u << 11,     //!< an edit field the user can read and select but not change
+  kStyleMultiLine = 1u << 12,    //!< an edit field of several lines, Enter starting a new one
 };
 
 //! One item of a template.

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
@@ -92,7 +93,15 @@ QWidget* QtDialogHost::MakeWidget(const DialogItemTemplate& item, QWidget* previ
       return radio;
     }
     case kEditBox: {
+      if (item.style & kStyleMultiLine) {
+        // Enter starts a new line; the dialog's default button is left to the other items.
+        auto* lines = new QPlainTextEdit(text, this);
+        lines->setTabChangesFocus(true);
+        connect(lines, &QPlainTextEdit::textChanged, this, [this, id] { dialog_.Command(id, kTextChanged); });
+        return lines;
+      }
       auto* edit = new QLineEdit(text, this);
+      edit->setReadOnly((item.style & kStyleReadOnly) != 0);
       connect(edit, &QLineEdit::textEdited, this, [this, id] { dialog_.Command(id, kTextChanged); });
       return edit;
     }
@@ -141,6 +150,7 @@ QWidget* QtDialogHost::ItemWidget(int item) const { return ControlWidget(dialog_
 std::string QtDialogHost::ItemText(int item) const {
   QWidget* w = ItemWidget(item);
   if (auto* edit = qobject_cast<QLineEdit*>(w)) return FromQ(edit->text());
+  if (auto* lines = qobject_cast<QPlainTextEdit*>(w)) return FromQ(lines->toPlainText());
   if (auto* combo = qobject_cast<QComboBox*>(w)) return FromQ(combo->currentText());
   if (auto* label = qobject_cast<QLabel*>(w)) return FromQ(label->text());
   if (auto* button = qobject_cast<QAbstractButton*>(w)) return FromQ(button->text());
@@ -151,6 +161,7 @@ void QtDialogHost::SetItemText(int item, const std::string& text) {
   QWidget* w = ItemWidget(item);
   const QString q = ToQ(text);
   if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->setText(q);
+  else if (auto* lines = qobject_cast<QPlainTextEdit*>(w)) lines->setPlainText(q);
   else if (auto* combo = qobject_cast<QComboBox*>(w)) combo->setEditText(q);
   else if (auto* label = qobject_cast<QLabel*>(w)) label->setText(q);
   else if (auto* button = qobject_cast<QAbstractButton*>(w)) button->setText(q);
