@@ -84,6 +84,10 @@ void DialogControlRouter::Scroll(int bar, int code, std::int64_t position) {
   zone.UpdateFocusBox(false);
 }
 
+void DialogControlRouter::UserNotify() {
+  if (control_ != nullptr) control_->Zone().OnUserNotify();
+}
+
 void DialogControlRouter::Wheel(int delta) {
   Scroll(display::kVerticalBar, delta <= 0 ? display::kLineDown : display::kLineUp, 0);
 }

@@ -43,6 +43,8 @@ class DialogControlRouter {
   //! A bar's code with its track position; then the focus box is updated.
   void Scroll(int bar, int code, std::int64_t position);
   void Wheel(int delta);  //!< one line down for a delta of 0 or below, else one line up
+  //! A table's own notification (its edit box asks it on the user-interface thread).
+  void UserNotify();
   bool Captured() const { return captured_; }
   display::ZonePoint LastPoint() const { return last_; }
 

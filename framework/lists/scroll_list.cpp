@@ -38,6 +38,7 @@ int EScrollList::TabColumnWidth(char character, int count) { return margin + dis
 
 void EScrollList::MeasureFont() {
   const display::FontMetrics metrics = display.GetFontMetrics();
+  if (metrics.line_height <= 0) return;  // no surface to measure on: the last measurement stays
   line_height = metrics.line_height;
   margin = metrics.char_width;
   tab_stops.RecomputeTabStops([this](char c, int n) { return TabColumnWidth(c, n); });
@@ -157,7 +158,7 @@ bool EScrollList::OnMouse(int phase, int keys, ZonePoint point) {
     if (Dragging() && Has(kDragScrolls))
       vertical.ScrollTo(vertical.current + (above ? -1 : 1));
     else if (!Dragging())
-      ScrollTo(vertical.focus + (above ? -1 : 1), 1);
+      ScrollTo(vertical.focus + (above ? -1 : 1), 2);  // as Up and Down do
     return true;
   }
   if (phase == display::kMouseUp) {

@@ -101,6 +101,31 @@ TEST(DialogSelectList, ModeWordsDecideWhoGetsEnterAndEscape) {
   }
 }
 
+TEST(DialogSelectList, AButtonHeldBelowTheListMovesTheFocusOnEachRepeat) {
+  ListDialog dialog(0);
+  dialogs::MemoryDialogHost host{ListTemplate()};
+  long now = 0, next = -1;  // the repeat on a clock the test moves; -1: stopped
+  dialogs::DialogControlRouter router(dialog, 1003, {}, [&](bool on) { next = on ? now + dialogs::kItemRepeatMs : -1; });
+  dialog.Initialize(&host);
+  router.Attach(&dialog.list);
+  dialog.list.line_height = 16;
+  dialog.list.Layout({1, 1, 49, 199});  // three lines show
+  router.ButtonDown({10, 5}, 1);
+  router.Move({10, 80}, 1);  // below the view: one line toward it
+  EXPECT_EQ(dialog.list.CurrentLine(), 1);
+  for (now = 0; now <= 250; now += 10)
+    if (next >= 0 && now >= next) {
+      router.RepeatTick();
+      next += dialogs::kItemRepeatMs;
+    }
+  EXPECT_EQ(dialog.list.CurrentLine(), 3);  // ticks at 100 and 200 ms
+  EXPECT_EQ(dialog.list.vertical.current, 1);
+  router.ButtonUp({10, 80}, 0);
+  EXPECT_EQ(next, -1);
+  EXPECT_EQ(dialog.notified, (std::vector<int>{3}));  // the release
+  EXPECT_TRUE(dialog.items.IsSelected(3));  // the selection followed the focus
+}
+
 TEST(DialogSelectList, AListOwnsItemsGivenToIt) {
   auto items = std::make_unique<selection::EList>(3);
   DialogSelectList list(0, std::move(items));
