@@ -22,6 +22,11 @@ class ELineDocument : public virtual EDocument, public EScrollList {
   bool OnMouse(int phase, int keys, display::ZonePoint point) override;
   void OnReady() override;
   void Relayout() override { Layout(GetClientRect()); }
+  int OnSize() override {
+    size_pending = false;
+    Relayout();
+    return 0;
+  }
   void OnActivated() override;
   void OnDeactivated(EDocument* next) override;
 

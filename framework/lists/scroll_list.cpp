@@ -101,7 +101,7 @@ bool EScrollList::OldBoxRect(ZoneRect& rect) const {
   return true;
 }
 
-bool EScrollList::OnKey(int message, int key, bool is_key_down) {
+bool EScrollList::OnKey(int message, int key, bool /*is_key_down*/) {
   const bool is_virtual = message == 0x100;
   switch (ClassifyKey(key, is_virtual)) {
     case 0:
@@ -112,7 +112,6 @@ bool EScrollList::OnKey(int message, int key, bool is_key_down) {
       return false;
     default: break;
   }
-  if (!is_key_down) return false;
   const int code = is_virtual ? display::NavigationCode(key) : 0;
   if (code == display::kNavEscape && Has(kEscapeToOwner)) return false;
   if (Has(kClicksSelect)) {

@@ -1,7 +1,7 @@
 // A dialog with two folder tabs on a real X server (run_list_screenshots.sh starts one):
 // the first page's list of series with one line selected inside a group frame, kept for a
-// person and probed by probe_list_dialog.py with the places and colours written beside it;
-// skipped elsewhere.
+// person and probed by probe_list_dialog.py with the places and colours written beside it,
+// then its second page; skipped elsewhere.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -67,6 +67,14 @@ TEST(ListScreenshot, DialogWithTwoFolderTabs) {
   meta << "{\"selected\": " << rect(band(2)) << ", \"plain\": " << rect(band(4)) << ", \"tab_lists\": " << rect(tab(0))
        << ", \"tab_options\": " << rect(tab(1)) << ", \"highlight\": " << colour(dialog.list.display.Highlight())
        << ", \"background\": " << colour(dialog.list.display.WindowBackground()) << "}\n";
+  meta.close();
+
+  // The second page after a click on its tab, for a person to look at.
+  const QRect options = tab(1);
+  QTest::mouseClick(host.ItemWidget(3), Qt::LeftButton, {}, host.ItemWidget(3)->mapFrom(&host, options.center()));
+  QTest::qWait(100);
+  host.grab().save(QString::fromStdString(out + "/dialog_tabs_options.png"));
+  EXPECT_EQ(dialog.CurrentFolderTab(3), 1);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // without the list seeing the key, Enter presses OK when the list leaves it, a click
 // selects and its release tells the dialog, a double-click accepts, the selected line is
 // drawn in the highlight colour, a click on the other tab shows its page, and a group
-// frame's edge and caption.
+// frame's edge and caption; and a list document in the document view.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -18,7 +18,9 @@
 #include "framework/dialogs/qt/qt_dialog_host.h"
 #include "framework/dialogs/qt/qt_dialog_runner.h"
 #include "framework/lists/qt/dialog_list_widget.h"
+#include "framework/lists/line_document.h"
 #include "framework/lists/qt/tests/list_dialog_fixture.h"
+#include "framework/qt/document_view.h"
 #include "framework/qt/qt_start.h"
 
 namespace quob::framework::lists::qt {
@@ -171,6 +173,45 @@ TEST_F(QtListDialog, AGroupFrameShowsItsCaptionOverTheEdge) {
     for (int y = 0; y < metrics.height(); ++y) dark += qGray(image.pixel(x, y)) < 100;
   EXPECT_GT(dark, 10);
   for (int x = 0; x < m - 2; ++x) EXPECT_EQ(image.pixel(x, 1), face) << x;  // above the edge
+}
+
+}  // namespace
+}  // namespace quob::framework::lists::qt
+
+namespace quob::framework::lists::qt {
+namespace {
+
+// A list document shown by the document view: the view's viewport is the list's, Page
+// Down moves the focus a page, and the selected line is drawn in the highlight.
+struct SeriesDocument : ELineDocument {
+  SeriesDocument() : ELineDocument(0) {}
+  std::int64_t LineCount() const override { return 100; }
+  bool GetLine(std::int64_t line, char* text, bool& selected) override {
+    if (line < 0 || line >= 100) return false;
+    std::snprintf(text, kLineBufferSize, "SERIES%lld\t%lld", static_cast<long long>(line), static_cast<long long>(line * 4));
+    selected = line == CurrentLine();
+    return true;
+  }
+};
+
+TEST(QtLineDocument, TheDocumentViewShowsTheList) {
+  SeriesDocument doc;
+  doc.tab_stops.AddTabStop('O', 10, 0);
+  framework::qt::DocumentView view(doc, nullptr, &doc.vertical, nullptr, &doc.display);
+  view.resize(300, 200);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  QApplication::processEvents();
+  ASSERT_GT(doc.line_height, 0);
+  const std::int64_t page = doc.vertical.page;
+  EXPECT_EQ(page, view.viewport()->height() / doc.line_height);
+  QTest::keyClick(&view, Qt::Key_PageDown);
+  EXPECT_EQ(doc.CurrentLine(), page);
+  QApplication::processEvents();
+  const QImage image = view.viewport()->grab().toImage();
+  const display::ZoneRect band = doc.ItemRect(doc.CurrentLine());
+  const framework::Colour c = doc.display.Highlight();
+  EXPECT_EQ(image.pixel(image.width() - 3, (band.top + band.bottom) / 2), qRgb(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff));
 }
 
 }  // namespace
