@@ -50,7 +50,7 @@ DialogControlWidget::DialogControlWidget(dialogs::EDialog& dialog, int id, QWidg
     : QAbstractScrollArea(parent),
       router_(
           dialog, id,
-          // WM_NEXTDLGCTL: the dialog's focus chain, forward or back.
+          // Tab and Shift+Tab: the next or previous control in the dialog's focus chain.
           [this](int step) { QAbstractScrollArea::focusNextPrevChild(step > 0); },
           [this](bool on) {
             if (on)
