@@ -5,6 +5,9 @@
 
 namespace quob::framework::dialogs {
 
+class DialogItemControl;
+class FolderTabSet;
+
 class DialogHost {
  public:
   virtual ~DialogHost() = default;
@@ -32,6 +35,20 @@ class DialogHost {
   virtual void RepaintItem(int item) = 0;
   //! The dialog ended: a modal run returns, a modeless window goes.
   virtual void Close() = 0;
+
+  // Items of the framework's own classes and the prepared buttons (defaults: nothing).
+  //! A "DialogList" or "DialogTable" item gets its object (laid out and made ready).
+  virtual void AttachControl(int /*item*/, DialogItemControl* /*control*/) {}
+  //! The item's object changed its lines: repaint the item.
+  virtual void RefreshControl(int /*item*/) {}
+  //! The page items of a "FolderTabs" item move into it, one text line down, hidden.
+  virtual void AttachFolderTabs(int /*item*/, FolderTabSet& /*tabs*/) {}
+  //! A static item is painted as a group frame from now on.
+  virtual void MakeGroupFrame(int /*item*/) {}
+  //! Whether the item is a plain check box or radio button (FitButtonToText widens it).
+  virtual bool IsPlainButton(int /*item*/) const { return false; }
+  //! The item's width in pixels; height and position stay.
+  virtual void SetItemPixelWidth(int /*item*/, int /*width*/) {}
 };
 
 }  // namespace quob::framework::dialogs

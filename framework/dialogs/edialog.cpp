@@ -121,7 +121,12 @@ void EDialog::ShowHelp() {
 bool EDialog::Initialize(DialogHost* host) {
   host_ = host;
   focus_item_ = 0;
-  for (ItemState& state : states_) state.shown = state.enabled = true;
+  for (ItemState& state : states_) {
+    state.shown = state.enabled = true;
+    state.control = nullptr;
+    state.tabs = nullptr;
+  }
+  for (int item = 1; item <= item_count_; ++item) FitButtonToText(item);
   OnInit();
   return focus_item_ == 0;
 }
@@ -219,6 +224,7 @@ void EDialog::SetItemColour(int item, DialogColour colour) {
 
 void EDialog::SetItemText(int item, const std::string& text) {
   if (host_ != nullptr) host_->SetItemText(item, text);
+  FitButtonToText(item);
 }
 
 void EDialog::SetItemTextLines(int item, const std::string& text) {

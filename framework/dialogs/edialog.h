@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "framework/dialogs/dialog_host.h"
+#include "framework/dialogs/dialog_item_control.h"
 #include "framework/dialogs/dialog_template.h"
+#include "framework/dialogs/folder_tab_set.h"
 #include "runtime/calendar/calendar.h"
 
 namespace quob::framework::dialogs {
@@ -139,6 +141,32 @@ class EDialog {
   bool StepDateItem(int item, int increment, const runtime::ECalendar& calendar, std::int64_t low,
                     std::int64_t high, std::int64_t empty_entry);
 
+  // Items of the framework's own classes (the objects stay the caller's; they must live
+  // while the dialog is open).
+  //! A "DialogList" item shows the list, laid out in its client rectangle less 1 pixel.
+  void AttachSelectList(int item, DialogItemControl* list);
+  //! A "DialogTable" item shows the table.
+  void AttachTable(int item, DialogItemControl* table);
+  DialogItemControl* AttachedControl(int item) const;
+  //! The list recounted, scrolled to the top and repainted.
+  void RefreshList(int item);
+  //! The key of the first selected item of the item's list, or the default when none is.
+  std::uint64_t FirstSelected(int item, std::uint64_t default_key = 0);
+  //! The key of the next selected item after the scan, or 0 when none is left.
+  std::uint64_t NextSelected(int item);
+  //! Restarts the scan; the number of selected items.
+  std::int64_t SelectedCount(int item);
+  //! The item shows the tabs; the items of the pages that are not hidden move into it.
+  void AttachFolderTabs(int item, FolderTabSet* tabs);
+  //! Shows one page (-1 or a hidden page: none) and hides the others' items.
+  void SelectFolderTab(int item, int page);
+  //! The page shown, -1 when none is or the item has no tabs.
+  int CurrentFolderTab(int item) const;
+  //! A static item painted as a group frame: an edge with the caption over its top.
+  void MakeGroupFrame(int item);
+  //! Widens a plain check box or radio button to its caption; others stay.
+  void FitButtonToText(int item);
+
   //! The template to run: the one given, or the named description (false when missing).
   bool ResolveTemplate(DialogTemplate& out);
   const std::string& ResourceName() const { return resource_name_; }
@@ -155,7 +183,10 @@ class EDialog {
     bool shown = true, enabled = true, coloured = false;
     DialogColour colour;
     std::intptr_t user_data = 0;
+    DialogItemControl* control = nullptr;
+    FolderTabSet* tabs = nullptr;
   };
+  void AttachControl(int item, DialogItemControl* control);
   void Fail(int item, const char* message);
   ItemState& State(int item);
   const ItemState& State(int item) const;

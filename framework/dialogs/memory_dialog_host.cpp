@@ -3,11 +3,31 @@
 
 #include <algorithm>
 
+#include "framework/dialogs/folder_tab_set.h"
+
 namespace quob::framework::dialogs {
 
 MemoryDialogHost::MemoryDialogHost(const DialogTemplate& layout) {
   items_.resize(layout.items.size() + 1);
-  for (std::size_t i = 0; i < layout.items.size(); ++i) items_[i + 1].text = layout.items[i].text;
+  for (std::size_t i = 0; i < layout.items.size(); ++i) {
+    items_[i + 1].text = layout.items[i].text;
+    items_[i + 1].kind = layout.items[i].kind;
+  }
+}
+
+void MemoryDialogHost::AttachFolderTabs(int item, FolderTabSet& tabs) {
+  for (const FolderPage& page : tabs.pages) {
+    if (page.hidden) continue;
+    for (int i = page.last; i >= page.first; --i) {
+      At(i).tab_parent = item;
+      At(i).shown = false;
+    }
+  }
+}
+
+bool MemoryDialogHost::IsPlainButton(int item) const {
+  const int kind = At(item).kind;
+  return kind == kCheckBox || kind == kRadioButton;
 }
 
 MemoryDialogHost::ItemRecord& MemoryDialogHost::At(int item) {

@@ -31,6 +31,12 @@ class MemoryDialogHost : public DialogHost {
   void SetItemValue(int item, int value) override { At(item).value = value; }
   void RepaintItem(int) override {}
   void Close() override { closed = true; }
+  void AttachControl(int item, DialogItemControl* control) override { At(item).control = control; }
+  void RefreshControl(int item) override { ++At(item).refreshes; }
+  void AttachFolderTabs(int item, FolderTabSet& tabs) override;
+  void MakeGroupFrame(int item) override { At(item).group_frame = true; }
+  bool IsPlainButton(int item) const override;
+  void SetItemPixelWidth(int item, int pixels) override { At(item).pixel_width = pixels; }
 
   struct ItemRecord {
     std::string text;
@@ -39,6 +45,12 @@ class MemoryDialogHost : public DialogHost {
     int low = 0, high = 100, value = 0;
     int select_start = 0, select_end = 0;
     std::vector<std::string> lines;
+    int kind = 0;
+    DialogItemControl* control = nullptr;
+    int refreshes = 0;
+    bool group_frame = false;
+    int pixel_width = -1;  //!< -1 until FitButtonToText sets it
+    int tab_parent = 0;    //!< the folder-tab item the item was moved into
   };
   ItemRecord& At(int item);
   const ItemRecord& At(int item) const;

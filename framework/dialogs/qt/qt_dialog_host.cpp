@@ -18,8 +18,12 @@
 
 #include "framework/dialogs/dialog_metrics.h"
 #include "framework/dialogs/edialog.h"
+#include "framework/dialogs/qt/dialog_control_factory.h"
+#include "framework/dialogs/qt/dialog_control_view.h"
 #include "framework/dialogs/qt/dialog_font.h"
 #include "framework/dialogs/qt/dialog_text.h"
+#include "framework/dialogs/qt/folder_tabs_widget.h"
+#include "framework/dialogs/qt/group_frame_painter.h"
 
 namespace quob::framework::dialogs::qt {
 namespace {
@@ -73,6 +77,7 @@ QtDialogHost::~QtDialogHost() {
 QWidget* QtDialogHost::MakeWidget(const DialogItemTemplate& item, QWidget* previous) {
   const int id = item.id;
   const QString text = ToQ(item.text);
+  if (QWidget* own = MakeDialogControl(item.window_class, dialog_, id, this)) return own;
   switch (item.kind) {
     case kPushButton: {
       auto* button = new QPushButton(text, this);
@@ -254,6 +259,52 @@ void QtDialogHost::ApplyColours(int item) {
 }
 
 void QtDialogHost::RepaintItem(int item) { ApplyColours(item); }
+
+void QtDialogHost::AttachControl(int item, DialogItemControl* control) {
+  if (auto* view = dynamic_cast<DialogControlView*>(ItemWidget(item))) view->AttachControl(control);
+}
+
+void QtDialogHost::RefreshControl(int item) {
+  if (auto* view = dynamic_cast<DialogControlView*>(ItemWidget(item))) view->RefreshControl();
+}
+
+void QtDialogHost::AttachFolderTabs(int item, FolderTabSet& tabs) {
+  auto* folder = dynamic_cast<FolderTabsWidget*>(ItemWidget(item));
+  if (folder == nullptr) return;
+  // The page items become the tab window's children at their old places relative to its
+  // corner, one text line further down, and wait hidden for their page.
+  const int line = folder->TextHeight();
+  for (const FolderPage& page : tabs.pages) {
+    if (page.hidden) continue;
+    for (int i = page.last; i >= page.first; --i) {
+      QWidget* w = ItemWidget(i);
+      if (w == nullptr || w == folder) continue;
+      const QPoint at = w->pos() - folder->pos() + QPoint(0, line);
+      w->setParent(folder);
+      w->move(at);
+      w->lower();  // taken from the last, so the items keep the dialog's order of drawing
+      w->hide();
+    }
+  }
+  folder->SetTabs(&tabs);
+}
+
+void QtDialogHost::MakeGroupFrame(int item) {
+  auto* label = qobject_cast<QLabel*>(ItemWidget(item));
+  if (label == nullptr) return;
+  if (group_frames_ == nullptr) group_frames_ = new GroupFramePainter(this);
+  label->installEventFilter(group_frames_);
+  label->update();
+}
+
+bool QtDialogHost::IsPlainButton(int item) const {
+  QWidget* w = ItemWidget(item);
+  return qobject_cast<QCheckBox*>(w) != nullptr || qobject_cast<QRadioButton*>(w) != nullptr;
+}
+
+void QtDialogHost::SetItemPixelWidth(int item, int width) {
+  if (QWidget* w = ItemWidget(item)) w->resize(width, w->height());
+}
 
 void QtDialogHost::Close() {
   ended_ = true;

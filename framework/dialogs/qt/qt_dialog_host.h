@@ -44,6 +44,12 @@ class QtDialogHost : public QDialog, public DialogHost {
   void SetItemValue(int item, int value) override;
   void RepaintItem(int item) override;
   void Close() override;
+  void AttachControl(int item, DialogItemControl* control) override;
+  void RefreshControl(int item) override;
+  void AttachFolderTabs(int item, FolderTabSet& tabs) override;
+  void MakeGroupFrame(int item) override;
+  bool IsPlainButton(int item) const override;
+  void SetItemPixelWidth(int item, int width) override;
 
   //! The widget of an item (1-based), or null.
   QWidget* ItemWidget(int item) const;
@@ -68,6 +74,7 @@ class QtDialogHost : public QDialog, public DialogHost {
   std::map<int, QWidget*> controls_;  // by control identifier
   bool modeless_ = false;
   bool ended_ = false;
+  QObject* group_frames_ = nullptr;  // the painter all group frames of the dialog share
 };
 
 }  // namespace quob::framework::dialogs::qt
