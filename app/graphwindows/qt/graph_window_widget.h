@@ -1,0 +1,26 @@
+// The client area of a graph window: the window's finished graph played by the painter
+// onto a picture of the area's size (white while the graph is being recorded).
+#pragma once
+#include <QImage>
+#include <QWidget>
+
+#include "app/graphwindows/graph_window_documents.h"
+
+namespace quob::graphwindows {
+
+class GraphWindowWidget : public QWidget {
+ public:
+  GraphWindowWidget(GraphWindowDocuments& documents, GraphWindowDocument& window, QWidget* parent = nullptr);
+  //! The graph changed (a new recording ended, a file was loaded): play it again.
+  void Invalidate();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  GraphWindowDocuments& documents_;
+  GraphWindowDocument& window_;
+  QImage picture_;  // the last play, kept while the size and the graph stay
+};
+
+}  // namespace quob::graphwindows
