@@ -92,12 +92,18 @@ void EDisplay::DrawCellText(int offset, const ZoneRect& cell, const ZoneRect& cl
   }
   surface_->SetBrush({background, 0});
   surface_->FillRect(clip.left, clip.top, clip.Width(), clip.Height());
-  const int x = CellTextX(format.alignment, format.decimals, cell.left, cell.right, text,
-                          [this](std::string_view t) { return Width(t); });
+  // The cell's own text is measured once, whether the alignment or the drawing asks first.
+  int text_width = -1;
+  const auto width = [&](std::string_view t) {
+    if (t.data() != text.data() || t.size() != text.size()) return Width(t);
+    if (text_width < 0) text_width = Width(t);
+    return text_width;
+  };
+  const int x = CellTextX(format.alignment, format.decimals, cell.left, cell.right, text, width);
   if (!text.empty()) {
     surface_->SetTextColour(foreground);
     const std::string shown(text);
-    const double w = Width(text);
+    const double w = width(text);
     surface_->Text(shown.c_str(), x - offset, cell.top, x - offset, cell.top, w, cell.Height(), 0, false);
   }
   Border(clip, format.borders, WindowText());
