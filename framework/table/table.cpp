@@ -197,6 +197,12 @@ void ETable::MeasureFont() {
   line_height = std::max(1, m.line_height);
 }
 
+int ETable::OnSize() {
+  size_pending = false;
+  if (flags & display::kZonePrepared) Layout(GetClientRect());
+  return 0;
+}
+
 void ETable::Layout(const ZoneRect& window) {
   window_rect = window;
   const int top = TableTop();

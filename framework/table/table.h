@@ -82,6 +82,8 @@ class ETable : public display::EEventZone {
   void OnVScroll(int code, std::int64_t position) override { rows.OnScroll(code, position); }
   bool OnKey(int message, int key, bool is_key_down) override;
   void Paint() override;
+  //! The window was sized: laid out again once the font is measured.
+  int OnSize() override;
   bool FocusBoxRect(ZoneRect& box) const override;
   bool OldBoxRect(ZoneRect& box) const override;
 

@@ -9,6 +9,7 @@
 #include "framework/table/table.h"
 #include "language/spreadreport_print.h"
 #include "runtime/application_hooks.h"
+#include "runtime/errors/error_report.h"
 #include "runtime/memory/memory_handle.h"
 #include "runtime/units/memory_device.h"
 
@@ -16,6 +17,7 @@ namespace quob::framework::table {
 namespace {
 
 constexpr int kTabDelimited = 123;
+constexpr int kNoWriter = 5081;  // the export's error: no writer of the format is installed
 
 void Alert(const char* text) {
   if (auto alert = runtime::GetApplicationHooks().alert_box) alert(text);
@@ -48,7 +50,7 @@ bool ETable::CopyToClipboardAsText(std::int64_t last_row) {
   const exporting::ExportServices& services = exporting::InstalledExportServices();
   std::unique_ptr<language::ReportTableWriter> writer;
   if (services.make_writer != nullptr) writer = services.make_writer(kTabDelimited);
-  if (writer == nullptr) return false;
+  if (writer == nullptr) runtime::ReportError(kNoWriter, kTabDelimited);
   const std::int64_t n_columns = ColumnCount();
   last_row = std::min(last_row, RowCount() - 1);
   writer->SetUnit(&unit);

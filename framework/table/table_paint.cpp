@@ -19,7 +19,7 @@ display::CellFormat FormatOf(const TableCellFormat& f) {
 
 void ETable::DrawCellText(const ZoneRect& cell, const ZoneRect& clip, int style, const TableCellFormat& format,
                           const char* text) {
-  if (!ShouldDrawCell(cell)) return;
+  if (!ShouldDrawCell(cell) || clip.Empty()) return;
   display.DrawCellText(0, cell, clip, style, FormatOf(format), text);
 }
 

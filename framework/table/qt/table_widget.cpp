@@ -266,7 +266,6 @@ bool TableWidget::viewportEvent(QEvent* event) {
       WithScratchSurface([this] {
         table_.OnSize();
         table_.MarkSized();
-        if (table_.flags & display::kZonePrepared) table_.Layout(ClientRect());
       });
       return handled;
     }

@@ -184,6 +184,28 @@ TEST_F(TableWidgetTest, APaintAsksOnlyForTheCellsOfItsRegion) {
   EXPECT_EQ(table.asked, 2);
 }
 
+TEST_F(TableWidgetTest, ATextWiderThanItsCellStaysInsideIt) {
+  Numbers table(10, 3);
+  table.SetEditOptions(kEditReadOnly);
+  table.stored[{0, 0}] = "";
+  table.stored[{0, 1}] = "12345678901234567890";  // right-aligned: it would run left over (0, 0)
+  TableWidget w(nullptr, table);
+  Shown(w);
+  QTest::keyClick(&w, Qt::Key_Down);  // the focus box away from the cells probed
+  const QImage shot = w.viewport()->grab().toImage();
+  const QColor back = painter::ColourOf(table.display.WindowBackground());
+  const QRect left = RectOf(table.CellWindowRect(0, 0));
+  int foreign = 0;
+  for (int y = left.top(); y <= left.bottom(); ++y)
+    for (int x = left.left(); x <= left.right(); ++x) foreign += shot.pixelColor(x, y) != back;
+  EXPECT_EQ(foreign, 0);
+  const QRect right = RectOf(table.CellWindowRect(0, 1));
+  int text = 0;
+  for (int y = right.top(); y <= right.bottom(); ++y)
+    for (int x = right.left(); x <= right.right(); ++x) text += shot.pixelColor(x, y) != back;
+  EXPECT_GT(text, 20);  // the text's end shows in its own cell
+}
+
 TEST_F(TableWidgetTest, KeysTheTableDidNotUseGoToTheOwner) {
   Numbers table(10, 3);
   table.SetEditOptions(kEditReadOnly);
