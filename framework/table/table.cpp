@@ -102,6 +102,7 @@ ZoneRect ETable::CellWindowRect(std::int64_t row, std::int64_t column) const {
 
 std::int64_t ETable::RowFromPoint(ZonePoint point) const {
   if (point.y < 0) return kAboveCells;
+  if (point.y >= data_area.Height()) return kBelowCells;  // only visible rows are hit
   const std::int64_t count = RowCount();
   std::int64_t bottom = 0;
   for (std::int64_t r = rows.current; r < count; ++r) {
@@ -115,6 +116,7 @@ std::int64_t ETable::RowFromPoint(ZonePoint point) const {
 
 std::int64_t ETable::ColumnFromPoint(ZonePoint point) const {
   if (point.x < 0) return kAboveCells;
+  if (point.x >= data_area.Width()) return kBelowCells;
   const std::int64_t count = ColumnCount();
   std::int64_t right = 0;
   for (std::int64_t k = columns.current; k < count; ++k) {
@@ -270,6 +272,14 @@ bool ETable::FocusBoxRect(ZoneRect& box) const {
   const ZoneRect cell = CellWindowRect(rows.focus, columns.focus);
   if (!CellVisible(cell)) return false;
   box = cell;
+  AdjustFocusRect(box);
+  return true;
+}
+
+bool ETable::DropBoxRect(ZonePoint point, ZoneRect& box) const {
+  TableCell cell;
+  if (IsEmpty() || !(selection_ && selection_->Dragging()) || !HitTest(point, cell)) return false;
+  box = CellWindowRect(cell.row, cell.column);
   AdjustFocusRect(box);
   return true;
 }

@@ -86,6 +86,8 @@ class ETable : public display::EEventZone {
   int OnSize() override;
   bool FocusBoxRect(ZoneRect& box) const override;
   bool OldBoxRect(ZoneRect& box) const override;
+  //! The box of the cell at the drop point while a drag is under way; false off the cells.
+  bool DropBoxRect(ZonePoint point, ZoneRect& box) const;
 
   // --- Layout and geometry.
   //! Measures the display font: the character width and the line height.

@@ -63,6 +63,23 @@ TEST(TableSelections, TheRectangleByClicksShiftAndKeys) {
   }
 }
 
+TEST(TableSelections, DraggingExtendsAndScrollsPastTheViewsEdge) {
+  Laid t;
+  ETableRectSelect rect(t.grid);
+  t.grid.OnMouse(display::kMouseDown, 1, t.Centre(2, 1));
+  t.grid.OnMouse(display::kMouseMove, 1, t.Centre(4, 3));
+  EXPECT_TRUE(rect.IsSelected(4, 3));
+  EXPECT_TRUE(rect.IsSelected(2, 1));
+  // Held below the view, each repeat moves the cursor one row on, and the view follows.
+  const display::ZonePoint below{t.Centre(4, 3).x, kWindow.bottom + 5};
+  for (int repeat = 0; repeat < 12; ++repeat) t.grid.OnMouse(display::kMouseMove, 1, below);
+  t.grid.OnMouse(display::kMouseUp, 0, below);
+  EXPECT_EQ(t.grid.Cursor(), (TableCell{16, 3}));
+  EXPECT_GT(t.grid.rows.current, 0);
+  EXPECT_TRUE(rect.IsSelected(16, 1));
+  EXPECT_FALSE(rect.IsSelected(17, 1));
+}
+
 TEST(TableSelections, SpaceTogglesScatteredCells) {
   Laid t;
   ETableScatteredSelect cells(t.grid, selection::kFreeCells);
