@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -233,7 +235,8 @@ class SavedDocument : public NumbersOf<ETableEditDocument> {
     ++closes;
     return true;
   }
-  int saves = 0, closes = 0;
+  void SelectAll() override { ++select_alls; }
+  int saves = 0, closes = 0, select_alls = 0;
 };
 
 TEST_F(TableWidgetTest, DoneInTheBandAboveTheTableSavesAndCloses) {
@@ -262,6 +265,31 @@ TEST_F(TableWidgetTest, DoneInTheBandAboveTheTableSavesAndCloses) {
     EXPECT_EQ(doc.Cell(0, 0), "12");
   }
   app.RemoveDocument(&doc);
+}
+
+TEST_F(TableWidgetTest, TheContextMenuIsAQMenuWhoseChoiceIsDispatched) {
+  SavedDocument doc;
+  doc.SetEditOptions(kEditReadOnly);
+  EApplication& app = *EApplication::Current();
+  app.AddDocument(&doc);
+  app.ActivateDocument(&doc);
+  QStringList texts;
+  {
+    TableWidget w(nullptr, doc);
+    Shown(w);
+    QTimer::singleShot(50, [&texts] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (menu == nullptr) return;
+      for (QAction* action : menu->actions()) texts << (action->isSeparator() ? QString("-") : action->text());
+      for (QAction* action : menu->actions())
+        if (action->text() == "Select All") menu->setActiveAction(action);
+      QTest::keyClick(menu, Qt::Key_Return);
+    });
+    QTest::mouseClick(w.viewport(), Qt::RightButton, Qt::NoModifier, QPoint(100, 60));
+  }
+  app.RemoveDocument(&doc);
+  EXPECT_EQ(texts, (QStringList{"Copy", "Copy->TeX", "Select All", "-", "Export"}));
+  EXPECT_EQ(doc.select_alls, 1);
 }
 
 // Under xvfb-run (run_table_screenshot.sh): 10,000 x 8 cells, the rectangle (2, 1) to (5, 3)
