@@ -1,6 +1,7 @@
 // Cell texts, the focus box and the font's metrics on the paint surface.
 #include "framework/display/surface/display.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -92,13 +93,35 @@ void EDisplay::DrawCellText(int offset, const ZoneRect& cell, const ZoneRect& cl
   }
   surface_->SetBrush({background, 0});
   surface_->FillRect(clip.left, clip.top, clip.Width(), clip.Height());
-  const int x = CellTextX(format.alignment, format.decimals, cell.left, cell.right, text,
-                          [this](std::string_view t) { return Width(t); });
+  // The cell's own text is measured once, whether the alignment or the drawing asks first.
+  int text_width = -1;
+  const auto width = [&](std::string_view t) {
+    if (t.data() != text.data() || t.size() != text.size()) return Width(t);
+    if (text_width < 0) text_width = Width(t);
+    return text_width;
+  };
+  const int x = CellTextX(format.alignment, format.decimals, cell.left, cell.right, text, width);
   if (!text.empty()) {
     surface_->SetTextColour(foreground);
     const std::string shown(text);
-    const double w = Width(text);
+    const double w = width(text);
+    // A text wider than its cell is cut at the cell's edges, within the clip already set.
+    const bool cut = w > clip.Width();
+    if (cut) {
+      ZoneRect inner = clip;
+      if (clip_set_) {
+        inner = {std::max(clip.top, clip_rect_.top), std::max(clip.left, clip_rect_.left),
+                 std::min(clip.bottom, clip_rect_.bottom), std::min(clip.right, clip_rect_.right)};
+      }
+      surface_->SetClip(inner.left, inner.top, std::max(0, inner.Width()), std::max(0, inner.Height()));
+    }
     surface_->Text(shown.c_str(), x - offset, cell.top, x - offset, cell.top, w, cell.Height(), 0, false);
+    if (cut) {
+      if (clip_set_)
+        surface_->SetClip(clip_rect_.left, clip_rect_.top, clip_rect_.Width(), clip_rect_.Height());
+      else
+        surface_->ClearClip();
+    }
   }
   Border(clip, format.borders, WindowText());
 }
@@ -125,6 +148,7 @@ void EDisplay::SetClipRect(const ZoneRect& rect) {
   if (!AcquireDC()) return;
   surface_->SetClip(rect.left, rect.top, rect.Width(), rect.Height());
   clip_set_ = true;
+  clip_rect_ = rect;
   ReleaseDC();
 }
 

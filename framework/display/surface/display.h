@@ -61,7 +61,8 @@ class EDisplay {
   //! The width of a text in the display font.
   int Width(std::string_view text);
   //! One table or list cell: the clip filled in the kind's background, the text placed by
-  //! the format's alignment less the horizontal offset, then the border lines.
+  //! the format's alignment less the horizontal offset (kept inside the clip when it is
+  //! wider), then the border lines.
   void DrawCellText(int offset, const ZoneRect& cell, const ZoneRect& clip, int colour_kind, const CellFormat& format,
                     std::string_view text);
   //! The dotted rectangle of the keyboard focus.
@@ -97,6 +98,7 @@ class EDisplay {
   int dc_uses_ = 0;
   int font_uses_ = 0;
   bool clip_set_ = false;
+  ZoneRect clip_rect_;  // the clip SetClipRect set, while clip_set_
   painter::FontChoice font_;
 };
 
