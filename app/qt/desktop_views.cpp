@@ -16,6 +16,7 @@
 #include "framework/display/surface/display_font.h"
 #include "framework/documents/table_document.h"
 #include "framework/lists/qt/dialog_list_widget.h"
+#include "framework/table/qt/dialog_table_widget.h"
 #include "framework/menus/qt/frame_menus.h"
 #include "framework/metrics/qt/qt_font_metrics.h"
 #include "framework/progress/progress_box.h"
@@ -59,6 +60,7 @@ DesktopViews::DesktopViews(QUOBAppl& application, fw::qt::FrameWindow& frame)
     : kept_alert_(runtime::GetApplicationHooks().alert_box) {
   fw::dialogs::qt::InstallQtDialogs(&frame);
   fw::lists::qt::InstallListControls();
+  fw::table::qt::InstallTableControls();
   fw::choosers::qt::InstallQtChoosers();
   fw::dialogs::InstallMessageBoxCallbacks();
   fw::progress::RegisterProgressBoxDescription();
