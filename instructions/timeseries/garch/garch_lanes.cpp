@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "instructions/timeseries/garch/garch_model.h"
+#include "numerics/block_logarithms.h"
 #include "numerics/special_functions.h"
 #include "runtime/missing_value.h"
 
@@ -44,13 +45,25 @@ struct NormalLanes {
   double sign;
 };
 
-constexpr std::int64_t kLaneBlock = 256;  // entries a lane runs through before the next lane
+constexpr std::int64_t kLaneBlock = 256;  // entries run through before the logarithms and values
+
+// The lanes' running sums of a block's values, W lanes from l0 at a time (up to 8), each lane's in
+// entry order (the lanes' chains side by side in registers).
+template <int W>
+void AddLaneValues(const double* __restrict f, std::int64_t L, std::int64_t l0, std::int64_t from, std::int64_t to,
+                   double* __restrict sum) {
+  double t[W];
+  for (int w = 0; w < W; ++w) t[w] = sum[l0 + w];
+  for (std::int64_t i = from; i < to; ++i)
+    for (int w = 0; w < W; ++w) t[w] += f[i * L + l0 + w];
+  for (int w = 0; w < W; ++w) sum[l0 + w] = t[w];
+}
 
 // The entries of the normal density with a plain mean, each lane's arithmetic in the order of
-// MinusLogLikelihood: a block of entries at a time, each lane's recursion through the block,
-// then its logarithms, then its values on vectors. Returns the first entry at which a lane
-// might stop, left to the general loop (which writes that entry's and later entries' stores
-// again; the values and sums are kept only up to it), or m.
+// MinusLogLikelihood: a block of entries at a time, the lanes' recursions side by side entry
+// by entry, then the block's logarithms, then its values on vectors. Returns the first entry
+// at which a lane might stop, left to the general loop (which writes that entry's and later
+// entries' stores again; the values and sums are kept only up to it), or m.
 QUOB_WIDE_VECTORS std::int64_t NormalLaneEntries(const NormalLanes& s, std::int64_t m, const double* __restrict c,
                                                  double* __restrict sum, double* const* outs) {
   const std::int64_t L = s.L, P = s.P, Q = s.Q;
@@ -59,59 +72,60 @@ QUOB_WIDE_VECTORS std::int64_t NormalLaneEntries(const NormalLanes& s, std::int6
   double* __restrict u2l = s.u2l;
   double* __restrict vl = s.vl;
   double* __restrict ul = s.ul;
-  double* __restrict x = s.work;           // the block's variances, lane after lane
-  double* __restrict e = x + L * kLaneBlock;  // residuals
-  double* __restrict logs = e + L * kLaneBlock;
-  double* __restrict f = logs + L * kLaneBlock;
-  double* __restrict valid = f + L * kLaneBlock;
+  double* __restrict logs = s.work;  // the block's logarithms, entry by entry, the lanes side by side
+  double* __restrict f = logs + L * kLaneBlock;  // the block's values, laid out the same way
   const double* __restrict mu = s.mu;
   const bool garch11 = P == 1 && Q == 1 && !s.asymmetric && s.shift_count == 0;
   const bool above = s.sign > 0;  // the asymmetry term takes the residuals at or above 0 (else below)
   for (std::int64_t k0 = 0; k0 < m; k0 += kLaneBlock) {
     const std::int64_t B = std::min(kLaneBlock, m - k0);
-    std::int64_t stop = B;  // the first entry of the block at which a lane might stop
-    for (std::int64_t l = 0; l < L; ++l) {
-      double* __restrict xb = x + l * kLaneBlock;
-      double* __restrict eb = e + l * kLaneBlock;
-      const double cl = c[l], ml = mu != nullptr ? mu[l] : 0.0;
-      if (garch11) {
-        // x = c + b h + a u2, in that order; the branches on the mean and the sign taken
-        // once for the block.
-        const double b = coef[s.b_base * L + l], a = coef[s.a_base * L + l];
-        const auto run = [&]<bool kMean, bool kAbove>() {
-          double hp = hl[k0 * L + l], up = u2l[k0 * L + l];
-          const double* __restrict yk = s.y + k0;
-          double* __restrict ho = hl + (k0 + 1) * L + l;
-          double* __restrict uo = u2l + (k0 + 1) * L + l;
-          double* __restrict vo = vl + (k0 + 1) * L + l;
-          double* __restrict ro = ul + k0 * L + l;
-          for (std::int64_t i = 0; i < B; ++i, ho += L, uo += L, vo += L, ro += L) {
-            double v = cl;
-            v += b * hp;
-            v += a * up;
-            const double r = kMean ? yk[i] - ml : yk[i];
-            xb[i] = v;
-            eb[i] = r;
-            hp = v;
-            up = r * r;
-            *ho = v;
-            *uo = up;
+    if (garch11) {
+      // x = c + b h + a u2, in that order, every lane at an entry before the next entry; the
+      // branches on the mean and the sign taken once for the block.
+      const double* __restrict b = coef + s.b_base * L;
+      const double* __restrict a = coef + s.a_base * L;
+      // (Inlined, so that it is built for the vector unit of the clone it runs in.)
+      const auto run = [&]<bool kMean, bool kAbove>() __attribute__((always_inline)) {
+        for (std::int64_t k = k0; k < k0 + B; ++k) {
+          const double yk = s.y[k];
+          const double* __restrict hp = hl + k * L;
+          const double* __restrict up = u2l + k * L;
+          double* __restrict ho = hl + (k + 1) * L;
+          double* __restrict uo = u2l + (k + 1) * L;
+          double* __restrict vo = vl + (k + 1) * L;
+          double* __restrict ro = ul + k * L;
+          for (std::int64_t l = 0; l < L; ++l) {
+            double v = c[l];
+            v += b[l] * hp[l];
+            v += a[l] * up[l];
+            const double r = kMean ? yk - mu[l] : yk;
+            const double sq = r * r;
+            ho[l] = v;
+            uo[l] = sq;
             // The asymmetry store: the square where the residual has the chosen sign.
-            *vo = (kAbove ? r >= 0 : r < 0) ? up : 0.0;
-            *ro = r;
+            vo[l] = (kAbove ? r >= 0 : r < 0) ? sq : 0.0;
+            ro[l] = r;
           }
-        };
-        if (mu != nullptr) {
-          if (above) run.template operator()<true, true>();
-          else run.template operator()<true, false>();
-        } else if (above) {
-          run.template operator()<false, true>();
-        } else {
-          run.template operator()<false, false>();
+          // The last lane's stores, laid out as the model's.
+          s.last_h[k + 1] = ho[L - 1];
+          s.last_u2[k + 1] = uo[L - 1];
+          s.last_v[k + 1] = vo[L - 1];
+          s.last_u[k] = ro[L - 1];
         }
+      };
+      if (mu != nullptr) {
+        if (above) run.template operator()<true, true>();
+        else run.template operator()<true, false>();
+      } else if (above) {
+        run.template operator()<false, true>();
       } else {
-        for (std::int64_t i = 0; i < B; ++i) {
-          const std::int64_t k = k0 + i, hk = k + P, qk = k + Q;
+        run.template operator()<false, false>();
+      }
+    } else {
+      for (std::int64_t l = 0; l < L; ++l) {
+        const double cl = c[l], ml = mu != nullptr ? mu[l] : 0.0;
+        for (std::int64_t k = k0; k < k0 + B; ++k) {
+          const std::int64_t hk = k + P, qk = k + Q;
           double v = cl;
           for (std::int64_t j = 1; j <= P; ++j) v += coef[(s.b_base + j - 1) * L + l] * hl[(hk - j) * L + l];
           for (std::int64_t j = 1; j <= Q; ++j) {
@@ -120,47 +134,60 @@ QUOB_WIDE_VECTORS std::int64_t NormalLaneEntries(const NormalLanes& s, std::int6
           }
           for (std::int64_t r = 0; r < s.shift_count; ++r) v += coef[(s.v_base + r) * L + l] * s.shifts[r * m + k];
           const double r = mu != nullptr ? s.y[k] - ml : s.y[k];
-          xb[i] = v;
-          eb[i] = r;
           hl[hk * L + l] = v;
           u2l[qk * L + l] = r * r;
           vl[qk * L + l] = (above ? r >= 0 : r < 0) ? r * r : 0.0;
           ul[k * L + l] = r;
         }
       }
-      double* __restrict lb = logs + l * kLaneBlock;
-      for (std::int64_t i = 0; i < B; ++i) lb[i] = std::log(xb[i]);
-      double* __restrict fb = f + l * kLaneBlock;
-      double* __restrict vb = valid + l * kLaneBlock;
-      for (std::int64_t i = 0; i < B; ++i) {
-        const double variance = xb[i], r = eb[i];
-        const double value = -kHalfLog2Pi - 0.5 * (lb[i] + r * r / variance);
-        fb[i] = value;
-        // A variance in (0, 1e20] is a valid value; a finite value is valid.
-        vb[i] = ((variance > 0) & (variance <= 1e20) & (value - value == 0)) ? 1.0 : 0.0;
+      for (std::int64_t k = k0; k < k0 + B; ++k) {
+        s.last_h[k + P] = hl[(k + P) * L + L - 1];
+        s.last_u2[k + Q] = u2l[(k + Q) * L + L - 1];
+        s.last_v[k + Q] = vl[(k + Q) * L + L - 1];
+        s.last_u[k] = ul[k * L + L - 1];
       }
-      for (std::int64_t i = 0; i < stop; ++i)
-        if (vb[i] == 0.0) {
-          stop = i;
+    }
+    // The block's variances and residuals, every lane's at an entry side by side.
+    const double* __restrict variances = hl + (k0 + P) * L;
+    const double* __restrict residuals = ul + k0 * L;
+    const std::int64_t cells = B * L;
+    numerics::BlockLogarithms(variances, logs, cells);  // each std::log's value
+    // A variance in (0, 1e20] is a valid value; a finite value is valid.
+    const auto valid = [](double variance, double value) {
+      return (variance > 0) & (variance <= 1e20) & (value - value == 0);
+    };
+    int invalid = 0;
+    for (std::int64_t j = 0; j < cells; ++j) {
+      const double variance = variances[j], r = residuals[j];
+      const double value = -kHalfLog2Pi - 0.5 * (logs[j] + r * r / variance);
+      f[j] = value;
+      invalid |= valid(variance, value) ? 0 : 1;
+    }
+    std::int64_t stop = B;  // the first entry of the block at which a lane might stop
+    if (invalid != 0)
+      for (std::int64_t j = 0; j < cells; ++j)
+        if (!valid(variances[j], f[j])) {
+          stop = j / L;
           break;
         }
-    }
-    // The last lane's stores of the block, while they are at hand.
-    for (std::int64_t i = 0; i < B; ++i) {
-      const std::int64_t k = k0 + i;
-      s.last_h[k + P] = hl[(k + P) * L + L - 1];
-      s.last_u2[k + Q] = u2l[(k + Q) * L + L - 1];
-      s.last_v[k + Q] = vl[(k + Q) * L + L - 1];
-      s.last_u[k] = ul[k * L + L - 1];
-    }
     // The values and sums of the entries before the stop, each lane's in entry order.
-    for (std::int64_t l = 0; l < L; ++l) {
-      const double* __restrict fb = f + l * kLaneBlock;
-      if (outs != nullptr && outs[l] != nullptr) std::copy_n(fb, stop, outs[l] + k0);
-      double total = sum[l];
-      for (std::int64_t i = s.conditional ? std::max<std::int64_t>(Q - k0, 0) : 0; i < stop; ++i) total += fb[i];
-      sum[l] = total;
+    const std::int64_t from = s.conditional ? std::clamp<std::int64_t>(Q - k0, 0, stop) : 0;
+    for (std::int64_t l0 = 0; l0 < L; l0 += 8) {
+      switch (std::min<std::int64_t>(L - l0, 8)) {
+        case 8: AddLaneValues<8>(f, L, l0, from, stop, sum); break;
+        case 7: AddLaneValues<7>(f, L, l0, from, stop, sum); break;
+        case 6: AddLaneValues<6>(f, L, l0, from, stop, sum); break;
+        case 5: AddLaneValues<5>(f, L, l0, from, stop, sum); break;
+        case 4: AddLaneValues<4>(f, L, l0, from, stop, sum); break;
+        case 3: AddLaneValues<3>(f, L, l0, from, stop, sum); break;
+        case 2: AddLaneValues<2>(f, L, l0, from, stop, sum); break;
+        default: AddLaneValues<1>(f, L, l0, from, stop, sum); break;
+      }
     }
+    if (outs != nullptr)
+      for (std::int64_t l = 0; l < L; ++l)
+        if (double* out = outs[l]; out != nullptr)
+          for (std::int64_t i = 0; i < stop; ++i) out[k0 + i] = f[i * L + l];
     if (stop < B) return k0 + stop;
   }
   return m;
@@ -182,7 +209,7 @@ bool GarchModel::LanesUsable() const {
 
 std::int64_t GarchModel::NormalEntries(std::int64_t L, std::int64_t m, const double* c, double* sum,
                                        double* const* outs) {
-  lane_work.resize(static_cast<std::size_t>(5 * L * kLaneBlock));
+  lane_work.resize(static_cast<std::size_t>(2 * L * kLaneBlock));
   lane_last_h.resize(h.size());
   lane_last_u2.resize(u2.size());
   lane_last_v.resize(v.size());

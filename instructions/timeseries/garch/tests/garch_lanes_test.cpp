@@ -170,6 +170,7 @@ TEST(GarchLanes, MatchSeparatePassesAcrossTheModels) {
   variants.push_back({.p = 2, .q = 3});
   variants.push_back({.p = 0, .q = 2});
   variants.push_back({.p = 2, .q = 0, .mean = 0});
+  variants.push_back({.mean = 0, .sign = 1});
   variants.push_back({.mean = 2, .asymmetric = true});
   variants.push_back({.mean = 3, .asymmetric = true, .sign = 1});
   variants.push_back({.mean = 4, .sign = -1});

@@ -1,0 +1,14 @@
+// Natural logarithms of a run of values, each the very double std::log gives for it.
+#pragma once
+#include <cstdint>
+
+namespace quob::numerics {
+
+//! out[i] = std::log(x[i]) for i < n, bit for bit; out may be x. Four values at a time on
+//! processors with AVX2 and FMA: each is formed to about 2^-60 of its size and kept where
+//! the value is farther than 1/32 of a unit in the last place from a rounding boundary (so
+//! that any logarithm within 0.53 of a unit, as std::log's is, rounds it the same way); the
+//! rest, and values that are not positive normal numbers, are left to std::log.
+void BlockLogarithms(const double* x, double* out, std::int64_t n);
+
+}  // namespace quob::numerics
