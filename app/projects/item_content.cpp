@@ -38,6 +38,13 @@ ItemContent ConvertItemContent(int kind, std::string_view bytes) {
   return content;
 }
 
+ItemContent AdoptItemContent(int kind, std::string&& bytes) {
+  if (IsTextKind(kind) || IsJsonKind(kind)) return ConvertItemContent(kind, std::string_view(bytes));
+  ItemContent content;
+  content.bytes = std::make_shared<const std::string>(std::move(bytes));
+  return content;
+}
+
 std::string ContentBytes(const ItemContent& content) {
   if (content.text) return content.text->GetText();
   if (content.json) {

@@ -41,6 +41,8 @@ void SetItemEditorFactory(ItemEditorFactory factory);
 //! Bytes into the in-memory form of the kind; a JSON text that does not parse keeps what
 //! was parsed (null when nothing).
 ItemContent ConvertItemContent(int kind, std::string_view bytes);
+//! The same, the bytes of a raw kind taken over without a copy.
+ItemContent AdoptItemContent(int kind, std::string&& bytes);
 //! The bytes of a content as a project file holds them: the document's text, the compact
 //! JSON text, or the stored bytes; empty for none.
 std::string ContentBytes(const ItemContent& content);

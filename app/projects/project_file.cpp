@@ -15,6 +15,10 @@
 namespace quob::projects {
 namespace {
 
+// The fastest deflate: a project's entries are written whole at every save, and the
+// stronger levels cost about three times the time for a few per cent of the size.
+constexpr int kDeflateLevel = 1;
+
 // minizip works through these on a stream the caller opened and closes.
 voidpf OpenGiven(voidpf opaque, const void*, int) { return opaque; }
 uLong ReadGiven(voidpf, voidpf stream, void* buffer, uLong size) {
@@ -63,7 +67,7 @@ zip_fileinfo SavingTime() {
 
 bool WriteEntry(zipFile zip, const char* name, const zip_fileinfo& info, const std::string& bytes) {
   const int zip64 = bytes.size() >= 0xFFFFFFFFu ? 1 : 0;
-  if (zipOpenNewFileInZip64(zip, name, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION,
+  if (zipOpenNewFileInZip64(zip, name, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, kDeflateLevel,
                             zip64) != ZIP_OK)
     return false;
   bool written = true;
@@ -212,8 +216,9 @@ int QUOBProject::ReadFile(std::FILE* stream) {
   header_.Value() = std::move(directory);
   for (Pending& item : pending) {
     ItemContent content;
-    if (!(item.bytes.empty() && IsJsonKind(item.kind))) content = ConvertItemContent(item.kind, item.bytes);
-    const std::int64_t length = content.bytes ? static_cast<std::int64_t>(item.bytes.size()) : 0;
+    const std::int64_t size = static_cast<std::int64_t>(item.bytes.size());
+    if (!(item.bytes.empty() && IsJsonKind(item.kind))) content = AdoptItemContent(item.kind, std::move(item.bytes));
+    const std::int64_t length = content.bytes ? size : 0;
     AddItem(item.kind, item.name.c_str(), item.path.c_str(), std::move(content), length, item.comment.c_str());
   }
   return kProjectRead;

@@ -44,6 +44,8 @@ struct ProjectWindowUi {
   std::function<void()> workspace_wizard;
   //! A file saved or opened with its kind, for the recent files.
   std::function<void(const std::string& path, int kind)> add_recent;
+  //! Stops the running project program (the interpreter thread's stop flag).
+  std::function<void()> stop_run;
   //! Every window is told of a project change by undo or redo (notification 518).
   std::function<void(int code)> notify_all;
 };

@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "app/projects/project_dialogs.h"
+#include "app/projects/project_run.h"
+#include "framework/menus/menu_bar.h"
 #include "datafiles/format_codes.h"
 #include "runtime/application_hooks.h"
 #include "runtime/errors/error_report.h"
@@ -91,7 +93,16 @@ std::string ExportFileName(const std::string& name) {
   return cut == std::string::npos ? name : name.substr(cut + 1);
 }
 
-QUOBProjectDocument::QUOBProjectDocument() = default;
+QUOBProjectDocument::QUOBProjectDocument() {
+  // "ProjectList": Help, Edit Info, Select All, View Document, Import, Export, Run/Stop.
+  const std::uint16_t images[7] = {6003, 6001, 151, 6002, 213, 214, 3003};
+  for (int i = 0; i < 7; ++i) {
+    buttons_[i].image = images[i];
+    buttons_[i].command = i + 1;
+  }
+  buttons_[6].alternate = 161;
+  buttons_[7].command = -1;
+}
 
 QUOBProjectDocument::~QUOBProjectDocument() {
   if (CurrentProjectDocument() == this) CurrentProjectDocument() = nullptr;
@@ -440,8 +451,49 @@ bool QUOBProjectDocument::DoAction(int code) {
     case 4: ViewItems(); return true;
     case 5: return AddFile();
     case 6: return ExportItems();
+    case 7:
+      if (running.load()) {
+        if (auto& stop = GetProjectWindowUi().stop_run) stop();
+        return true;
+      }
+      return RunProjectProgram(*this);
     default: return false;
   }
+}
+
+bool QUOBProjectDocument::ToolBarSpec(framework::menus::ToolButton*& table, std::string& name) {
+  UpdateRunButton();
+  table = buttons_;
+  name = "ProjectList";
+  return true;
+}
+
+void QUOBProjectDocument::UpdateRunButton() {
+  QUOBProjectDocument* source = RunningProjectSource().load();
+  framework::menus::ToolButton& run = buttons_[6];
+  const bool mine = running.load();
+  run.flags = (source == nullptr || source == this ? framework::menus::kButtonEnabled : 0u) |
+              (mine ? framework::menus::kButtonAlternate : 0u);
+  run.applied = 0;
+}
+
+void QUOBProjectDocument::OnActivated() {
+  UpdateRunButton();
+  CurrentProjectDocument() = this;
+}
+
+void QUOBProjectDocument::UpdateOwnMenus() {
+  framework::menus::MenuBar* bar = framework::menus::CurrentMenuBar();
+  if (bar == nullptr) return;
+  const bool any = EList::SelectedCount() > 0;
+  for (int command : {10016, 10004, 10002, 10005, 10006, 10007, 10010, 10028, 10008}) bar->EnableItem(command, true);
+  bar->EnableItem(10027, any);
+  for (int command : {10023, 10024, 10025, 10026, 10031, 10032, 10033, 10061}) bar->EnableItem(command, false);
+  for (int command = 10062; command <= 10068; ++command) bar->EnableItem(command, false);
+  bar->SetItemText(10061, "Change Layout");
+  bar->EnableItem(10802, false);
+  for (int command : {10803, 10804, 10805}) bar->EnableItem(command, true);
+  for (int command : {10806, 10807, 10808}) bar->EnableItem(command, any);
 }
 
 bool QUOBProjectDocument::HelpTopic(int& number, std::string& topic) {

@@ -68,7 +68,17 @@ class QUOBProjectDocument : public framework::documents::EListDocument,
   //! Reads a project file; on failure an alert naming the file and the status, the
   //! window left unbound and empty (the caller discards it). True when read.
   bool LoadFile(const std::string& path) override;
-  bool DoAction(int code) override;  //!< the "ProjectList" tool codes 1 to 6
+  bool DoAction(int code) override;  //!< the "ProjectList" tool codes 1 to 7 (7: run or stop)
+  bool ToolBarSpec(framework::menus::ToolButton*& table, std::string& name) override;
+  //! The menu state: Delete and the item commands only with a selection, the text
+  //! commands greyed, the project commands enabled.
+  void UpdateOwnMenus() override;
+  void OnActivated() override;  //!< becomes the current project window; the Run/Stop button
+  //! Asks "Save Changes Before Close?" when modified.
+  bool CloseRequest() override { return CloseWithPrompt(IsModified()); }
+  //! Tool button 7's state: shown as Stop while this project runs, greyed while another
+  //! program source runs.
+  void UpdateRunButton();
 
   // --- Document ---
   int DocumentKind() const override { return kProjectFileKind; }
@@ -100,6 +110,7 @@ class QUOBProjectDocument : public framework::documents::EListDocument,
   bool WriteTo(const std::string& path);
   int AddFileItem(const std::string& path, int kind);  //!< -1 when not added
 
+  framework::menus::ToolButton buttons_[8];
   std::string path_;
   std::string title_;
   bool untitled_ = true;

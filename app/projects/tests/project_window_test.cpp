@@ -1,10 +1,12 @@
 // The project window's commands headless over the model: rows, undo, names in use, the
 // wizard, help, opening and saving.
 #include <cstdlib>
+#include <map>
 #include <filesystem>
 #include <thread>
 
 #include "app/projects/quob_project_document.h"
+#include "framework/menus/menu_bar.h"
 #include "app/projects/tests/project_test_support.h"
 #include "platform/testing/local_http_server.h"
 #include "runtime/tests/unit_test_support.h"
@@ -316,6 +318,48 @@ TEST_F(ProjectWindowTest, ExportWritesTheItemBytesUnderTheNamesLastComponent) {
   EXPECT_EQ(folder_.Read("out.csv"), "x\n1\n");
   EXPECT_EQ(ExportFileName("../../etc/x"), "x");
   EXPECT_EQ(ExportFileName("a\\b"), "b");
+}
+
+class RecordingMenuBar : public framework::menus::MenuBar {
+ public:
+  void SetItemText(int, const std::string&) override {}
+  void EnableItem(int command, bool enable) override { enabled[command] = enable; }
+  void CheckItem(int, bool) override {}
+  void EnableSubMenuItems(int, int, bool) override {}
+  std::map<int, bool> enabled;
+};
+
+TEST_F(ProjectWindowTest, MenusToolBarAndTheCurrentProject) {
+  RecordingMenuBar bar;
+  framework::menus::SetMenuBar(&bar);
+  {
+    QUOBProjectDocument doc;
+    to_add_ = {{"a.csv", 122}};
+    doc.AddFile();
+    doc.UpdateOwnMenus();
+    for (int command : {10027, 10806, 10807, 10808, 10024, 10802}) EXPECT_FALSE(bar.enabled[command]) << command;
+    for (int command : {10803, 10804, 10805, 10006, 10028}) EXPECT_TRUE(bar.enabled[command]) << command;
+    doc.SelectAll();
+    doc.UpdateOwnMenus();
+    for (int command : {10027, 10806, 10807, 10808}) EXPECT_TRUE(bar.enabled[command]) << command;
+    framework::menus::ToolButton* table = nullptr;
+    std::string name;
+    ASSERT_TRUE(doc.ToolBarSpec(table, name));
+    EXPECT_EQ(name, "ProjectList");
+    ASSERT_EQ(framework::menus::ButtonCount(table), 7);
+    EXPECT_EQ(table[6].image, 3003);
+    EXPECT_EQ(table[6].alternate, 161);
+    EXPECT_EQ(table[6].flags, framework::menus::kButtonEnabled);
+    doc.running = true;
+    doc.UpdateRunButton();
+    EXPECT_EQ(table[6].flags, framework::menus::kButtonEnabled | framework::menus::kButtonAlternate);  // Stop
+    EXPECT_TRUE(doc.IsBusy());
+    doc.running = false;
+    doc.OnActivated();
+    EXPECT_EQ(CurrentProjectDocument(), &doc);
+  }
+  EXPECT_EQ(CurrentProjectDocument(), nullptr);  // cleared with the window
+  framework::menus::SetMenuBar(nullptr);
 }
 
 }  // namespace
