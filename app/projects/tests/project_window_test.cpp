@@ -320,6 +320,31 @@ TEST_F(ProjectWindowTest, ExportWritesTheItemBytesUnderTheNamesLastComponent) {
   EXPECT_EQ(ExportFileName("a\\b"), "b");
 }
 
+TEST_F(ProjectWindowTest, WindowSelectionListsTheOpenWindowsButProjectsAndAddsTheMarkedInOrder) {
+  StubWindow program("Prog", folder_.File("prog.qpf"), kProgramKind, ConvertItemContent(kProgramKind, "display 1\n"));
+  StubWindow project("Other project", "", kProjectFileKind, ItemContent{});
+  StubWindow output("Output", "", kOutputKind, ConvertItemContent(kOutputKind, "1\n"));
+  GetProjectWindowUi().open_windows = [&] { return std::vector<ProjectWindow*>{&program, &project, &output}; };
+  std::vector<std::string> listed;
+  runner.scripts.push_back([&listed](fd::EDialog& d, fd::MemoryDialogHost& host) {
+    auto& selection = dynamic_cast<WindowSelectDialogClass&>(d);
+    listed = selection.Titles();
+    EXPECT_EQ(host.ItemText(3), "Select Windows to Add to Project");
+    selection.marked = {true, true};
+    fd::PressItem(d, 1);
+  });
+  QUOBProjectDocument doc;
+  ASSERT_TRUE(doc.AddWindows());
+  EXPECT_EQ(listed, (std::vector<std::string>{"Prog", "Output"}));
+  EXPECT_EQ(Rows(doc), (std::vector<std::string>{"prog.qpf\t\t", "Output\t\t"}));
+  std::string text;
+  ASSERT_TRUE(doc.UndoText(text));
+  EXPECT_EQ(text, "Add Window(s)");
+  runner.scripts.push_back(fd::ScriptedDialogRunner::Press(2));
+  EXPECT_FALSE(doc.AddWindows());
+  EXPECT_EQ(doc.StepCount(), 1);
+}
+
 class RecordingMenuBar : public framework::menus::MenuBar {
  public:
   void SetItemText(int, const std::string&) override {}
