@@ -84,6 +84,16 @@ int RunProjectUnit(QUOBProjectDocument& project, const std::string& program_name
   } catch (int) {
     status = 1;
   }
+  // Units the program opened inside the project are closed and forget it: the project may
+  // be gone by the time a later program uses them.
+  for (runtime::UNIT* unit = table->first; unit != nullptr; unit = unit->next) {
+    if (unit->location.kind != runtime::kDeviceProject && unit->device->Kind() != runtime::kDeviceProject) continue;
+    try {
+      if (unit->device->Kind() == runtime::kDeviceProject) unit->Close();
+    } catch (int) {
+    }
+    unit->location = runtime::UnitFileSpec{};
+  }
   try {
     runtime::UNIT* input = runtime::ResolveUnitAlias(runtime::FindUnit(table, "INPUT", runtime::kFindOrCreate));
     input->Close();

@@ -129,9 +129,10 @@ TEST_F(ProjectRun, DataFilesAreTheProjectsItemsNotFilesOnDisk) {
   EXPECT_NE(out.find("total"), std::string::npos) << out;
   EXPECT_NE(out.find("6."), std::string::npos) << out;
   EXPECT_EQ(out.find("600"), std::string::npos) << out;
-  // After the run a unit opened by name no longer looks inside the project.
+  // After the run a unit opened inside the project no longer looks there.
   runtime::UNIT* data = runtime::FindUnit(runtime::GetUnitTable(), "DATA", runtime::kFindOrCreate);
-  EXPECT_EQ(data->location.kind != runtime::kDeviceProject || !doc.running.load(), true);
+  EXPECT_NE(data->location.kind, runtime::kDeviceProject);
+  EXPECT_EQ(data->device->State(), 0);
 }
 
 TEST_F(ProjectRun, ARunNeverEmptiesItsOwnProgram) {
