@@ -48,6 +48,18 @@ constexpr GraphFormatWord kGraphFormats[] = {
     {"PDF", 209}, {"WMF", 206}, {"PNG", 211}, {"JPG", 212}, {"GIF", 213},
 };
 
+// A program run from a project opens its files among the project's items: the unit takes
+// the project's location; outside such a run a location left from one is dropped.
+void InheritProjectLocation(runtime::UNIT* unit) {
+  runtime::UnitFileSpec spec;
+  interp::EUnitSource* current = interp::GetSourceStack().Current();
+  if (current != nullptr && current->NearestFileSpec(&spec) && spec.kind == runtime::kDeviceProject) {
+    unit->location = spec;
+  } else if (unit->location.kind == runtime::kDeviceProject) {
+    unit->location = runtime::UnitFileSpec{};
+  }
+}
+
 void BindUnit(const char* unit_name, const char* path, int mode) {
   runtime::UnitTable* table = runtime::GetUnitTable();
   runtime::OpenUnitFile(table, unit_name, path, mode);
@@ -252,6 +264,7 @@ void InstrOPE() {
     return;
   }
   runtime::UNIT* unit = runtime::OpenUnitFile(table, unit_name, path.c_str(), mode_bits);
+  InheritProjectLocation(unit);
   unit->device->SetMode(unit->mode);
   runtime::SetupStandardUnits(table, false);
   if (!transform::OptionSwitch(kIMM)) return;

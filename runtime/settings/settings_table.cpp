@@ -46,7 +46,7 @@ const SettingRow kSettingsTable2[] = {
     TextRow("FAMESERVER", s.fame_server),         TextRow("FAMEDBSERVER", s.fame_db_server),
     TextRow("OECDDIRECTORY", s.oecd_directory),   TextRow("FREDSERVICE", s.fred_service),
     TextRow("OECDSERVICE", s.oecd_service),       TextRow("MAKERSERVER", s.maker_server),
-    TextRow("WEBCAFILE", s.web_ca_file),
+    TextRow("WEBCAFILE", s.web_ca_file),          IntRow("PROJECTLIMIT", s.project_limit),
 };
 
 const SettingRow kSearchSettingTable[] = {TextRow("SEARCH", s.search)};

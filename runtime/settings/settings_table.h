@@ -62,6 +62,7 @@ struct StartupSettings {
   char oecd_service[512] = "https://sdmx.oecd.org";       //!< base address of the OECD data service
   char maker_server[512] = "";  //!< the maker's web server; no default
   char web_ca_file[512] = "";   //!< CA file of the web requests; empty: the system store
+  int project_limit = 1024;     //!< megabytes one entry of a project file may hold
 };
 
 //! The process-wide settings.

@@ -36,7 +36,7 @@ TEST(SettingsTable, KeywordsStartValuesAndLengths) {
       {"DATAFORMAT", "2", 0},   {"EXPORTFORMAT", "122", 0}, {"GRAPHFORMAT", "214", 0},
       {"FAMEDBLOCAL", "", 511}, {"FAMESERVER", "", 511}, {"FAMEDBSERVER", "", 511}, {"OECDDIRECTORY", "", 511},
       {"FREDSERVICE", "https://api.stlouisfed.org", 511}, {"OECDSERVICE", "https://sdmx.oecd.org", 511},
-      {"MAKERSERVER", "", 511}, {"WEBCAFILE", "", 511},
+      {"MAKERSERVER", "", 511}, {"WEBCAFILE", "", 511}, {"PROJECTLIMIT", "1024", 0},
   };
   ASSERT_EQ(SettingsTable().size() + SettingsTable2().size(), std::size(cases));
   std::size_t k = 0;

@@ -1,0 +1,227 @@
+// Writing and reading the project file: a zip archive of the directory "QPFZDirectory"
+// (compact JSON) and one deflated entry per live item.
+#include <unzip.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+
+#include "app/projects/quob_project.h"
+#include "runtime/application_hooks.h"
+#include "runtime/file_utils.h"
+
+namespace quob::projects {
+namespace {
+
+// The fastest deflate: a project's entries are written whole at every save, and the
+// stronger levels cost about three times the time for a few per cent of the size.
+constexpr int kDeflateLevel = 1;
+
+// minizip works through these on a stream the caller opened and closes.
+voidpf OpenGiven(voidpf opaque, const void*, int) { return opaque; }
+uLong ReadGiven(voidpf, voidpf stream, void* buffer, uLong size) {
+  return static_cast<uLong>(std::fread(buffer, 1, size, static_cast<std::FILE*>(stream)));
+}
+uLong WriteGiven(voidpf, voidpf stream, const void* buffer, uLong size) {
+  return static_cast<uLong>(std::fwrite(buffer, 1, size, static_cast<std::FILE*>(stream)));
+}
+ZPOS64_T TellGiven(voidpf, voidpf stream) {
+  const long at = std::ftell(static_cast<std::FILE*>(stream));
+  return at < 0 ? static_cast<ZPOS64_T>(-1) : static_cast<ZPOS64_T>(at);
+}
+long SeekGiven(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
+  const int whence = origin == ZLIB_FILEFUNC_SEEK_CUR ? SEEK_CUR : origin == ZLIB_FILEFUNC_SEEK_END ? SEEK_END : SEEK_SET;
+  return std::fseek(static_cast<std::FILE*>(stream), static_cast<long>(offset), whence) == 0 ? 0 : -1;
+}
+int CloseGiven(voidpf, voidpf stream) { return std::fflush(static_cast<std::FILE*>(stream)) == 0 ? 0 : -1; }
+int ErrorGiven(voidpf, voidpf stream) { return std::ferror(static_cast<std::FILE*>(stream)); }
+
+zlib_filefunc64_def GivenStream(std::FILE* stream) {
+  zlib_filefunc64_def io{};
+  io.zopen64_file = &OpenGiven;
+  io.zread_file = &ReadGiven;
+  io.zwrite_file = &WriteGiven;
+  io.ztell64_file = &TellGiven;
+  io.zseek64_file = &SeekGiven;
+  io.zclose_file = &CloseGiven;
+  io.zerror_file = &ErrorGiven;
+  io.opaque = stream;
+  return io;
+}
+
+zip_fileinfo SavingTime() {
+  zip_fileinfo info{};
+  const std::time_t now = std::time(nullptr);
+  if (const std::tm* t = std::localtime(&now)) {
+    info.tmz_date.tm_sec = static_cast<uInt>(t->tm_sec);
+    info.tmz_date.tm_min = static_cast<uInt>(t->tm_min);
+    info.tmz_date.tm_hour = static_cast<uInt>(t->tm_hour);
+    info.tmz_date.tm_mday = static_cast<uInt>(t->tm_mday);
+    info.tmz_date.tm_mon = static_cast<uInt>(t->tm_mon);
+    info.tmz_date.tm_year = static_cast<uInt>(t->tm_year + 1900);
+  }
+  return info;
+}
+
+bool WriteEntry(zipFile zip, const char* name, const zip_fileinfo& info, const std::string& bytes) {
+  const int zip64 = bytes.size() >= 0xFFFFFFFFu ? 1 : 0;
+  if (zipOpenNewFileInZip64(zip, name, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, kDeflateLevel,
+                            zip64) != ZIP_OK)
+    return false;
+  bool written = true;
+  for (std::size_t at = 0; written && at < bytes.size();) {
+    const std::size_t n = std::min<std::size_t>(bytes.size() - at, 1u << 30);
+    written = zipWriteInFileInZip(zip, bytes.data() + at, static_cast<unsigned>(n)) == ZIP_OK;
+    at += n;
+  }
+  return zipCloseFileInZip(zip) == ZIP_OK && written;
+}
+
+// The size of the open stream, its position kept.
+std::uint64_t StreamSize(std::FILE* stream) {
+  const long at = std::ftell(stream);
+  std::fseek(stream, 0, SEEK_END);
+  const long end = std::ftell(stream);
+  std::fseek(stream, at, SEEK_SET);
+  return end > 0 ? static_cast<std::uint64_t>(end) : 0;
+}
+
+// Deflate cannot expand data by more than about 1032 times; a declared size beyond that,
+// beyond the limit, or a compressed size beyond the file is a lie.
+bool PlausibleSize(const unz_file_info64& info, std::uint64_t file_size) {
+  if (info.uncompressed_size > ProjectEntryLimit() || info.compressed_size > file_size) return false;
+  if (info.compression_method == 0) return info.uncompressed_size == info.compressed_size;
+  return info.uncompressed_size <= info.compressed_size * 1032 + 1024;
+}
+
+// Reads the named entry (exact case) whole; kSize when its sizes are not believable.
+ReadFault ReadEntry(unzFile zip, const char* name, std::uint64_t file_size, std::string& bytes) {
+  if (unzLocateFile(zip, name, 1) != UNZ_OK) return ReadFault::kEntry;
+  unz_file_info64 info{};
+  if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return ReadFault::kEntry;
+  if (!PlausibleSize(info, file_size)) return ReadFault::kSize;
+  if (unzOpenCurrentFile(zip) != UNZ_OK) return ReadFault::kEntry;
+  bytes.assign(static_cast<std::size_t>(info.uncompressed_size), '\0');
+  std::size_t got = 0;
+  int n = 1;
+  // Never past the declared size; a byte more is read only to see that the entry ends.
+  while (n > 0 && got < bytes.size()) {
+    const std::size_t room = std::min<std::size_t>(bytes.size() - got, 1u << 30);
+    n = unzReadCurrentFile(zip, bytes.data() + got, static_cast<unsigned>(room));
+    if (n > 0) got += static_cast<std::size_t>(n);
+  }
+  char extra = 0;
+  const bool whole = n >= 0 && got == bytes.size() && unzReadCurrentFile(zip, &extra, 1) == 0;
+  const bool checked = unzCloseCurrentFile(zip) == UNZ_OK;  // the CRC of a whole entry
+  return whole && checked ? ReadFault::kNone : ReadFault::kEntry;
+}
+
+}  // namespace
+
+bool QUOBProject::WriteFile(const char* path) {
+  write_fault_.clear();
+  if (LiveCount() == 0) {
+    runtime::AlertBox("Nothing to Save");
+    return false;
+  }
+  BuildDirectory();
+  char temporary[1024], target[1024];
+  std::FILE* stream = runtime::OpenReplacement(path, runtime::kOpenCreate | runtime::kOpenBinary, temporary, target,
+                                               sizeof temporary);
+  if (stream == nullptr) {
+    write_fault_ = runtime::OpenErrorText();
+    header_.RemovePath("content");
+    return false;
+  }
+  zlib_filefunc64_def io = GivenStream(stream);
+  zipFile zip = zipOpen2_64("", APPEND_STATUS_CREATE, nullptr, &io);
+  bool written = zip != nullptr;
+  if (written) {
+    const zip_fileinfo info = SavingTime();
+    written = WriteEntry(zip, EntryName(), info, header_.ToText());
+    for (int i = 0; written && i < ItemCount(); ++i)
+      if (IsLive(i)) written = WriteEntry(zip, ItemName(i), info, GetItemContent(i));  // empty content: an empty entry
+    written = zipClose(zip, nullptr) == ZIP_OK && written;
+  }
+  header_.RemovePath("content");
+  written = written && std::ferror(stream) == 0;
+  if (!written) write_fault_ = std::strerror(errno != 0 ? errno : EIO);
+  if (temporary[0] == '\0') return std::fclose(stream) == 0 && written;
+  if (written && !runtime::ReplaceFile(stream, temporary, target)) {
+    write_fault_ = std::strerror(errno);
+    written = false;
+  }
+  std::fclose(stream);
+  if (!written) std::remove(temporary);
+  return written;
+}
+
+int QUOBProject::ReadFile(std::FILE* stream) {
+  read_fault_ = ReadFault::kNone;
+  fault_name_.clear();
+  const std::uint64_t file_size = StreamSize(stream);
+  zlib_filefunc64_def io = GivenStream(stream);
+  unzFile zip = unzOpen2_64("Project File", &io);
+  if (zip == nullptr) return kProjectNotZip;
+  std::string bytes;
+  Json::Value directory;
+  read_fault_ = ReadEntry(zip, EntryName(), file_size, bytes);
+  if (read_fault_ == ReadFault::kNone &&
+      !(graphics::ParseJsonDocument(bytes.data(), bytes.data() + bytes.size(), directory) && directory.isObject()))
+    read_fault_ = ReadFault::kDirectory;
+  if (read_fault_ != ReadFault::kNone) {
+    if (read_fault_ == ReadFault::kEntry) read_fault_ = ReadFault::kDirectory;
+    fault_name_ = EntryName();
+    unzClose(zip);
+    return kProjectBadEntry;
+  }
+  Json::Value list = directory.isMember("content") && directory["content"].isArray() ? directory["content"]
+                                                                                      : Json::Value(Json::arrayValue);
+  directory.removeMember("content");
+  // Items are added only once every one was read: a failed read keeps none.
+  struct Pending {
+    int kind;
+    std::string name, path, comment, bytes;
+  };
+  std::vector<Pending> pending;
+  for (const Json::Value& entry : list) {
+    const Json::Value* name = entry.isObject() ? entry.find("filename", "filename" + 8) : nullptr;
+    if (name == nullptr || !name->isString()) {
+      read_fault_ = ReadFault::kName;
+      break;
+    }
+    Pending item;
+    item.name = name->asString();
+    fault_name_ = item.name;
+    if (!IsPlainItemName(item.name)) {
+      read_fault_ = ReadFault::kName;
+      break;
+    }
+    const Json::Value& kind = entry["filetype"];
+    item.kind = kind.isNumeric() && kind.asDouble() >= -2147483648.0 && kind.asDouble() <= 2147483647.0
+                    ? static_cast<int>(kind.asDouble())
+                    : 0;
+    if ((read_fault_ = ReadEntry(zip, item.name.c_str(), file_size, item.bytes)) != ReadFault::kNone) break;
+    const Json::Value& comment = entry["comment"];
+    const Json::Value& folder = entry["path"];
+    item.comment = comment.isString() ? comment.asString() : "";
+    item.path = folder.isString() ? folder.asString() : "";
+    pending.push_back(std::move(item));
+  }
+  unzClose(zip);
+  if (read_fault_ != ReadFault::kNone) return kProjectBadEntry;
+  fault_name_.clear();
+  header_.Value() = std::move(directory);
+  for (Pending& item : pending) {
+    ItemContent content;
+    const std::int64_t size = static_cast<std::int64_t>(item.bytes.size());
+    if (!(item.bytes.empty() && IsJsonKind(item.kind))) content = AdoptItemContent(item.kind, std::move(item.bytes));
+    const std::int64_t length = content.bytes ? size : 0;
+    AddItem(item.kind, item.name.c_str(), item.path.c_str(), std::move(content), length, item.comment.c_str());
+  }
+  return kProjectRead;
+}
+
+}  // namespace quob::projects
