@@ -15,7 +15,10 @@
 #include "app/tests/app_test_support.h"
 #include "framework/application.h"
 #include "framework/window_system.h"
+#include "datawindows/editors/workspace_series_editor.h"
 #include "interpreter/reader/interpreter_state.h"
+#include "language/series.h"
+#include "language/symbol_table.h"
 #include "runtime/application_hooks.h"
 #include "runtime/errors/error_report.h"
 #include "runtime/settings/settings_table.h"
@@ -121,6 +124,43 @@ TEST_F(MatrixEditRun, WithoutModThePartDoesNotWaitAndASaveAfterEndIsRefused) {
   runtime::GetApplicationHooks().alert_box = saved;
   ASSERT_EQ(alerts.size(), 1u);
   EXPECT_EQ(alerts[0], "The array no longer exists");
+}
+
+}  // namespace
+}  // namespace quob::app
+
+namespace quob::app {
+namespace {
+
+// While a program waits for a modal matrix window, the user edits a workspace series in
+// its editor and saves it (Save is enabled during a pause); after the window closes the
+// program finds the series two entries shorter.
+TEST_F(MatrixEditRun, AWorkspaceSeriesSavedDuringAPauseIsWhatTheProgramReadsNext) {
+  folder.Write("ws.qpf",
+               "calendar(q) 2000:1\nallocate 2010:4\nset gdp 2001:1 2002:2 = t\ndeclare rect w(1,1)\ncompute w(1,1) = 1.0\n"
+               "med(modal) w\ninquire(series=gdp) f l\ndisplay f l\n");
+  std::atomic<bool> done{false};
+  std::thread program([&] {
+    RunProgramFile(folder.File("ws.qpf"));
+    done = true;
+  });
+  ASSERT_TRUE(WaitFor([&] { return shown.Count() == 1 && interp::GetInterpreterState().pause_count.load() == 1; }));
+  language::SymbolEntry entry{};
+  ASSERT_TRUE(language::FindSymbol("GDP", &entry, 1));
+  datawindows::QUOBTSEditDocument editor;
+  ASSERT_TRUE(editor.LoadSeries(static_cast<language::SERIES*>(entry.value.object)->Number()));
+  editor.InitValues();
+  EXPECT_EQ(editor.Count(), 6);
+  editor.HandleKey(datawindows::TSEditKey::kEnd);
+  editor.RemoveValueCommand();
+  editor.RemoveValueCommand();
+  EXPECT_TRUE(editor.SaveEnabled());
+  ASSERT_TRUE(editor.Save());
+  shown.windows[0].reset();
+  ASSERT_TRUE(WaitFor([&] { return done.load(); }));
+  program.join();
+  const std::string out = folder.Read("ws.out");
+  EXPECT_NE(out.find("5 8"), std::string::npos) << out;
 }
 
 }  // namespace
