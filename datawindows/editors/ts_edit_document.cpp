@@ -333,23 +333,31 @@ void TSEditDocument::MissingValueCommand() {
 
 void TSEditDocument::StoreValue(std::int64_t e, double x) { block_[static_cast<std::size_t>(e - first_)] = x; }
 
-void TSEditDocument::PasteCells(const std::vector<std::vector<PasteCell>>& rows) {
+void TSEditDocument::PasteCells(const std::vector<PasteCell>& cells) {
   if (BrowseOnly()) return;
+  // Room for the whole paste at once: a block grown 100 entries at a time would be copied
+  // once per 100 pasted values.
+  std::int64_t present = 0;
+  for (const PasteCell& cell : cells) present += cell.present ? 1 : 0;
+  const std::int64_t beyond = current_ + present - 1 - last_;
+  if (beyond > 0 && Count() + beyond > capacity_) {
+    capacity_ = Count() + beyond + kBlockStep;
+    block_.reserve(static_cast<std::size_t>(capacity_));
+  }
   BeginStep("Paste");
   std::int64_t e = current_;
-  for (const auto& row : rows)
-    for (const PasteCell& cell : row) {
-      if (!cell.present) continue;
-      if (e > last_) {
-        const EntryRecord grow{e, runtime::MissingValue()};
-        AddRecord(kRecordInsert, &grow, sizeof grow);
-        InsertValue(e, grow.value);
-      }
-      const EditRecord r{e, Value(e), cell.value};
-      AddRecord(kRecordEdit, &r, sizeof r);
-      StoreValue(e, cell.value);
-      ++e;
+  for (const PasteCell& cell : cells) {
+    if (!cell.present) continue;
+    if (e > last_) {
+      const EntryRecord grow{e, runtime::MissingValue()};
+      AddRecord(kRecordInsert, &grow, sizeof grow);
+      InsertValue(e, grow.value);
     }
+    const EditRecord r{e, Value(e), cell.value};
+    AddRecord(kRecordEdit, &r, sizeof r);
+    StoreValue(e, cell.value);
+    ++e;
+  }
   SetModified(true);
   EndStep();
   LoadCellEditor();

@@ -83,13 +83,13 @@ class TSEditDocument : public framework::undo::EUndoDocument {
   void InsertValueCommand();   //!< 11001 / tool code 6
   void RemoveValueCommand();   //!< 11002 / tool code 7
   void MissingValueCommand();  //!< 11003 / tool code 8
-  //! Stores the values of rows of cells from the current entry on, as one "Paste" step;
-  //! a missing cell stores the missing value, an absent one (NaN-free skip) uses no entry.
+  //! Stores the cells of a table, row by row and each row left to right, from the current
+  //! entry on, as one "Paste" step; an absent cell uses no entry.
   struct PasteCell {
     bool present = false;
     double value = 0;
   };
-  void PasteCells(const std::vector<std::vector<PasteCell>>& rows);
+  void PasteCells(const std::vector<PasteCell>& cells);
   //! Asks for a value and makes the first match current; "Not found" without one.
   bool FindValue();
   //! The first match of the value from the first entry on; -1 when none (a missing

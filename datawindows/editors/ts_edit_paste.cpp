@@ -38,8 +38,8 @@ int ChoosePasteReader() {
   return 0;
 }
 
-std::vector<std::vector<TSEditDocument::PasteCell>> ReadPastedCells(int code, std::string_view bytes) {
-  std::vector<std::vector<TSEditDocument::PasteCell>> rows;
+std::vector<TSEditDocument::PasteCell> ReadPastedCells(int code, std::string_view bytes) {
+  std::vector<TSEditDocument::PasteCell> rows;
   std::unique_ptr<datafiles::EBaseRead> reader(datafiles::CreateDataReader(code));
   auto* table = dynamic_cast<datafiles::ETableRead*>(reader.get());
   if (table == nullptr) return rows;
@@ -52,14 +52,12 @@ std::vector<std::vector<TSEditDocument::PasteCell>> ReadPastedCells(int code, st
   if (!table->LoadIntoGrid(grid)) return rows;
   const std::int64_t nrows = grid.Rows();
   const std::int64_t ncolumns = grid.Columns();
-  rows.resize(static_cast<std::size_t>(nrows));
+  rows.resize(static_cast<std::size_t>(nrows * ncolumns));
   for (std::int64_t r = 0; r < nrows; ++r) {
-    auto& row = rows[static_cast<std::size_t>(r)];
-    row.resize(static_cast<std::size_t>(ncolumns));
     for (std::int64_t c = 0; c < ncolumns; ++c) {
       datafiles::GridCell cell;
       if (!grid.At(r, c, cell) || cell.type == datafiles::kGridNone) continue;
-      TSEditDocument::PasteCell& out = row[static_cast<std::size_t>(c)];
+      TSEditDocument::PasteCell& out = rows[static_cast<std::size_t>(r * ncolumns + c)];
       out.present = true;
       if (cell.type == datafiles::kGridReal) {
         out.value = cell.is_integer ? static_cast<double>(cell.integer) : cell.value;

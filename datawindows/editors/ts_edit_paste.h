@@ -12,9 +12,10 @@ namespace quob::datawindows {
 //! (124), application/vnd.lotus-1-2-3 (127) and text/plain (121); 0 when none is.
 int ChoosePasteReader();
 
-//! The cells of the bytes read by the reader of the format code, row by row: a number,
-//! the missing value for any other stored cell, an absent one where no cell is stored.
-std::vector<std::vector<TSEditDocument::PasteCell>> ReadPastedCells(int code, std::string_view bytes);
+//! The cells of the bytes read by the reader of the format code, row by row and each row
+//! left to right: a number, the missing value for any other stored cell, an absent one
+//! where no cell is stored.
+std::vector<TSEditDocument::PasteCell> ReadPastedCells(int code, std::string_view bytes);
 
 //! Paste: the clipboard's table stored from the current entry on as one "Paste" step.
 //! False when the clipboard is held elsewhere (with its alert) or holds no table format.

@@ -191,7 +191,8 @@ TEST_F(SeriesEditorTest, PasteExtendsTheSeriesAsOneStep) {
   for (int i = 0; i < 10; ++i) e.HandleKey(TSEditKey::kRight);
   ASSERT_EQ(e.Current(), 10);
   using P = TSEditDocument::PasteCell;
-  e.PasteCells({{P{true, 1}, P{true, 2}, P{true, 3}}, {P{true, 4}, P{false, 0}, P{true, 5}, P{true, 6}}});
+  // Two rows: (1, 2, 3, absent) and (4, absent, 5, 6).
+  e.PasteCells({P{true, 1}, P{true, 2}, P{true, 3}, P{false, 0}, P{true, 4}, P{false, 0}, P{true, 5}, P{true, 6}});
   EXPECT_EQ(e.Last(), 15);
   for (int k = 0; k < 6; ++k) EXPECT_EQ(e.Value(10 + k), k + 1);
   std::string step;
@@ -258,7 +259,7 @@ TEST_F(SeriesEditorTest, BrowseOnlyRefusesChanges) {
   e.InsertValueCommand();
   e.HandleKey(TSEditKey::kEnd);
   e.HandleKey(TSEditKey::kRight);
-  e.PasteCells({{TSEditDocument::PasteCell{true, 9}}});
+  e.PasteCells({TSEditDocument::PasteCell{true, 9}});
   EXPECT_EQ(e.Count(), 2);
   EXPECT_EQ(e.Value(1), 2);
   EXPECT_EQ(e.Title(), "Series Edit: X (Browse Only)");
