@@ -248,7 +248,10 @@ bool ComputeHistogram(const QuickSeries& series, HistogramFigures& f) {
   f.last_try = start * 3 / 2;
   f.bins.ChooseNice(low, high, f.first_try, f.last_try, false);
   f.counts.assign(static_cast<std::size_t>(std::max(f.bins.count, 0)), 0);
-  std::vector<double> valid = SortedValidValues(series);
+  std::vector<double> valid;  // the counts need no order
+  valid.reserve(static_cast<std::size_t>(series.count));
+  for (std::int64_t k = 0; k < series.count; ++k)
+    if (runtime::IsValidValue(series.values[k])) valid.push_back(series.values[k]);
   f.largest = f.bins.CountValues(valid.data(), static_cast<std::int64_t>(valid.size()), f.counts.data());
   return true;
 }
