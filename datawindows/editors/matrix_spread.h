@@ -81,7 +81,7 @@ class MatrixSpread : public framework::undo::EUndoDocument {
   //! The menus: Save greyed, Print and Export enabled, Copy with a selection.
   void UpdateOwnMenus() override;
   //! A modal window's pause is taken once, at construction; this does not take it again.
-  void FileNameChanged();
+  void FileNameChanged() override;
   //! Tear-down: a modal window gives its pause back (not below 0).
   virtual void BeforeTeardown();
   //! The export table's cell: empty without an element, "NA" for a missing value.

@@ -5,7 +5,14 @@
 #include <cstring>
 #include <map>
 
+#include "datawindows/editors/data_edit_dialog.h"
+#include "datawindows/editors/ts_edit_paste.h"
+#include "datawindows/editors/ts_edit_print.h"
+#include "datawindows/quickviews/quick_graphs.h"
+#include "datawindows/quickviews/quick_statistics.h"
+#include "framework/clipboard/clipboard_operations.h"
 #include "framework/dialogs/number_text.h"
+#include "framework/menus/menu_bar.h"
 #include "framework/documents/table_document.h"
 #include "framework/documents/value_match.h"
 #include "runtime/application_hooks.h"
@@ -402,6 +409,12 @@ void TSEditDocument::GoToExtreme(bool largest) {
 bool TSEditDocument::DoContextCommand(int code) {
   switch (code) {
     case 1: SelectAll(); break;
+    case 2: ChangeLayout(); break;
+    case 3: Print(); break;
+    case 5: Paste(); break;
+    case 14: ViewCommand(10062); break;
+    case 15: ViewCommand(10063); break;
+    case 17: ViewCommand(10066); break;
     case 6: InsertValueCommand(); break;
     case 7: RemoveValueCommand(); break;
     case 8: MissingValueCommand(); break;
@@ -413,9 +426,59 @@ bool TSEditDocument::DoContextCommand(int code) {
     case 99:
       if (Save()) Close();
       break;
-    default: break;  // the layout, print, clipboard and quick-view codes go to the window's view
+    default: break;  // 4 Copy goes to the window's export view; 16 does nothing
   }
   return true;
+}
+
+bool TSEditDocument::ViewCommand(int code) {
+  QuickSeries series;
+  series.name = name_;
+  series.values = block_.data();
+  series.count = Count();
+  series.calendar = calendar_;
+  series.calendar.StartAtEntry(first_ + 1);
+  switch (code) {
+    case 10062: QuickSeriesGraph(series); return true;
+    case 10063: QuickHistogram(series); return true;
+    case 10064: return true;
+    case 10065: QuickAutocorrelations(series); return true;
+    case 10066: SeriesStatisticsReport(series); return true;
+    default: return false;
+  }
+}
+
+bool TSEditDocument::ChangeLayout() { return ChangeSeriesEditorLayout(*this); }
+
+void TSEditDocument::Print() { PrintSeriesEditor(*this); }
+
+void TSEditDocument::Paste() { PasteFromClipboard(*this); }
+
+bool TSEditDocument::CanPaste() const {
+  return framework::clipboard::ClipboardHasFormat(0) || framework::clipboard::ClipboardHasFormat(5);
+}
+
+void TSEditDocument::WindowCommand(int command) {
+  switch (command) {
+    case 10021: Undo(); break;
+    case 10022: Redo(); break;
+    case 10026: Paste(); break;
+    case 11001: InsertValueCommand(); break;
+    case 11002: RemoveValueCommand(); break;
+    case 11003: MissingValueCommand(); break;
+    default: break;
+  }
+}
+
+void TSEditDocument::UpdateOwnMenus() {
+  framework::menus::MenuBar* bar = framework::menus::CurrentMenuBar();
+  if (bar == nullptr) return;
+  for (int command : {10010, 10005, 10006, 10024, 10028, 10031}) bar->EnableItem(command, true);
+  for (int command = 10061; command <= 10066; ++command) bar->EnableItem(command, true);
+  bar->SetItemText(10061, "Change Layout");
+  bar->EnableItem(10026, CanPaste());
+  for (int command : {10007, 10023, 10025, 10027, 10008, 10009, 10032, 10033, 10067, 10068})
+    bar->EnableItem(command, false);
 }
 
 bool TSEditDocument::SetLayout(std::int64_t per_row, std::int64_t number_width, std::int64_t decimals) {

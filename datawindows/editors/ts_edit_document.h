@@ -99,6 +99,18 @@ class TSEditDocument : public framework::undo::EUndoDocument {
   void GoToExtreme(bool largest);
   //! Tool and request codes 1 to 17 and 99.
   bool DoContextCommand(int code);
+  //! The View menu: 10062 time-series graph, 10063 histogram, 10065 autocorrelations,
+  //! 10066 statistics of the window's values; 10064 does nothing; false for other codes.
+  bool ViewCommand(int code);
+
+  // The frame's commands.
+  bool ChangeLayout() override;  //!< 10061: the layout dialog
+  void Print() override;         //!< 10010
+  void Paste() override;         //!< 10026
+  bool CanPaste() const override;  //!< the clipboard holds text or DIF
+  void Find() override { FindValue(); }  //!< 10031
+  void WindowCommand(int command) override;  //!< 10021, 10022, 10026, 11001 to 11003
+  void UpdateOwnMenus() override;
 
   // Layout dialog values.
   //! Fixed numbers per row (0: as many as fit), number width (>= 4), decimals (0: general).

@@ -70,6 +70,7 @@ TEST(SeriesEditorPaste, FormatOrderAndHeldClipboard) {
   clipboard.Open(true);
   clipboard.Put("text/plain", "5 6\n");
   EXPECT_EQ(ChoosePasteReader(), 121);
+  EXPECT_TRUE(Editor().CanPaste());
   clipboard.Put("application/x-dif", Fixture("paste_block.dif"));
   EXPECT_EQ(ChoosePasteReader(), 124);
   clipboard.Close();
@@ -77,6 +78,7 @@ TEST(SeriesEditorPaste, FormatOrderAndHeldClipboard) {
   clipboard.Put("text/html", "<p>1</p>");
   clipboard.Close();
   Editor e;
+  EXPECT_FALSE(e.CanPaste());
   EXPECT_FALSE(PasteFromClipboard(e));  // no table format: nothing happens
   EXPECT_FALSE(e.IsModified());
   framework::clipboard::SetClipboard(nullptr);
