@@ -8,6 +8,7 @@
 #include "app/headless_graph_windows.h"
 #include "app/menus/file_type_table.h"
 #include "app/painter_exporters.h"
+#include "app/matrix_edit_instruction.h"
 #include "app/outside_command_instruction.h"
 #include "interpreter/blocks/compiled_runner.h"
 #include "interpreter/builtins/builtin_dispatch.h"
@@ -143,6 +144,7 @@ void InstallServices() {
   timeseries::InstallBoxJenkHandler();
   regression::InstallProgrammingHandlers();
   InstallOutsideCommandInstruction();
+  InstallMatrixEditInstruction();
   graphinstr::InstallGraphHandlers();
   InstallHeadlessGraphWindows();
   InstallPainterExporters();

@@ -2,10 +2,12 @@
 // scoped lookups with the usage diagnostics, and declarations.
 #include "language/symbol_table.h"
 
+#include <atomic>
 #include <cstring>
 #include <memory>
 
 #include "language/language_hooks.h"
+#include "language/symbol_generation.h"
 #include "language/reserved_variables.h"
 #include "language/type_display.h"
 #include "language/variable_factory.h"
@@ -131,7 +133,14 @@ EHashTable& GlobalSymbols() {
   return *GlobalHolder();
 }
 
+namespace {
+std::atomic<std::uint64_t> generation{0};
+}  // namespace
+
+std::uint64_t GlobalSymbolsGeneration() { return generation.load(); }
+
 void ResetGlobalSymbols() {
+  ++generation;
   GlobalHolder() = std::make_unique<EHashTable>(kGlobalBuckets);
   GetCompileScope() = CompileScope{};
   if (GetLanguageHooks().declare_builtins != nullptr) GetLanguageHooks().declare_builtins();

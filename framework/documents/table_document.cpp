@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "framework/documents/value_match.h"
 #include "framework/menus/menu_bar.h"
 #include "runtime/application_hooks.h"
 #include "runtime/missing_value.h"
@@ -53,8 +54,7 @@ bool ETwoDDisplayDocument::FindValue() {
   if (!RunValueFindDialog(target)) return false;
   bool found = false;
   WalkNumbers([&](std::int64_t r, std::int64_t c, double v) {
-    // Written as a match test so a missing target (a NaN) matches nothing.
-    if (!(std::fabs(v - target) <= std::fabs(target) * 1e-12)) return true;
+    if (!ValueMatches(v, target)) return true;
     MoveToCell(r, c);
     UpdateFocusBox();
     found = true;
