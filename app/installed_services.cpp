@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/equation_services.h"
-#include "app/find_hit_caret.h"
+#include "app/find_in_files_hooks.h"
 #include "app/headless_graph_windows.h"
 #include "app/menus/file_type_table.h"
 #include "app/painter_exporters.h"

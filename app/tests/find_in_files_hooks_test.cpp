@@ -6,7 +6,8 @@
 
 #include "app/editor/memory_editor.h"
 #include "app/editor/text_search.h"
-#include "app/find_hit_caret.h"
+#include "app/editor/hit_caret.h"
+#include "app/find_in_files_hooks.h"
 #include "services/findinfiles/find_in_files_hooks.h"
 
 namespace quob::app {
@@ -28,7 +29,7 @@ TEST(FindHitCaret, LineAndColumnInTheEditorsText) {
   for (const auto& c : cases) {
     editor::MemoryEditor memory;
     memory.SetText(c.text);
-    PlaceCaretAtHit(memory, c.line, c.column);
+    editor::PlaceCaretAtHit(memory, c.line, c.column);
     EXPECT_EQ(memory.Caret(), c.caret) << c.line << ":" << c.column;
     EXPECT_EQ(memory.Anchor(), c.caret);
   }
