@@ -6,7 +6,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include "runtime/application_hooks.h"
 #include "runtime/errors/error_report.h"
+#include "runtime/errors/message_file.h"
+#include "runtime/text/formatter.h"
 #include "runtime/units/web_address.h"
 #include "runtime/units/web_page.h"
 
@@ -20,6 +23,14 @@ inline constexpr int kWarningNotWritten = 5272;
 inline constexpr std::size_t kWritePiece = 4096;
 
 bool HostCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '-' || c == '.'; }
+
+// Shows a numbered message with its two texts in an alert box.
+void AlertNumbered(int number, const char* first, const char* second) {
+  char format[runtime::kMessageTextLength + 1];
+  char text[1024];
+  runtime::FormatString(text, sizeof text, runtime::GetMessageText(number, format, sizeof format), first, second);
+  runtime::AlertBox(text);
+}
 
 // Creates a temporary file beside the target that no other file is; null when none can be made.
 std::FILE* CreateTemporary(const std::string& target, std::string& path) {
@@ -65,12 +76,12 @@ std::string ProcedureAddress(std::string_view long_address, std::string_view ser
 bool DownloadProcedure(runtime::WebPage& page, const std::string& folder, const std::string& name,
                        const std::string& long_address, const std::string& server) {
   if (!IsPlainFileName(name)) {
-    runtime::ReportWarning(kWarningBadName, name.c_str());
+    AlertNumbered(kWarningBadName, name.c_str(), "");
     return false;
   }
   const std::string address = ProcedureAddress(long_address, server);
   if (address.empty()) {
-    runtime::ReportWarning(kWarningBadAddress, name.c_str(), long_address.c_str());
+    AlertNumbered(kWarningBadAddress, name.c_str(), long_address.c_str());
     return false;
   }
   page.RestrictToHttps(address.rfind("https://", 0) == 0);
@@ -95,7 +106,7 @@ bool DownloadProcedure(runtime::WebPage& page, const std::string& folder, const 
   page.data_length = 0;
   if (!written || error) {
     if (!temporary.empty()) std::filesystem::remove(temporary, error);
-    runtime::ReportWarning(kWarningNotWritten, name.c_str(), target.c_str());
+    AlertNumbered(kWarningNotWritten, name.c_str(), target.c_str());
     return false;
   }
   return true;

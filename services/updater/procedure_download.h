@@ -20,7 +20,7 @@ bool IsPlainFileName(std::string_view name);
 std::string ProcedureAddress(std::string_view long_address, std::string_view server);
 
 //! Fetches the address and writes the reply as folder/name through a temporary file in
-//! the folder renamed over the old file; warns (5270 to 5272) and answers false when the
+//! the folder renamed over the old file; alerts (messages 5270 to 5272) and answers false when the
 //! record is skipped or the file could not be written, the old file left as it was.
 bool DownloadProcedure(runtime::WebPage& page, const std::string& folder, const std::string& name,
                        const std::string& long_address, const std::string& server);

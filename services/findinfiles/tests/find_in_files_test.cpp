@@ -223,12 +223,34 @@ TEST(ProgramLines, EndsPairsAndALeadingEmptyLine) {
     ProgramLineReader reader(file);
     std::vector<std::string> lines;
     while (reader.Next()) {
-      lines.push_back(reader.Line());
+      lines.emplace_back(reader.Line());
       EXPECT_EQ(reader.Number(), static_cast<std::int64_t>(lines.size()));
     }
     std::fclose(file);
     fs::remove(path);
     EXPECT_EQ(lines, c.lines) << c.bytes;
+  }
+}
+
+// Lines and CR LF pairs that straddle the 4,096-byte blocks the file is read in.
+TEST(ProgramLines, LinesAcrossBlocks) {
+  for (const char* end : {"\n", "\r\n"}) {
+    std::vector<std::string> expected;
+    std::string bytes;
+    for (int i = 0; bytes.size() < 5 * kReadBlock; ++i) {
+      expected.push_back(std::string(static_cast<std::size_t>(i * 37 % 700), static_cast<char>('a' + i % 26)));
+      bytes += expected.back() + end;
+    }
+    const fs::path path = fs::temp_directory_path() / "quob_program_blocks.qpf";
+    Write(path, bytes);
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    ProgramLineReader reader(file);
+    std::vector<std::string> lines;
+    while (reader.Next()) lines.emplace_back(reader.Line());
+    std::fclose(file);
+    fs::remove(path);
+    EXPECT_EQ(lines, expected) << (end[0] == '\r' ? "CR LF" : "LF");
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include "framework/dialogs/tests/dialog_test_support.h"
 #include "platform/child_process.h"
+#include "platform/testing/file_size_limit.h"
 #include "runtime/errors/error_report.h"
 #include "runtime/search_folders.h"
 #include "runtime/settings/settings_table.h"
@@ -100,7 +101,7 @@ TEST_F(ProcUpdaterTest, SelectedFilesArriveWholeOverHttpsAndUnsafeOnesAreNeverWr
   std::string list = "<?xml version=\"1.0\"?>\n<Root>\n";
   list += Entry("a.src", host + "/files/a.src") + Entry("b.src", host + "/files/b.src");
   for (const char* name : {"../x.src", "a/b.src", "a\\b.src", ".", "..", "C:x"}) list += Entry(name, host + "/files/a.src");
-  list += Entry("nohost.src", "files/a.src") + Entry("scheme.src", "https://" + host + "/files/a.src");
+  list += Entry("nohost.src", "just a name") + Entry("scheme.src", "https://" + host + "/files/a.src");
   list += Entry("cut.src", host + "/files/cut.src");
   list += "</Root>\n";
   Serve(list);
@@ -136,8 +137,35 @@ TEST_F(ProcUpdaterTest, SelectedFilesArriveWholeOverHttpsAndUnsafeOnesAreNeverWr
                                                  "/files/b.src", "/files/cut.src"}));
   // The cut-off download's failure was shown; the skipped names and addresses were warned.
   bool cut_shown = false;
-  for (const std::string& alert : Alerts()) cut_shown |= alert.find("/files/cut.src") != std::string::npos;
+  std::vector<std::string> skipped;
+  for (const std::string& alert : Alerts()) {
+    cut_shown |= alert.find("/files/cut.src") != std::string::npos;
+    if (alert.find(" is skipped: ") != std::string::npos) skipped.push_back(alert.substr(0, alert.find(" is skipped")));
+  }
   EXPECT_TRUE(cut_shown);
+  EXPECT_EQ(skipped, (std::vector<std::string>{"The procedure file ../x.src", "The procedure file a/b.src",
+                                               "The procedure file a\\b.src", "The procedure file .",
+                                               "The procedure file ..", "The procedure file C:x",
+                                               "The procedure file nohost.src", "The procedure file scheme.src"}));
+}
+
+TEST_F(ProcUpdaterTest, AFullDiskLeavesTheOldFileAndIsReported) {
+  ASSERT_TRUE(server_.Started());
+  Serve("<Root>" + Entry("b.src", server_.HostAndPort() + "/files/b.src") + "</Root>");
+  std::ofstream(target_ / "b.src") << "old b\n";
+  dialogs_.runner.scripts.push_back([&](EDialog& dialog, MemoryDialogHost&) {
+    static_cast<ProcUpdaterClass&>(dialog).List().SelectAll(1);
+    testing_support::FileSizeLimit limit(4096);  // the download is larger
+    PressItem(dialog, 1);
+  });
+  RunProcUpdaterDialog();
+  EXPECT_EQ(ReadAll(target_ / "b.src"), "old b\n");
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(target_)) left.push_back(entry.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"b.src"});  // no temporary file is left
+  ASSERT_FALSE(Alerts().empty());
+  EXPECT_EQ(Alerts().back(), "The procedure file b.src could not be written as " + (target_ / "b.src").string() +
+                                 ": the file there is unchanged");
 }
 
 TEST_F(ProcUpdaterTest, NoSelectionMakesNoRequestAndFaultsOfTheListAreTold) {
