@@ -1,6 +1,8 @@
 // Starting the update checker as the application's answers say.
 #include "framework/update_manager.h"
 
+#include "framework/application.h"
+#include "framework/ui_request.h"
 #include "runtime/application_hooks.h"
 
 namespace quob::framework {
@@ -33,10 +35,13 @@ bool EUpdateManager::CheckForUpdates() {
 }
 
 void EUpdateManager::FoundUpdateCallback() {
-  runtime::AlertBox(
+  static constexpr const char* kNote =
       "Newer Version is Available.\nContact your IT Staff to Handle This.\nDon't Select <<Get Update>> in the Next "
-      "Dialog");
+      "Dialog";
   if (g_checker != nullptr) g_checker->SetCheckInterval(kUpdateCheckInterval);
+  // The checker's thread does not wait for the note: the user-interface thread shows it.
+  if (EApplication::Current() != nullptr) SendUiRequest(UiRequest{[] { runtime::AlertBox(kNote); }, UiRequestMode::kPosted});
+  else runtime::AlertBox(kNote);
 }
 
 }  // namespace quob::framework

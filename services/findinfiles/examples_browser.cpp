@@ -60,6 +60,7 @@ bool ExamplesBrowser::Search(const FindInFilesSettings& settings) {
   paths.reserve(static_cast<std::size_t>(list.Count()));
   for (std::int64_t i = 0; i < list.Count(); ++i) paths.emplace_back(list.PathAt(i));
   const bool found = SearchFiles(paths, settings.text, settings.case_sensitive);
+  runtime::ProgressEnd();
   SetTitle("Search Results: " + settings.text);
   return found;
 }
@@ -111,7 +112,6 @@ bool ExamplesBrowser::SearchFiles(const std::vector<std::string>& paths, const s
     }
     std::fclose(file);
   }
-  runtime::ProgressEnd();
   expression_ = nullptr;  // the expression lives only as long as the search
   if (hits_.empty()) return false;
   Reserve(static_cast<std::int64_t>(hits_.size()), false);

@@ -3,6 +3,7 @@
 
 #include <chrono>
 
+#include "framework/ui_request.h"
 #include "runtime/application_hooks.h"
 #include "runtime/thread_manager.h"
 #include "runtime/units/web_address.h"
@@ -45,8 +46,11 @@ bool AppcastChecker::CheckOnce(bool quiet) {
   if (callback_ != nullptr) {
     callback_();
   } else {
-    runtime::AlertBox(("Version " + newest.version + " is available.").c_str());
-    if (!newest.notes.empty() && runtime::IsAllowedEndpoint(newest.notes)) runtime::OpenInBrowser(newest.notes.c_str());
+    // The checker's own note, shown by the user-interface thread with the release notes.
+    framework::SendUiRequest(framework::UiRequest{[newest] {
+      runtime::AlertBox(("Version " + newest.version + " is available.").c_str());
+      if (!newest.notes.empty() && runtime::IsAllowedEndpoint(newest.notes)) runtime::OpenInBrowser(newest.notes.c_str());
+    }, framework::UiRequestMode::kPosted});
   }
   return true;
 }

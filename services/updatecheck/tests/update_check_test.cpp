@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "framework/application.h"
 #include "framework/update_manager.h"
 #include "runtime/application_hooks.h"
 #include "services/tests/fake_web_server.h"
@@ -53,9 +54,10 @@ std::vector<std::string> g_alerts;
 class CheckingManager : public framework::EUpdateManager {
  public:
   bool UpdateChecksEnabled() const override { return enabled; }
-  bool UserInstallsUpdates() const override { return false; }
+  bool UserInstallsUpdates() const override { return user_installs; }
   const char* AppcastURL() const override { return url.empty() ? nullptr : url.c_str(); }
   bool enabled = true;
+  bool user_installs = false;
   std::string url;
 };
 
@@ -76,7 +78,11 @@ class UpdateCheckTest : public ::testing::Test {
   // Polls the request log until it holds n lines (or 20 s pass).
   std::size_t WaitForRequests(std::size_t n) {
     for (int i = 0; i < 400 && server_.Requests().size() < n; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // a late alert arrives
+    // The note is posted to this (the user-interface) thread; it is shown at a dispatch.
+    for (int i = 0; i < 20 && Alerts().empty(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      framework::EApplication::Current()->Windows().DispatchPending();
+    }
     return server_.Requests().size();
   }
   std::vector<std::string> Alerts() {
@@ -136,6 +142,24 @@ TEST_F(UpdateCheckTest, TheSameVersionRaisesNothingAndTheMainAnswersAskNothing) 
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(server_.Requests().size(), 1u);  // nothing more was asked
   }
+}
+
+TEST_F(UpdateCheckTest, WhenTheUserInstallsUpdatesTheCheckersOwnNoteTellsTheVersion) {
+  ASSERT_TRUE(server_.Started());
+  std::string appcast = Appcast({"11.30"});
+  // Release notes off HTTPS are not opened.
+  appcast.replace(appcast.find("https://example.org/notes"), 8, "http://");
+  server_.WriteFile("new.xml", appcast);
+  server_.Routes(R"({"/appcast.xml": {"file": "new.xml"}})");
+  AppcastChecker checker;
+  framework::SetUpdateChecker(&checker);
+  CheckingManager manager;
+  manager.user_installs = true;
+  manager.url = server_.Base() + "/appcast.xml";
+  ASSERT_TRUE(manager.Start());
+  EXPECT_EQ(WaitForRequests(1), 1u);
+  EXPECT_EQ(Alerts(), std::vector<std::string>{"Version 11.30 is available."});
+  EXPECT_EQ(checker.Interval(), kFirstCheckInterval);
 }
 
 }  // namespace
