@@ -21,7 +21,7 @@ namespace {
 namespace fd = framework::dialogs;
 using services::dialogs::DescriptionItem;
 constexpr int kText = 4, kCase = 5, kRegular = 6, kFolder = 8, kBrowse = 9, kSubfolders = 10;
-constexpr int kQpf = 12, kSrc = 13, kPrg = 14, kTxt = 15;
+constexpr int kQpf = 12, kSrc = 13, kPrg = 14, kTxt = 15;  // the kinds of files
 constexpr std::size_t kTextLength = 255;
 
 }  // namespace
@@ -76,9 +76,8 @@ void FileExamplesClass::OnInit() {
 }
 
 bool FileExamplesClass::ItemChanged(int item, int, int) {
-  if (item == kCase || item == kRegular || item == kSubfolders || (item >= kQpf && item <= kTxt)) {
-    ToggleCheck(item);
-  } else if (item == kBrowse) {
+  // The check boxes toggle themselves; only Browse has work here.
+  if (item == kBrowse) {
     std::string folder = GetItemString(kFolder, kTextLength);
     if (framework::choosers::ChooseFolder(folder)) {
       SetItemText(kFolder, folder);

@@ -56,6 +56,7 @@ TEST_F(FileExamplesDialogTest, BadExpressionKeepsTheDialogOpenThenTheSearchRuns)
     EXPECT_EQ(host.ItemText(8), root.string());  // the first procedure folder
     EXPECT_EQ(host.Check(12), 1);
     EXPECT_EQ(host.Check(6), 0);
+    dialog.SetCheck(6, 1);  // a click: the box checks itself
     PressItem(dialog, 6);
     host.SetItemText(4, "\\(lin");
     PressItem(dialog, 1);
@@ -83,7 +84,7 @@ TEST_F(FileExamplesDialogTest, BadExpressionKeepsTheDialogOpenThenTheSearchRuns)
   g_shown.reset();
   dialogs.runner.scripts.push_back([&](EDialog& dialog, MemoryDialogHost& host) {
     EXPECT_EQ(host.Check(6), 1);
-    PressItem(dialog, 6);
+    dialog.SetCheck(6, 0);
     host.SetItemText(4, "old");
     PressItem(dialog, 1);
   });

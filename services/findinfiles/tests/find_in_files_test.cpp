@@ -127,7 +127,8 @@ TEST_F(SearchTree, HitsAndLineNumbersAreGrepsForLiteralsAndExpressions) {
       {"lin.*g", true, true, "-nG"},          {"^set", true, true, "-nG"},
       {"\\<do\\>", true, true, "-nG"},        {"\\(ab\\)\\1", true, true, "-nG"},
       {"[0-9][0-9]*", true, true, "-nG"},     {"x[^x]", true, true, "-nG"},
-      {"r.g.*af", true, true, "-nG"},
+      {"r.g.*af", true, true, "-nG"},         {"lin[a-z]*G", true, false, "-niG"},
+      {"^\\(set\\) .*[0-9]", true, false, "-niG"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pattern);
