@@ -195,6 +195,20 @@ const char* RESearch::Compile(std::string_view pattern, bool case_sensitive) {
     nodes_.push_back(node);
   }
   if (depth != 0) return "Unmatched \\(";
+  // Without alternatives, and with repeats on single items only, every plain character
+  // outside a repeat is part of every match: the longest run of them filters lines.
+  required_.clear();
+  std::string run;
+  for (const Node& node : nodes_) {
+    if (node.op == Op::kChar && node.repeat == Repeat::kOnce) {
+      run += static_cast<char>(node.value);
+    } else if (node.op != Op::kOpen && node.op != Op::kClose) {
+      if (run.size() > required_.size()) required_ = run;
+      run.clear();
+    }
+  }
+  if (run.size() > required_.size()) required_ = run;
+  if (!case_sensitive_) required_.clear();
   return nullptr;
 }
 
@@ -262,6 +276,7 @@ bool RESearch::MatchHere(std::size_t i, std::size_t p) const {
 
 bool RESearch::Execute(const char* line, std::size_t length, std::size_t& start, std::size_t& end) const {
   if (nodes_.empty()) return false;
+  if (required_.size() > 1 && std::string_view(line, length).find(required_) == std::string_view::npos) return false;
   line_ = reinterpret_cast<const unsigned char*>(line);
   length_ = length;
   const Node& first = nodes_.front();

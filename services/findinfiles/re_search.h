@@ -4,6 +4,7 @@
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -33,6 +34,7 @@ class RESearch {
 
   std::vector<Node> nodes_;
   std::vector<std::bitset<256>> classes_;
+  std::string required_;  // the longest run of plain characters every match holds
   bool case_sensitive_ = true;
   // The line being matched and the group marks of the running match.
   mutable const unsigned char* line_ = nullptr;
