@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/equation_services.h"
+#include "app/find_in_files_hooks.h"
 #include "app/headless_graph_windows.h"
 #include "app/menus/file_type_table.h"
 #include "app/painter_exporters.h"
@@ -60,6 +61,7 @@
 #include "services/fame_reader.h"
 #include "services/fame_writer.h"
 #include "services/fred_reader.h"
+#include "services/updatecheck/appcast_checker.h"
 #include "services/haver_reader.h"
 
 namespace quob::app {
@@ -150,6 +152,10 @@ void InstallServices() {
   InstallPainterExporters();
   InstallEquationServices();
   InstallFileTypeTable();
+  InstallFindInFilesHooks();
+  // The update manager's checker; it starts only when the application's answers say so.
+  static services::updatecheck::AppcastChecker update_checker;
+  framework::SetUpdateChecker(&update_checker);
   framework::choosers::SetChosenFileOpener(&OpenChosenDataFile);
   runtime::ChooseDataFile = &framework::choosers::ChooseDataFileAdapter;  // cancelled until a chooser backend is installed
   datafiles::RegisterDataReader(datafiles::kFormatFRED, &services::MakeFREDReader);

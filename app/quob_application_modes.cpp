@@ -111,7 +111,7 @@ bool QUOBAppl::DoCommand(int command) {
 
 void QUOBAppl::UpdateMenus() {
   const runtime::QUOBApplRunState& run = runtime::GetRunState();
-  menus_.SetWindowMenus(Documents().empty() ? 0 : 1);
+  menus_.SetWindowMenus(Documents().empty() ? 0 : 1, UpdateChecksEnabled());
   MenuInputs inputs;
   inputs.run_pending = run.run_pending.load();  // the one pending flag both threads may touch
   menus_.UpdateMenus(inputs);

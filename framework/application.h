@@ -17,6 +17,7 @@
 #include "framework/recent_lists.h"
 #include "framework/specific_menu.h"
 #include "framework/string_table.h"
+#include "framework/update_manager.h"
 #include "framework/window_system.h"
 #include "runtime/application_hooks.h"
 #include "runtime/thread_manager.h"
@@ -30,6 +31,7 @@ inline constexpr int kFirstMenuCommand = 50;  //!< commands below go to the acti
 //! The one application object of a program; the desktop front end derives from it.
 class EApplication : public runtime::EThreadManager,
                      public EMRUManager,
+                     public EUpdateManager,
                      public EDocumentManager,
                      public EColorManager,
                      public SpecificMenu {

@@ -29,9 +29,9 @@ constexpr DocumentCommand kDocumentCommands[] = {
 };
 
 // Commands handled without an action of their own here: the dialogs and services of
-// other parts of the program answer them (directory chooser, page setup, update check,
+// other parts of the program answer them (directory chooser, page setup,
 // news), and 10071 and 10079 are handled by doing nothing.
-constexpr int kQuietCommands[] = {10001, 10011, 10017, 10071, 10079, 10095};
+constexpr int kQuietCommands[] = {10001, 10011, 10071, 10079, 10095};
 
 constexpr int kLastRecentCommand = 100;  // 25001 to 25100, 26001 to 26100
 
@@ -117,6 +117,7 @@ bool EApplication::DoCommand(int command) {
   if (PreCommand(command)) return true;
   EDocument* active = Active();
   if (DoDocumentCommand(command, active) || DoWindowCommand(command, active)) return true;
+  if (command == 10017) return CheckForUpdates();
   if (std::find(std::begin(kQuietCommands), std::end(kQuietCommands), command) != std::end(kQuietCommands)) return true;
   switch (command) {
     case 10000: About(); return true;

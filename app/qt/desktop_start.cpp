@@ -77,6 +77,7 @@ int RunDesktop(QUOBAppl& application, int argc, char** argv, const std::string& 
       }
     };
     frame.ShowAtStart();
+    application.Start();  // the update check, at an interactive start only
     // Each pass of the mode loop runs the event loop with a fresh interpreter thread;
     // "&Batch Mode" ends a pass (MayQuit) and the next starts in the other mode.
     application.interactive_mode = true;

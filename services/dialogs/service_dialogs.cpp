@@ -4,12 +4,16 @@
 #include "services/dialogs/fame_doc_dialog.h"
 #include "services/dialogs/oecd_dialog.h"
 #include "services/dialogs/oecd_download_ui_hooks.h"
+#include "services/findinfiles/file_examples_dialog.h"
+#include "services/updater/proc_update_dialog.h"
 
 namespace quob::services::dialogs {
 
 void InstallServiceDialogs() {
   RegisterOECDDialogDescription();
   RegisterFameDocDescription();
+  findinfiles::RegisterFileExamplesDescription();
+  updater::RegisterProcUpdateDescription();
   InstallOECDDownloadUiHooks();
 }
 

@@ -3,8 +3,9 @@
 
 namespace quob::services::dialogs {
 
-//! Registers the descriptions "OECDDialog" and "FameDocDialog" and gives the OECD download
-//! the desktop's hooks (after the progress box and the message boxes are installed).
+//! Registers the descriptions "OECDDialog", "FameDocDialog", "FileExamplesDialog" and
+//! "ProcUpdateDialog", and gives the OECD download the desktop's hooks (after the progress
+//! box and the message boxes are installed).
 void InstallServiceDialogs();
 
 }  // namespace quob::services::dialogs
