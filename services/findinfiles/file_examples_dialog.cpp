@@ -10,7 +10,7 @@
 #include "runtime/application_hooks.h"
 #include "runtime/search_folders.h"
 #include "services/browser_windows.h"
-#include "services/dialogs/description_item.h"
+#include "framework/dialogs/description_item.h"
 #include "services/findinfiles/examples_browser.h"
 #include "services/findinfiles/find_in_files_hooks.h"
 #include "services/findinfiles/find_in_files_settings.h"
@@ -19,7 +19,7 @@ namespace quob::services::findinfiles {
 namespace {
 
 namespace fd = framework::dialogs;
-using services::dialogs::DescriptionItem;
+using framework::dialogs::DescriptionItem;
 constexpr int kText = 4, kCase = 5, kRegular = 6, kFolder = 8, kBrowse = 9, kSubfolders = 10;
 constexpr int kQpf = 12, kSrc = 13, kPrg = 14, kTxt = 15;  // the kinds of files
 constexpr std::size_t kTextLength = 255;

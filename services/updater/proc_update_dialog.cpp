@@ -8,7 +8,7 @@
 #include "runtime/settings/settings_table.h"
 #include "runtime/units/web_address.h"
 #include "runtime/units/web_page.h"
-#include "services/dialogs/description_item.h"
+#include "framework/dialogs/description_item.h"
 #include "services/updater/procedure_download.h"
 
 namespace quob::services::updater {
@@ -16,7 +16,7 @@ namespace quob::services::updater {
 namespace {
 
 namespace fd = framework::dialogs;
-using services::dialogs::DescriptionItem;
+using framework::dialogs::DescriptionItem;
 constexpr int kFolders = 6;
 constexpr int kVersion = 1110;
 
