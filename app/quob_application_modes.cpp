@@ -8,6 +8,7 @@
 #include "app/menus/file_type_table.h"
 #include "app/menus/program_menu_command.h"
 #include "app/quob_application.h"
+#include "app/runs/run_control.h"
 #include "framework/choosers/file_choosers.h"
 #include "interpreter/session/statement.h"
 #include "runtime/units/window_device.h"
@@ -81,6 +82,7 @@ bool QUOBAppl::DoCommand(int command) {
   }
   if (IsProgramMenuCommand(command)) {
     DoProgramMenuCommand(command);
+    runs::PauseReleased();
     return true;
   }
   return EApplication::DoCommand(command);
