@@ -127,3 +127,25 @@ TEST_F(WindowRunTest, AWriteToAClosedScratchWindowsUnitGoesNowhere) {
 
 }  // namespace
 }  // namespace quob::app::runs
+
+namespace quob::app::runs {
+namespace {
+
+// A captured outside command runs on the interpreter thread while this thread answers;
+// Stop ends the child and the run with error 1, and the next line never runs.
+using testing::WindowRunTest;
+
+TEST_F(WindowRunTest, StopEndsACapturedOutsideCommand) {
+  QUOBTextDocument* window = NewWindow("os(wait) \"sleep 30\"\ndisplay \"after\"\n");
+  window->Select(0, window->TextLength());
+  ASSERT_TRUE(window->ExecuteInstructions());
+  int answered = 0;
+  ASSERT_TRUE(Pump([&] { return ++answered > 200; }));  // the windows stay live meanwhile
+  EXPECT_TRUE(RunPending());
+  window->DoWindowToolCommand(kRunStopButton);
+  ASSERT_TRUE(WaitForRunEnd());  // long before the 30 seconds of the child
+  EXPECT_EQ(window->Editor().GetText().find("after\n"), std::string::npos) << window->Editor().GetText();
+}
+
+}  // namespace
+}  // namespace quob::app::runs
