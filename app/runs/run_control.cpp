@@ -8,6 +8,7 @@
 #include "framework/windows/window_grid.h"
 #include "interpreter/reader/interpreter_state.h"
 #include "interpreter/session/statement.h"
+#include "runtime/settings/settings_table.h"
 #include "runtime/thread_manager.h"
 #include "runtime/units/window_device.h"
 
@@ -125,6 +126,29 @@ void PlaceIOWindow(QUOBTextDocument* window, int cell) {
     framework::windows::PlaceWindowInGrid(app->Windows(), window, 0, cell, 1, 2);
   else
     framework::windows::PlaceWindowInGrid(app->Windows(), window, cell, 0, 2, 1);
+}
+
+void OpenStartWindows() {
+  if (!Interactive()) return;
+  RunWindows& w = GetRunWindows();
+  const runtime::StartupSettings& settings = runtime::Settings();
+  if (settings.new_output != 0) {
+    if (QUOBTextDocument* output = NewWindow()) {
+      if (w.input_window == output) output->GiveUpInput();  // only the output role
+      PlaceIOWindow(output, 1);
+      Activate(output);
+      w.output_window = output;
+      output->RefreshRoleMarker();
+    }
+  }
+  if (settings.new_wind != 0) {
+    if (QUOBTextDocument* input = NewWindow()) {
+      if (settings.new_output != 0) PlaceIOWindow(input, 0);
+      Activate(input);
+      w.active_text_window = input;
+      UseForInput();
+    }
+  }
 }
 
 void ClearMemory() {

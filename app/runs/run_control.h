@@ -27,6 +27,10 @@ void SplitIOWindows();
 void ArrangeIOWindows();
 //! Places an I/O window in the first (0) or second (1) cell of the layout's grid.
 void PlaceIOWindow(QUOBTextDocument* window, int cell);
+//! The windows of an interactive start (RunInterpreter): with NEWOUTPUT a new output window
+//! in the second cell of the layout, with NEWWIND a new input window (in the first cell when
+//! NEWOUTPUT made the other).
+void OpenStartWindows();
 //! Command 10105 and tool code 15 (interactive mode only): every variable freed.
 void ClearMemory();
 //! The interpreter is reset on its own thread when its reader next waits (at once when it

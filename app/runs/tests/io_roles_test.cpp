@@ -6,6 +6,7 @@
 
 #include "app/runs/tests/run_test_support.h"
 #include "framework/headless_window_system.h"
+#include "runtime/settings/settings_table.h"
 
 namespace quob::app::runs {
 namespace {
@@ -94,6 +95,19 @@ TEST_F(WindowRunTest, SplitPutsANewOutputWindowBesideAndArrangeBelow) {
   const auto& below = windows.placed.back();
   EXPECT_LT(below.second.left, 100);
   EXPECT_GT(below.second.top, 100);  // the lower cell
+}
+
+TEST_F(WindowRunTest, TheStartOpensTheWindowsTheSettingsAskFor) {
+  runtime::Settings().new_output = 1;
+  runtime::Settings().new_wind = 1;
+  OpenStartWindows();
+  ASSERT_EQ(GetRunWindows().alive.size(), 2u);
+  QUOBTextDocument* output = GetRunWindows().alive[0];
+  QUOBTextDocument* input = GetRunWindows().alive[1];
+  EXPECT_EQ(Tag(output), "o");
+  EXPECT_EQ(Tag(input), "i");
+  EXPECT_EQ(GetRunWindows().input_window, input);
+  runtime::Settings().new_output = 0;
 }
 
 TEST_F(WindowRunTest, LocalEditModeGreysRunAndClearMemory) {
