@@ -199,7 +199,10 @@ void QUOBTextDocument::ReleaseRoles() {
   if (w.active_text_window == this) w.active_text_window = nullptr;
   if (w.input_window == this) {
     w.input_window = nullptr;
-    // All variables go with the input window; the reset runs on the interpreter thread.
+    // A program running or paused from this window is stopped (a pause never outlives the
+    // window that could release it); all variables go with the input window, reset on the
+    // interpreter thread.
+    if (RunPending() || interp::GetInterpreterState().pause_count > 0) RequestStop();
     RequestInterpreterReset();
   }
   if (w.output_window == this) {

@@ -38,5 +38,21 @@ TEST_F(WindowRunTest, AProgramMenuPausesUntilAChoiceAndGoesAfterEnd) {
   InstallProgramMenuHooks(nullptr);
 }
 
+// Closing the paused program's input window ends the pause and the run.
+TEST_F(WindowRunTest, ClosingThePausedInputWindowEndsThePause) {
+  RecordedBar bar;
+  ProgramMenuTable table(bar);
+  InstallProgramMenuHooks(&table);
+  QUOBTextDocument* window = NewWindow("usermenu(action=define,title=\"Wait\",id=1) 1>>\"Go\"\nusermenu\n");
+  window->Select(0, window->TextLength());
+  ASSERT_TRUE(window->ExecuteInstructions());
+  ASSERT_TRUE(Pump([] { return interp::GetInterpreterState().pause_count > 0; }));
+  Close(window);
+  EXPECT_TRUE(WaitForRunEnd());
+  EXPECT_EQ(interp::GetInterpreterState().pause_count, 0);
+  EXPECT_TRUE(Pump([&] { return bar.menus.size() == 3u; }));  // the reset removed the menu
+  InstallProgramMenuHooks(nullptr);
+}
+
 }  // namespace
 }  // namespace quob::app::runs
