@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "framework/application.h"
 #include "interpreter/reader/interpreter_state.h"
 #include "runtime/units/window_device.h"
 
@@ -89,7 +90,11 @@ void InterpreterWorker::Stop() {
     interp::GetInterpreterState().quit = true;
     runtime::GetRunState().stop_read = true;
     interp::GetInterpreterState().pause_count = 0;
+    runtime::WakeWindowReader();
     thread->RequestCancel();
+    // The thread may wait for this one (output handed to a window, a menu request).
+    if (framework::EApplication* app = framework::EApplication::Current(); app != nullptr && app->Windows().OnUiThread())
+      app->Windows().DispatchPending();
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   thread->Join();

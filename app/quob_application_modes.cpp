@@ -11,6 +11,7 @@
 #include "app/quob_application.h"
 #include "services/dialogs/fame_doc_dialog.h"
 #include "services/dialogs/oecd_dialog.h"
+#include "app/runs/run_control.h"
 #include "framework/choosers/file_choosers.h"
 #include "interpreter/session/statement.h"
 #include "runtime/units/window_device.h"
@@ -92,6 +93,7 @@ bool QUOBAppl::DoCommand(int command) {
   }
   if (IsProgramMenuCommand(command)) {
     DoProgramMenuCommand(command);
+    runs::PauseReleased();
     return true;
   }
   if (command == kFameDatabaseCommand) {

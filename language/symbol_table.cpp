@@ -72,6 +72,25 @@ SymbolEntry* EHashTable::Find(const char* name, SymbolEntry* out) {
   return nullptr;
 }
 
+bool EHashTable::Remove(const char* name) {
+  SymbolEntry* first = &buckets_[Bucket(name)];
+  if (first->name[0] == ' ') return false;
+  SymbolEntry* before = nullptr;
+  for (SymbolEntry* e = first; e != nullptr; before = e, e = e->next) {
+    if (!runtime::SameName16(e->name, name)) continue;
+    if (before != nullptr) {
+      before->next = e->next;  // the chained entry stays in its block until the table goes
+    } else if (e->next != nullptr) {
+      *e = *e->next;
+    } else {
+      std::memset(e->name, ' ', sizeof e->name);
+      e->next = nullptr;
+    }
+    return true;
+  }
+  return false;
+}
+
 SymbolEntry* EHashTable::Enter(const char* name, std::int64_t kind, std::int64_t type, SymbolValue value,
                                bool system, bool* created) {
   SymbolEntry* e = &buckets_[Bucket(name)];

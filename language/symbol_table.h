@@ -50,6 +50,10 @@ class EHashTable {
   //! Enters or updates a name; returns the entry and whether it was new.
   SymbolEntry* Enter(const char* name, std::int64_t kind, std::int64_t type, SymbolValue value, bool system,
                      bool* created);
+  //! Unlinks the entry of the name (its value object stays): an entry further down a chain
+  //! leaves the chain; a first entry takes over its successor's contents, or becomes empty.
+  //! False when the name is not in the table.
+  bool Remove(const char* name);
   //! Lists the entries never used (line 0) other than procedures and user functions.
   void ReportUnused(const char* procedure_name) const;
   //! Appends the names with similarity above 0.8 to out.

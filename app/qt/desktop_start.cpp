@@ -12,6 +12,8 @@
 #include "framework/cursor_hook.h"
 #include "app/graphwindows/qt/qt_graph_window_views.h"
 #include "app/menus/application_menu.h"
+#include "app/menus/program_menus.h"
+#include "app/menus/qt/qt_program_menu_bar.h"
 #include "app/qt/desktop_views.h"
 #include "app/qt/frame_drops.h"
 #include "framework/display_check.h"
@@ -66,6 +68,10 @@ int RunDesktop(QUOBAppl& application, int argc, char** argv, const std::string& 
       if (application.MayQuit()) QCoreApplication::quit();
     });
     FrameDrops drops(application, &frame);
+    // The menus a running program puts on the menu bar; a choice is a frame command.
+    QtProgramMenuBar program_menu_bar(frame.menuBar(), [&application](int command) { application.HandleCommand(command); });
+    ProgramMenuTable program_menus(program_menu_bar);
+    InstallProgramMenuHooks(&program_menus);
     application.show_menu_state = [&frame](const MenuModel& menus) {
       for (const MenuEntry& entry : ApplicationMenu()) {
         if (entry.kind != kItem) continue;
@@ -83,6 +89,7 @@ int RunDesktop(QUOBAppl& application, int argc, char** argv, const std::string& 
     application.interactive_mode = true;
     application.RunModeLoop([&] { status = qt->exec() == 0 ? 0 : 1; });
     qt->SetAfterEvent(nullptr);
+    InstallProgramMenuHooks(nullptr);
     application.show_menu_state = nullptr;
     application.Shutdown();
   }

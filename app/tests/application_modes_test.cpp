@@ -152,8 +152,8 @@ TEST_F(ApplicationModes, TheMenuRefreshFollowsTheWindowsAndTheMode) {
 
 // The lines a program window submits, as the window device reads them.
 std::string g_typed_line;
-std::int64_t TypedLine(void*, std::int64_t, char* buffer, int n) {
-  std::snprintf(buffer, static_cast<std::size_t>(n), "%s", g_typed_line.c_str());
+std::int64_t TypedLine(void*, std::int64_t, std::string& out) {
+  out = g_typed_line;
   return 1;
 }
 
@@ -173,6 +173,7 @@ TEST_F(ApplicationModes, ALineTypedAfterBatchModeTwiceRunsOnTheNewThread) {
     run.next_position = 0;
     run.end_position = 1;
     run.run_pending = true;
+    runtime::WakeWindowReader();
     EXPECT_TRUE(WaitFor([] {
       language::SymbolEntry entry;
       return language::GlobalSymbols().Find("TYPED", &entry) != nullptr && entry.value.object != nullptr &&

@@ -10,6 +10,7 @@
 #include "interpreter/reader/dispatcher.h"
 #include "interpreter/instructions/equation_handlers.h"
 #include "interpreter/instructions/interpreter_handlers.h"
+#include "interpreter/instructions/user_dialogs.h"
 #include "interpreter/expression/expression_compiler.h"
 #include "interpreter/expression/expression_typing.h"
 #include "interpreter/reader/instruction_lookup.h"
@@ -144,6 +145,8 @@ void ResetInterpreter(bool keep_sources) {
   AbandonCompilers();
   ResetProcedureSections();
   if (GetMenuHooks().forget != nullptr) GetMenuHooks().forget();
+  // A reset removes every menu the program put on the menu bar.
+  if (GetUserDialogHooks().menu_remove != nullptr) GetUserDialogHooks().menu_remove(0);
   ResetSymbols();
   DropDefaultsFreedByReset();
   state.procedure_library_pending = true;

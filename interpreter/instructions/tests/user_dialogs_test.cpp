@@ -100,6 +100,8 @@ TEST_F(UserDialogs, EachStatementMakesItsCalls) {
     calls.clear();
     runtime::LastErrorNumber = 0;
     const RunResult result = Run(c.program);
+    // The reset at the start of every run removes the program's menus first.
+    if (calls.rfind("remove 0;", 0) == 0) calls.erase(0, 9);
     if (std::string(c.program).find("1e300") != std::string::npos) {
       // A value whose "%lf" form is longer than the text room is cut, never written past it.
       EXPECT_EQ(calls.rfind("query null \"1000000000", 0), 0u) << c.program;
@@ -120,7 +122,7 @@ TEST_F(UserDialogs, EachStatementMakesItsCalls) {
 
 TEST_F(UserDialogs, AnEmptyChoiceListNeverOpensTheDialog) {
   const RunResult result = Run("compute st = 5\nselect(series,status=st) k\ndisplay st");
-  EXPECT_EQ(calls, "");
+  EXPECT_EQ(calls, "remove 0;");  // the reset's removal of program menus, and no dialog
   EXPECT_EQ(result.status, 0);
   EXPECT_NE(result.output.find('0'), std::string::npos) << result.output;
 }

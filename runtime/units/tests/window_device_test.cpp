@@ -45,9 +45,8 @@ struct FakeWindow {
 };
 FakeWindow* g_window = nullptr;
 
-std::int64_t FakeGetLine(void*, std::int64_t position, char* buffer, int n) {
-  std::snprintf(buffer, static_cast<std::size_t>(n) + 1, "%s",
-                g_window->lines[static_cast<std::size_t>(position)].c_str());
+std::int64_t FakeGetLine(void*, std::int64_t position, std::string& out) {
+  out = g_window->lines[static_cast<std::size_t>(position)];
   return position + 1;
 }
 std::int64_t FakeNoteLine(void*, std::int64_t position) { return 100 + position; }
@@ -108,6 +107,32 @@ TEST_F(SubmittedLinesTest, OutputGoesToTheRunsOutputWindow) {
   GetInterpreterWindowGlobals().output_window = &window_;
   EXPECT_TRUE(ScreenUnit()->device->WriteText(kTextPiece, "x = 2\n"));
   EXPECT_EQ(window_.appended, "x = 2\n");
+  // Without an output window the run's output is dropped, not printed.
+  GetInterpreterWindowGlobals().output_window = nullptr;
+  ::testing::internal::CaptureStdout();
+  EXPECT_TRUE(ScreenUnit()->device->WriteText(kTextPiece, "dropped\n"));
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+}
+
+// A line longer than the room kept ready is delivered whole, never cut short.
+TEST_F(SubmittedLinesTest, ALongLineIsDeliveredWhole) {
+  const std::string long_line = "compute x = 1" + std::string(700, ' ') + "+2";
+  window_.lines = {long_line};
+  GetRunState().end_position = 1;
+  std::string got;
+  for (int c = 0; (c = KeyboardUnit()->device->GetChar(false)) != 10;) got += static_cast<char>(c);
+  EXPECT_EQ(got, long_line);
+}
+
+// A window's unit whose window went writes nowhere, even with a run output window.
+TEST_F(SubmittedLinesTest, AnUnboundWindowDeviceWritesNowhere) {
+  FakeWindow other;
+  GetInterpreterWindowGlobals().output_window = &window_;
+  WINDOWDEVICE device(0);
+  device.BindWindow(&other);
+  device.Unbind();
+  EXPECT_TRUE(device.WriteText(kTextPiece, "lost\n"));
+  EXPECT_EQ(window_.appended, "");
 }
 
 }  // namespace

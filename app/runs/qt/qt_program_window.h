@@ -1,0 +1,31 @@
+// A program window over a QScintilla widget: Enter and Ctrl+L reach the window's model
+// before the widget (Enter as its key-down and character events), the component's
+// notifications reach the model, and the run's tool bar states are shown on request.
+#pragma once
+#include <QObject>
+#include <functional>
+#include <memory>
+
+#include "app/editor/qt/qt_text_window.h"
+#include "app/runs/quob_text_document.h"
+
+class QsciScintilla;
+
+namespace quob::app::runs::qt {
+
+class QtProgramWindow : private editor::TextWidgetHolder, public QUOBTextDocument {
+ public:
+  explicit QtProgramWindow(TextWindowKind kind = TextWindowKind::kProgram);
+  ~QtProgramWindow() override;
+  QsciScintilla& Widget() { return *widget; }
+  void ToolStatesChanged() override {
+    if (on_tool_states) on_tool_states(Tools());
+  }
+  std::function<void(const ToolStates&)> on_tool_states;  //!< the tool bar's view
+
+ private:
+  class KeyFilter;
+  std::unique_ptr<KeyFilter> key_filter_;
+};
+
+}  // namespace quob::app::runs::qt

@@ -1,0 +1,138 @@
+// The program window over QScintilla, offscreen, with the real interpreter thread: Ctrl+L
+// switches to local edit mode, and Stop during a long loop ends it at its next yield while
+// the window and its tool bar stay live (the picture taken meanwhile shows Stop enabled).
+#include <gtest/gtest.h>
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QTest>
+#include <QToolBar>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "app/quob_application.h"
+#include "app/runs/qt/qt_program_window.h"
+#include "app/runs/run_control.h"
+#include "app/runs/run_output_channel.h"
+#include "app/runs/run_windows.h"
+#include "app/tests/app_test_support.h"
+#include "framework/qt/qt_start.h"
+#include "language/symbol_table.h"
+#include "runtime/units/window_device.h"
+
+namespace quob::app::runs::qt {
+namespace {
+
+class QtEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    app_ = framework::qt::StartQtApplication(argc_, argv_);
+  }
+  void TearDown() override { app_.reset(); }
+
+ private:
+  int argc_ = 1;
+  char name_[16] = "runs_qt_tests";
+  char* argv_[2] = {name_, nullptr};
+  std::unique_ptr<QApplication> app_;
+};
+const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+class QtProgramWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    runtime::ResetWindowRunState();
+    application.StartUp(folder.File("quob.conf"));
+    InstallWindowRunHooks();
+    InstallInterpreterResetHook();
+    application.StartWorkerThread();
+    ASSERT_TRUE(Pump([] { return runtime::GetRunState().interactive; }));
+    window = std::make_unique<QtProgramWindow>();
+    window->AssignNewName();
+    run_stop = tools.addAction("Execute Instructions");
+    window->on_tool_states = [this](const ToolStates& states) {
+      run_stop->setEnabled(states[kRunStopButton].enabled);
+      run_stop->setText(states.Tip(kRunStopButton));
+    };
+    window->UpdateToolStates();
+    window->Widget().resize(400, 200);
+    window->Widget().show();
+    tools.show();
+  }
+  void TearDown() override {
+    window->CloseRequest();
+    window.reset();
+    application.KillWorkerThread();
+    RemoveWindowRunHooks();
+    runtime::GetWindowDeviceHooks().reset_interpreter = nullptr;
+    ResetRunWindows();
+    runtime::ResetWindowRunState();
+  }
+  // Answers the interpreter's requests and Qt's events until the condition holds.
+  template <typename Condition>
+  bool Pump(Condition condition) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!condition()) {
+      application.Windows().DispatchPending();
+      QApplication::processEvents();
+      if (std::chrono::steady_clock::now() > end) return false;
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return true;
+  }
+  static double Passes() {
+    language::SymbolEntry entry;
+    if (language::GlobalSymbols().Find("PASSES", &entry) == nullptr || entry.value.object == nullptr) return -1;
+    return static_cast<double>(*static_cast<std::int64_t*>(entry.value.object));
+  }
+
+  app_testing::TempFolder folder;
+  QUOBAppl application{QUOB_BIN_DIR "/quob"};
+  std::unique_ptr<QtProgramWindow> window;
+  QToolBar tools;
+  QAction* run_stop = nullptr;
+};
+
+TEST_F(QtProgramWindowTest, CtrlLSwitchesToLocalEditMode) {
+  QTest::keyClick(&window->Widget(), Qt::Key_L, Qt::ControlModifier);
+  EXPECT_FALSE(window->Ready());
+  EXPECT_FALSE(window->Tools()[kRunStopButton].enabled);
+  EXPECT_FALSE(window->Tools()[kClearMemoryButton].enabled);
+  EXPECT_STREQ(window->Tools().Tip(kReadyModeButton), "Switch to Ready Mode");
+  EXPECT_FALSE(run_stop->isEnabled());
+  // Enter now edits the text.
+  QTest::keyClick(&window->Widget(), Qt::Key_Return);
+  EXPECT_FALSE(RunPending());
+  EXPECT_EQ(window->Editor().GetText(), "\n");
+}
+
+TEST_F(QtProgramWindowTest, StopEndsALongLoopWhileTheWindowStaysLive) {
+  window->Editor().SetText("do i=1,1000000000\ncompute passes=i\nend do\n");
+  window->Select(0, window->TextLength());
+  QTest::keyClick(&window->Widget(), Qt::Key_Return);
+  ASSERT_TRUE(RunPending());
+  ASSERT_TRUE(Pump([] { return Passes() > 100; }));
+  // Meanwhile the tool bar repaints: its picture shows Stop, enabled.
+  EXPECT_TRUE(run_stop->isEnabled());
+  EXPECT_EQ(run_stop->text(), "Stop");
+  const QImage picture = tools.grab().toImage();
+  EXPECT_FALSE(picture.isNull());
+  const std::filesystem::path shots = std::filesystem::path(QUOB_BIN_DIR) / "../screenshots/runs";
+  std::filesystem::create_directories(shots);
+  picture.save(QString::fromStdString((shots / "stop_during_run.png").string()));
+  window->DoWindowToolCommand(kRunStopButton);
+  ASSERT_TRUE(Pump([] { return !RunPending(); }));
+  const double stopped = Passes();
+  EXPECT_LT(stopped, 1e9);
+  Pump([] { return true; });
+  EXPECT_EQ(Passes(), stopped);  // no further pass
+  EXPECT_EQ(run_stop->text(), "Execute Instructions");
+}
+
+}  // namespace
+}  // namespace quob::app::runs::qt
