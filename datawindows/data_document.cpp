@@ -340,28 +340,31 @@ bool EDataDocument::WantSeries(datafiles::TransferRecord& record) {
     return false;
   }
   std::memcpy(record.name, name, sizeof name);
-  record.binding = this;
+  // A table reader fills every series of a row at once: each record gets its own buffer.
+  import_values_.emplace_back();
+  import_values_.back().reserve(1000);
+  record.binding = &import_values_.back();
   return true;
 }
 
 bool EDataDocument::PrepareSeries(datafiles::TransferRecord& record) {
-  import_values_.clear();
-  import_values_.reserve(1000);
-  importing_ = record.binding != nullptr;
-  return importing_;
+  if (record.binding == nullptr) return false;
+  static_cast<std::vector<double>*>(record.binding)->clear();
+  return true;
 }
 
 void EDataDocument::StoreValue(std::int64_t n, datafiles::TransferRecord& record, double value) {
-  if (record.binding == nullptr || n < 1) return;
-  if (n > static_cast<std::int64_t>(import_values_.size()))
-    import_values_.resize(static_cast<std::size_t>(n), runtime::MissingValue());
-  import_values_[static_cast<std::size_t>(n - 1)] = value;
+  auto* values = static_cast<std::vector<double>*>(record.binding);
+  if (values == nullptr || n < 1) return;
+  if (n > static_cast<std::int64_t>(values->size())) values->resize(static_cast<std::size_t>(n), runtime::MissingValue());
+  (*values)[static_cast<std::size_t>(n - 1)] = value;
 }
 
 void EDataDocument::EndSeries(datafiles::TransferRecord& record, const runtime::ECalendar& calendar,
                               const datafiles::SeriesInfo* info) {
-  if (record.binding == nullptr || !importing_) return;
-  importing_ = false;
+  auto* values = static_cast<std::vector<double>*>(record.binding);
+  if (values == nullptr) return;
+  record.binding = nullptr;
   SeriesListItem item;
   item.SetName(record.name);
   item.calendar = calendar;
@@ -369,10 +372,14 @@ void EDataDocument::EndSeries(datafiles::TransferRecord& record, const runtime::
   item.calendar.mapping_count = 0;
   if (info != nullptr && info->comment_lines > 0)
     item.SetComments(info->comment1, info->comment_lines > 1 ? info->comment2 : "");
-  item.count = static_cast<std::int64_t>(import_values_.size());
-  item.loaded_values = import_values_.data();
+  item.count = static_cast<std::int64_t>(values->size());
+  item.loaded_values = values->data();
   StoreSeries(item);
+  values->clear();
+  values->shrink_to_fit();
 }
+
+void EDataDocument::EndImport() { import_values_.clear(); }
 
 void EDataDocument::ReportSkipped() {
   if (skipped_.empty()) return;

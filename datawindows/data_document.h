@@ -129,6 +129,8 @@ class EDataDocument : public framework::undo::EUndo, public datafiles::EDataTarg
   void BeginSeries() override { AcceptCalendar(); }
   //! Names an import passed over because they are invalid.
   const std::vector<std::string>& SkippedNames() const { return skipped_; }
+  //! Frees the buffers of an import that ended.
+  void EndImport();
   //! After an import: one alert naming how many series were skipped and the first names.
   void ReportSkipped();
 
@@ -160,8 +162,7 @@ class EDataDocument : public framework::undo::EUndo, public datafiles::EDataTarg
   bool read_only_ = false;
   std::vector<std::int64_t> repainted_;
   // Import state.
-  std::vector<double> import_values_;
-  bool importing_ = false;
+  std::deque<std::vector<double>> import_values_;  //!< one buffer per series being read
   std::vector<std::string> skipped_;
   // Copy state.
   std::vector<std::int64_t> copy_keys_;

@@ -148,12 +148,14 @@ bool ImportFile(EDataDocument& list, const char* path, int code) {
     reader->ReadAll(list);
   } catch (...) {
     list.reader = nullptr;
+    list.EndImport();
     unit.Close();
     list.EndStep();
     list.MarkRefreshPending();
     throw;
   }
   list.reader = nullptr;
+  list.EndImport();
   unit.Close();
   list.EndStep();
   list.MarkRefreshPending();

@@ -230,6 +230,7 @@ int QUOBSeriesList::DropSeries(const std::vector<SeriesListItem>& items) {
   drop.options.target_calendar = language::WorkingCalendar();
   drop.ReadAll(*this);
   reader = nullptr;
+  EndImport();
   MarkRefreshPending();
   framework::undo::EUndo::Clear();  // drops on the workspace are not undone
   return static_cast<int>(accepted.size());

@@ -14,6 +14,7 @@
 
 #include "datafiles/native_file.h"
 #include "datawindows/native_data_document.h"
+#include "datawindows/series_drag_records.h"
 #include "datawindows/series_list_commands.h"
 #include "framework/dialogs/tests/dialog_test_support.h"
 #include "datawindows/dialogs/rename_dialog.h"
@@ -305,6 +306,31 @@ TEST_F(NativeWindowTest, TheCopyFileGoesWithTheLastWindow) {
   }
   EXPECT_FALSE(fs::exists(copy));
   EXPECT_FALSE(QUOBDataDocument::HasCopyFile());
+}
+
+TEST_F(NativeWindowTest, ADragCarriesTheSelectedSeriesAndADropCopiesThem) {
+  QUOBDataDocument source, target;
+  ASSERT_TRUE(source.LoadFile(path.c_str()));
+  target.NewUntitled();
+  source.Select(1, true);
+  source.Select(8, true);
+  const std::string bytes = EncodeSelectedSeries(source);
+  std::vector<DraggedSeries> dragged;
+  ASSERT_TRUE(DecodeSeries(bytes, dragged));
+  ASSERT_EQ(dragged.size(), 2u);
+  EXPECT_STREQ(dragged[1].item.name, "S8");
+  EXPECT_EQ(dragged[1].values.back(), 808);
+  EXPECT_FALSE(DecodeSeries(bytes.substr(0, bytes.size() - 1), dragged));
+  EXPECT_EQ(DropSeriesInto(target, {}), 0);
+  ASSERT_TRUE(DecodeSeries(bytes, dragged));
+  EXPECT_EQ(DropSeriesInto(target, dragged), 2);
+  target.StateRefresh();
+  ASSERT_EQ(target.ShownCount(), 2);
+  EXPECT_EQ(target.Item(2).calendar.start_year, 1990);
+  std::string step;
+  ASSERT_TRUE(target.UndoText(step));
+  EXPECT_EQ(step, "Additions");
+  EXPECT_EQ(source.ShownCount(), 10);  // a drop copies
 }
 
 }  // namespace
