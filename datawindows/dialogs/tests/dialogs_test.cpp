@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "datawindows/data_document.h"
+#include "datawindows/dialogs/contents_dialog.h"
 #include "datawindows/dialogs/propose_date_format.h"
 #include "datawindows/dialogs/rename_dialog.h"
 #include "datawindows/dialogs/series_name_list.h"
@@ -286,6 +287,43 @@ TEST_F(DialogsTest, Y2KAndRedateAsATable) {
     EXPECT_EQ(list.Item(key).calendar.start_year, 1970);
     EXPECT_EQ(list.Item(key).calendar.frequency, 4);
   }
+}
+
+TEST_F(DialogsTest, TheContentsDialogSetsTheFiltersAndRemembersYearsAndSort) {
+  RegisterContentsDescription();
+  NamedList list;
+  dialogs.runner.scripts.push_back([](EDialog& dialog, MemoryDialogHost& host) {
+    host.SetItemText(5, "A*");
+    dialog.ItemChanged(5, framework::dialogs::kItemCommand, 0);  // typing checks the box
+    EXPECT_EQ(host.Check(4), 1);
+    host.SetCheck(10, 1);
+    host.SetItemText(11, "0");
+    PressItem(dialog, 1);  // a start year below 1 keeps the dialog open
+    EXPECT_TRUE(dialog.IsOpen());
+    host.SetItemText(11, "1990");
+    dialog.SetComboSelection(9, 5);   // Weekly
+    dialog.SetComboSelection(15, 1);  // by name
+    PressItem(dialog, 1);
+  });
+  ASSERT_TRUE(ChangeLayout(list));
+  EXPECT_TRUE(list.FilterActive());
+  EXPECT_TRUE(list.RefreshPending());
+  EXPECT_STREQ(list.Contents().name_pattern, "A*");
+  EXPECT_EQ(list.Contents().start_year, 1990);
+  EXPECT_EQ(list.Contents().frequency.calendar_class, runtime::kPerWeek);
+  EXPECT_EQ(list.Contents().frequency.frequency, 1);
+  EXPECT_EQ(list.Contents().sort_key, kSortName);
+  // Another list's dialog opens with the remembered year and sort order.
+  NamedList other;
+  dialogs.runner.scripts.push_back([](EDialog& dialog, MemoryDialogHost& host) {
+    EXPECT_EQ(host.Check(10), 1);
+    EXPECT_EQ(host.ItemText(11), "1990");
+    EXPECT_EQ(dialog.GetComboSelection(15), 1);
+    EXPECT_EQ(host.Check(4), 0);  // the name filter is the list's own
+    PressItem(dialog, 2);
+  });
+  EXPECT_FALSE(ChangeLayout(other));
+  EXPECT_FALSE(other.RefreshPending());
 }
 
 }  // namespace
