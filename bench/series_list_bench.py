@@ -26,8 +26,11 @@ with tempfile.TemporaryDirectory() as folder:
     with open(script, 'w') as f:
         f.write('nulldata %d\nmatrix M = mnormal(%d, %d)\nlist L = mat2list(M, "S")\n' % (values, values, series))
         f.write('scalar best = 1e300\nloop 3 --quiet\n  set stopwatch\n  store "%s" L\n' % target)
-        f.write('  best = xmin(best, $stopwatch * 1000)\nendloop\nprintf "gretl_store_ms %%.1f\\n", best\n')
-    out = subprocess.run(['gretlcli', '-b', script], check=True, capture_output=True, text=True).stdout
+        f.write('  best = xmin(best, $stopwatch * 1000)\nendloop\nprintf "gretl_store_ms %.1f\\n", best\n')
+    run = subprocess.run(['gretlcli', '-b', script], capture_output=True, text=True)
+    out = run.stdout
+    if run.returncode != 0:
+        sys.exit('gretl failed:\n' + out[-2000:] + run.stderr[-2000:])
     gretl = float(re.search(r'gretl_store_ms ([\d.]+)', out).group(1))
 print('gretl_store_ms %.1f' % gretl)
 fastest = min(gretl, times['save_as_ms'])

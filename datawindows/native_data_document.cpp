@@ -259,17 +259,14 @@ bool QUOBDataDocument::Save(const char* chosen) {
 bool QUOBDataDocument::WriteSeriesFile(const char* path) {
   const std::vector<std::int64_t> selected = SelectedKeys();
   const std::vector<std::int64_t> keys = CopyKeys();
-  runtime::UNIT unit("");
-  const int mode = runtime::kModeWrite | runtime::kModeCreate | runtime::kModeBinary | runtime::kModeReplace |
-                   runtime::kModeNoRetry;
-  if (!unit.OpenDevice(nullptr, path, mode, datafiles::kFormatQUOB)) {
-    runtime::AlertBox(runtime::OpenErrorText()[0] != '\0' ? runtime::OpenErrorText() : "Cannot create the file");
-    return false;
-  }
+  // A new file beside the target, renamed over it once whole; its device seeks only when
+  // the core does not write on where it stands.
+  datafiles::ReplacementUnit unit;
   datafiles::QUOBCore out;
-  out.InitHeader(datafiles::kNativeVersion);
-  out.AttachUnit(&unit, false);
   try {
+    unit.device->OpenBeside(path, path);
+    out.InitHeader(datafiles::kNativeVersion);
+    out.AttachUnit(&unit.unit, false);
     for (std::int64_t key : keys) {
       const double* values = LoadValues(key);
       WriteNewSeries(out, Item(key), values);
@@ -277,15 +274,13 @@ bool QUOBDataDocument::WriteSeriesFile(const char* path) {
     }
     out.Flush();
     out.AttachUnit(nullptr, false);
+    unit.device->Commit();
   } catch (...) {
     ReleaseLoaded();
     out.AttachUnit(nullptr, false);
-    unit.device->DiscardReplacement();
-    unit.Close();
+    unit.device->Discard();
     throw;
   }
-  unit.device->CommitReplacement();
-  unit.Close();
   return selected.empty();
 }
 
