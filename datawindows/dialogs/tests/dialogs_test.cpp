@@ -11,6 +11,7 @@
 #include "datawindows/dialogs/contents_dialog.h"
 #include "datawindows/dialogs/propose_date_format.h"
 #include "datawindows/dialogs/rename_dialog.h"
+#include "datawindows/dialogs/series_name_dialog.h"
 #include "datawindows/dialogs/series_name_list.h"
 #include "datawindows/dialogs/start_date_dialog.h"
 #include "datawindows/series_list_commands.h"
@@ -324,6 +325,48 @@ TEST_F(DialogsTest, TheContentsDialogSetsTheFiltersAndRemembersYearsAndSort) {
   });
   EXPECT_FALSE(ChangeLayout(other));
   EXPECT_FALSE(other.RefreshPending());
+}
+
+TEST_F(DialogsTest, TheNameDialogTakesAListForTheFollowingSeries) {
+  RegisterGetNameDescription();
+  ImportNameHandler handler;
+  std::string name = "PROPOSED";
+  dialogs.runner.scripts.push_back([](EDialog& dialog, MemoryDialogHost& host) {
+    EXPECT_EQ(host.ItemText(5), "1");
+    EXPECT_EQ(host.ItemText(7), "(none)");
+    EXPECT_EQ(host.ItemText(9), "PROPOSED");
+    host.SetItemText(12, "GDP, CPI  M1");
+    dialog.ItemChanged(12, framework::dialogs::kItemCommand, 0);
+    EXPECT_EQ(host.Check(10), 1);
+    PressItem(dialog, 1);
+  });
+  ASSERT_TRUE(RunGetNameDialog(handler, name, "", 1, ""));
+  EXPECT_EQ(name, "GDP");
+  // The following series take their names from the list without asking.
+  std::string second, fourth;
+  EXPECT_EQ(ImportSeriesName(handler, nullptr, 2, "file", second), 0);
+  EXPECT_EQ(second, "CPI");
+  EXPECT_EQ(ImportSeriesName(handler, nullptr, 4, "my file", fourth), 0);
+  EXPECT_EQ(fourth, "my_file");  // past the list: the file's title, made valid
+  std::string made;
+  EXPECT_EQ(ImportSeriesName(handler, "1st rate", 1, "f", made), 0);
+  EXPECT_EQ(made, "_st_rate");
+  // A name left empty asks; Cancel stops the import.
+  dialogs.runner.scripts.push_back(framework::dialogs::ScriptedDialogRunner::Press(2));
+  EXPECT_EQ(ImportSeriesName(handler, "", 9, "", made), 2);
+  EXPECT_EQ(Alerts().back(), "Shouldn't happen");
+  // "OK for All" with an invalid name stays open; with a valid one it sets the flag.
+  dialogs.runner.scripts.push_back([](EDialog& dialog, MemoryDialogHost& host) {
+    host.SetItemText(9, "9X");
+    PressItem(dialog, 3);
+    EXPECT_TRUE(dialog.IsOpen());
+    host.SetItemText(9, "X9");
+    PressItem(dialog, 3);
+  });
+  std::string all;
+  ASSERT_TRUE(RunGetNameDialog(handler, all, "src", 5, ""));
+  EXPECT_EQ(all, "X9");
+  EXPECT_TRUE(handler.ok_for_all);
 }
 
 }  // namespace
