@@ -16,6 +16,8 @@
 
 namespace quob::datawindows {
 
+struct MenuCommandState;
+
 //! Message numbers of the series lists.
 inline constexpr int kMessageImportSkipped = 5230;  //!< "%d series ... : %s"
 
@@ -41,6 +43,13 @@ class EDataDocument : public framework::undo::EUndo, public datafiles::EDataTarg
   virtual bool CanAcceptDrop() const { return false; }
   //! Stores dropped series ("Additions", one undo step); answers the number stored.
   virtual int DropItems(const std::vector<SeriesListItem>& items);
+  //! What a list kind changes in the menu state of every list (nothing in the base).
+  virtual void AdjustMenuState(std::vector<MenuCommandState>&) const {}
+  //! Copy, Import and Export as the window does them (the base: no copy; import and export
+  //! through the file chooser, which the desktop installs).
+  virtual void CopyCommand() {}
+  virtual void ImportCommand() {}
+  virtual void ExportCommand() {}
   //! True when editing commands are greyed.
   virtual bool IsReadOnly() const { return read_only_; }
   void SetReadOnly(bool on) { read_only_ = on; }

@@ -9,6 +9,7 @@
 #include "datafiles/dedit/replacement_file.h"
 #include "datafiles/format_codes.h"
 #include "datawindows/series_list_commands.h"
+#include "datawindows/series_list_menu.h"
 #include "platform/temporary_file.h"
 #include "runtime/application_hooks.h"
 #include "runtime/errors/error_report.h"
@@ -320,6 +321,17 @@ bool QUOBDataDocument::SaveAs(const char* chosen) {
   framework::undo::EUndo::Clear();
   ReloadList(true);
   return true;
+}
+
+void QUOBDataDocument::AdjustMenuState(std::vector<MenuCommandState>& states) const {
+  const bool selected = SelectedCountOfLines() > 0;
+  for (int id : {10004, 10002, 10007}) SetCommand(states, id, true);
+  SetCommand(states, 10006, IsModified());
+  SetCommand(states, 10009, true, "Import...");
+  SetCommand(states, 10026, HasCopyFile() && !IsReadOnly());
+  SetCommand(states, 10023, selected && !IsReadOnly());
+  SetCommand(states, 10027, selected && !IsReadOnly());
+  SetCommand(states, 10061, true, "Reset List...");
 }
 
 bool QUOBDataDocument::HasCopyFile() { return !g_copy_path.empty(); }

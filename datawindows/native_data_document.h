@@ -62,6 +62,8 @@ class QUOBDataDocument : public EDataDocument {
   bool Untitled() const { return untitled_; }
 
   bool CanAcceptDrop() const override { return !IsReadOnly(); }
+  void AdjustMenuState(std::vector<MenuCommandState>& states) const override;
+  void CopyCommand() override { Copy(); }
   bool LoadItems() override;
   void FetchValues(std::int64_t key, std::int64_t n, double* out) override;
 

@@ -8,6 +8,7 @@
 #include "datafiles/base_read.h"
 #include "datafiles/shared_text.h"
 #include "datawindows/dialogs/start_date_dialog.h"
+#include "datawindows/series_list_menu.h"
 #include "interpreter/builtins/value_query_bodies.h"
 #include "instructions/data/calendar_instruction.h"
 #include "instructions/transform/report_output.h"
@@ -106,6 +107,13 @@ QUOBSeriesList* QUOBSeriesList::Instance() { return g_list; }
 QUOBSeriesList& ShowSeriesList() {
   if (g_list == nullptr) new QUOBSeriesList();  // lives until its window closes
   return *g_list;
+}
+
+void QUOBSeriesList::AdjustMenuState(std::vector<MenuCommandState>& states) const {
+  const bool selected = SelectedCountOfLines() > 0;
+  for (int id : {10007, 10006, 10024, 10023, 10027}) SetCommand(states, id, false);
+  for (int id = 10065; id <= 10068; ++id) SetCommand(states, id, selected && (id < 10067 || !RunActive()));
+  SetCommand(states, 10061, true, "Change Layout...");
 }
 
 bool QUOBSeriesList::CanAcceptDrop() const { return !RunActive(); }

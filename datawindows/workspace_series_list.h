@@ -49,6 +49,7 @@ class QUOBSeriesList : public EDataDocument {
   //! refuses that item. Refused altogether while a run is active. Answers the number stored.
   int DropSeries(const std::vector<SeriesListItem>& items);
   bool CanAcceptDrop() const override;
+  void AdjustMenuState(std::vector<MenuCommandState>& states) const override;
   int DropItems(const std::vector<SeriesListItem>& items) override { return DropSeries(items); }
 
   //! "Covariance\Correlation Matrix" of the selected series; false with nothing selected or

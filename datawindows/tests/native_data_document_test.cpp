@@ -16,6 +16,7 @@
 #include "datawindows/native_data_document.h"
 #include "datawindows/series_drag_records.h"
 #include "datawindows/series_list_commands.h"
+#include "datawindows/series_list_menu.h"
 #include "framework/dialogs/tests/dialog_test_support.h"
 #include "datawindows/dialogs/rename_dialog.h"
 #include "datawindows/dialogs/start_date_dialog.h"
@@ -331,6 +332,51 @@ TEST_F(NativeWindowTest, ADragCarriesTheSelectedSeriesAndADropCopiesThem) {
   ASSERT_TRUE(target.UndoText(step));
   EXPECT_EQ(step, "Additions");
   EXPECT_EQ(source.ShownCount(), 10);  // a drop copies
+}
+
+TEST_F(NativeWindowTest, MenuStatesAndRequestCodesFollowSelectionChangesAndReadOnly) {
+  QUOBDataDocument window;
+  ASSERT_TRUE(window.LoadFile(path.c_str()));
+  QUOBDataDocument::RemoveCopyFile();
+  struct Case {
+    const char* what;
+    int id;
+    bool enabled;
+  };
+  auto check = [&](const std::vector<Case>& cases) {
+    const auto states = SeriesListMenuState(window);
+    for (const Case& k : cases) {
+      const MenuCommandState* s = FindCommand(states, k.id);
+      ASSERT_NE(s, nullptr) << k.what;
+      EXPECT_EQ(s->enabled, k.enabled) << k.what;
+    }
+  };
+  check({{"save without changes", 10006, false}, {"cut without selection", 10023, false},
+         {"paste without copy file", 10026, false}, {"quick views", 10062, false}, {"save as", 10007, true}});
+  EXPECT_EQ(FindCommand(SeriesListMenuState(window), 10009)->text, "Import...");
+  EXPECT_EQ(FindCommand(SeriesListMenuState(window), 10025)->text, "Copy Names Only");
+  window.SelectOnly(0);
+  EXPECT_TRUE(SeriesListRequest(window, 3));  // Copy
+  check({{"cut", 10023, true}, {"paste", 10026, true}, {"quick views", 10062, true}});
+  DeleteSelected(window);
+  check({{"save with changes", 10006, true}});
+  window.SetReadOnly(true);
+  check({{"read-only cut", 10023, false}, {"read-only paste", 10026, false}});
+  const std::string undo_before = [&] {
+    std::string t;
+    window.UndoText(t);
+    return t;
+  }();
+  EXPECT_TRUE(SeriesListRequest(window, 5));  // Undo refused while read-only
+  EXPECT_TRUE(window.CanUndo());
+  EXPECT_EQ(undo_before, "Deletion");
+  window.SetReadOnly(false);
+  EXPECT_TRUE(SeriesListRequest(window, 5));
+  EXPECT_FALSE(window.CanUndo());
+  EXPECT_FALSE(SeriesListRequest(window, 11));  // no quick views installed
+  EXPECT_FALSE(SeriesListRequest(window, 99));
+  EXPECT_TRUE(SeriesListRequest(window, 1));
+  EXPECT_EQ(window.SelectedCountOfLines(), window.ShownCount());
 }
 
 }  // namespace
