@@ -48,8 +48,8 @@ class EDataDocument : public framework::undo::EUndo, public datafiles::EDataTarg
   //! Copy, Import and Export as the window does them (the base: no copy; import and export
   //! through the file chooser, which the desktop installs).
   virtual void CopyCommand() {}
-  virtual void ImportCommand() {}
-  virtual void ExportCommand() {}
+  virtual void ImportCommand();
+  virtual void ExportCommand();
   //! True when editing commands are greyed.
   virtual bool IsReadOnly() const { return read_only_; }
   void SetReadOnly(bool on) { read_only_ = on; }

@@ -10,6 +10,7 @@
 #include "datafiles/format_codes.h"
 #include "datawindows/series_list_commands.h"
 #include "datawindows/series_list_menu.h"
+#include "framework/choosers/file_choosers.h"
 #include "platform/temporary_file.h"
 #include "runtime/application_hooks.h"
 #include "runtime/errors/error_report.h"
@@ -332,6 +333,36 @@ void QUOBDataDocument::AdjustMenuState(std::vector<MenuCommandState>& states) co
   SetCommand(states, 10023, selected && !IsReadOnly());
   SetCommand(states, 10027, selected && !IsReadOnly());
   SetCommand(states, 10061, true, "Reset List...");
+}
+
+namespace {
+
+bool ChooseNativePath(std::string& path) {
+  static constexpr int kTypes[] = {datafiles::kFormatQUOB};
+  int type = datafiles::kFormatQUOB;
+  return framework::choosers::ChooseSavePath("Save As", kTypes, type, path, 1023);
+}
+
+}  // namespace
+
+bool QUOBDataDocument::OpenWithDialog() {
+  static constexpr int kTypes[] = {datafiles::kFormatQUOB};
+  std::FILE* file = nullptr;
+  if (framework::choosers::ChooseFileShell(file, "Open QUOB File", kTypes, datafiles::kFormatQUOB, 0) < 0) return false;
+  if (file != nullptr) std::fclose(file);
+  const std::string path = framework::choosers::CurrentFilePath();
+  return !path.empty() && LoadFile(path.c_str());
+}
+
+bool QUOBDataDocument::SaveCommand() {
+  if (!untitled_) return Save();
+  std::string path;
+  return ChooseNativePath(path) && Save(path.c_str());
+}
+
+bool QUOBDataDocument::SaveAsCommand() {
+  std::string path;
+  return ChooseNativePath(path) && SaveAs(path.c_str());
 }
 
 bool QUOBDataDocument::HasCopyFile() { return !g_copy_path.empty(); }

@@ -37,6 +37,12 @@ class QUOBDataDocument : public EDataDocument {
   //! the new file only when it held every item of the window: with a selection or under a
   //! filter the window stays on its own file.
   bool SaveAs(const char* path);
+  //! Open with the chooser "Open QUOB File"; false when cancelled or not opened.
+  bool OpenWithDialog();
+  //! Save, an untitled window asking for its file with the chooser "Save As".
+  bool SaveCommand();
+  //! Save As with the chooser "Save As"; false when cancelled.
+  bool SaveAsCommand();
   //! Writes the selected lines (else every shown line) into a native file; true when the
   //! whole shown list was written.
   bool WriteSeriesFile(const char* path);

@@ -27,6 +27,7 @@ int& LastReportImportType() {
 
 bool ReadTableForReport(const char* path, int code, std::int64_t& rows, std::int64_t& columns) {
   rows = columns = 0;
+  if (datafiles::FindFormatDescriptor(code) == nullptr) return false;
   std::unique_ptr<datafiles::EBaseRead> reader(datafiles::CreateDataReader(code));
   auto* table = dynamic_cast<datafiles::ETableRead*>(reader.get());
   if (table == nullptr) return false;

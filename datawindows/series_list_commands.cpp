@@ -10,6 +10,7 @@
 #include "datawindows/dialogs/rename_dialog.h"
 #include "datawindows/dialogs/start_date_dialog.h"
 #include "datawindows/value_match.h"
+#include "framework/choosers/file_choosers.h"
 #include "framework/clipboard/clipboard.h"
 #include "runtime/application_hooks.h"
 #include "runtime/units/unit.h"
@@ -131,7 +132,7 @@ std::int64_t FindValue(EDataDocument& list, double value, std::int64_t& obs) {
 }
 
 bool ImportFile(EDataDocument& list, const char* path, int code) {
-  if (list.IsReadOnly()) return false;
+  if (list.IsReadOnly() || datafiles::FindFormatDescriptor(code) == nullptr) return false;
   runtime::UNIT unit("Data Import");
   const int mode = datafiles::FormatOpensUnitBinary(code) ? runtime::kModeBinary : 0;
   if (!unit.OpenDevice(nullptr, path, mode | runtime::kModeNoRetry, code)) return false;
@@ -164,6 +165,7 @@ bool ImportFile(EDataDocument& list, const char* path, int code) {
 }
 
 bool ExportFile(EDataDocument& list, const char* path, int code) {
+  if (datafiles::FindFormatDescriptor(code) == nullptr) return false;
   std::unique_ptr<datafiles::EBaseCopy> writer = datafiles::CreateDataWriter(code);
   if (writer == nullptr) return false;
   runtime::UNIT unit("EXPORT");
@@ -184,5 +186,39 @@ bool ExportFile(EDataDocument& list, const char* path, int code) {
   unit.Close();
   return true;
 }
+
+namespace {
+
+int g_last_import = datafiles::kFormatXLS;
+int g_last_export = datafiles::kFormatXLS;
+
+}  // namespace
+
+bool ImportWithChooser(EDataDocument& list) {
+  if (list.IsReadOnly()) return false;
+  static constexpr int kTypes[] = {125, 126, 101, 121, 122, 123, 133, 134, 127, 102, 128, 124};
+  std::FILE* file = nullptr;
+  if (framework::choosers::ChooseFileShell(file, "Import Data", kTypes, g_last_import, 0) < 0) return false;
+  if (file != nullptr) std::fclose(file);
+  const std::string path = framework::choosers::CurrentFilePath();
+  const int chosen = framework::choosers::GetLastChosenType();
+  for (int type : kTypes)
+    if (type == chosen) g_last_import = chosen;  // "Any Files" keeps the format used last
+  return !path.empty() && ImportFile(list, path.c_str(), g_last_import);
+}
+
+bool ExportWithChooser(EDataDocument& list) {
+  static constexpr int kTypes[] = {125, 126, 101, 127, 122, 123, 121, 130, 102, 129, 128, 124, 136};
+  int type = g_last_export;
+  std::string path;
+  if (!framework::choosers::ChooseSavePath("Export To", kTypes, type, path, 1023)) return false;
+  for (int known : kTypes)
+    if (known == type) g_last_export = type;
+  type = g_last_export;
+  return ExportFile(list, path.c_str(), type);
+}
+
+void EDataDocument::ImportCommand() { ImportWithChooser(*this); }
+void EDataDocument::ExportCommand() { ExportWithChooser(*this); }
 
 }  // namespace quob::datawindows

@@ -26,5 +26,10 @@ std::int64_t FindValue(EDataDocument& list, double value, std::int64_t& obs);
 bool ImportFile(EDataDocument& list, const char* path, int format_code);
 //! Writes the selected series to a file of a format code; false when it cannot be made.
 bool ExportFile(EDataDocument& list, const char* path, int format_code);
+//! Import with the chooser "Import Data" over the import formats (the last one chosen
+//! preselected, Excel at first); false when cancelled.
+bool ImportWithChooser(EDataDocument& list);
+//! Export with the chooser "Export To" over the export formats; false when cancelled.
+bool ExportWithChooser(EDataDocument& list);
 
 }  // namespace quob::datawindows

@@ -14,6 +14,8 @@
 #include "datawindows/data_document.h"
 #include "datawindows/native_data_document.h"
 #include "datawindows/series_list_commands.h"
+#include "framework/choosers/file_choosers.h"
+#include "framework/choosers/file_type_table.h"
 #include "framework/dialogs/tests/dialog_test_support.h"
 
 namespace quob::datawindows {
@@ -187,6 +189,64 @@ TEST(ListExportTest, ThreeOfTenReadBackInListOrderWithTheirComments) {
   EXPECT_STREQ(window.Item(1).comments[0], "comment of T2");
   EXPECT_EQ(window.Item(2).comment_count, 2);
   EXPECT_STREQ(window.Item(2).comments[1], "second line");
+}
+
+class OneChoice : public framework::choosers::ChooserBackend {
+ public:
+  bool Choose(const framework::choosers::ChooserRequest& request, framework::choosers::ChooserAnswer& answer) override {
+    titles.push_back(request.title);
+    if (path.empty()) return false;
+    answer.path = path;
+    answer.filter = 0;
+    for (std::size_t i = 0; i < request.filters.filters.size(); ++i)
+      if (request.filters.filters[i].code == code) answer.filter = static_cast<int>(i);
+    return true;
+  }
+  std::string path;
+  int code = 0;
+  std::vector<std::string> titles;
+};
+
+TEST(ListChooserTest, ImportAndExportThroughTheChooser) {
+  framework::dialogs::testing::DialogFixture dialogs;
+  static const framework::choosers::FileTypeEntry kRows[] = {
+      {101, "QUOB Data(*.quo)", "*.quo", "quo", false}, {122, "CSV(*.csv)", "*.csv", "csv", true},
+      {125, "Excel(*.xls)", "*.xls", "xls", false}};
+  framework::choosers::SetFileTypeTable(kRows);
+  OneChoice chooser;
+  framework::choosers::SetChooserBackend(&chooser);
+  framework::choosers::SetChosenFileOpener([](std::FILE*& out, const char* path, int) {
+    out = std::fopen(path, "rb");
+    return out != nullptr ? 1 : -1;
+  });
+  Plain list;
+  EXPECT_FALSE(ImportWithChooser(list));  // cancelled
+  EXPECT_FALSE(ImportFile(list, (kFixtures + "import.csv").c_str(), 1));  // no such format: refused, no exit
+  EXPECT_FALSE(ExportFile(list, "/tmp/never_written.x", 1));
+  chooser.path = kFixtures + "import.csv";
+  chooser.code = 122;
+  ASSERT_TRUE(ImportWithChooser(list));
+  list.StateRefresh();
+  EXPECT_EQ(list.ShownCount(), 3);
+  Folder folder;
+  chooser.path = folder.File("chosen.csv");
+  list.SelectAll();
+  ASSERT_TRUE(ExportWithChooser(list));
+  EXPECT_TRUE(fs::exists(chooser.path));
+  EXPECT_EQ(chooser.titles, (std::vector<std::string>{"Import Data", "Import Data", "Export To"}));
+  // An untitled native window asks for its file on Save.
+  QUOBDataDocument window;
+  window.NewUntitled();
+  window.DropItems({list.Item(1)});
+  chooser.path = folder.File("saved.quo");
+  chooser.code = 101;
+  ASSERT_TRUE(window.SaveCommand());
+  EXPECT_FALSE(window.Untitled());
+  EXPECT_TRUE(fs::exists(chooser.path));
+  framework::choosers::SetChosenFileOpener(nullptr);
+  framework::choosers::SetChooserBackend(nullptr);
+  framework::choosers::SetFileTypeTable({});
+  framework::choosers::ResetChooserState();
 }
 
 }  // namespace
