@@ -11,6 +11,7 @@
 #include "datawindows/series_list_commands.h"
 #include "datawindows/series_list_menu.h"
 #include "framework/choosers/file_choosers.h"
+#include "framework/question_box.h"
 #include "platform/temporary_file.h"
 #include "runtime/application_hooks.h"
 #include "runtime/errors/error_report.h"
@@ -96,6 +97,23 @@ void QUOBDataDocument::Close() {
   core_.AttachUnit(nullptr, false);
   CloseUnit(unit_);
   if (g_current == this) g_current = nullptr;
+}
+
+bool QUOBDataDocument::CloseRequest() {
+  if (!IsModified()) return true;
+  switch (framework::AskYesNoCancel(title_ + "\nSave Changes Before Close?")) {
+    case framework::Answer::kYes:
+      try {
+        return SaveCommand();
+      } catch (int) {
+        return false;  // the save failed (its message was shown): the window stays open
+      }
+    case framework::Answer::kNo:
+      return true;
+    case framework::Answer::kCancel:
+      break;
+  }
+  return false;
 }
 
 void QUOBDataDocument::NewUntitled() {

@@ -59,6 +59,9 @@ class QUOBDataDocument : public EDataDocument {
   static const std::string& CopyFilePath();
   //! Removes the copy file (at the end of the run, or when its last window closes).
   static void RemoveCopyFile();
+  //! Whether the window may close: with changes, "%s\nSave Changes Before Close?" (Yes
+  //! saves and closes when the save succeeds, No closes, Cancel keeps the window).
+  bool CloseRequest();
   //! Closes the window's file; the copy file goes once no data window is left.
   void Close();
 

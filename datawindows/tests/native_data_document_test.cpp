@@ -18,6 +18,7 @@
 #include "datawindows/series_list_commands.h"
 #include "datawindows/series_list_menu.h"
 #include "framework/dialogs/tests/dialog_test_support.h"
+#include "framework/question_box.h"
 #include "datawindows/dialogs/rename_dialog.h"
 #include "datawindows/dialogs/start_date_dialog.h"
 
@@ -377,6 +378,34 @@ TEST_F(NativeWindowTest, MenuStatesAndRequestCodesFollowSelectionChangesAndReadO
   EXPECT_FALSE(SeriesListRequest(window, 99));
   EXPECT_TRUE(SeriesListRequest(window, 1));
   EXPECT_EQ(window.SelectedCountOfLines(), window.ShownCount());
+}
+
+class Answers : public framework::QuestionBox {
+ public:
+  framework::Answer AskYesNoCancel(const std::string& text) override {
+    asked.push_back(text);
+    return answer;
+  }
+  framework::Answer answer = framework::Answer::kCancel;
+  std::vector<std::string> asked;
+};
+
+TEST_F(NativeWindowTest, ClosingAsksOnlyWithChangesAndYesSaves) {
+  Answers box;
+  framework::SetQuestionBox(&box);
+  QUOBDataDocument window;
+  ASSERT_TRUE(window.LoadFile(path.c_str()));
+  EXPECT_TRUE(window.CloseRequest());
+  EXPECT_TRUE(box.asked.empty());
+  window.SelectOnly(0);
+  DeleteSelected(window);
+  EXPECT_FALSE(window.CloseRequest());  // Cancel keeps the window
+  ASSERT_EQ(box.asked.size(), 1u);
+  EXPECT_EQ(box.asked[0], window.Title() + "\nSave Changes Before Close?");
+  box.answer = framework::Answer::kYes;
+  EXPECT_TRUE(window.CloseRequest());
+  EXPECT_EQ(ReadBack(path).substr(0, 2), "9\n");
+  framework::SetQuestionBox(nullptr);
 }
 
 }  // namespace
