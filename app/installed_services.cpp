@@ -33,6 +33,7 @@
 #include "datafiles/format_codes.h"
 #include "datafiles/reader_factory.h"
 #include "datafiles/writer_factory.h"
+#include "datawindows/workspace_series_list.h"
 #include "instructions/data/data_handlers.h"
 #include "instructions/data/dedit_instructions.h"
 #include "instructions/graphs/graph_handlers.h"
@@ -111,6 +112,7 @@ void CheckInstalledServices() {
 
 void InstallServices() {
   interp::InstallBuiltinBodies();
+  datawindows::InstallSelectedSeriesBuiltin();  // %SELSERIES reads the list of series
   language::InstallEquationValueHooks();
   language::InstallReportValueHooks();
   language::ReportWriterHook() = &datafiles::MakeReportTableWriter;

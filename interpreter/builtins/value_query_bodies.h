@@ -2,6 +2,8 @@
 // themselves, the array distributions and draws, the picture and choice
 // labels, and the list and parameter-set operators.
 #pragma once
+#include <cstdint>
+#include <vector>
 
 namespace quob::interp {
 
@@ -11,6 +13,10 @@ void InstallArrayQueryBodies();
 void InstallArrayDistributionBodies();
 //! "%S", "%L", "%SERIESENTRY", "%SELSERIES" and the series-array built-ins.
 void InstallSeriesAccessBodies();
+//! Where "%SELSERIES" takes the selected lines of the workspace's list of series (none: a
+//! batch run, which answers an empty vector).
+using SelectedSeriesSource = std::vector<std::int64_t> (*)();
+void SetSelectedSeriesSource(SelectedSeriesSource source);
 //! "%BESTREP", "%MINIMALREP" and "%CHOICE".
 void InstallPictureLabelBodies();
 //! "+" and "-" on lists and "+" on parameter sets.

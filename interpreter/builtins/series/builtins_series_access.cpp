@@ -193,10 +193,15 @@ void SeriesEntry(int) {
   SetRealResult(*static_cast<const double*>(p));
 }
 
+SelectedSeriesSource g_selected_series = nullptr;
+
 // No series-list window exists in a batch run: the selection is empty.
 void SelectedSeries(int) {
   EvalStackPush();
-  SetArrayResult(NewArrayOfType(language::kTypeVectorInteger, 0, 1), language::kTypeVectorInteger);
+  const std::vector<std::int64_t> keys = g_selected_series != nullptr ? g_selected_series() : std::vector<std::int64_t>{};
+  MATRIX* out = NewArrayOfType(language::kTypeVectorInteger, static_cast<std::int64_t>(keys.size()), 1);
+  if (!keys.empty()) std::copy(keys.begin(), keys.end(), static_cast<std::int64_t*>(out->RawData()));
+  SetArrayResult(out, language::kTypeVectorInteger);
 }
 
 constexpr bodies::BodyRow kRows[] = {
@@ -206,6 +211,8 @@ constexpr bodies::BodyRow kRows[] = {
 };
 
 }  // namespace
+
+void SetSelectedSeriesSource(SelectedSeriesSource source) { g_selected_series = source; }
 
 void InstallSeriesAccessBodies() { bodies::RegisterRows(kRows); }
 
