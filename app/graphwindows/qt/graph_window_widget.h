@@ -13,6 +13,9 @@ class GraphWindowWidget : public QWidget {
   GraphWindowWidget(GraphWindowDocuments& documents, GraphWindowDocument& window, QWidget* parent = nullptr);
   //! The graph changed (a new recording ended, a file was loaded): play it again.
   void Invalidate();
+  //! The size the window asks for its client area (the recorded page on the screen).
+  void SetPreferredSize(QSize size) { preferred_ = size; updateGeometry(); }
+  QSize sizeHint() const override { return preferred_.isValid() ? preferred_ : QWidget::sizeHint(); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -21,6 +24,7 @@ class GraphWindowWidget : public QWidget {
   GraphWindowDocuments& documents_;
   GraphWindowDocument& window_;
   QImage picture_;  // the last play, kept while the size and the graph stay
+  QSize preferred_;
 };
 
 }  // namespace quob::graphwindows

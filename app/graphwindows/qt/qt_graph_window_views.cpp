@@ -66,11 +66,13 @@ void QtGraphWindowViews::Resize(GraphWindowDocument& window, double width, doubl
   OnUiThread([this, &window, width, height] {
     GraphFrameDocument* document = DocumentOf(window);
     QMdiSubWindow* sub = document != nullptr ? windows_.WindowOf(document) : nullptr;
-    if (sub == nullptr || sub->widget() == nullptr) return;
-    // The client area measures the recorded page at the screen's resolution.
+    if (sub == nullptr || document->Widget() == nullptr) return;
+    // The client area measures the recorded page at the screen's resolution; the window
+    // takes its frame around that.
     const double dpi = DotsPerInch();
     const QSize client(static_cast<int>(std::lround(width * dpi)), static_cast<int>(std::lround(height * dpi)));
-    sub->resize(sub->size() - sub->widget()->size() + client);
+    document->Widget()->SetPreferredSize(client);
+    sub->adjustSize();
   });
 }
 
