@@ -18,6 +18,7 @@
 #include "framework/colours.h"
 #include "framework/qt/qt_start.h"
 #include "runtime/tests/unit_test_support.h"
+#include "testing/qt/offscreen_application.h"
 
 namespace quob::projects {
 namespace {
@@ -25,21 +26,7 @@ namespace {
 using Base = QsciScintillaBase;
 namespace news = services::news;
 
-class QtEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    app_ = framework::qt::StartQtApplication(argc_, argv_);
-  }
-  void TearDown() override { app_.reset(); }
-
- private:
-  int argc_ = 1;
-  char name_[16] = "news_tests";
-  char* argv_[2] = {name_, nullptr};
-  std::unique_ptr<QApplication> app_;
-};
-const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+const auto* const g_environment = test_support::RegisterOffscreenApplication();
 
 news::NewsModel Model() {
   TiXmlDocument document;

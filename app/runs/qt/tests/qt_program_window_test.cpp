@@ -23,25 +23,12 @@
 #include "framework/qt/qt_start.h"
 #include "language/symbol_table.h"
 #include "runtime/units/window_device.h"
+#include "testing/qt/offscreen_application.h"
 
 namespace quob::app::runs::qt {
 namespace {
 
-class QtEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    app_ = framework::qt::StartQtApplication(argc_, argv_);
-  }
-  void TearDown() override { app_.reset(); }
-
- private:
-  int argc_ = 1;
-  char name_[16] = "runs_qt_tests";
-  char* argv_[2] = {name_, nullptr};
-  std::unique_ptr<QApplication> app_;
-};
-const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+const auto* const g_environment = test_support::RegisterOffscreenApplication();
 
 class QtProgramWindowTest : public ::testing::Test {
  protected:

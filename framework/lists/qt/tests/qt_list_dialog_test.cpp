@@ -22,6 +22,7 @@
 #include "framework/lists/qt/tests/list_dialog_fixture.h"
 #include "framework/qt/document_view.h"
 #include "framework/qt/qt_start.h"
+#include "testing/qt/offscreen_application.h"
 
 namespace quob::framework::lists::qt {
 namespace {
@@ -30,21 +31,7 @@ using dialogs::qt::QtDialogHost;
 using testing::Change;
 using testing::ListDialog;
 
-class QtEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    app_ = framework::qt::StartQtApplication(argc_, argv_);
-  }
-  void TearDown() override { app_.reset(); }
-
- private:
-  int argc_ = 1;
-  char name_[16] = "lists_qt_tests";
-  char* argv_[2] = {name_, nullptr};
-  std::unique_ptr<framework::qt::DesktopApplication> app_;
-};
-const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+const auto* const g_environment = test_support::RegisterOffscreenApplication();
 
 class QtListDialog : public ::testing::Test {
  protected:
