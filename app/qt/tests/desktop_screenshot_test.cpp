@@ -1,6 +1,6 @@
 // The empty desktop frame as the program opens it (its menus, button bar and status bar
 // from the program's tables), on a real X server of 1280 x 800 that
-// run_desktop_screenshot.sh starts: a screenshot for a person and for the pixel probes of
+// testing/run_screenshot_test.sh starts: a screenshot for a person and for the pixel probes of
 // probe_desktop_screenshot.py, with the bands' rectangles beside it.
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ std::string Box(const QWidget& w, const QWidget& frame) {
 
 TEST(Screenshot, EmptyDesktopFrame) {
   const char* folder = std::getenv("QUOB_SCREENSHOT_DIR");
-  if (!folder) GTEST_SKIP() << "run by run_desktop_screenshot.sh under xvfb-run";
+  if (!folder) GTEST_SKIP() << "run by testing/run_screenshot_test.sh under xvfb-run";
   const std::string dir = folder;
   app_testing::TempFolder settings;
   QUOBAppl application(QUOB_SOURCE_DIR "/framework/quob");

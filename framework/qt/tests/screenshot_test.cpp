@@ -1,5 +1,5 @@
 // The frame with two document windows under a dark test palette, on a real X server
-// (run_screenshot.sh starts one): screenshots for a person and for the pixel probes of
+// (testing/run_screenshot_test.sh starts one): screenshots for a person and for the pixel probes of
 // probe_screenshot.py, and the dark title-bar hint read back with xprop.
 #include <gtest/gtest.h>
 
@@ -62,7 +62,7 @@ struct Plain : EDocument {};
 
 TEST(Screenshot, FrameWithTwoDocumentWindows) {
   const char* folder = std::getenv("QUOB_SCREENSHOT_DIR");
-  if (!folder) GTEST_SKIP() << "run by run_screenshot.sh under xvfb-run";
+  if (!folder) GTEST_SKIP() << "run by testing/run_screenshot_test.sh under xvfb-run";
   const std::string dir = folder;
   QApplication::setPalette(DarkPalette());
   EApplication& app = *EApplication::Current();

@@ -1,4 +1,4 @@
-// Three document windows tiled horizontally on a real X server (run_screenshot.sh starts
+// Three document windows tiled horizontally on a real X server (testing/run_screenshot_test.sh starts
 // one): a screenshot for a person and for the pixel probes of probe_tiled.py.
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ struct Tiled : EDocument {};
 
 TEST(Screenshot, ThreeWindowsTiledHorizontally) {
   const char* folder = std::getenv("QUOB_SCREENSHOT_DIR");
-  if (!folder) GTEST_SKIP() << "run by run_screenshot.sh under xvfb-run";
+  if (!folder) GTEST_SKIP() << "run by testing/run_screenshot_test.sh under xvfb-run";
   const std::string dir = folder;
   EApplication& app = *EApplication::Current();
   QtWindowSystem windows;

@@ -34,7 +34,7 @@ std::string Json(Rgb c) { return "[" + std::to_string(c.r) + ", " + std::to_stri
 
 TEST(EditorScreenshot, ColouredProgramWindow) {
   const char* folder = std::getenv("QUOB_SCREENSHOT_DIR");
-  if (!folder) GTEST_SKIP() << "run by run_editor_screenshot.sh under xvfb-run";
+  if (!folder) GTEST_SKIP() << "run by testing/run_screenshot_test.sh under xvfb-run";
   QMainWindow frame;
   QtTextWindow w;
   frame.setCentralWidget(&w.Widget());

@@ -1,5 +1,5 @@
 // The news window: offscreen its text, styles and clicks; under a real X server (run by
-// run_news_screenshot.sh) a mouse click on a headline's last character and a picture of
+// testing/run_screenshot_test.sh) a mouse click on a headline's last character and a picture of
 // the headlines in the hotspot style for probe_news_screenshot.py.
 #include <gtest/gtest.h>
 
@@ -105,7 +105,7 @@ std::string Rgb(framework::Colour c) {
 
 TEST(NewsScreenshot, HeadlinesInTheHotspotStyleAndAClickOnTheLastCharacter) {
   const char* folder = std::getenv("QUOB_SCREENSHOT_DIR");
-  if (!folder) GTEST_SKIP() << "run by run_news_screenshot.sh under xvfb-run";
+  if (!folder) GTEST_SKIP() << "run by testing/run_screenshot_test.sh under xvfb-run";
   QMainWindow frame;
   ENewsDocument window;
   frame.setCentralWidget(&window.Widget());

@@ -1,5 +1,5 @@
 // Screenshots of an alert, a coloured item and a progress box at 35 % on a real X server
-// (run_dialog_screenshots.sh starts one), kept for a person and probed by
+// (testing/run_screenshot_test.sh starts one), kept for a person and probed by
 // probe_dialogs.py; skipped elsewhere.
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ namespace {
 
 TEST(DialogScreenshot, AlertAndProgressBox) {
   const char* folder = std::getenv("QUOB_SCREENSHOT_DIR");
-  if (folder == nullptr) GTEST_SKIP() << "runs under run_dialog_screenshots.sh";
+  if (folder == nullptr) GTEST_SKIP() << "runs under testing/run_screenshot_test.sh";
   const std::string out = folder;
   SetDialogFontAliasFile(QUOB_BIN_DIR "/quob-dialog-fonts.conf");
   InstallQtDialogs(nullptr);

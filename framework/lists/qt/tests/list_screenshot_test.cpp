@@ -1,4 +1,4 @@
-// A dialog with two folder tabs on a real X server (run_list_screenshots.sh starts one):
+// A dialog with two folder tabs on a real X server (testing/run_screenshot_test.sh starts one):
 // the first page's list of series with one line selected inside a group frame, kept for a
 // person and probed by probe_list_dialog.py with the places and colours written beside it,
 // then its second page; skipped elsewhere.
@@ -22,7 +22,7 @@ namespace {
 
 TEST(ListScreenshot, DialogWithTwoFolderTabs) {
   const char* folder = std::getenv("QUOB_SCREENSHOT_DIR");
-  if (folder == nullptr) GTEST_SKIP() << "runs under run_list_screenshots.sh";
+  if (folder == nullptr) GTEST_SKIP() << "runs under testing/run_screenshot_test.sh";
   const std::string out = folder;
   dialogs::qt::SetDialogFontAliasFile(QUOB_BIN_DIR "/quob-dialog-fonts.conf");
   dialogs::qt::InstallQtDialogs(nullptr);

@@ -292,11 +292,11 @@ TEST_F(TableWidgetTest, TheContextMenuIsAQMenuWhoseChoiceIsDispatched) {
   EXPECT_EQ(doc.select_alls, 1);
 }
 
-// Under xvfb-run (run_table_screenshot.sh): 10,000 x 8 cells, the rectangle (2, 1) to (5, 3)
+// Under xvfb-run (testing/run_screenshot_test.sh): 10,000 x 8 cells, the rectangle (2, 1) to (5, 3)
 // selected by a click and a Shift+click, and the edit box open on the cursor cell.
 TEST(TableScreenshot, TenThousandRowsWithASelectedRectangle) {
   const char* folder = std::getenv("QUOB_SCREENSHOT_DIR");
-  if (!folder) GTEST_SKIP() << "run by run_table_screenshot.sh under xvfb-run";
+  if (!folder) GTEST_SKIP() << "run by testing/run_screenshot_test.sh under xvfb-run";
   Numbers table(10000, 8);
   table.SetEditOptions(kEditInCell);
   ETableRectSelect selection(table);
