@@ -14,6 +14,7 @@
 #include "app/menus/application_menu.h"
 #include "app/menus/program_menus.h"
 #include "app/menus/qt/qt_program_menu_bar.h"
+#include "app/qt/desktop_text_windows.h"
 #include "app/qt/desktop_views.h"
 #include "app/qt/frame_drops.h"
 #include "framework/display_check.h"
@@ -56,6 +57,7 @@ int RunDesktop(QUOBAppl& application, int argc, char** argv, const std::string& 
     const DesktopViews views(application, frame);
     framework::printing::qt::QtPrintingServices printing(&frame);
     graphwindows::DesktopGraphWindows graphs(application, windows);
+    DesktopTextWindows texts(application, windows);
     application.LoadAll(settings_path, application);
     application.ParseCommandLine(std::span<const char* const>(argv + (argc > 0 ? 1 : 0), argc > 0 ? argc - 1 : 0));
     for (const framework::CommandToken& token : application.Tokens())
