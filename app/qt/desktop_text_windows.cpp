@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/runs/run_control.h"
 #include "app/runs/run_windows.h"
+#include "runtime/settings/settings_table.h"
 
 namespace quob::app::qt {
 
@@ -26,6 +28,8 @@ class DesktopTextWindows::Window : public runs::qt::QtProgramWindow {
     sub->setWidget(&Widget());
     delete canvas;
   }
+  //! The run's tool codes (9 to 15).
+  bool DoAction(int code) override { return DoWindowToolCommand(code) || QtProgramWindow::DoAction(code); }
   bool Close() override {
     if (!QtProgramWindow::Close()) return false;
     // The widget belongs to the window, not to the sub-window the frame deletes.
@@ -77,6 +81,20 @@ bool DesktopTextWindows::Open(const std::string& path, int kind, bool show) {
   if (show) window->Activate();
   else if (active != nullptr) active->Activate();
   return true;
+}
+
+void DesktopTextWindows::OpenAtStart() {
+  bool any = false;
+  for (const framework::CommandToken& token : application_.Tokens())
+    if (token.kind == framework::TokenKind::kFileName && application_.OpenFile(token.text, 0)) any = true;
+  runtime::StartupSettings& settings = runtime::Settings();
+  const int new_wind = settings.new_wind;
+  if (any) {
+    application_.Documents().front()->Activate();
+    settings.new_wind = 0;  // the files given are the input windows: no new one
+  }
+  runs::OpenStartWindows();
+  settings.new_wind = new_wind;
 }
 
 std::vector<runs::qt::QtProgramWindow*> DesktopTextWindows::Windows() const {

@@ -28,6 +28,10 @@ class DesktopTextWindows {
   //! Kinds 1 to 5 and 8: a program window loaded from the file and titled with its name,
   //! activated when show is set; false when the file cannot be read or the kind is another.
   bool Open(const std::string& path, int kind, bool show);
+  //! The interactive start, once the interpreter thread's loop runs: the command line's files
+  //! opened without activating them, the first document then activated; then the start
+  //! windows, with no new input window when a file opened.
+  void OpenAtStart();
   //! The windows open now, in creation order.
   std::vector<runs::qt::QtProgramWindow*> Windows() const;
 

@@ -137,5 +137,45 @@ TEST_F(DesktopTextWindowsTest, AClosedWindowLeavesTheDocumentsAndIsDeletedWithIt
   EXPECT_TRUE(Pump([] { return runs::GetRunWindows().alive.empty(); })) << runs::GetRunWindows().alive.size();
 }
 
+TEST_F(DesktopTextWindowsTest, EnterInTheProgramWindowRunsTheLineOnTheInterpreterThread) {
+  ASSERT_TRUE(application.OpenFileShown(Write("empty.qpf", ""), 0, true));
+  runs::qt::QtProgramWindow* window = texts->Windows()[0];
+  ASSERT_EQ(runs::GetRunWindows().output_window, window);
+  QTest::keyClicks(&window->Widget(), "display 1+1");
+  QTest::keyClick(&window->Widget(), Qt::Key_Return);
+  ASSERT_TRUE(Pump([] { return !runs::RunPending(); }));
+  const std::string text = window->Editor().GetText();
+  EXPECT_EQ(text.substr(0, 12), "display 1+1\n");
+  EXPECT_NE(text.find("2", 12), std::string::npos) << text;
+}
+
+TEST_F(DesktopTextWindowsTest, TheStartOpensTheGivenFilesInsteadOfANewInputWindowAndCommand10004MakesOne) {
+  runtime::Settings().new_wind = 1;
+  const std::string first = Write("first.qpf", "1\n"), second = Write("second.src", "2\n");
+  const char* arguments[] = {first.c_str(), second.c_str()};
+  application.ParseCommandLine(arguments);
+  texts->OpenAtStart();
+  ASSERT_EQ(texts->Windows().size(), 2u);
+  EXPECT_EQ(application.Active(), texts->Windows()[0]);
+  EXPECT_EQ(runtime::Settings().new_wind, 1);  // the setting itself is kept
+  application.HandleCommand(10004);
+  ASSERT_EQ(texts->Windows().size(), 3u);
+  runs::qt::QtProgramWindow* made = texts->Windows()[2];
+  EXPECT_EQ(application.Active(), made);
+  EXPECT_TRUE(made->Untitled());
+  EXPECT_NE(windows.WindowOf(made), nullptr);
+  // Use for Input moves the input role to the active window.
+  application.HandleCommand(10702);
+  EXPECT_EQ(runs::GetRunWindows().input_window, made);
+}
+
+TEST_F(DesktopTextWindowsTest, WithoutFilesTheStartMakesTheNewInputWindow) {
+  runtime::Settings().new_wind = 1;
+  texts->OpenAtStart();
+  ASSERT_EQ(texts->Windows().size(), 1u);
+  EXPECT_EQ(runs::GetRunWindows().input_window, texts->Windows()[0]);
+  EXPECT_EQ(application.Active(), texts->Windows()[0]);
+}
+
 }  // namespace
 }  // namespace quob::app::qt
