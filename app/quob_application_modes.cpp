@@ -11,7 +11,9 @@
 #include "app/quob_application.h"
 #include "services/dialogs/fame_doc_dialog.h"
 #include "services/dialogs/oecd_dialog.h"
+#include "app/runs/quob_text_document.h"
 #include "app/runs/run_control.h"
+#include "app/runs/run_windows.h"
 #include "framework/choosers/file_choosers.h"
 #include "interpreter/session/statement.h"
 #include "runtime/units/window_device.h"
@@ -25,6 +27,10 @@ constexpr int kFileOpenCommand = 10002;
 constexpr int kFameDatabaseCommand = 10417;  // "Fame database..."
 constexpr int kOECDDownloadCommand = 10418;  // "OECD MEI download..."
 constexpr int kProgramKind = 3;
+constexpr int kNewWindowCommand = 10004;
+constexpr int kClearMemoryCommand = 10105;
+constexpr int kUseForInputCommand = 10702;
+constexpr int kUseForOutputCommand = 10703;
 
 bool IsTextKind(int kind) { return (kind >= 1 && kind <= 5) || kind == 8; }
 
@@ -95,6 +101,21 @@ bool QUOBAppl::DoCommand(int command) {
     DoProgramMenuCommand(command);
     runs::PauseReleased();
     return true;
+  }
+  switch (command) {
+    case kNewWindowCommand:
+      // A new untitled program window, made by the views (none headless).
+      if (const auto& make = runs::GetRunWindows().make_window) {
+        if (runs::QUOBTextDocument* window = make()) {
+          window->AssignNewName();
+          window->Activate();
+        }
+      }
+      return true;
+    case kClearMemoryCommand: runs::ClearMemory(); return true;
+    case kUseForInputCommand: runs::UseForInput(); return true;
+    case kUseForOutputCommand: runs::UseForOutput(); return true;
+    default: break;
   }
   if (command == kFameDatabaseCommand) {
     std::string name;

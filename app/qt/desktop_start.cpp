@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QGuiApplication>
 #include <QSessionManager>
+#include <QTimer>
 #include <chrono>
 #include <cstdio>
 #include <span>
@@ -14,8 +15,12 @@
 #include "app/menus/application_menu.h"
 #include "app/menus/program_menus.h"
 #include "app/menus/qt/qt_program_menu_bar.h"
+#include "app/qt/desktop_text_windows.h"
 #include "app/qt/desktop_views.h"
 #include "app/qt/frame_drops.h"
+#include "app/runs/run_control.h"
+#include "app/runs/run_output_channel.h"
+#include "runtime/units/window_device.h"
 #include "framework/display_check.h"
 #include "framework/metrics/qt/qt_font_metrics.h"
 #include "framework/metrics/text_metrics.h"
@@ -32,6 +37,8 @@ namespace fq = framework::qt;
 
 namespace {
 constexpr auto kThreadStopWait = std::chrono::milliseconds(2000);  // per thread at shutdown
+constexpr int kStartPollMs = 10;      // the start waits for the interpreter thread's loop
+constexpr int kStartPollLimit = 300;  // and opens the files without it after 3 seconds
 }  // namespace
 
 int RunDesktop(QUOBAppl& application, int argc, char** argv, const std::string& settings_path) {
@@ -56,10 +63,21 @@ int RunDesktop(QUOBAppl& application, int argc, char** argv, const std::string& 
     const DesktopViews views(application, frame);
     framework::printing::qt::QtPrintingServices printing(&frame);
     graphwindows::DesktopGraphWindows graphs(application, windows);
+    DesktopTextWindows texts(application, windows);
     application.LoadAll(settings_path, application);
     application.ParseCommandLine(std::span<const char* const>(argv + (argc > 0 ? 1 : 0), argc > 0 ? argc - 1 : 0));
-    for (const framework::CommandToken& token : application.Tokens())
-      if (token.kind == framework::TokenKind::kFileName) application.OpenFile(token.text, 0);
+    // The windows' roles depend on the interpreter thread's interactive loop: the start's
+    // files and windows wait for it.
+    runs::InstallWindowRunHooks();
+    runs::InstallInterpreterResetHook();
+    QTimer start_windows;
+    int start_polls = 0;
+    QObject::connect(&start_windows, &QTimer::timeout, &frame, [&] {
+      if (!runtime::GetRunState().interactive && ++start_polls < kStartPollLimit) return;
+      start_windows.stop();
+      texts.OpenAtStart();
+    });
+    start_windows.start(kStartPollMs);
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, &frame, [&frame](QSessionManager& manager) {
       if (!frame.AnswerEndSession()) manager.cancel();
     });
@@ -92,6 +110,8 @@ int RunDesktop(QUOBAppl& application, int argc, char** argv, const std::string& 
     InstallProgramMenuHooks(nullptr);
     application.show_menu_state = nullptr;
     application.Shutdown();
+    runs::RemoveWindowRunHooks();
+    runtime::GetWindowDeviceHooks().reset_interpreter = nullptr;
   }
   application.StopStartedThreads(kThreadStopWait);
   application.SetColourSource(nullptr);
