@@ -48,7 +48,9 @@ void QtGraphWindowViews::Opened(GraphWindowDocument& window) {
     if (!windows_.MakeDocumentWindow(made, shown_.empty())) return;
     QMdiSubWindow* sub = windows_.WindowOf(made);
     auto* widget = new GraphWindowWidget(*documents_, window);
+    QWidget* canvas = sub->widget();  // the sub-window's own background widget gives way
     sub->setWidget(widget);
+    delete canvas;
     made->SetWidget(widget);
     application_.AddDocument(made);
     shown_[&window] = std::move(document);
