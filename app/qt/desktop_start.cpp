@@ -10,6 +10,7 @@
 #include <span>
 
 #include "framework/cursor_hook.h"
+#include "app/globals/qt/global_list_window.h"
 #include "app/graphwindows/qt/qt_graph_window_views.h"
 #include "app/menus/application_menu.h"
 #include "app/menus/program_menus.h"
@@ -56,6 +57,7 @@ int RunDesktop(QUOBAppl& application, int argc, char** argv, const std::string& 
     const DesktopViews views(application, frame);
     framework::printing::qt::QtPrintingServices printing(&frame);
     graphwindows::DesktopGraphWindows graphs(application, windows);
+    globals::DesktopGlobalList global_list(application, windows);
     application.LoadAll(settings_path, application);
     application.ParseCommandLine(std::span<const char* const>(argv + (argc > 0 ? 1 : 0), argc > 0 ? argc - 1 : 0));
     for (const framework::CommandToken& token : application.Tokens())
