@@ -17,6 +17,7 @@
 #include "app/menus/qt/qt_program_menu_bar.h"
 #include "app/qt/desktop_views.h"
 #include "app/qt/frame_drops.h"
+#include "app/reports/qt/report_window.h"
 #include "framework/display_check.h"
 #include "framework/metrics/qt/qt_font_metrics.h"
 #include "framework/metrics/text_metrics.h"
@@ -58,6 +59,7 @@ int RunDesktop(QUOBAppl& application, int argc, char** argv, const std::string& 
     framework::printing::qt::QtPrintingServices printing(&frame);
     graphwindows::DesktopGraphWindows graphs(application, windows);
     globals::DesktopGlobalList global_list(application, windows);
+    reports::DesktopReportWindows report_windows(application, windows);
     application.LoadAll(settings_path, application);
     application.ParseCommandLine(std::span<const char* const>(argv + (argc > 0 ? 1 : 0), argc > 0 ? argc - 1 : 0));
     for (const framework::CommandToken& token : application.Tokens())
