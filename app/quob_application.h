@@ -89,6 +89,8 @@ class QUOBAppl : public framework::EApplication {
   //! The windows' side of OpenFileShown (a text, project, report, data or graph window);
   //! none headless.
   std::function<bool(const std::string& path, int kind, bool show)> open_window;
+  //! Opens the list of global variables (10305); none headless.
+  std::function<void()> open_global_list;
 
  private:
   bool busy_ = false;

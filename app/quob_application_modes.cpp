@@ -26,6 +26,7 @@ constexpr int kBatchModeCommand = 10110;
 constexpr int kFileOpenCommand = 10002;
 constexpr int kFameDatabaseCommand = 10417;  // "Fame database..."
 constexpr int kOECDDownloadCommand = 10418;  // "OECD MEI download..."
+constexpr int kGlobalListCommand = 10305;    // "All S&ymbols"
 constexpr int kProgramKind = 3;
 constexpr int kNewWindowCommand = 10004;
 constexpr int kClearMemoryCommand = 10105;
@@ -124,6 +125,10 @@ bool QUOBAppl::DoCommand(int command) {
   }
   if (command == kOECDDownloadCommand) {
     services::dialogs::RunOECDDialog();
+    return true;
+  }
+  if (command == kGlobalListCommand && open_global_list) {
+    open_global_list();
     return true;
   }
   if (EApplication::DoCommand(command)) return true;

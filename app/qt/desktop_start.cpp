@@ -11,6 +11,7 @@
 #include <span>
 
 #include "framework/cursor_hook.h"
+#include "app/globals/qt/global_list_window.h"
 #include "app/graphwindows/qt/qt_graph_window_views.h"
 #include "app/menus/application_menu.h"
 #include "app/menus/program_menus.h"
@@ -21,6 +22,7 @@
 #include "app/runs/run_control.h"
 #include "app/runs/run_output_channel.h"
 #include "runtime/units/window_device.h"
+#include "app/reports/qt/report_window.h"
 #include "framework/display_check.h"
 #include "framework/metrics/qt/qt_font_metrics.h"
 #include "framework/metrics/text_metrics.h"
@@ -64,6 +66,8 @@ int RunDesktop(QUOBAppl& application, int argc, char** argv, const std::string& 
     framework::printing::qt::QtPrintingServices printing(&frame);
     graphwindows::DesktopGraphWindows graphs(application, windows);
     DesktopTextWindows texts(application, windows);
+    globals::DesktopGlobalList global_list(application, windows);
+    reports::DesktopReportWindows report_windows(application, windows);
     application.LoadAll(settings_path, application);
     application.ParseCommandLine(std::span<const char* const>(argv + (argc > 0 ? 1 : 0), argc > 0 ? argc - 1 : 0));
     // The windows' roles depend on the interpreter thread's interactive loop: the start's
