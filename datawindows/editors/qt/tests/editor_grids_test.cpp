@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "datawindows/editors/qt/matrix_grid.h"
 #include "datawindows/editors/qt/series_grid.h"
 #include "framework/painter/qt/font_setup.h"
+#include "framework/painter/qt/image_surface.h"
 #include "framework/table/qt/table_widget.h"
 #include "interpreter/reader/interpreter_state.h"
 #include "language/language_reset.h"
@@ -242,6 +245,70 @@ TEST_F(MatrixGridTest, AReadOnlyWindowHasNoBox) {
   QTest::keyClick(&w, Qt::Key_Right);
   EXPECT_EQ(window.current_column, 1);
   EXPECT_EQ(Cell(grid, 1, 2), window.CellText(1, 2));
+}
+
+// Under xvfb-run (run_editor_grids_screenshot.sh): the picture of a grid after a click and a
+// Shift+click, with the rectangles of the cells that must show the highlight and of those
+// that must not, the edit box and the colours, for the PIL probes.
+void Screenshot(TableWidget& w, table::ETable& grid, const std::string& name, table::TableCell from, table::TableCell to,
+                const std::vector<table::TableCell>& selected, const std::vector<table::TableCell>& normal) {
+  const char* folder = std::getenv("QUOB_SCREENSHOT_DIR");
+  ASSERT_NE(folder, nullptr);
+  w.resize(720, 300);
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  const auto centre = [&](table::TableCell c) { return RectOf(grid.CellWindowRect(c.row, c.column)).center(); };
+  QTest::mouseClick(w.viewport(), Qt::LeftButton, Qt::NoModifier, centre(from));
+  QTest::mouseClick(w.viewport(), Qt::LeftButton, Qt::ShiftModifier, centre(to));
+  QTest::qWait(200);
+  const std::string dir = folder;
+  ASSERT_TRUE(w.grab().toImage().save(QString::fromStdString(dir + "/" + name + ".png")));
+  const QPoint at = w.viewport()->mapTo(&w, QPoint(0, 0));
+  const auto box = [&](const framework::display::ZoneRect& r) {
+    return "[" + std::to_string(r.left + at.x()) + ", " + std::to_string(r.top + at.y()) + ", " + std::to_string(r.Width()) +
+           ", " + std::to_string(r.Height()) + "]";
+  };
+  const auto cells = [&](const std::vector<table::TableCell>& list) {
+    std::string out = "[";
+    for (const table::TableCell& c : list) out += (out.size() > 1 ? ", " : "") + box(grid.CellWindowRect(c.row, c.column));
+    return out + "]";
+  };
+  const auto colour = [](const QColor& c) {
+    return "[" + std::to_string(c.red()) + ", " + std::to_string(c.green()) + ", " + std::to_string(c.blue()) + "]";
+  };
+  ASSERT_NE(w.EditWidget(), nullptr);
+  std::ofstream(dir + "/" + name + ".json")
+      << "{\"selected\": " << cells(selected) << ", \"normal\": " << cells(normal)
+      << ", \"box\": " << box(grid.CellWindowRect(to.row, to.column))
+      << ", \"highlight\": " << colour(painter::ColourOf(grid.display.Highlight()))
+      << ", \"background\": " << colour(painter::ColourOf(grid.display.WindowBackground()))
+      << ", \"box_visible\": " << (w.EditWidget()->isVisible() ? "true" : "false") << "}\n";
+  EXPECT_EQ(grid.Cursor(), to);
+}
+
+TEST(EditorGridScreenshot, AQuarterlySeriesWithASelectedRun) {
+  if (!std::getenv("QUOB_SCREENSHOT_DIR")) GTEST_SKIP() << "run by run_editor_grids_screenshot.sh under xvfb-run";
+  Quarterly doc;
+  SeriesGridTable grid(doc);
+  TableWidget w(nullptr, grid);
+  // Entries 0 to 3: the last two cells of the first row and the first two of the second.
+  Screenshot(w, grid, "series_grid_run", {0, 2}, {1, 1}, {{0, 2}, {0, 3}, {1, 0}}, {{0, 0}, {0, 1}, {1, 2}, {2, 0}});
+  EXPECT_EQ(doc.SelectionFirst(), 0);
+  EXPECT_EQ(doc.SelectionLast(), 3);
+}
+
+TEST(EditorGridScreenshot, AFiveByFiveMatrixWithASelectedBlock) {
+  if (!std::getenv("QUOB_SCREENSHOT_DIR")) GTEST_SKIP() << "run by run_editor_grids_screenshot.sh under xvfb-run";
+  language::ResetLanguageState();
+  auto* m = static_cast<language::MATRIX*>(language::DeclareGlobalVariable("M", language::kTypeRectReal));
+  auto* data = static_cast<double*>(language::MATRIX::Dimension(m, 5, 5));
+  for (int k = 0; k < 25; ++k) data[k] = 1.25 * k;
+  MatrixDisplay window(false, false);
+  window.SetMatrix(ArrayHandle::Of("M", m), language::kShapeRectangular);
+  MatrixGridTable grid(window);
+  TableWidget w(nullptr, grid);
+  Screenshot(w, grid, "matrix_grid_block", {1, 1}, {3, 2}, {{1, 1}, {1, 2}, {2, 1}, {2, 2}, {3, 1}},
+             {{0, 0}, {0, 1}, {1, 0}, {1, 3}, {4, 2}, {4, 4}});
 }
 
 }  // namespace
