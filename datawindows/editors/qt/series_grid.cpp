@@ -1,0 +1,127 @@
+#include "datawindows/editors/qt/series_grid.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "framework/selection/multiple_choice.h"
+
+namespace quob::datawindows::qt {
+
+namespace table = framework::table;
+
+namespace {
+
+void CopyText(char* out, const std::string& text) { std::snprintf(out, table::kCellTextSize, "%s", text.c_str()); }
+
+}  // namespace
+
+SeriesGridTable::SeriesGridTable(TSEditDocument& document) : document_(document) {
+  SetEditOptions(document.BrowseOnly() ? table::kEditReadOnly : table::kEditInCell);
+  enter_direction = 0;  // Enter stores and stays, as the document's Enter does
+}
+
+std::int64_t SeriesGridTable::FirstGridRow() const {
+  return std::min<std::int64_t>(0, document_.CellOfEntry(document_.First()).row);
+}
+
+table::TableCell SeriesGridTable::CellOfEntry(std::int64_t entry) const {
+  const TSGridCell c = document_.CellOfEntry(entry);
+  return {c.row - FirstGridRow(), c.column};
+}
+
+std::int64_t SeriesGridTable::EntryOfCell(std::int64_t row, std::int64_t column) const {
+  return document_.EntryOfCell({row + FirstGridRow(), column});
+}
+
+bool SeriesGridTable::Reachable(std::int64_t entry) const {
+  if (entry >= document_.First() && entry <= document_.Last()) return true;
+  return !document_.BrowseOnly() && (entry == document_.First() - 1 || entry == document_.Last() + 1);
+}
+
+void SeriesGridTable::TableSize(std::int64_t& n_rows, std::int64_t& n_columns) const {
+  n_rows = document_.CellOfEntry(document_.Last()).row + 1 - FirstGridRow();
+  n_columns = document_.NumbersPerRow();
+}
+
+int SeriesGridTable::GetCell(std::int64_t row, std::int64_t column, char* text, table::TableCellFormat& format) {
+  const std::int64_t entry = EntryOfCell(row, column);
+  CopyText(text, document_.CellText({row + FirstGridRow(), column}));
+  format.alignment = 1;
+  if (document_.IsEntrySelected(entry)) format.highlight = 1;
+  return table::kCellText;
+}
+
+void SeriesGridTable::ColumnHeader(std::int64_t column, char* text, int& alignment) {
+  CopyText(text, document_.ColumnLabel(column));
+  alignment = 2;
+}
+
+void SeriesGridTable::RowHeader(std::int64_t row, char* text, int& alignment) {
+  CopyText(text, document_.RowLabel(row + FirstGridRow()));
+  alignment = 1;
+}
+
+bool SeriesGridTable::CanMoveTo(std::int64_t row, std::int64_t column) { return Reachable(EntryOfCell(row, column)); }
+
+void SeriesGridTable::MoveCursorTo(std::int64_t row, std::int64_t column, int flag) {
+  const std::int64_t rows_before = RowCount(), count_before = document_.Count();
+  const std::int64_t first_before = document_.SelectionFirst(), last_before = document_.SelectionLast();
+  ETableEdit::MoveCursorTo(row, column, flag);
+  const table::TableCell at = Cursor();
+  const std::int64_t entry = EntryOfCell(at.row, at.column);
+  if (!Reachable(entry)) return;
+  // The document follows the cursor: a cell just past either end adds a missing value there.
+  document_.ClickCell({at.row + FirstGridRow(), at.column}, (key_state & framework::selection::kShiftFlag) != 0);
+  if (RowCount() != rows_before || document_.Count() != count_before || document_.SelectionFirst() != first_before ||
+      document_.SelectionLast() != last_before)
+    Reload();
+}
+
+int SeriesGridTable::DigitsWidth(int count) {
+  const int width = display.TextWidth(count, '0');
+  return width > 0 ? width : count * std::max(1, char_width);
+}
+
+void SeriesGridTable::MeasureFont() {
+  ETableEdit::MeasureFont();
+  const int padding = DigitsWidth(1);
+  cell_width_ = DigitsWidth(static_cast<int>(document_.CellCharacters())) + padding;
+  row_header_width_ = DigitsWidth(12) + padding;
+}
+
+void SeriesGridTable::AfterLayout() {
+  document_.LayOut(std::max(0, data_area.Width()) / std::max(1, cell_width_),
+                   std::max(0, data_area.Height()) / std::max(1, RowUnit()));
+  UpdateScrollRanges();  // the numbers per row are only now known
+  if (!placed_) {
+    placed_ = true;
+    const table::TableCell cell = CellOfEntry(document_.Current());
+    rows.focus = cell.row;
+    columns.focus = cell.column;
+  }
+  ETableEdit::AfterLayout();
+}
+
+bool SeriesGridTable::ParseEditText(const char* text) {
+  if (document_.CheckCellText(text)) return true;  // the document gave "Bad number" otherwise
+  if (Box() != nullptr) {
+    Box()->SelectAll();
+    Box()->TakeFocus();
+  }
+  return false;
+}
+
+void SeriesGridTable::StoreEditText(const char* text) {
+  const table::TableCell cell = EditedCell();
+  const std::int64_t entry = EntryOfCell(cell.row, cell.column);
+  if (document_.Current() != entry && !document_.MoveToEntry(entry, true)) return;
+  document_.StoreCellText(text);
+  Reload();
+}
+
+void SeriesGridTable::Reload() {
+  UpdateScrollRanges();
+  InvalidateAll();
+}
+
+}  // namespace quob::datawindows::qt
