@@ -89,6 +89,8 @@ class QUOBAppl : public framework::EApplication {
   //! The windows' side of OpenFileShown (a text, project, report, data or graph window);
   //! none headless.
   std::function<bool(const std::string& path, int kind, bool show)> open_window;
+  //! The desktop's window commands (new project, news); true when taken. None headless.
+  std::function<bool(int command)> window_command;
 
  private:
   bool busy_ = false;

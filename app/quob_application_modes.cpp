@@ -105,6 +105,7 @@ bool QUOBAppl::DoCommand(int command) {
     services::dialogs::RunOECDDialog();
     return true;
   }
+  if (window_command && window_command(command)) return true;
   if (EApplication::DoCommand(command)) return true;
   // The text window commands go to the active window, which answers whether it took them.
   framework::EDocument* active = Active();

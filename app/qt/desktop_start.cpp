@@ -14,6 +14,7 @@
 #include "app/menus/application_menu.h"
 #include "app/menus/program_menus.h"
 #include "app/menus/qt/qt_program_menu_bar.h"
+#include "app/projects/qt/desktop_project_windows.h"
 #include "app/qt/desktop_views.h"
 #include "app/qt/frame_drops.h"
 #include "framework/display_check.h"
@@ -32,6 +33,25 @@ namespace fq = framework::qt;
 
 namespace {
 constexpr auto kThreadStopWait = std::chrono::milliseconds(2000);  // per thread at shutdown
+
+// Project files open in project windows (other kinds as before); New Project and News
+// put their windows in the frame.
+void InstallProjectWindows(QUOBAppl& application, projects::DesktopProjectWindows& projects) {
+  constexpr int kProjectKind = 6;
+  constexpr int kNewProjectCommand = 10111;
+  constexpr int kNewsCommand = 10095;
+  auto others = application.open_window;
+  application.open_window = [&projects, others](const std::string& path, int kind, bool show) {
+    if (kind == kProjectKind) return projects.OpenProject(path);
+    return others && others(path, kind, show);
+  };
+  application.window_command = [&projects](int command) {
+    if (command == kNewProjectCommand) projects.NewProject();
+    else if (command == kNewsCommand) projects.ShowNews();
+    else return false;
+    return true;
+  };
+}
 }  // namespace
 
 int RunDesktop(QUOBAppl& application, int argc, char** argv, const std::string& settings_path) {
@@ -56,6 +76,9 @@ int RunDesktop(QUOBAppl& application, int argc, char** argv, const std::string& 
     const DesktopViews views(application, frame);
     framework::printing::qt::QtPrintingServices printing(&frame);
     graphwindows::DesktopGraphWindows graphs(application, windows);
+    projects::DesktopProjectWindows project_windows(application, windows);
+    const auto kept_open_window = application.open_window;
+    InstallProjectWindows(application, project_windows);
     application.LoadAll(settings_path, application);
     application.ParseCommandLine(std::span<const char* const>(argv + (argc > 0 ? 1 : 0), argc > 0 ? argc - 1 : 0));
     for (const framework::CommandToken& token : application.Tokens())
@@ -91,6 +114,8 @@ int RunDesktop(QUOBAppl& application, int argc, char** argv, const std::string& 
     qt->SetAfterEvent(nullptr);
     InstallProgramMenuHooks(nullptr);
     application.show_menu_state = nullptr;
+    application.window_command = nullptr;
+    application.open_window = kept_open_window;
     application.Shutdown();
   }
   application.StopStartedThreads(kThreadStopWait);
