@@ -79,6 +79,13 @@ int RunDesktop(QUOBAppl& application, int argc, char** argv, const std::string& 
     projects::DesktopProjectWindows project_windows(application, windows);
     const auto kept_open_window = application.open_window;
     InstallProjectWindows(application, project_windows);
+    // A project's run goes to the interpreter thread when it runs handed work; otherwise
+    // (interactive mode, whose thread reads the program windows) it runs here.
+    project_windows.InstallUi(
+        [&application](std::function<void()> run) {
+          if (!application.Worker().SubmitWork(run)) run();
+        },
+        [&application] { return application.Worker().Thread(); });
     application.LoadAll(settings_path, application);
     application.ParseCommandLine(std::span<const char* const>(argv + (argc > 0 ? 1 : 0), argc > 0 ? argc - 1 : 0));
     for (const framework::CommandToken& token : application.Tokens())

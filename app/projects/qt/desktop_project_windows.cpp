@@ -7,8 +7,12 @@
 #include <filesystem>
 
 #include "app/projects/project_dialogs.h"
+#include "app/projects/project_window_ui.h"
 #include "app/projects/qt/news_document.h"
 #include "app/projects/qt/project_list_view.h"
+#include "framework/choosers/file_choosers.h"
+#include "framework/choosers/file_type_table.h"
+#include "framework/dialogs/message_boxes.h"
 #include "framework/qt/qt_text.h"
 
 namespace quob::projects {
@@ -38,6 +42,21 @@ bool Listed(const framework::EApplication& application, const framework::EDocume
   return std::find(documents.begin(), documents.end(), document) != documents.end();
 }
 
+// Every kind the file types name: "File to Add" offers them all.
+std::vector<int> AllFileKinds() {
+  std::vector<int> kinds;
+  for (const framework::choosers::FileTypeEntry& row : framework::choosers::GetFileTypeTable())
+    if (row.filter_name != nullptr) kinds.push_back(row.code);
+  kinds.push_back(0);
+  return kinds;
+}
+
+bool ChooseSave(const std::string& title, int kind, std::string& path) {
+  const int kinds[] = {kind, 0};
+  int chosen = kind;
+  return framework::choosers::ChooseSavePath(title, kinds, chosen, path, framework::choosers::kChosenPathSize - 1);
+}
+
 std::string FileNameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
 }  // namespace
@@ -48,7 +67,41 @@ DesktopProjectWindows::DesktopProjectWindows(framework::EApplication& applicatio
   RegisterProjectDialogDescriptions();
 }
 
+void DesktopProjectWindows::InstallUi(ProjectRunStarter starter, std::function<runtime::EThread*()> interpreter_thread) {
+  namespace ch = framework::choosers;
+  ProjectWindowUi& ui = GetProjectWindowUi();
+  ui.choose_file_to_add = [](std::string& path, int& kind) {
+    const std::vector<int> kinds = AllFileKinds();
+    std::FILE* file = nullptr;
+    const int status = ch::ChooseFileShell(file, "File to Add", kinds, 0, 0);
+    if (file != nullptr) std::fclose(file);  // the model reads the file again by its path
+    if (status <= 0) return false;
+    path = ch::CurrentFilePath();
+    kind = ch::GetLastChosenType();
+    return true;
+  };
+  ui.choose_export = [](const std::string&, int kind, std::string& path) { return ChooseSave("Export to File", kind, path); };
+  ui.choose_save_as = [](const std::string&, std::string& path) { return ChooseSave("Save Project", 6, path); };
+  ui.ask_yes_no = [](const std::string& question) { return framework::dialogs::AskYesNo(question, true); };
+  ui.add_recent = [](const std::string& path, int kind) {
+    if (framework::EApplication* app = framework::EApplication::Current()) app->AddFile(path, kind);
+  };
+  // A run ends on the interpreter's thread: its notice reaches the windows on this one.
+  ui.notify_all = [this](int code) {
+    auto notify = [this, code] {
+      application_.NotifyAll(code, 0);
+      application_.UpdateMenus();
+    };
+    if (windows_.OnUiThread()) notify();
+    else windows_.Post(notify);
+  };
+  ui.stop_run = [interpreter_thread] { StopProjectRun(interpreter_thread ? interpreter_thread() : nullptr); };
+  SetProjectRunStarter(std::move(starter));
+}
+
 DesktopProjectWindows::~DesktopProjectWindows() {
+  GetProjectWindowUi() = ProjectWindowUi{};
+  SetProjectRunStarter(nullptr);
   ending_ = true;
   for (auto& [document, owned] : owned_) {
     const QPointer<QMdiSubWindow> sub = windows_.WindowOf(document);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/projects/project_run.h"
 #include "framework/application.h"
 #include "framework/qt/qt_window_system.h"
 
@@ -18,7 +19,12 @@ class DesktopProjectWindows {
  public:
   //! Registers the project dialogs' descriptions.
   DesktopProjectWindows(framework::EApplication& application, framework::qt::QtWindowSystem& windows);
-  //! Takes the windows still open out of the frame and ends their documents.
+  //! Fills the project window's answers: the choosers, the questions, the recent files,
+  //! the notices to every window (on this thread), the run's start and its stop on the
+  //! interpreter's thread.
+  void InstallUi(ProjectRunStarter starter, std::function<runtime::EThread*()> interpreter_thread);
+  //! Takes the windows still open out of the frame and ends their documents; the answers
+  //! are emptied.
   ~DesktopProjectWindows();
   DesktopProjectWindows(const DesktopProjectWindows&) = delete;
   DesktopProjectWindows& operator=(const DesktopProjectWindows&) = delete;

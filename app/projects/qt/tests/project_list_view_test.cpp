@@ -6,10 +6,13 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
+#include <filesystem>
+#include <thread>
 
 #include "app/projects/qt/desktop_project_windows.h"
 #include "app/projects/qt/project_list_view.h"
 #include "app/projects/tests/project_test_support.h"
+#include "framework/choosers/file_choosers.h"
 #include "framework/qt/document_view.h"
 #include "framework/qt/frame_window.h"
 #include "runtime/tests/unit_test_support.h"
@@ -136,6 +139,63 @@ TEST_F(QtProjectWindows, AnUnreadableFileOrACancelledNewProjectOpensNoWindow) {
   ASSERT_TRUE(projects->NewProject());
   ASSERT_EQ(frame->Mdi()->subWindowList().size(), 1);
   EXPECT_TRUE(frame->Mdi()->subWindowList().front()->windowTitle().endsWith(QStringLiteral(".qprj")));
+}
+
+}  // namespace
+}  // namespace quob::projects
+
+namespace quob::projects {
+namespace {
+
+// The chooser answers with a path under the folder, or cancels.
+class FixedChooser : public framework::choosers::ChooserBackend {
+ public:
+  bool Choose(const framework::choosers::ChooserRequest& request, framework::choosers::ChooserAnswer& answer) override {
+    titles.push_back(request.title);
+    if (path.empty()) return false;
+    answer.path = path;
+    return true;
+  }
+  std::string path;
+  std::vector<std::string> titles;
+};
+
+// The desktop's answers: Save As through the chooser adds the file to the recent files, a
+// run goes to the starter, and a notice sent from another thread reaches the windows here.
+TEST_F(QtProjectWindows, TheDesktopsAnswersSaveThroughTheChooserAndPostNotices) {
+  FixedChooser chooser;
+  framework::choosers::SetChooserBackend(&chooser);
+  framework::choosers::SetChosenFileOpener([](std::FILE*& file, const char* path, int) {
+    file = std::fopen(path, "rb");
+    return file != nullptr ? 1 : -1;
+  });
+  int started = 0;
+  projects->InstallUi([&](std::function<void()> run) { ++started; run(); }, [] { return nullptr; });
+  runner.scripts.push_back(framework::dialogs::ScriptedDialogRunner::Press(1));
+  ASSERT_TRUE(projects->NewProject());
+  auto* project = dynamic_cast<QtProjectDocument*>(app.Active());
+  ASSERT_NE(project, nullptr);
+  folder.Write("a.csv", "x\n1\n");
+  chooser.path = folder.File("a.csv");
+  EXPECT_TRUE(project->AddFile());  // "File to Add"
+  chooser.path = folder.File("saved.qprj");
+  EXPECT_TRUE(project->SaveAs());
+  EXPECT_EQ(chooser.titles, (std::vector<std::string>{"File to Add", "Save Project"}));
+  EXPECT_TRUE(std::filesystem::exists(folder.File("saved.qprj")));
+  framework::RecentFile top;
+  ASSERT_TRUE(app.GetFile(0, top));
+  EXPECT_EQ(top.path, folder.File("saved.qprj"));
+  chooser.path.clear();
+  EXPECT_FALSE(project->SaveAs());  // cancelled
+
+  // A notice from another thread is posted, and the list follows a refresh.
+  project->list_changed = true;
+  std::thread([] { GetProjectWindowUi().notify_all(1027); }).join();
+  QTest::qWait(20);
+  EXPECT_EQ(project->List().LineCount(), 1);
+  framework::choosers::SetChooserBackend(nullptr);
+  framework::choosers::SetChosenFileOpener(nullptr);
+  EXPECT_EQ(started, 0);
 }
 
 }  // namespace
