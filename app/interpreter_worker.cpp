@@ -48,15 +48,22 @@ void InterpreterWorker::InterpreterThreadMain() {
 void InterpreterWorker::RunFiles() {
   for (;;) {
     std::string path;
+    std::function<void()> work;
     {
       std::unique_lock lock(mutex_);
-      wake_.wait(lock, [this] { return stopping_.load() || !files_.empty(); });
+      wake_.wait(lock, [this] { return stopping_.load() || !files_.empty() || !works_.empty(); });
       if (stopping_) return;
-      path = std::move(files_.front());
-      files_.pop_front();
+      if (!works_.empty()) {
+        work = std::move(works_.front());
+        works_.pop_front();
+      } else {
+        path = std::move(files_.front());
+        files_.pop_front();
+      }
       busy_ = true;
     }
-    runner_(path);
+    if (work) work();
+    else runner_(path);
     busy_ = false;
     ++finished_;
   }
@@ -72,6 +79,16 @@ bool InterpreterWorker::Submit(const std::string& path) {
   return true;
 }
 
+bool InterpreterWorker::SubmitWork(std::function<void()> work) {
+  if (thread_.load() == nullptr || interactive_) return false;
+  {
+    std::lock_guard lock(mutex_);
+    works_.push_back(std::move(work));
+  }
+  wake_.notify_one();
+  return true;
+}
+
 void InterpreterWorker::Stop() {
   runtime::EThread* thread = thread_.exchange(nullptr);
   if (thread == nullptr) return;
@@ -79,6 +96,7 @@ void InterpreterWorker::Stop() {
     std::lock_guard lock(mutex_);
     stopping_ = true;
     files_.clear();
+    works_.clear();
   }
   interp::GetInterpreterState().quit = true;
   wake_.notify_all();

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -35,6 +36,9 @@ class InterpreterWorker {
   //! Batch-from-menu mode: runs the file on the thread after those handed before; false
   //! when no thread runs in that mode.
   bool Submit(const std::string& path);
+  //! Batch-from-menu mode: runs the work on the thread, ahead of the files still waiting;
+  //! false when no thread runs in that mode.
+  bool SubmitWork(std::function<void()> work);
 
   runtime::EThread* Thread() const { return thread_.load(); }
   bool Interactive() const { return interactive_.load(); }
@@ -57,6 +61,7 @@ class InterpreterWorker {
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<std::string> files_;
+  std::deque<std::function<void()>> works_;
 };
 
 }  // namespace quob::app

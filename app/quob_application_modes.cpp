@@ -131,6 +131,7 @@ bool QUOBAppl::DoCommand(int command) {
     open_global_list();
     return true;
   }
+  if (window_command && window_command(command)) return true;
   if (EApplication::DoCommand(command)) return true;
   // The text window commands go to the active window, which answers whether it took them.
   framework::EDocument* active = Active();

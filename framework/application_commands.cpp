@@ -29,9 +29,9 @@ constexpr DocumentCommand kDocumentCommands[] = {
 };
 
 // Commands handled without an action of their own here: the dialogs and services of
-// other parts of the program answer them (directory chooser, page setup,
-// news), and 10071 and 10079 are handled by doing nothing.
-constexpr int kQuietCommands[] = {10001, 10011, 10071, 10079, 10095};
+// other parts of the program answer them (directory chooser, page setup), and 10071 and
+// 10079 are handled by doing nothing.
+constexpr int kQuietCommands[] = {10001, 10011, 10071, 10079};
 
 constexpr int kLastRecentCommand = 100;  // 25001 to 25100, 26001 to 26100
 

@@ -17,6 +17,7 @@
 #include "app/menus/program_menus.h"
 #include "app/menus/qt/qt_program_menu_bar.h"
 #include "app/qt/desktop_text_windows.h"
+#include "app/projects/qt/desktop_project_windows.h"
 #include "app/qt/desktop_views.h"
 #include "app/qt/frame_drops.h"
 #include "app/runs/run_control.h"
@@ -41,6 +42,25 @@ namespace {
 constexpr auto kThreadStopWait = std::chrono::milliseconds(2000);  // per thread at shutdown
 constexpr int kStartPollMs = 10;      // the start waits for the interpreter thread's loop
 constexpr int kStartPollLimit = 300;  // and opens the files without it after 3 seconds
+
+// Project files open in project windows (other kinds as before); New Project and News
+// put their windows in the frame.
+void InstallProjectWindows(QUOBAppl& application, projects::DesktopProjectWindows& projects) {
+  constexpr int kProjectKind = 6;
+  constexpr int kNewProjectCommand = 10111;
+  constexpr int kNewsCommand = 10095;
+  auto others = application.open_window;
+  application.open_window = [&projects, others](const std::string& path, int kind, bool show) {
+    if (kind == kProjectKind) return projects.OpenProject(path);
+    return others && others(path, kind, show);
+  };
+  application.window_command = [&projects](int command) {
+    if (command == kNewProjectCommand) projects.NewProject();
+    else if (command == kNewsCommand) projects.ShowNews();
+    else return false;
+    return true;
+  };
+}
 }  // namespace
 
 int RunDesktop(QUOBAppl& application, int argc, char** argv, const std::string& settings_path) {
@@ -68,6 +88,16 @@ int RunDesktop(QUOBAppl& application, int argc, char** argv, const std::string& 
     DesktopTextWindows texts(application, windows);
     globals::DesktopGlobalList global_list(application, windows);
     reports::DesktopReportWindows report_windows(application, windows);
+    projects::DesktopProjectWindows project_windows(application, windows);
+    const auto kept_open_window = application.open_window;
+    InstallProjectWindows(application, project_windows);
+    // A project's run goes to the interpreter thread when it runs handed work; otherwise
+    // (interactive mode, whose thread reads the program windows) it runs here.
+    project_windows.InstallUi(
+        [&application](std::function<void()> run) {
+          if (!application.Worker().SubmitWork(run)) run();
+        },
+        [&application] { return application.Worker().Thread(); });
     application.LoadAll(settings_path, application);
     application.ParseCommandLine(std::span<const char* const>(argv + (argc > 0 ? 1 : 0), argc > 0 ? argc - 1 : 0));
     // The windows' roles depend on the interpreter thread's interactive loop: the start's
@@ -113,6 +143,8 @@ int RunDesktop(QUOBAppl& application, int argc, char** argv, const std::string& 
     qt->SetAfterEvent(nullptr);
     InstallProgramMenuHooks(nullptr);
     application.show_menu_state = nullptr;
+    application.window_command = nullptr;
+    application.open_window = kept_open_window;
     application.Shutdown();
     runs::RemoveWindowRunHooks();
     runtime::GetWindowDeviceHooks().reset_interpreter = nullptr;

@@ -73,6 +73,21 @@ TEST_F(ApplicationModes, BatchModeTwiceComesBackToInteractiveWithAFreshThread) {
   EXPECT_EQ(application.InterpreterThread(), nullptr);  // stopped at the end of the loop
 }
 
+// New Project and News are the desktop's: its hook takes them; without one News is not
+// handled quietly any more.
+TEST_F(ApplicationModes, TheWindowCommandsGoToTheDesktopsHook) {
+  EXPECT_FALSE(application.DoCommand(10095));
+  std::vector<int> taken;
+  application.window_command = [&taken](int command) {
+    if (command != 10111 && command != 10095) return false;
+    taken.push_back(command);
+    return true;
+  };
+  EXPECT_TRUE(application.DoCommand(10111));
+  EXPECT_TRUE(application.DoCommand(10095));
+  EXPECT_EQ(taken, (std::vector<int>{10111, 10095}));
+}
+
 TEST_F(ApplicationModes, OpensByKindAndDropsInEachMode) {
   folder.Write("prog.qpf", "display \"ran\"\n");
   folder.Write("data.quo", "not really data");

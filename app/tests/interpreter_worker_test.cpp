@@ -129,5 +129,23 @@ TEST_F(Worker, EveryPassOfTheModeLoopGetsAFreshThread) {
   interactive.Stop();
 }
 
+// Work handed in batch-from-menu mode (a project's run) runs on the thread; an interactive
+// thread reads the program windows and takes none.
+TEST_F(Worker, HandedWorkRunsOnTheThreadInBatchModeOnly) {
+  std::atomic<std::thread::id> ran_on{};
+  EXPECT_FALSE(worker.SubmitWork([] {}));  // no thread yet
+  ASSERT_TRUE(worker.Start(false));
+  ASSERT_TRUE(worker.SubmitWork([&ran_on] { ran_on = std::this_thread::get_id(); }));
+  ASSERT_TRUE(WaitFor([this] { return worker.Finished() == 1; }));
+  EXPECT_NE(ran_on.load(), std::thread::id{});
+  EXPECT_NE(ran_on.load(), std::this_thread::get_id());
+  InterpreterWorker interactive{&RunProgramFile, +[] {
+                                   while (!interp::GetInterpreterState().quit) std::this_thread::sleep_for(1ms);
+                                 }};
+  ASSERT_TRUE(interactive.Start(true));
+  EXPECT_FALSE(interactive.SubmitWork([] {}));
+  interactive.Stop();
+}
+
 }  // namespace
 }  // namespace quob::app
