@@ -11,6 +11,7 @@
 #include "app/quob_application.h"
 #include "services/dialogs/fame_doc_dialog.h"
 #include "services/dialogs/oecd_dialog.h"
+#include "services/browsers/fred_category_browser.h"
 #include "app/runs/run_control.h"
 #include "framework/choosers/file_choosers.h"
 #include "interpreter/session/statement.h"
@@ -24,6 +25,8 @@ constexpr int kBatchModeCommand = 10110;
 constexpr int kFileOpenCommand = 10002;
 constexpr int kFameDatabaseCommand = 10417;  // "Fame database..."
 constexpr int kOECDDownloadCommand = 10418;  // "OECD MEI download..."
+constexpr int kFREDCategoriesCommand = 10414;  // "FRED(online)"
+constexpr int kFREDSourcesCommand = 10415;     // "FRED(other sources)"
 constexpr int kProgramKind = 3;
 
 bool IsTextKind(int kind) { return (kind >= 1 && kind <= 5) || kind == 8; }
@@ -103,6 +106,14 @@ bool QUOBAppl::DoCommand(int command) {
   }
   if (command == kOECDDownloadCommand) {
     services::dialogs::RunOECDDialog();
+    return true;
+  }
+  if (command == kFREDCategoriesCommand) {
+    services::browsers::ShowFREDCategories();
+    return true;
+  }
+  if (command == kFREDSourcesCommand) {
+    services::browsers::ShowFREDSources();
     return true;
   }
   if (EApplication::DoCommand(command)) return true;

@@ -16,6 +16,7 @@
 #include "app/menus/qt/qt_program_menu_bar.h"
 #include "app/qt/desktop_views.h"
 #include "app/qt/frame_drops.h"
+#include "app/qt/list_windows.h"
 #include "framework/display_check.h"
 #include "framework/metrics/qt/qt_font_metrics.h"
 #include "framework/metrics/text_metrics.h"
@@ -56,6 +57,7 @@ int RunDesktop(QUOBAppl& application, int argc, char** argv, const std::string& 
     const DesktopViews views(application, frame);
     framework::printing::qt::QtPrintingServices printing(&frame);
     graphwindows::DesktopGraphWindows graphs(application, windows);
+    DesktopListWindows lists(application, windows);
     application.LoadAll(settings_path, application);
     application.ParseCommandLine(std::span<const char* const>(argv + (argc > 0 ? 1 : 0), argc > 0 ? argc - 1 : 0));
     for (const framework::CommandToken& token : application.Tokens())
