@@ -12,6 +12,7 @@
 #include "services/dialogs/fame_doc_dialog.h"
 #include "services/dialogs/oecd_dialog.h"
 #include "app/runs/quob_text_document.h"
+#include "services/browsers/fred_category_browser.h"
 #include "app/runs/run_control.h"
 #include "app/runs/run_windows.h"
 #include "framework/choosers/file_choosers.h"
@@ -27,6 +28,8 @@ constexpr int kFileOpenCommand = 10002;
 constexpr int kFameDatabaseCommand = 10417;  // "Fame database..."
 constexpr int kOECDDownloadCommand = 10418;  // "OECD MEI download..."
 constexpr int kGlobalListCommand = 10305;    // "All S&ymbols"
+constexpr int kFREDCategoriesCommand = 10414;  // "FRED(online)"
+constexpr int kFREDSourcesCommand = 10415;     // "FRED(other sources)"
 constexpr int kProgramKind = 3;
 constexpr int kNewWindowCommand = 10004;
 constexpr int kClearMemoryCommand = 10105;
@@ -132,6 +135,14 @@ bool QUOBAppl::DoCommand(int command) {
     return true;
   }
   if (window_command && window_command(command)) return true;
+  if (command == kFREDCategoriesCommand) {
+    services::browsers::ShowFREDCategories();
+    return true;
+  }
+  if (command == kFREDSourcesCommand) {
+    services::browsers::ShowFREDSources();
+    return true;
+  }
   if (EApplication::DoCommand(command)) return true;
   // The text window commands go to the active window, which answers whether it took them.
   framework::EDocument* active = Active();

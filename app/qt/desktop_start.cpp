@@ -24,6 +24,7 @@
 #include "app/runs/run_output_channel.h"
 #include "runtime/units/window_device.h"
 #include "app/reports/qt/report_window.h"
+#include "app/qt/list_windows.h"
 #include "framework/display_check.h"
 #include "framework/metrics/qt/qt_font_metrics.h"
 #include "framework/metrics/text_metrics.h"
@@ -98,6 +99,7 @@ int RunDesktop(QUOBAppl& application, int argc, char** argv, const std::string& 
           if (!application.Worker().SubmitWork(run)) run();
         },
         [&application] { return application.Worker().Thread(); });
+    DesktopListWindows lists(application, windows);
     application.LoadAll(settings_path, application);
     application.ParseCommandLine(std::span<const char* const>(argv + (argc > 0 ? 1 : 0), argc > 0 ? argc - 1 : 0));
     // The windows' roles depend on the interpreter thread's interactive loop: the start's

@@ -1,0 +1,58 @@
+// The desktop's list windows in the MDI area.
+#include "app/qt/list_windows.h"
+
+#include <QMdiSubWindow>
+
+#include "datawindows/qt/browser_windows.h"
+
+namespace quob::app::qt {
+
+namespace {
+DesktopListWindows* g_desktop_lists = nullptr;
+}
+
+bool ListWindowDocument::Close() {
+  if (!CloseRequest()) return false;
+  owner_.Closed(this);
+  return true;
+}
+
+DesktopListWindows::DesktopListWindows(framework::EApplication& application, framework::qt::QtWindowSystem& windows)
+    : application_(application), windows_(windows) {
+  g_desktop_lists = this;
+  datawindows::qt::InstallBrowserWindows([](std::unique_ptr<datawindows::qt::ListLinesView> view, const std::string& title) {
+    if (g_desktop_lists != nullptr) g_desktop_lists->Show(std::move(view), title);
+  });
+}
+
+DesktopListWindows::~DesktopListWindows() {
+  datawindows::qt::InstallBrowserWindows(nullptr);
+  g_desktop_lists = nullptr;
+  for (auto& [window, document] : shown_) application_.RemoveDocument(document.get());
+}
+
+void DesktopListWindows::Show(std::unique_ptr<datawindows::qt::ListLinesView> view, const std::string& title) {
+  auto document = std::make_unique<ListWindowDocument>(*this);
+  ListWindowDocument* made = document.get();
+  made->SetTitle(title);
+  if (!windows_.MakeDocumentWindow(made, false)) return;
+  QMdiSubWindow* sub = windows_.WindowOf(made);
+  made->SetView(view.get());
+  sub->setWidget(view.release());  // the sub-window owns the view, the view its list
+  windows_.SetCaption(made, title);
+  application_.AddDocument(made);
+  shown_[made] = std::move(document);
+  sub->show();
+  application_.ActivateDocument(made);
+}
+
+void DesktopListWindows::Closed(ListWindowDocument* document) {
+  auto found = shown_.find(document);
+  if (found == shown_.end()) return;
+  ListWindowDocument* gone = found->second.release();
+  shown_.erase(found);
+  // The frame is still inside the document's Close: it goes after that returns.
+  windows_.Post([gone] { delete gone; });
+}
+
+}  // namespace quob::app::qt

@@ -1,0 +1,153 @@
+// A native data file of three series as a list window offscreen: the window lists the
+// three names under the header band, a typed first letter moves the focus to the series
+// (through the list's type-ahead when sorted by name, else the view's own search), the
+// view's selection is the list's, and Enter opens the focus line's series.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QTest>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "datafiles/native_file.h"
+#include "datawindows/native_data_document.h"
+#include "datawindows/qt/list_lines_view.h"
+#include "datawindows/series_editor_glue.h"
+#include "runtime/units/unit.h"
+
+namespace quob::datawindows::qt {
+namespace {
+
+namespace fs = std::filesystem;
+
+class QtEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    app_ = std::make_unique<QApplication>(argc_, argv_);
+  }
+  void TearDown() override { app_.reset(); }
+
+ private:
+  int argc_ = 1;
+  char name_[24] = "datawindows_qt_tests";
+  char* argv_[2] = {name_, nullptr};
+  std::unique_ptr<QApplication> app_;
+};
+const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+// Three annual series from 2000 with four values each, in the file's order GDP, CPI, UNEMP.
+void WriteThreeSeries(const std::string& path) {
+  runtime::UNIT unit("");
+  ASSERT_TRUE(unit.OpenDevice(nullptr, path.c_str(), runtime::kModeWrite | runtime::kModeCreate | runtime::kModeBinary, 101));
+  datafiles::QUOBCore core;
+  core.InitHeader(datafiles::kNativeVersion);
+  core.AttachUnit(&unit, false);
+  for (const char* name : {"GDP", "CPI", "UNEMP"}) {
+    core.AddSeries(0);
+    core.SetSeriesName(name);
+    runtime::ECalendar c;
+    c.calendar_class = runtime::kPerYear;
+    c.frequency = 1;
+    c.start_year = 2000;
+    c.start_period = 1;
+    c.start_number = 0;
+    core.SetCalendar(c);
+    core.SetComments(1, nullptr);
+    core.SetComment(0, "a comment");
+    for (int i = 1; i <= 4; ++i) core.AppendValue(i);
+    core.FlushData();
+    core.WriteDirectoryRecord();
+  }
+  core.Flush();
+  core.AttachUnit(nullptr, false);
+  unit.Close();
+}
+
+std::int64_t g_opened_key = 0;
+
+class ListLinesViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path_ = fs::temp_directory_path() / ("list_view_" + std::to_string(std::random_device{}()) + ".quo");
+    WriteThreeSeries(path_.string());
+    ASSERT_TRUE(document_.LoadFile(path_.string().c_str()));
+    g_opened_key = 0;
+    SetSeriesEditorOpener([](EDataDocument&, std::int64_t key, bool, std::int64_t) {
+      g_opened_key = key;
+      return true;
+    });
+  }
+  void TearDown() override {
+    SetSeriesEditorOpener(nullptr);
+    document_.Close();
+    std::error_code ec;
+    fs::remove(path_, ec);
+  }
+  //! The shown window over the document.
+  std::unique_ptr<ListLinesView> Show() {
+    auto view = std::make_unique<ListLinesView>(std::make_unique<DataDocumentLines>(document_));
+    view->resize(400, 200);
+    view->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    view->setFocus();
+    return view;
+  }
+  QString NameAt(const ListLinesView& view, int row) const { return view.model()->index(row, 0).data().toString(); }
+
+  fs::path path_;
+  QUOBDataDocument document_;
+};
+
+TEST_F(ListLinesViewTest, TheFileOpensAsAWindowListingItsThreeSeries) {
+  auto view = Show();
+  ASSERT_EQ(view->model()->rowCount(), 3);
+  EXPECT_EQ(NameAt(*view, 0), "GDP");
+  EXPECT_EQ(NameAt(*view, 1), "CPI");
+  EXPECT_EQ(NameAt(*view, 2), "UNEMP");
+  EXPECT_FALSE(view->isHeaderHidden());
+  EXPECT_EQ(view->model()->columnCount(), 5);
+  EXPECT_EQ(view->model()->headerData(0, Qt::Horizontal).toString(), "Name");
+  EXPECT_EQ(view->model()->headerData(4, Qt::Horizontal).toString(), "Comments");
+  EXPECT_EQ(view->model()->index(2, 1).data().toString(), "4");
+  EXPECT_EQ(view->model()->index(2, 4).data().toString(), "a comment");
+}
+
+TEST_F(ListLinesViewTest, TypingTheFirstLetterOfTheThirdMovesTheFocusToIt) {
+  struct Case {
+    bool sort_by_name;
+    int expected_row;  // UNEMP's line
+  };
+  for (const Case c : {Case{false, 2}, Case{true, 2}}) {
+    document_.Contents().sort_key = c.sort_by_name ? kSortName : kSortNone;
+    document_.ReloadList(false);
+    auto view = Show();
+    if (c.sort_by_name) {
+      EXPECT_EQ(NameAt(*view, 0), "CPI");
+    }
+    QTest::keyClick(view.get(), Qt::Key_U);
+    EXPECT_EQ(view->FocusLine(), c.expected_row) << c.sort_by_name;
+    EXPECT_EQ(NameAt(*view, static_cast<int>(view->FocusLine())), "UNEMP");
+    EXPECT_TRUE(document_.IsSelected(c.expected_row));
+    EXPECT_FALSE(document_.IsSelected(0));
+  }
+}
+
+TEST_F(ListLinesViewTest, EnterOpensTheFocusLineAndTheSelectionIsTheLists) {
+  document_.Select(1, true);
+  auto view = Show();
+  EXPECT_TRUE(view->selectionModel()->isRowSelected(1, QModelIndex()));
+  QTest::keyClick(view.get(), Qt::Key_End);
+  EXPECT_EQ(view->FocusLine(), 2);
+  EXPECT_TRUE(document_.IsSelected(2));
+  EXPECT_FALSE(document_.IsSelected(1));
+  QTest::keyClick(view.get(), Qt::Key_Return);
+  EXPECT_EQ(g_opened_key, document_.KeyAt(2));
+}
+
+}  // namespace
+}  // namespace quob::datawindows::qt
