@@ -2,6 +2,7 @@
 #include "app/projects/quob_project_document.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -523,14 +524,27 @@ void QUOBProjectDocument::Redo() {
   if (auto& notify = GetProjectWindowUi().notify_all) notify(kProjectsChanged);
 }
 
+namespace {
+
+// The undo buffer keeps records at any byte offset: each is copied out before it is read.
+template <typename Record>
+const Record* CopyRecord(const void* data, Record* copy) {
+  std::memcpy(copy, data, sizeof(Record));
+  return copy;
+}
+
+}  // namespace
+
 bool QUOBProjectDocument::UndoRecord(std::uint32_t type, const void* data, std::uint32_t length) {
+  FlagsRecord flags_copy;
+  TextsRecord texts_copy;
   if (type == kFlagsRecord && length == sizeof(FlagsRecord)) {
-    const auto* r = static_cast<const FlagsRecord*>(data);
+    const FlagsRecord* r = CopyRecord<FlagsRecord>(data, &flags_copy);
     if (r->index >= 0 && r->index < ItemCount()) Project().Item(static_cast<int>(r->index)).flags = r->old_flags;
     return true;
   }
   if (type == kTextsRecord && length == sizeof(TextsRecord)) {
-    const auto* r = static_cast<const TextsRecord*>(data);
+    const TextsRecord* r = CopyRecord<TextsRecord>(data, &texts_copy);
     if (r->index >= 0 && r->index < ItemCount()) {
       Project().Item(static_cast<int>(r->index)).name = r->old_name;
       Project().Item(static_cast<int>(r->index)).comment = r->old_comment;
@@ -541,13 +555,15 @@ bool QUOBProjectDocument::UndoRecord(std::uint32_t type, const void* data, std::
 }
 
 bool QUOBProjectDocument::RedoRecord(std::uint32_t type, const void* data, std::uint32_t length) {
+  FlagsRecord flags_copy;
+  TextsRecord texts_copy;
   if (type == kFlagsRecord && length == sizeof(FlagsRecord)) {
-    const auto* r = static_cast<const FlagsRecord*>(data);
+    const FlagsRecord* r = CopyRecord<FlagsRecord>(data, &flags_copy);
     if (r->index >= 0 && r->index < ItemCount()) Project().Item(static_cast<int>(r->index)).flags = r->new_flags;
     return true;
   }
   if (type == kTextsRecord && length == sizeof(TextsRecord)) {
-    const auto* r = static_cast<const TextsRecord*>(data);
+    const TextsRecord* r = CopyRecord<TextsRecord>(data, &texts_copy);
     if (r->index >= 0 && r->index < ItemCount()) {
       Project().Item(static_cast<int>(r->index)).name = r->new_name;
       Project().Item(static_cast<int>(r->index)).comment = r->new_comment;
