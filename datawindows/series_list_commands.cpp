@@ -12,6 +12,7 @@
 #include "datawindows/value_match.h"
 #include "framework/choosers/file_choosers.h"
 #include "framework/clipboard/clipboard.h"
+#include "framework/clipboard/clipboard_operations.h"
 #include "runtime/application_hooks.h"
 #include "runtime/units/unit.h"
 #include "runtime/units/unit_device.h"
@@ -42,7 +43,7 @@ bool CopyNamesOnly(EDataDocument& list) {
   for (std::int64_t key : keys) text += std::string(list.Item(key).name) + "\n";
   auto& clipboard = framework::clipboard::InstalledClipboard();
   if (!clipboard.Open(true)) {
-    runtime::AlertBox("ClipBoard is opened by the other application!");
+    runtime::AlertBox(framework::clipboard::kClipboardHeldAlert);
     return false;
   }
   clipboard.Put("text/plain", text);
