@@ -8,11 +8,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <memory>
 #include <string>
 
 #include "graphics/graph_source.h"
+#include "graphics/zip_stream.h"
 #include "runtime/file_utils.h"
 
 namespace quob::graphics {
@@ -31,60 +31,12 @@ bool ParseJsonDocument(const char* begin, const char* end, Json::Value& document
 
 namespace {
 
-// minizip writes through these over a stream that the caller opened and closes: the
-// archive then goes into the replacement file, and its close only ends the archive.
-voidpf OpenGiven(voidpf opaque, const void*, int) { return opaque; }
-uLong ReadGiven(voidpf, voidpf stream, void* buffer, uLong size) {
-  return static_cast<uLong>(std::fread(buffer, 1, size, static_cast<std::FILE*>(stream)));
-}
-uLong WriteGiven(voidpf, voidpf stream, const void* buffer, uLong size) {
-  return static_cast<uLong>(std::fwrite(buffer, 1, size, static_cast<std::FILE*>(stream)));
-}
-ZPOS64_T TellGiven(voidpf, voidpf stream) {
-  const long at = std::ftell(static_cast<std::FILE*>(stream));
-  return at < 0 ? static_cast<ZPOS64_T>(-1) : static_cast<ZPOS64_T>(at);
-}
-long SeekGiven(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
-  const int whence = origin == ZLIB_FILEFUNC_SEEK_CUR ? SEEK_CUR
-                     : origin == ZLIB_FILEFUNC_SEEK_END ? SEEK_END
-                                                        : SEEK_SET;
-  return std::fseek(static_cast<std::FILE*>(stream), static_cast<long>(offset), whence) == 0 ? 0 : -1;
-}
-int CloseGiven(voidpf, voidpf stream) { return std::fflush(static_cast<std::FILE*>(stream)) == 0 ? 0 : -1; }
-int ErrorGiven(voidpf, voidpf stream) { return std::ferror(static_cast<std::FILE*>(stream)); }
-
 // The archive of one entry written into the open stream; false when any write fails.
 bool WriteArchive(std::FILE* stream, const char* entry, const std::string& bytes) {
-  zlib_filefunc64_def io{};
-  io.zopen64_file = &OpenGiven;
-  io.zread_file = &ReadGiven;
-  io.zwrite_file = &WriteGiven;
-  io.ztell64_file = &TellGiven;
-  io.zseek64_file = &SeekGiven;
-  io.zclose_file = &CloseGiven;
-  io.zerror_file = &ErrorGiven;
-  io.opaque = stream;
+  zlib_filefunc64_def io = ZipStreamFunctions(stream);
   zipFile zip = zipOpen2_64("", APPEND_STATUS_CREATE, nullptr, &io);
   if (zip == nullptr) return false;
-  zip_fileinfo info{};
-  const std::time_t now = std::time(nullptr);
-  if (const std::tm* t = std::localtime(&now)) {
-    info.tmz_date.tm_sec = static_cast<uInt>(t->tm_sec);
-    info.tmz_date.tm_min = static_cast<uInt>(t->tm_min);
-    info.tmz_date.tm_hour = static_cast<uInt>(t->tm_hour);
-    info.tmz_date.tm_mday = static_cast<uInt>(t->tm_mday);
-    info.tmz_date.tm_mon = static_cast<uInt>(t->tm_mon);
-    info.tmz_date.tm_year = static_cast<uInt>(t->tm_year + 1900);
-  }
-  bool written = zipOpenNewFileInZip(zip, entry, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                     Z_DEFAULT_COMPRESSION) == ZIP_OK;
-  // The text is handed over in blocks that an unsigned count can hold.
-  for (std::size_t at = 0; written && at < bytes.size();) {
-    const std::size_t n = std::min<std::size_t>(bytes.size() - at, 1u << 30);
-    written = zipWriteInFileInZip(zip, bytes.data() + at, static_cast<unsigned>(n)) == ZIP_OK;
-    at += n;
-  }
-  if (written) written = zipCloseFileInZip(zip) == ZIP_OK;
+  bool written = WriteZipEntry(zip, entry, ZipEntryDatedNow(), bytes, Z_DEFAULT_COMPRESSION);
   written = zipClose(zip, nullptr) == ZIP_OK && written;
   return written && std::ferror(stream) == 0;
 }
