@@ -24,6 +24,7 @@
 #include "language/predefined_types.h"
 #include "language/symbol_table.h"
 #include "runtime/application_hooks.h"
+#include "testing/qt/offscreen_application.h"
 #include "runtime/missing_value.h"
 #include "runtime/units/standard_units.h"
 
@@ -33,22 +34,13 @@ namespace {
 namespace table = framework::table;
 using table::qt::TableWidget;
 
-class QtEnvironment : public ::testing::Environment {
+const auto* const g_environment = test_support::RegisterOffscreenApplication();
+// The painters are set up once the application exists, as the desktop does at start.
+class PaintingEnvironment : public ::testing::Environment {
  public:
-  void SetUp() override {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    app_ = std::make_unique<QApplication>(argc_, argv_);
-    painter::EnsurePainting();
-  }
-  void TearDown() override { app_.reset(); }
-
- private:
-  int argc_ = 1;
-  char name_[16] = "editors_qt";
-  char* argv_[2] = {name_, nullptr};
-  std::unique_ptr<QApplication> app_;
+  void SetUp() override { painter::EnsurePainting(); }
 };
-const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+const auto* const g_painting = ::testing::AddGlobalTestEnvironment(new PaintingEnvironment);
 
 std::vector<std::string>& Alerts() {
   static std::vector<std::string> alerts;

@@ -22,26 +22,18 @@
 #include "framework/table/table_edit_document.h"
 #include "framework/table/table_selections.h"
 #include "runtime/application_hooks.h"
+#include "testing/qt/offscreen_application.h"
 
 namespace quob::framework::table::qt {
 namespace {
 
-class QtEnvironment : public ::testing::Environment {
+const auto* const g_environment = test_support::RegisterOffscreenApplication();
+// The painters are set up once the application exists, as the desktop does at start.
+class PaintingEnvironment : public ::testing::Environment {
  public:
-  void SetUp() override {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    app_ = std::make_unique<QApplication>(argc_, argv_);
-    painter::EnsurePainting();
-  }
-  void TearDown() override { app_.reset(); }
-
- private:
-  int argc_ = 1;
-  char name_[16] = "table_qt_tests";
-  char* argv_[2] = {name_, nullptr};
-  std::unique_ptr<QApplication> app_;
+  void SetUp() override { painter::EnsurePainting(); }
 };
-const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+const auto* const g_painting = ::testing::AddGlobalTestEnvironment(new PaintingEnvironment);
 
 // Numbers in rows x columns cells of 70 pixels; a text that is not a number is refused.
 template <class Base>
