@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Pixel probes of the editor grids' pictures (NAME.png with NAME.json): the highlight fills
 each selected cell at its left end (numbers are right-aligned) away from the edit box, the
-background each cell listed as unselected, and the edit box is shown."""
+background each cell listed as unselected, and the edit box is shown. The pictures are
+those named after the folder, or the two the grid screenshot tests write."""
 import json
 import os
 import sys
@@ -10,7 +11,7 @@ from PIL import Image
 
 folder = sys.argv[1]
 problems = []
-for name in sys.argv[2:]:
+for name in sys.argv[2:] or ["series_grid_run", "matrix_grid_block"]:
     meta = json.load(open(os.path.join(folder, name + ".json")))
     shot = Image.open(os.path.join(folder, name + ".png")).convert("RGB")
     highlight, background = tuple(meta["highlight"]), tuple(meta["background"])
