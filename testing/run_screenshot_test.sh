@@ -16,4 +16,5 @@ mkdir -p "$out"
 for name in "${pictures[@]}"; do rm -f "$out"/$name; done
 xvfb-run -a -s "-screen 0 1280x800x24" env QT_QPA_PLATFORM=xcb QUOB_SCREENSHOT_DIR="$out" \
   "$program" --gtest_filter="$filter"
-for probe in "$@"; do /usr/bin/python3 "$probe" "$out"; done
+# The probes import what they share (screenshot_probe.py) from this folder.
+for probe in "$@"; do PYTHONPATH="$(dirname "$0")" /usr/bin/python3 "$probe" "$out"; done
