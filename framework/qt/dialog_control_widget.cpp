@@ -13,36 +13,12 @@
 #include "framework/dialogs/edialog.h"
 #include "framework/display/mouse_router.h"
 #include "framework/painter/qt/image_surface.h"
+#include "framework/qt/zone_events.h"
 #include "framework/selection/multiple_choice.h"
 
 namespace quob::framework::qt {
 namespace {
 
-display::ZonePoint PointOf(const QMouseEvent* event) {
-  const QPoint p = event->position().toPoint();
-  return {p.x(), p.y()};
-}
-
-int KeysOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
-  int keys = 0;
-  if (buttons & Qt::LeftButton) keys |= display::kLeftButtonKey;
-  if (modifiers & Qt::ShiftModifier) keys |= selection::kShiftFlag;
-  if (modifiers & Qt::ControlModifier) keys |= selection::kCtrlFlag;
-  return keys;
-}
-
-int ScrollCode(int action) {
-  switch (action) {
-    case QAbstractSlider::SliderSingleStepSub: return display::kLineUp;
-    case QAbstractSlider::SliderSingleStepAdd: return display::kLineDown;
-    case QAbstractSlider::SliderPageStepSub: return display::kPageUp;
-    case QAbstractSlider::SliderPageStepAdd: return display::kPageDown;
-    case QAbstractSlider::SliderMove: return display::kThumbTrack;
-    case QAbstractSlider::SliderToMinimum: return display::kTop;
-    case QAbstractSlider::SliderToMaximum: return display::kBottom;
-    default: return -1;
-  }
-}
 
 }  // namespace
 
@@ -123,7 +99,7 @@ void DialogControlWidget::LayOut(dialogs::DialogItemControl& control) {
 
 void DialogControlWidget::BarAction(int bar, int action) {
   dialogs::DialogItemControl* control = router_.Control();
-  const int code = ScrollCode(action);
+  const int code = ScrollCodeOf(action);
   if (control == nullptr || code < 0) return;
   QScrollBar* qbar = bar == display::kVerticalBar ? verticalScrollBar() : horizontalScrollBar();
   router_.Scroll(bar, code, qbar->sliderPosition());
@@ -185,26 +161,13 @@ bool DialogControlWidget::viewportEvent(QEvent* event) {
       auto* mouse = static_cast<QMouseEvent*>(event);
       if (mouse->button() != Qt::LeftButton) return false;
       setFocus(Qt::MouseFocusReason);
-      router_.ButtonDown(PointOf(mouse), KeysOf(mouse->buttons(), mouse->modifiers()));
+      router_.ButtonDown(ZonePointOf(mouse), MouseKeysOf(mouse->buttons(), mouse->modifiers()));
       return true;
     }
-    case QEvent::MouseButtonDblClick: {
-      auto* mouse = static_cast<QMouseEvent*>(event);
-      if (mouse->button() != Qt::LeftButton) return false;
-      router_.DoubleClick(PointOf(mouse), KeysOf(mouse->buttons(), mouse->modifiers()));
-      return true;
-    }
-    case QEvent::MouseMove: {
-      auto* mouse = static_cast<QMouseEvent*>(event);
-      router_.Move(PointOf(mouse), KeysOf(mouse->buttons(), mouse->modifiers()));
-      return true;
-    }
-    case QEvent::MouseButtonRelease: {
-      auto* mouse = static_cast<QMouseEvent*>(event);
-      if (mouse->button() != Qt::LeftButton) return false;
-      router_.ButtonUp(PointOf(mouse), KeysOf(mouse->buttons(), mouse->modifiers()));
-      return true;
-    }
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+      return *RouteMouseAfterPress(event, router_);
     case QEvent::Wheel: {
       const QPoint delta = static_cast<QWheelEvent*>(event)->angleDelta();
       router_.Wheel(delta.y());
@@ -219,22 +182,15 @@ bool DialogControlWidget::viewportEvent(QEvent* event) {
 }
 
 void DialogControlWidget::keyPressEvent(QKeyEvent* event) {
-  static constexpr std::pair<int, int> keys[] = {
-      {Qt::Key_PageUp, display::kKeyPrior}, {Qt::Key_PageDown, display::kKeyNext}, {Qt::Key_End, display::kKeyEnd},
-      {Qt::Key_Home, display::kKeyHome},    {Qt::Key_Left, display::kKeyLeft},     {Qt::Key_Up, display::kKeyUp},
-      {Qt::Key_Right, display::kKeyRight},  {Qt::Key_Down, display::kKeyDown},     {Qt::Key_Return, display::kKeyReturn},
-      {Qt::Key_Enter, display::kKeyReturn}, {Qt::Key_Escape, display::kKeyEscape}, {Qt::Key_Space, display::kKeySpace}};
-  const int modifiers = KeysOf({}, event->modifiers());
+  const int modifiers = MouseKeysOf({}, event->modifiers());
   if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
     router_.Key(dialogs::kCharMessage, dialogs::kTabCharacter,
                 event->key() == Qt::Key_Backtab ? modifiers | selection::kShiftFlag : modifiers);
     return;
   }
-  for (auto [qt_key, code] : keys) {
-    if (event->key() == qt_key) {
-      router_.Key(dialogs::kKeyDownMessage, code, modifiers);
-      return;
-    }
+  if (const int code = NavigationKeyOf(event->key())) {
+    router_.Key(dialogs::kKeyDownMessage, code, modifiers);
+    return;
   }
   const QString text = event->text();
   if (!text.isEmpty() && text.at(0).unicode() >= 0x20) {

@@ -10,37 +10,11 @@
 #include <algorithm>
 
 #include "framework/painter/qt/image_surface.h"
+#include "framework/qt/zone_events.h"
 
 namespace quob::framework::qt {
 namespace {
 
-display::ZonePoint PointOf(const QMouseEvent* event) {
-  const QPoint p = event->position().toPoint();
-  return {p.x(), p.y()};
-}
-
-int KeysOf(const QMouseEvent* event) {
-  int keys = 0;
-  if (event->buttons() & Qt::LeftButton) keys |= display::kLeftButtonKey;
-  if (event->modifiers() & Qt::ShiftModifier) keys |= 4;
-  if (event->modifiers() & Qt::ControlModifier) keys |= 8;
-  return keys;
-}
-
-QRect RectOf(const display::ZoneRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
-
-int ScrollCode(int action) {
-  switch (action) {
-    case QAbstractSlider::SliderSingleStepSub: return display::kLineUp;
-    case QAbstractSlider::SliderSingleStepAdd: return display::kLineDown;
-    case QAbstractSlider::SliderPageStepSub: return display::kPageUp;
-    case QAbstractSlider::SliderPageStepAdd: return display::kPageDown;
-    case QAbstractSlider::SliderMove: return display::kThumbTrack;
-    case QAbstractSlider::SliderToMinimum: return display::kTop;
-    case QAbstractSlider::SliderToMaximum: return display::kBottom;
-    default: return -1;
-  }
-}
 
 }  // namespace
 
@@ -73,7 +47,7 @@ DocumentView::DocumentView(display::EEventZone& zone, display::EScrollObject* ho
 void DocumentView::BarAction(int bar, int action) {
   display::EScrollObject* scroll = scroll_[bar];
   QScrollBar* qbar = bar == display::kVerticalBar ? verticalScrollBar() : horizontalScrollBar();
-  const int code = ScrollCode(action);
+  const int code = ScrollCodeOf(action);
   if (scroll == nullptr || code < 0) return;
   if (bar == display::kVerticalBar)
     zone_.OnVScroll(code, qbar->sliderPosition());
@@ -85,10 +59,10 @@ void DocumentView::BarAction(int bar, int action) {
 }
 
 void DocumentView::MovePixels(const display::ZoneRect& rect, int dx, int dy) {
-  viewport()->scroll(dx, dy, RectOf(rect));
+  viewport()->scroll(dx, dy, QRectOf(rect));
 }
 
-void DocumentView::Invalidate(const display::ZoneRect& rect) { viewport()->update(RectOf(rect)); }
+void DocumentView::Invalidate(const display::ZoneRect& rect) { viewport()->update(QRectOf(rect)); }
 
 void DocumentView::SetScrollBar(int bar, const display::ScrollBarInfo& info) {
   QScrollBar* qbar = bar == display::kVerticalBar ? verticalScrollBar() : horizontalScrollBar();
@@ -138,26 +112,13 @@ bool DocumentView::viewportEvent(QEvent* event) {
       auto* mouse = static_cast<QMouseEvent*>(event);
       if (mouse->button() != Qt::LeftButton) return false;
       setFocus(Qt::MouseFocusReason);
-      router_.ButtonDown(PointOf(mouse), KeysOf(mouse));
+      router_.ButtonDown(ZonePointOf(mouse), MouseKeysOf(mouse->buttons(), mouse->modifiers()));
       return true;
     }
-    case QEvent::MouseButtonDblClick: {
-      auto* mouse = static_cast<QMouseEvent*>(event);
-      if (mouse->button() != Qt::LeftButton) return false;
-      router_.DoubleClick(PointOf(mouse), KeysOf(mouse));
-      return true;
-    }
-    case QEvent::MouseMove: {
-      auto* mouse = static_cast<QMouseEvent*>(event);
-      router_.Move(PointOf(mouse), KeysOf(mouse));
-      return true;
-    }
-    case QEvent::MouseButtonRelease: {
-      auto* mouse = static_cast<QMouseEvent*>(event);
-      if (mouse->button() != Qt::LeftButton) return false;
-      router_.ButtonUp(PointOf(mouse), KeysOf(mouse));
-      return true;
-    }
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+      return *RouteMouseAfterPress(event, router_);
     case QEvent::Wheel: {
       const QPoint delta = static_cast<QWheelEvent*>(event)->angleDelta();
       if (delta.y() != 0) router_.Wheel(delta.y());
@@ -179,17 +140,10 @@ bool DocumentView::viewportEvent(QEvent* event) {
 
 void DocumentView::keyPressEvent(QKeyEvent* event) {
   // Navigation keys travel as the system's key codes; text as its first character.
-  static constexpr std::pair<int, int> keys[] = {
-      {Qt::Key_PageUp, display::kKeyPrior}, {Qt::Key_PageDown, display::kKeyNext}, {Qt::Key_End, display::kKeyEnd},
-      {Qt::Key_Home, display::kKeyHome},    {Qt::Key_Left, display::kKeyLeft},     {Qt::Key_Up, display::kKeyUp},
-      {Qt::Key_Right, display::kKeyRight},  {Qt::Key_Down, display::kKeyDown},     {Qt::Key_Return, display::kKeyReturn},
-      {Qt::Key_Enter, display::kKeyReturn}, {Qt::Key_Escape, display::kKeyEscape}, {Qt::Key_Space, display::kKeySpace}};
-  for (auto [qt_key, code] : keys) {
-    if (event->key() == qt_key) {
-      zone_.OnKey(0x100, code, true);
-      zone_.UpdateFocusBox(false);
-      return;
-    }
+  if (const int code = NavigationKeyOf(event->key())) {
+    zone_.OnKey(0x100, code, true);
+    zone_.UpdateFocusBox(false);
+    return;
   }
   const QString text = event->text();
   if (!text.isEmpty()) {

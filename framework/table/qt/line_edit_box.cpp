@@ -6,6 +6,7 @@
 
 #include "framework/display/surface/display_font.h"
 #include "framework/painter/qt/image_surface.h"
+#include "framework/qt/zone_events.h"
 #include "framework/table/qt/table_widget.h"
 #include "framework/table/table_edit.h"
 
@@ -68,7 +69,7 @@ bool LineEditBox::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress: {
       auto* key = static_cast<QKeyEvent*>(event);
-      const int code = NavigationKeyOf(key->key());
+      const int code = framework::qt::NavigationKeyOf(key->key());
       if (event->type() == QEvent::ShortcutOverride) {
         if (code != 0) event->accept();  // the box asks for all keys
         return false;

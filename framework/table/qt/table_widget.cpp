@@ -13,6 +13,7 @@
 
 #include "framework/document.h"
 #include "framework/painter/qt/image_surface.h"
+#include "framework/qt/zone_events.h"
 #include "framework/display/surface/display_font.h"
 #include "framework/table/qt/line_edit_box.h"
 #include "framework/table/qt/table_popup_menu.h"
@@ -21,49 +22,10 @@
 namespace quob::framework::table::qt {
 namespace {
 
-constexpr std::pair<int, int> kKeys[] = {
-    {Qt::Key_PageUp, display::kKeyPrior}, {Qt::Key_PageDown, display::kKeyNext}, {Qt::Key_End, display::kKeyEnd},
-    {Qt::Key_Home, display::kKeyHome},    {Qt::Key_Left, display::kKeyLeft},     {Qt::Key_Up, display::kKeyUp},
-    {Qt::Key_Right, display::kKeyRight},  {Qt::Key_Down, display::kKeyDown},     {Qt::Key_Return, display::kKeyReturn},
-    {Qt::Key_Enter, display::kKeyReturn}, {Qt::Key_Escape, display::kKeyEscape}, {Qt::Key_Space, display::kKeySpace}};
-
-int QtKeyOf(int code) {
-  for (auto [qt_key, c] : kKeys)
-    if (c == code) return qt_key;
-  return 0;
-}
-
-int KeysOf(const QMouseEvent* event) {
-  int keys = 0;
-  if (event->buttons() & Qt::LeftButton) keys |= display::kLeftButtonKey;
-  if (event->modifiers() & Qt::ShiftModifier) keys |= 4;
-  if (event->modifiers() & Qt::ControlModifier) keys |= 8;
-  return keys;
-}
-
 int ModifierKeys(Qt::KeyboardModifiers modifiers) {
   return (modifiers & Qt::ShiftModifier ? 4 : 0) | (modifiers & Qt::ControlModifier ? 8 : 0);
 }
 
-display::ZonePoint PointOf(const QMouseEvent* event) {
-  const QPoint p = event->position().toPoint();
-  return {p.x(), p.y()};
-}
-
-QRect RectOf(const display::ZoneRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
-
-int ScrollCode(int action) {
-  switch (action) {
-    case QAbstractSlider::SliderSingleStepSub: return display::kLineUp;
-    case QAbstractSlider::SliderSingleStepAdd: return display::kLineDown;
-    case QAbstractSlider::SliderPageStepSub: return display::kPageUp;
-    case QAbstractSlider::SliderPageStepAdd: return display::kPageDown;
-    case QAbstractSlider::SliderMove: return display::kThumbTrack;
-    case QAbstractSlider::SliderToMinimum: return display::kTop;
-    case QAbstractSlider::SliderToMaximum: return display::kBottom;
-    default: return -1;
-  }
-}
 
 // The "Done" button's filter: a press requests the document action and is consumed.
 class DoneFilter : public QObject {
@@ -80,12 +42,6 @@ class DoneFilter : public QObject {
 };
 
 }  // namespace
-
-int NavigationKeyOf(int qt_key) {
-  for (auto [k, code] : kKeys)
-    if (k == qt_key) return code;
-  return 0;
-}
 
 TableWidget::TableWidget(QWidget* parent, ETable& table)
     : QAbstractScrollArea(parent),
@@ -114,7 +70,7 @@ TableWidget::TableWidget(QWidget* parent, ETable& table)
   if (edit_ != nullptr) {
     edit_->SetEditControls(this);
     edit_->post_key = [this](int key) {
-      QCoreApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, QtKeyOf(key), QApplication::keyboardModifiers()));
+      QCoreApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, framework::qt::QtKeyOf(key), QApplication::keyboardModifiers()));
     };
   }
 }
@@ -139,7 +95,7 @@ void TableWidget::WithScratchSurface(Call call) {
 }
 
 void TableWidget::BarAction(int bar, int action) {
-  const int code = ScrollCode(action);
+  const int code = framework::qt::ScrollCodeOf(action);
   if (code < 0) return;
   QScrollBar* qbar = bar == display::kVerticalBar ? verticalScrollBar() : horizontalScrollBar();
   if (bar == display::kVerticalBar)
@@ -150,9 +106,9 @@ void TableWidget::BarAction(int bar, int action) {
   qbar->setSliderPosition(static_cast<int>(bar == display::kVerticalBar ? table_.rows.current : table_.columns.current));
 }
 
-void TableWidget::MovePixels(const display::ZoneRect& rect, int dx, int dy) { viewport()->scroll(dx, dy, RectOf(rect)); }
+void TableWidget::MovePixels(const display::ZoneRect& rect, int dx, int dy) { viewport()->scroll(dx, dy, framework::qt::QRectOf(rect)); }
 
-void TableWidget::Invalidate(const display::ZoneRect& rect) { viewport()->update(RectOf(rect)); }
+void TableWidget::Invalidate(const display::ZoneRect& rect) { viewport()->update(framework::qt::QRectOf(rect)); }
 
 void TableWidget::SetScrollBar(int bar, const display::ScrollBarInfo& info) {
   QScrollBar* qbar = bar == display::kVerticalBar ? verticalScrollBar() : horizontalScrollBar();
@@ -186,7 +142,7 @@ void TableWidget::MakeDoneButton(const display::ZoneRect& rect) {
     done_ = new QPushButton("Done", viewport());
     done_->installEventFilter(new DoneFilter(done_, *edit_));
   }
-  done_->setGeometry(RectOf(rect));
+  done_->setGeometry(framework::qt::QRectOf(rect));
   done_->show();
 }
 
@@ -236,26 +192,13 @@ bool TableWidget::viewportEvent(QEvent* event) {
       if (mouse->button() != Qt::LeftButton) return false;
       setFocus(Qt::MouseFocusReason);
       table_.key_state = ModifierKeys(mouse->modifiers());
-      router_.ButtonDown(PointOf(mouse), KeysOf(mouse));
+      router_.ButtonDown(framework::qt::ZonePointOf(mouse), framework::qt::MouseKeysOf(mouse->buttons(), mouse->modifiers()));
       return true;
     }
-    case QEvent::MouseButtonDblClick: {
-      auto* mouse = static_cast<QMouseEvent*>(event);
-      if (mouse->button() != Qt::LeftButton) return false;
-      router_.DoubleClick(PointOf(mouse), KeysOf(mouse));
-      return true;
-    }
-    case QEvent::MouseMove: {
-      auto* mouse = static_cast<QMouseEvent*>(event);
-      router_.Move(PointOf(mouse), KeysOf(mouse));
-      return true;
-    }
-    case QEvent::MouseButtonRelease: {
-      auto* mouse = static_cast<QMouseEvent*>(event);
-      if (mouse->button() != Qt::LeftButton) return false;
-      router_.ButtonUp(PointOf(mouse), KeysOf(mouse));
-      return true;
-    }
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+      return *framework::qt::RouteMouseAfterPress(event, router_);
     case QEvent::Wheel: {
       const QPoint delta = static_cast<QWheelEvent*>(event)->angleDelta();
       if (delta.y() != 0) router_.Wheel(delta.y());
@@ -290,7 +233,7 @@ bool TableWidget::event(QEvent* event) {
 void TableWidget::keyPressEvent(QKeyEvent* event) {
   table_.key_state = ModifierKeys(event->modifiers());
   bool used = false;
-  if (const int code = NavigationKeyOf(event->key())) {
+  if (const int code = framework::qt::NavigationKeyOf(event->key())) {
     used = table_.OnKey(0x100, code, true);
   } else if (!event->text().isEmpty() && event->text().at(0).unicode() >= 32 && event->text().at(0).unicode() < 256) {
     used = table_.OnKey(0x102, event->text().at(0).unicode(), false);

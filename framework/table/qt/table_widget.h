@@ -68,7 +68,4 @@ class TableWidget : public QAbstractScrollArea, public display::EViewSurface, pu
   QPushButton* done_ = nullptr;
 };
 
-//! The key code of the navigation table for a Qt key; 0 when it has none.
-int NavigationKeyOf(int qt_key);
-
 }  // namespace quob::framework::table::qt
