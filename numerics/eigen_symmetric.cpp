@@ -13,7 +13,9 @@
 // The loops that go along rows are built for the wider vector units too, the one that suits
 // the processor chosen at run time. Elements still go one lane each through the same
 // multiplications and additions (nothing is fused), so the results do not change.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+// The thread sanitizer starts after the load-time resolver of the clones would run, so its
+// build takes the one plain version.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
 #define QUOB_WIDE_VECTORS __attribute__((target_clones("avx512f", "avx2", "default")))
 #else
 #define QUOB_WIDE_VECTORS

@@ -8,7 +8,9 @@ namespace quob::timeseries {
 // The companion filter is built for the wider vector units too, the one that suits the
 // processor chosen at run time, with its variance steps inlined; each element still takes
 // the same operations in the same order (nothing is fused), so the results do not change.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+// The thread sanitizer starts after the load-time resolver of the clones would run, so its
+// build takes the one plain version.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
 #define QUOB_WIDE_VECTORS __attribute__((target_clones("avx2", "default"), optimize("tree-loop-vectorize", "vect-cost-model=dynamic")))
 #else
 #define QUOB_WIDE_VECTORS
