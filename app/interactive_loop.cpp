@@ -15,12 +15,13 @@ void InteractiveInterpreterLoop() {
   runtime::AliasUnit(table, "INPUT", "KEYBOARD", true);
   runtime::AliasUnit(table, "OUTPUT", "SCREEN", true);
   runtime::SetupStandardUnits(table, true);
-  runtime::GetRunState().interactive = true;
   interp::InstallInterpreterHooks();
   interp::SourceStack& stack = interp::GetSourceStack();
   stack.Clear();
   interp::ResetInterpreter(false);
   stack.PushUnit(runtime::FindUnit(table, "INPUT", runtime::kFindOrCreate), interp::kSourceTopLevel);
+  // Only now may the windows touch the units and symbols: the set-up above is done.
+  runtime::GetRunState().interactive = true;
   interp::InterpreterLoop();
   stack.Clear();
   runtime::GetRunState().interactive = false;

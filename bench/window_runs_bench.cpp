@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
   runs::InstallWindowRunHooks();
   runs::InstallInterpreterResetHook();
   application.StartWorkerThread();
-  Pump([] { return quob::runtime::GetRunState().interactive; });
+  Pump([] { return quob::runtime::GetRunState().interactive.load(); });
   auto* input = new runs::QUOBTextDocument(runs::TextWindowKind::kProgram, std::make_unique<quob::editor::MemoryEditor>());
   input->AssignNewName();
   runs::SplitIOWindows();

@@ -19,7 +19,7 @@ namespace {
 constexpr int kRunStateNotice = 514;
 constexpr int kGlobalNamesChanged = 517;
 
-bool Interactive() { return runtime::GetRunState().interactive; }
+bool Interactive() { return runtime::GetRunState().interactive.load(); }
 
 // Runs on the interpreter thread, inside its reader, between statements.
 void ResetOnInterpreterThread() {

@@ -129,8 +129,10 @@ int WINDOWDEVICE::GetChar(bool) {
       if (run.line_in_progress) run.line.resize(static_cast<std::size_t>(run.line_cursor));
     }
     // A reset asked for by the windows comes between lines, before any run recorded after it.
-    if (!run.line_in_progress && run.reset_requested.exchange(false)) {
+    // The request is cleared only once the reset is done, so that the windows can wait for it.
+    if (!run.line_in_progress && run.reset_requested.load()) {
       if (hooks.reset_interpreter != nullptr) hooks.reset_interpreter();
+      run.reset_requested = false;
       continue;
     }
     if (run.line_in_progress) {

@@ -25,7 +25,9 @@ struct QUOBApplRunState {
   std::atomic<bool> reset_requested{false};  //!< the reader resets the interpreter when it next waits
   void* activate_after_run = nullptr;     //!< window to activate when the run ends
   bool uses_worker_thread = false;        //!< the interpreter runs on its own thread
-  bool interactive = false;               //!< failed opens ask at once, without warning 1803
+  //! Failed opens ask at once, without warning 1803; set by the interpreter thread once its
+  //! interactive loop is ready to read, which the windows wait for before they start.
+  std::atomic<bool> interactive{false};
 };
 
 //! The windows the interpreter reads from and writes to, and the flags the threads share.

@@ -104,7 +104,8 @@ TEST_F(WindowRunTest, ClearMemoryFreesTheVariablesOnTheInterpreterThread) {
   ASSERT_TRUE(window->ExecuteInstructions() && WaitForRunEnd());
   ASSERT_EQ(RealVariable("KEPT"), 4.0);
   ClearMemory();
-  EXPECT_TRUE(Pump([] { return RealVariable("KEPT") == -1; }));
+  ASSERT_TRUE(Pump([] { return !runtime::GetRunState().reset_requested.load(); }));
+  EXPECT_EQ(RealVariable("KEPT"), -1);
 }
 
 // A scratch window's unit outlives the window: a write after the window closed goes

@@ -41,7 +41,7 @@ class WindowRunTest : public ::testing::Test {
     InstallInterpreterResetHook();
     editor::EditDocument::NameCounter() = 0;
     application.StartWorkerThread();
-    ASSERT_TRUE(Pump([] { return runtime::GetRunState().interactive; }));
+    ASSERT_TRUE(Pump([] { return runtime::GetRunState().interactive.load(); }));
   }
   void TearDown() override {
     while (!GetRunWindows().alive.empty()) Close(GetRunWindows().alive.back());

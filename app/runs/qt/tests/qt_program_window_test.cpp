@@ -38,7 +38,7 @@ class QtProgramWindowTest : public ::testing::Test {
     InstallWindowRunHooks();
     InstallInterpreterResetHook();
     application.StartWorkerThread();
-    ASSERT_TRUE(Pump([] { return runtime::GetRunState().interactive; }));
+    ASSERT_TRUE(Pump([] { return runtime::GetRunState().interactive.load(); }));
     window = std::make_unique<QtProgramWindow>();
     window->AssignNewName();
     run_stop = tools.addAction("Execute Instructions");
