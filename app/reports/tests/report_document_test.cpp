@@ -29,6 +29,7 @@
 #include "framework/menus/menu_bar.h"
 #include "instructions/transform/report_output.h"
 #include "language/spreadreport.h"
+#include "runtime/application_hooks.h"
 #include "runtime/errors/error_report.h"
 #include "runtime/memory/memory_manager.h"
 #include "runtime/tests/unit_test_support.h"
@@ -417,6 +418,20 @@ TEST_F(ReportDocuments, SaveWritesAReportFileThatLoadsBack) {
   ASSERT_TRUE(app.GetFile(0, recent));
   EXPECT_EQ(recent.path, chooser.path);
   EXPECT_EQ(recent.code, 7);
+  // A file that cannot be written: an alert with the path, the recent files unchanged.
+  static std::vector<std::string> alerts;
+  alerts.clear();
+  const runtime::ApplicationHooks kept = runtime::GetApplicationHooks();
+  runtime::GetApplicationHooks().alert_box = [](const char* text) { alerts.push_back(text); };
+  const std::string saved = chooser.path;
+  chooser.path = folder.File("no/such/folder/r.qrfz");
+  EXPECT_FALSE(window.Save());
+  runtime::GetApplicationHooks() = kept;
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_NE(alerts[0].find(chooser.path), std::string::npos) << alerts[0];
+  ASSERT_TRUE(app.GetFile(0, recent));
+  EXPECT_EQ(recent.path, saved);
+  chooser.path = saved;
   QUOBReport loaded;
   ASSERT_TRUE(loaded.LoadFile(chooser.path));
   EXPECT_EQ(loaded.Title(), "Estimates");
