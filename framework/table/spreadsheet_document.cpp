@@ -95,6 +95,15 @@ void ESpreadSheetDocument::MoveToCell(std::int64_t row, std::int64_t column) {
   MoveCursorTo(row, column, 0);
 }
 
+bool ESpreadSheetDocument::PrintCell(std::int64_t row, std::int64_t column, std::string& text,
+                                     exporting::ExportCellFormat& format) {
+  if (column >= report_->ColumnCount()) return false;
+  double value = 0;
+  int cell_kind = exporting::kCellEmpty;
+  Cell(row, column, text, value, cell_kind, format);
+  return true;
+}
+
 std::int64_t ESpreadSheetDocument::RowCount(bool selection) {
   return Limited(selection) ? selection_.SelectedRowCount() : report_->RowCount();
 }

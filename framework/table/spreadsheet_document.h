@@ -60,6 +60,8 @@ class ESpreadSheetDocument : public ETableEditDocument,
   selection::Cell GetCurrentCell() const override { return {Cursor().row, Cursor().column}; }
 
   // --- The export interface: the grid, or the selected rectangle when asked.
+  //! The cell's text for printing; false past the grid's last column.
+  bool PrintCell(std::int64_t row, std::int64_t column, std::string& text, exporting::ExportCellFormat& format) override;
   std::int64_t RowCount(bool selection) override;
   std::int64_t ColumnCount(bool selection) override;
   bool RowIncluded(bool selection, std::int64_t row) override;

@@ -27,6 +27,8 @@
 #include "framework/dialogs/scripted_dialog_runner.h"
 #include "framework/export/export_services.h"
 #include "framework/menus/menu_bar.h"
+#include "framework/printing/appl_printer.h"
+#include "framework/printing/page_model_printer.h"
 #include "instructions/transform/report_output.h"
 #include "language/spreadreport.h"
 #include "runtime/application_hooks.h"
@@ -280,6 +282,27 @@ TEST_F(ReportDocuments, AFailedExportLeavesTheWindowClosable) {
   EXPECT_TRUE(app.CloseWithChildren(window, false));
   EXPECT_TRUE(app.Documents().empty());
   delete window;
+}
+
+// Tool code 2 prints the grid: the column heads and every cell's text, in row order.
+TEST_F(ReportDocuments, PrintShowsTheHeadsAndTheCells) {
+  fw::printing::PageModelPrinter model;
+  fw::printing::ScriptedPrintUi ui;
+  fw::printing::PrinterDevice* const kept_device = fw::printing::BasePrinter().Device();
+  fw::printing::PrintUi* const kept_ui = fw::printing::BasePrinter().Ui();
+  fw::printing::BasePrinter().SetDevice(&model);
+  fw::printing::BasePrinter().SetUi(&ui);
+  ReportPtr source = Estimates();
+  EReport window(*source);
+  ASSERT_TRUE(window.DoAction(kToolPrint));
+  std::vector<std::string> texts;
+  for (const auto& text : model.texts) texts.push_back(text.text);
+  fw::printing::BasePrinter().SetDevice(kept_device);
+  fw::printing::BasePrinter().SetUi(kept_ui);
+  std::string joined;
+  for (const std::string& t : texts) joined += t + "|";
+  for (const char* expected : {"Variable|Coeff|", "Constant|0.500000|X, lagged|42|Z|-1.250000|"})
+    EXPECT_NE(joined.find(expected), std::string::npos) << joined;
 }
 
 TEST_F(ReportDocuments, ChangeLayoutAppliesTheDialogsAnswer) {
