@@ -6,10 +6,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -24,6 +26,10 @@
 #include "app/reports/remembered_reports.h"
 #include "app/reports/report_commands.h"
 #include "app/reports/report_file.h"
+#include "datafiles/documents/report_table_adapter.h"
+#include "framework/clipboard/clipboard.h"
+#include "framework/clipboard/qt/qt_clipboard.h"
+#include "framework/export/export_services.h"
 #include "framework/painter/qt/font_setup.h"
 #include "framework/qt/frame_window.h"
 #include "framework/table/qt/table_widget.h"
@@ -220,6 +226,29 @@ TEST_F(ReportWindowQtTest, TheReportWindowsPopupReopensARememberedReport) {
   EXPECT_EQ(chosen, std::vector<int>{27000});
   ASSERT_EQ(frame->Mdi()->subWindowList().size(), 3);
   EXPECT_EQ(app.Active()->Title(), "First");
+}
+
+// The frame's Copy and Copy Special reach the active report window: eight types on the
+// clipboard, then the TeX table as text alone.
+TEST_F(ReportWindowQtTest, CopyAndCopyAsTeXReachTheClipboard) {
+  framework::clipboard::qt::QtClipboard clipboard;
+  framework::clipboard::SetClipboard(&clipboard);
+  framework::exporting::InstalledExportServices().make_writer = &datafiles::MakeReportTableWriter;
+  language::SPREADREPORT* report = Report("Estimates");
+  ASSERT_TRUE(reports->Open(*report, nullptr));
+  language::DeleteObject(report);
+  ASSERT_TRUE(app.HandleCommand(10024));
+  const QStringList formats = QApplication::clipboard()->mimeData()->formats();
+  for (const char* type : {"application/x-dif", "text/plain", "text/csv", "application/vnd.lotus-1-2-3",
+                           "application/x-xml-spreadsheet", "text/rtf", "application/vnd.ms-excel", "text/html"})
+    EXPECT_TRUE(formats.contains(QString::fromLatin1(type))) << type;
+  EXPECT_TRUE(QApplication::clipboard()->text().contains(QStringLiteral("GDP")));
+  ASSERT_TRUE(app.HandleCommand(10025));
+  EXPECT_EQ(QApplication::clipboard()->mimeData()->formats(), QStringList{QStringLiteral("text/plain")});
+  EXPECT_TRUE(QApplication::clipboard()->text().contains(QStringLiteral("\\begin{tabular}")));
+  EXPECT_FALSE(app.running.load());
+  framework::exporting::InstalledExportServices() = {};
+  framework::clipboard::SetClipboard(nullptr);
 }
 
 // A report window in the frame under a real X server: its picture and the boxes of a
