@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Probes a report window's picture: the selected cell in a colour of its own, glyphs in the
-text and number cells on the plain background, and an empty cell below the rows."""
+text and number cells on the plain background, an empty cell below the rows, and the seven
+buttons of its tool bar, each with a picture."""
 import json
 import sys
 from collections import Counter
@@ -36,6 +37,11 @@ for name in ("text", "number"):
         problems.append(f"no glyphs in the {name} cell")
 if dark(facts["empty"]) > 0:
     problems.append("the empty cell below the rows shows glyphs")
+if len(facts["buttons"]) != 7:
+    problems.append(f"{len(facts['buttons'])} tool bar buttons, not 7")
+for i, button in enumerate(facts["buttons"]):
+    if len(set(pixels(button))) < 3:
+        problems.append(f"tool bar button {i + 1} shows no picture")
 for p in problems:
     print("probe:", p)
 sys.exit(1 if problems else 0)

@@ -30,6 +30,7 @@
 #include "framework/clipboard/clipboard.h"
 #include "framework/clipboard/qt/qt_clipboard.h"
 #include "framework/export/export_services.h"
+#include "framework/menus/qt/frame_menus.h"
 #include "framework/painter/qt/font_setup.h"
 #include "framework/qt/frame_window.h"
 #include "framework/table/qt/table_widget.h"
@@ -55,6 +56,14 @@ class ReportWindowQtTest : public ::testing::Test {
                    Row{Row::kItem, 10707, "Restore Report", ""}, Row{Row::kEnd, 0, "", ""}};
     frame = std::make_unique<framework::qt::FrameWindow>(app, QUOB_BIN_DIR "/", &tables);
     windows.Attach(frame.get(), frame->Mdi());
+    // The documents' tool bar in the frame's band, a button's code sent as the frame sends it.
+    framework::menus::qt::FrameMenuSetup setup;
+    setup.menu_bar = frame->menuBar();
+    setup.tool_bar = frame->Tools();
+    setup.action_of = [this](int command) { return frame->ActionOf(command); };
+    setup.icon_folder = QUOB_BIN_DIR "/resources/icons";
+    setup.command = [this](int command) { app.HandleCommand(command); };
+    framework::menus::qt::InstallFrameMenus(frame.get(), std::move(setup));
     frame->resize(900, 600);
     frame->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
@@ -149,9 +158,14 @@ TEST_F(ReportWindowQtTest, TheWindowShowsItsToolBarAndContextMenu) {
   });
   QTest::mouseClick(document.widget->viewport(), Qt::RightButton, {}, QPoint(30, 30));
   EXPECT_EQ(seen, (QStringList{"Copy", "Copy->TeX", "Select All", "-", "Print", "Export", "Reformat"}));
-  // Select All by the tool code, then the frame closes the window.
-  EXPECT_TRUE(document.DoAction(kToolSelectAll));
+  // The frame's band shows the seven buttons, each with its picture; "Select All" selects.
+  const QList<QAction*> buttons = frame->Tools()->actions();
+  ASSERT_EQ(buttons.size(), 7);
+  for (QAction* button : buttons) EXPECT_FALSE(button->icon().isNull());
+  EXPECT_FALSE(document.HasSelection());
+  buttons[2]->trigger();
   EXPECT_TRUE(document.HasSelection());
+  EXPECT_EQ(document.SelectedItems(), document.TotalItems());
 }
 
 TEST_F(ReportWindowQtTest, CloseAllReportsClosesEveryReportWindow) {
@@ -285,9 +299,16 @@ TEST_F(ReportWindowQtTest, ScreenshotOfAReportWindow) {
   };
   const QImage picture = frame->grab().toImage();
   ASSERT_TRUE(picture.save(QString(folder) + "/report_window.png"));
+  // The boxes of the tool bar's seven buttons in the frame.
+  std::string buttons;
+  for (QAction* action : frame->Tools()->actions()) {
+    const QRect r = frame->Tools()->actionGeometry(action).translated(frame->Tools()->mapTo(frame.get(), QPoint(0, 0)));
+    buttons += (buttons.empty() ? "" : ", ") + ("[" + std::to_string(r.left() + 2) + ", " + std::to_string(r.top() + 2) +
+                                                ", " + std::to_string(r.right() - 2) + ", " + std::to_string(r.bottom() - 2) + "]");
+  }
   std::ofstream facts(std::string(folder) + "/report_window.json");
   facts << "{\"selected\": " << box(1, 1) << ", \"text\": " << box(0, 0) << ", \"number\": " << box(3, 1)
-        << ", \"empty\": " << box(6, 1) << "}\n";
+        << ", \"empty\": " << box(6, 1) << ", \"buttons\": [" << buttons << "]}\n";
 }
 
 }  // namespace
