@@ -8,6 +8,8 @@
 #include <json/value.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <map>
 #include <string>
@@ -303,6 +305,24 @@ TEST_F(ReportDocuments, PrintShowsTheHeadsAndTheCells) {
   for (const std::string& t : texts) joined += t + "|";
   for (const char* expected : {"Variable|Coeff|", "Constant|0.500000|X, lagged|42|Z|-1.250000|"})
     EXPECT_NE(joined.find(expected), std::string::npos) << joined;
+}
+
+// Copy as TeX of the window gives the golden text of the report's TeX table.
+TEST_F(ReportDocuments, CopyAsTeXMatchesTheGoldenText) {
+  ReportPtr r(SPREADREPORT::Create(runtime::kPermanentKind, false));
+  r->SetTitle("Estimates");
+  r->SetColumnHeader(0, 10, 'm', "Variable", language::kFlagLeft);
+  r->SetColumnHeader(1, 9, '0', "Coeff", language::kFlagRight);
+  r->PutText(0, 0, language::kFlagLeft, "Constant");
+  r->PutReal(0, 1, language::kFlagDecimal, -0.123456789);
+  r->SetCellPicture(0, 1, "%9.4lf");
+  r->PutText(1, 0, language::kFlagLeft, "X_1 & 50%");
+  r->PutInteger(1, 1, language::kFlagRight, 42);
+  EReport window(*r);
+  ASSERT_TRUE(window.DoAction(kToolCopyTeX));
+  std::ifstream golden(QUOB_SOURCE_DIR "/app/reports/tests/fixtures/estimates.tex", std::ios::binary);
+  const std::string expected((std::istreambuf_iterator<char>(golden)), {});
+  EXPECT_EQ(clipboard.Get("text/plain").value_or(""), expected);
 }
 
 TEST_F(ReportDocuments, ChangeLayoutAppliesTheDialogsAnswer) {
