@@ -23,6 +23,7 @@
 #include "app/runs/run_control.h"
 #include "app/runs/run_output_channel.h"
 #include "runtime/units/window_device.h"
+#include "app/reports/qt/desktop_report_commands.h"
 #include "app/reports/qt/report_window.h"
 #include "app/qt/list_windows.h"
 #include "framework/display_check.h"
@@ -92,6 +93,8 @@ int RunDesktop(QUOBAppl& application, int argc, char** argv, const std::string& 
     projects::DesktopProjectWindows project_windows(application, windows);
     const auto kept_open_window = application.open_window;
     InstallProjectWindows(application, project_windows);
+    const reports::DesktopReportCommands report_commands(frame, application, report_windows, application.open_window,
+                                                          application.window_command);
     // A project's run goes to the interpreter thread when it runs handed work; otherwise
     // (interactive mode, whose thread reads the program windows) it runs here.
     project_windows.InstallUi(

@@ -37,13 +37,15 @@ bool ETableEditDocument::HandleCode99(int code) {
   return true;
 }
 
-int ETableEditDocument::ShowContextMenu(display::ZonePoint screen) {
-  const int command = Runner() ? Runner()(TableContextMenu(), screen) : 0;
+int RunPopupMenu(std::span<const MenuEntry> entries, display::ZonePoint screen) {
+  const int command = Runner() ? Runner()(entries, screen) : 0;
   if (command != 0) {
     if (EApplication* app = EApplication::Current()) app->HandleCommand(command);
   }
   return command;
 }
+
+int ETableEditDocument::ShowContextMenu(display::ZonePoint screen) { return RunPopupMenu(TableContextMenu(), screen); }
 
 void ETableEditDocument::OnActivated() {
   if (Box() != nullptr && box_focus) Box()->TakeFocus();

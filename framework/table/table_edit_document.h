@@ -22,6 +22,9 @@ std::span<const MenuEntry> TableContextMenu();
 using PopupMenuRunner = std::function<int(std::span<const MenuEntry> entries, display::ZonePoint screen)>;
 //! Installs the view's popup menu (none: every menu is dismissed).
 void SetPopupMenuRunner(PopupMenuRunner runner);
+//! Shows the menu at a screen point and sends the command chosen through the command
+//! dispatch; the command, 0 for none.
+int RunPopupMenu(std::span<const MenuEntry> entries, display::ZonePoint screen);
 
 class ETableEditDocument : public virtual EDocument, public ETableEdit {
  public:

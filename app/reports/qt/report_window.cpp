@@ -2,8 +2,10 @@
 
 #include <QMdiSubWindow>
 #include <algorithm>
-#include <cstdio>
 
+#include "app/reports/remembered_reports.h"
+#include "app/reports/report_format_dialog.h"
+#include "framework/table/qt/table_popup_menu.h"
 #include "framework/table/qt/table_widget.h"
 #include "framework/ui_request.h"
 #include "instructions/transform/report_output.h"
@@ -23,42 +25,17 @@ bool OpenOnDesktop(const language::SPREADREPORT& report, const char* title) {
   return g_desktop != nullptr && g_desktop->Open(report, title);
 }
 
+// The list belongs to the user-interface thread: a copy is posted there and remembered.
+void RememberOnDesktop(const language::SPREADREPORT& report) {
+  language::SPREADREPORT* copy = language::SPREADREPORT::CreateCopy(runtime::kLockedKind, report);
+  fw::SendUiRequest({[copy] {
+                       TheRememberedReports().Remember(*copy);
+                       language::DeleteObject(copy);
+                     },
+                     fw::UiRequestMode::kPosted});
+}
+
 }  // namespace
-
-ReportTable::~ReportTable() { language::DeleteObject(report_); }
-
-void ReportTable::TableSize(std::int64_t& n_rows, std::int64_t& n_columns) const {
-  n_rows = report_->RowCount();
-  n_columns = report_->ColumnCount();
-}
-
-int ReportTable::GetCell(std::int64_t row, std::int64_t column, char* text, tbl::TableCellFormat& format) {
-  language::CellDisplay cell;
-  if (!report_->CellText(row, column, cell)) return tbl::kCellCovered;
-  std::snprintf(text, tbl::kCellTextSize, "%s", cell.text);
-  format.alignment = static_cast<std::uint32_t>(cell.justify);
-  format.decimals = cell.decimal_width;
-  format.span_end = cell.span_end;
-  return tbl::kCellText;
-}
-
-void ReportTable::ColumnHeader(std::int64_t column, char* text, int& alignment) {
-  language::StyleRecord style;
-  report_->GetColumnStyle(column, style);
-  std::snprintf(text, tbl::kCellTextSize, "%s", style.header);
-  alignment = 2;
-}
-
-int ReportTable::ColumnWidth(std::int64_t column) const {
-  std::int64_t width = 0;
-  char typical = 'm';
-  std::int32_t stored = -1;
-  report_->ColumnWidthInfo(column, width, typical, stored);
-  if (stored > 0) return stored;
-  // Copies of the typical character of the display font, and a character's margin.
-  const int unit = char_width > 0 ? char_width : 8;
-  return static_cast<int>(std::clamp<std::int64_t>(width + 1, 2, 256)) * unit;
-}
 
 ReportDocument::~ReportDocument() { delete widget.data(); }
 
@@ -70,7 +47,9 @@ bool ReportDocument::Close() {
 }
 
 ReportWindows::ReportWindows(fw::EApplication& application, fw::qt::QtWindowSystem& windows)
-    : application_(application), windows_(windows) {}
+    : application_(application), windows_(windows) {
+  tbl::qt::InstallTablePopupMenu();
+}
 
 ReportWindows::~ReportWindows() {
   for (auto& document : shown_)
@@ -78,22 +57,26 @@ ReportWindows::~ReportWindows() {
 }
 
 bool ReportWindows::Open(const language::SPREADREPORT& report, const char* title) {
-  // The copy is made while the caller's report is still its own; the window on the
-  // user-interface thread, the caller waiting.
-  language::SPREADREPORT* copy = language::SPREADREPORT::CreateCopy(runtime::kLockedKind, report);
+  // The window copies the caller's report on the user-interface thread, the caller waiting.
   bool opened = false;
-  fw::SendUiRequest({[&] { opened = OpenCopy(copy, title); }, fw::UiRequestMode::kBlocking});
+  fw::SendUiRequest({[&] { opened = Show(std::make_unique<ReportDocument>(*this, report), title); },
+                     fw::UiRequestMode::kBlocking});
   return opened;
 }
 
-bool ReportWindows::OpenCopy(language::SPREADREPORT* copy, const char* title) {
-  auto document = std::make_unique<ReportDocument>(*this, copy);  // owns the copy from here
+bool ReportWindows::OpenFile(const std::string& path) {
+  auto document = std::make_unique<ReportDocument>(*this);
+  if (!document->LoadFile(path)) return false;
+  return Show(std::move(document), nullptr);
+}
+
+bool ReportWindows::Show(std::unique_ptr<ReportDocument> document, const char* title) {
   ReportDocument* made = document.get();
   if (!windows_.MakeDocumentWindow(made, application_.Documents().empty())) return false;
   QMdiSubWindow* sub = windows_.WindowOf(made);
-  made->widget = new tbl::qt::TableWidget(nullptr, made->table);
+  made->widget = new tbl::qt::TableWidget(nullptr, *made);
   sub->setWidget(made->widget);
-  const char* caption = title != nullptr && *title != '\0' ? title : copy->Title();
+  const char* caption = title != nullptr && *title != '\0' ? title : made->Report().Title();
   made->SetTitle(caption);
   windows_.SetCaption(made, caption);
   application_.AddDocument(made);
@@ -113,13 +96,20 @@ void ReportWindows::Closed(ReportDocument& document) {
 }
 
 DesktopReportWindows::DesktopReportWindows(fw::EApplication& application, fw::qt::QtWindowSystem& windows)
-    : ReportWindows(application, windows), kept_(transform::InstalledReportHooks().open_window) {
+    : ReportWindows(application, windows),
+      kept_(transform::InstalledReportHooks().open_window),
+      kept_remember_(transform::InstalledReportHooks().remember) {
   g_desktop = this;
+  RegisterReportFormatDialog();
+  SetReportFormatDialog(&RunReportFormatDialog);
   transform::InstalledReportHooks().open_window = &OpenOnDesktop;
+  transform::InstalledReportHooks().remember = &RememberOnDesktop;
 }
 
 DesktopReportWindows::~DesktopReportWindows() {
   transform::InstalledReportHooks().open_window = kept_;
+  transform::InstalledReportHooks().remember = kept_remember_;
+  SetReportFormatDialog(nullptr);
   g_desktop = nullptr;
 }
 

@@ -1,19 +1,17 @@
 // Report windows on the desktop: a copy of a program's report table shown by the
 // framework's table control in a document window of the frame's MDI area, each window
-// owning its copy. While the desktop's windows live they are the report hook's window.
+// owning its copy. While the desktop's windows live they are the report hook's window,
+// and the reports a program shows are remembered on the user-interface thread.
 #pragma once
 #include <QPointer>
 #include <memory>
 #include <vector>
 
-#include "framework/application.h"
-#include "framework/document.h"
-#include "framework/qt/qt_window_system.h"
-#include "framework/table/table.h"
+#include <string>
 
-namespace quob::language {
-class SPREADREPORT;
-}
+#include "app/reports/report_document.h"
+#include "framework/application.h"
+#include "framework/qt/qt_window_system.h"
 
 namespace quob::framework::table::qt {
 class TableWidget;
@@ -21,39 +19,19 @@ class TableWidget;
 
 namespace quob::reports {
 
-//! The table control's questions answered from a report's grid; it owns the report.
-class ReportTable : public framework::table::ETable {
- public:
-  explicit ReportTable(language::SPREADREPORT* report) : report_(report) {}
-  ~ReportTable() override;
-  void TableSize(std::int64_t& n_rows, std::int64_t& n_columns) const override;
-  //! A cell that a span covers draws nothing; the others their text with its justification.
-  int GetCell(std::int64_t row, std::int64_t column, char* text, framework::table::TableCellFormat& format) override;
-  void ColumnHeader(std::int64_t column, char* text, int& alignment) override;
-  //! The column's stored width in pixels, else its width in copies of its typical character.
-  int ColumnWidth(std::int64_t column) const override;
-  const language::SPREADREPORT& Report() const { return *report_; }
-
- private:
-  language::SPREADREPORT* report_;
-};
-
 class ReportWindows;
 
 //! A report window as the frame's documents know it.
-class ReportDocument : public framework::EDocument {
+class ReportDocument : public QUOBReport {
  public:
-  ReportDocument(ReportWindows& windows, language::SPREADREPORT* report) : table(report), owner_(windows) {}
+  explicit ReportDocument(ReportWindows& windows) : owner_(windows) {}
+  ReportDocument(ReportWindows& windows, const language::SPREADREPORT& report) : QUOBReport(report), owner_(windows) {}
   ~ReportDocument() override;
-  int DocumentKind() const override { return kReportDocumentKind; }
   bool Close() override;
 
-  ReportTable table;
   //! The table's view; it goes before the table it shows.
   QPointer<framework::table::qt::TableWidget> widget;
   bool closing = false;  //!< set while the frame closes the window
-
-  static constexpr int kReportDocumentKind = 7;  //!< the file-type code of report files
 
  private:
   ReportWindows& owner_;
@@ -66,12 +44,14 @@ class ReportWindows {
   //! A window titled title over a copy of the report, made on the user-interface thread
   //! whichever thread asks; false when the frame has no place for it.
   bool Open(const language::SPREADREPORT& report, const char* title);
+  //! A window over the report file at path; false, without a window, when it is none.
+  bool OpenFile(const std::string& path);
   const std::vector<std::unique_ptr<ReportDocument>>& Documents() const { return shown_; }
   //! The frame closed the window: it goes once the close has returned.
   void Closed(ReportDocument& document);
 
  private:
-  bool OpenCopy(language::SPREADREPORT* copy, const char* title);
+  bool Show(std::unique_ptr<ReportDocument> document, const char* title);
   framework::EApplication& application_;
   framework::qt::QtWindowSystem& windows_;
   std::vector<std::unique_ptr<ReportDocument>> shown_;
@@ -85,6 +65,7 @@ class DesktopReportWindows : public ReportWindows {
 
  private:
   bool (*kept_)(const language::SPREADREPORT& report, const char* title);
+  void (*kept_remember_)(const language::SPREADREPORT& report);
 };
 
 }  // namespace quob::reports
