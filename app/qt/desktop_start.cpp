@@ -25,6 +25,7 @@
 #include "runtime/units/window_device.h"
 #include "app/reports/qt/report_window.h"
 #include "app/qt/list_windows.h"
+#include "app/find_in_files_hooks.h"
 #include "framework/display_check.h"
 #include "framework/metrics/qt/qt_font_metrics.h"
 #include "framework/metrics/text_metrics.h"
@@ -100,6 +101,7 @@ int RunDesktop(QUOBAppl& application, int argc, char** argv, const std::string& 
         },
         [&application] { return application.Worker().Thread(); });
     DesktopListWindows lists(application, windows);
+    InstallFindHitOpener(&application);  // find-in-files results open in program windows
     application.LoadAll(settings_path, application);
     application.ParseCommandLine(std::span<const char* const>(argv + (argc > 0 ? 1 : 0), argc > 0 ? argc - 1 : 0));
     // The windows' roles depend on the interpreter thread's interactive loop: the start's
@@ -146,6 +148,7 @@ int RunDesktop(QUOBAppl& application, int argc, char** argv, const std::string& 
     InstallProgramMenuHooks(nullptr);
     application.show_menu_state = nullptr;
     application.window_command = nullptr;
+    InstallFindHitOpener(nullptr);
     application.open_window = kept_open_window;
     application.Shutdown();
     runs::RemoveWindowRunHooks();
