@@ -4,6 +4,7 @@
 #include "services/dialogs/fame_doc_dialog.h"
 #include "services/dialogs/oecd_dialog.h"
 #include "services/dialogs/oecd_download_ui_hooks.h"
+#include "services/dialogs/secret_password_store.h"
 #include "services/findinfiles/file_examples_dialog.h"
 #include "services/updater/proc_update_dialog.h"
 
@@ -15,6 +16,7 @@ void InstallServiceDialogs() {
   findinfiles::RegisterFileExamplesDescription();
   updater::RegisterProcUpdateDescription();
   InstallOECDDownloadUiHooks();
+  InstallSecretPasswordStore();
 }
 
 }  // namespace quob::services::dialogs
