@@ -15,6 +15,7 @@
 
 #include "datawindows/dlx_series_browser.h"
 #include "datawindows/fame_series_browser.h"
+#include "datawindows/series_drag_records.h"
 #include "datawindows/series_window_shower.h"
 #include "framework/dialogs/tests/dialog_test_support.h"
 #include "platform/shared_library.h"
@@ -148,8 +149,18 @@ TEST_F(DatabaseBrowsersTest, FAMEListsEveryReadableSeriesAndReadsValuesByName) {
     EXPECT_EQ(item.count, row.count);
     EXPECT_STREQ(item.FirstComment(), row.comment);
   }
-  // Values only when asked for, by the database's full name.
+  // Values only when asked for, by the database's full name: a drag of the first line
+  // into another list carries them.
   EXPECT_EQ(Log().find("cfmrrng"), std::string::npos);
+  list.SelectOnly(0);
+  std::vector<DraggedSeries> dragged;
+  ASSERT_TRUE(DecodeSeries(EncodeSelectedSeries(list), dragged));
+  ASSERT_EQ(dragged.size(), 1u);
+  EXPECT_STREQ(dragged[0].item.name, "GDP");
+  ASSERT_EQ(dragged[0].values.size(), 3u);
+  EXPECT_EQ(dragged[0].values[0], 1.5);
+  EXPECT_FALSE(runtime::IsValidValue(dragged[0].values[1]));
+  EXPECT_NE(Log().find("cfmrrng GDP"), std::string::npos);
   const double* gdp = list.LoadValues(1);
   EXPECT_EQ(gdp[0], 1.5);
   EXPECT_FALSE(runtime::IsValidValue(gdp[1]));
