@@ -11,6 +11,7 @@
 #include "runtime/text/string_utils.h"
 #include "services/dialogs/fame_connection.h"
 #include "services/dialogs/fame_doc_dialog.h"
+#include "services/dialogs/fame_password_dialog.h"
 
 namespace quob::datawindows {
 
@@ -70,6 +71,8 @@ void RunFAMEBrowser() {
   std::string name;
   if (!services::dialogs::RunFameSetupDialog(name)) return;
   const bool local = services::dialogs::LastFameSourceMode() == 0;
+  // A user without a stored password is asked for it; Cancel opens nothing.
+  if (!local && !services::dialogs::AskMissingFamePassword()) return;
   std::unique_ptr<FAMESeriesBrowser> browser;
   // A FAME failure's alert was shown when it was raised; no window then.
   framework::RunTrapped([&] { browser = std::make_unique<FAMESeriesBrowser>(name, local); });

@@ -29,8 +29,9 @@ class FAMESeriesBrowser : public EDataDocument {
   std::vector<std::string> names_; // FAME's full names, by source position
 };
 
-//! "Fame database...": the source dialog, then the browser titled "FAME - Main Categories";
-//! a FAME failure is its alert and no window.
+//! "Fame database...": the source dialog (and for a server user without a stored password
+//! the password question), then the browser titled "FAME - Main Categories"; a FAME failure
+//! is its alert and no window.
 void RunFAMEBrowser();
 
 }  // namespace quob::datawindows

@@ -24,6 +24,7 @@
 #include "runtime/settings/settings_table.h"
 #include "services/dialogs/fame_connection.h"
 #include "services/dialogs/fame_doc_dialog.h"
+#include "services/dialogs/fame_password_dialog.h"
 
 namespace quob::datawindows {
 namespace {
@@ -75,6 +76,7 @@ class DatabaseBrowsersTest : public ::testing::Test {
   DatabaseBrowsersTest() : log_(TestFile("chli.log")), database_(TestFile("fame.db")) {
     runtime::ResetSettings();
     services::dialogs::RegisterFameDocDescription();
+    services::dialogs::RegisterFamePasswordDescription();
     services::dialogs::SetFamePasswordStore(&store_);
     ShownWindows().clear();
     SetSeriesWindowShower([](std::unique_ptr<EDataDocument> window, const std::string& title) {
@@ -204,6 +206,30 @@ TEST_F(DatabaseBrowsersTest, TheServerPasswordComesFromTheStoreAndNeverFromTheSe
   AnswerServer("fame|host.example");
   RunFAMEBrowser();
   EXPECT_NE(Log().find("cfmopcn service=fame host=host.example user= password_length=0"), std::string::npos);
+}
+
+// Without a stored password the user is asked for it at connection; the answer is kept in
+// the store (memory where no service answers), and Cancel opens nothing.
+TEST_F(DatabaseBrowsersTest, AMissingPasswordIsAskedForAtConnection) {
+  AnswerServer("fame|host.example|ann");
+  dialogs_.runner.scripts.push_back([](EDialog& dialog, MemoryDialogHost& host) {
+    EXPECT_EQ(host.ItemText(3), "Password for ann on host.example");
+    host.SetItemText(4, "pw2");
+    PressItem(dialog, 1);
+  });
+  RunFAMEBrowser();
+  EXPECT_EQ(dialogs_.runner.titles, (std::vector<std::string>{"Fame Browser Source", "FAME Server Password"}));
+  ASSERT_EQ(ShownWindows().size(), 1u);
+  EXPECT_EQ(store_.password, std::optional<std::string>("pw2"));
+  EXPECT_NE(Log().find("cfmopcn service=fame host=host.example user=ann password_length=3"), std::string::npos);
+  EXPECT_EQ(std::string(runtime::Settings().fame_server), "fame|host.example|ann|");
+
+  store_.password.reset();
+  AnswerServer("");
+  dialogs_.runner.scripts.push_back([](EDialog& dialog, MemoryDialogHost&) { PressItem(dialog, 2); });
+  RunFAMEBrowser();
+  EXPECT_EQ(ShownWindows().size(), 1u);
+  EXPECT_EQ(Log().find("cfmopcn", Log().find("cfmopcn") + 1), std::string::npos);  // no second connection
 }
 
 TEST_F(DatabaseBrowsersTest, FAMEFailuresAreTheirAlertsAndNoWindow) {

@@ -2,6 +2,7 @@
 #include "services/dialogs/service_dialogs.h"
 
 #include "services/dialogs/fame_doc_dialog.h"
+#include "services/dialogs/fame_password_dialog.h"
 #include "services/dialogs/oecd_dialog.h"
 #include "services/dialogs/oecd_download_ui_hooks.h"
 #include "services/dialogs/secret_password_store.h"
@@ -13,6 +14,7 @@ namespace quob::services::dialogs {
 void InstallServiceDialogs() {
   RegisterOECDDialogDescription();
   RegisterFameDocDescription();
+  RegisterFamePasswordDescription();
   findinfiles::RegisterFileExamplesDescription();
   updater::RegisterProcUpdateDescription();
   InstallOECDDownloadUiHooks();
