@@ -283,6 +283,11 @@ TEST_F(DatabaseBrowsersTest, HaverListsTheSeriesWithDatesOfTheirOwn) {
   EXPECT_EQ(list.Item(1).calendar.start_period, 4);
   EXPECT_EQ(list.Item(1).count, 3);
   EXPECT_STREQ(list.Item(1).FirstComment(), "Gross product");
+  // The line shows the name, the count, the frequency, the dates and the description.
+  const std::string line = list.LineText(0);
+  EXPECT_EQ(line.rfind("GDP\t3\t", 0), 0u) << line;
+  EXPECT_NE(line.find("2012"), std::string::npos) << line;
+  EXPECT_TRUE(line.ends_with("\tGross product")) << line;
   EXPECT_STREQ(list.Item(2).name, "CPI");
   EXPECT_EQ(list.Item(2).calendar.frequency, 12);
   EXPECT_EQ(list.Item(2).calendar.start_period, 3);
