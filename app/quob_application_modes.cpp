@@ -9,7 +9,7 @@
 #include "app/menus/file_type_table.h"
 #include "app/menus/program_menu_command.h"
 #include "app/quob_application.h"
-#include "services/dialogs/fame_doc_dialog.h"
+#include "app/service_commands.h"
 #include "services/dialogs/oecd_dialog.h"
 #include "app/runs/quob_text_document.h"
 #include "services/browsers/fred_category_browser.h"
@@ -25,7 +25,6 @@ namespace {
 
 constexpr int kBatchModeCommand = 10110;
 constexpr int kFileOpenCommand = 10002;
-constexpr int kFameDatabaseCommand = 10417;  // "Fame database..."
 constexpr int kOECDDownloadCommand = 10418;  // "OECD MEI download..."
 constexpr int kGlobalListCommand = 10305;    // "All S&ymbols"
 constexpr int kFREDCategoriesCommand = 10414;  // "FRED(online)"
@@ -121,11 +120,7 @@ bool QUOBAppl::DoCommand(int command) {
     case kUseForOutputCommand: runs::UseForOutput(); return true;
     default: break;
   }
-  if (command == kFameDatabaseCommand) {
-    std::string name;
-    services::dialogs::RunFameSetupDialog(name);
-    return true;
-  }
+  if (DoServiceCommand(command)) return true;
   if (command == kOECDDownloadCommand) {
     services::dialogs::RunOECDDialog();
     return true;

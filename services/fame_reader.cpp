@@ -204,6 +204,13 @@ bool DataFAME::NextSeries() {
   return true;
 }
 
+void DataFAME::SelectSeries(const char* name) {
+  runtime::CopyStringN(content_.name, name, 64);
+  char shown[33];
+  runtime::CopyStringN(shown, name, 32);
+  datafiles::SetSharedText(shown);
+}
+
 bool DataFAME::GetSeriesInfo(datafiles::SeriesInfo& info) {
   CONTENT& c = content_;
   const FAMEFunctions& f = FAME();

@@ -26,6 +26,11 @@ class DataFAME : public datafiles::ESeriesRead {
   bool ReadNextValue() override;
   int ValueKind() override { return 2; }
   void Close() override;
+  //! Makes the named series the current one, as a scan would (a browser fetching the values
+  //! of a listed series: GetSeriesInfo, then BeginSeriesData).
+  void SelectSeries(const char* name);
+  //! The current series' full name (up to 64 characters).
+  const char* SeriesName() const { return content_.name; }
 
   //! The open database and the series being read.
   struct CONTENT {

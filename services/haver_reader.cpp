@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "datafiles/shared_text.h"
+#include "runtime/application_hooks.h"
 #include "runtime/errors/error_report.h"
 #include "runtime/missing_value.h"
 #include "runtime/settings/settings_table.h"
@@ -85,6 +86,28 @@ bool DataDLX::Open() {
   std::lock_guard<std::mutex> hold(DLXLock());
   if (!SelectDLXDatabase(c.database)) runtime::ReportError(kErrorOpen, c.database.c_str());
   return true;
+}
+
+bool DataDLX::OpenForBrowser() {
+  CONTENT& c = content_;
+  position_ = 0;
+  c.current[0] = '\0';
+  c.database = HaverDatabaseName();
+  if (c.database.empty()) {
+    runtime::AlertBox("No Haver Database to Open\nUse OPEN HAVER <<root for database>>");
+    return false;
+  }
+  DLX();
+  std::lock_guard<std::mutex> hold(DLXLock());
+  if (!SelectDLXDatabase(c.database)) {
+    runtime::AlertBox(("Can't open Haver data base " + c.database).c_str());
+    return false;
+  }
+  return true;
+}
+
+void DataDLX::SelectSeries(const char* name) {
+  runtime::CopyStringN(content_.requested, name, sizeof content_.requested - 1);
 }
 
 bool DataDLX::NextSeries() {

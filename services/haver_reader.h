@@ -14,6 +14,10 @@ class DataDLX : public datafiles::ESeriesRead {
   const char* Keyword() const override { return "HAVER"; }
   const char* DisplayName() const override { return "Haver DLX Database"; }
   bool Open() override;  //!< error 1803 for a missing name or a database that does not open
+  //! As Open, but a missing name or a database that does not open is an alert and false.
+  bool OpenForBrowser();
+  //! Makes the named series the current one (a browser fetching a listed series' values).
+  void SelectSeries(const char* name);
   bool NextSeries() override;
   bool GetSeriesInfo(datafiles::SeriesInfo& info) override;
   bool BeginSeriesData() override;

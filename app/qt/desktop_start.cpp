@@ -26,6 +26,7 @@
 #include "app/reports/qt/desktop_report_commands.h"
 #include "app/reports/qt/report_window.h"
 #include "app/qt/list_windows.h"
+#include "app/find_in_files_hooks.h"
 #include "framework/display_check.h"
 #include "framework/metrics/qt/qt_font_metrics.h"
 #include "framework/metrics/text_metrics.h"
@@ -103,6 +104,7 @@ int RunDesktop(QUOBAppl& application, int argc, char** argv, const std::string& 
         },
         [&application] { return application.Worker().Thread(); });
     DesktopListWindows lists(application, windows);
+    InstallFindHitOpener(&application);  // find-in-files results open in program windows
     application.LoadAll(settings_path, application);
     application.ParseCommandLine(std::span<const char* const>(argv + (argc > 0 ? 1 : 0), argc > 0 ? argc - 1 : 0));
     // The windows' roles depend on the interpreter thread's interactive loop: the start's
@@ -149,6 +151,7 @@ int RunDesktop(QUOBAppl& application, int argc, char** argv, const std::string& 
     InstallProgramMenuHooks(nullptr);
     application.show_menu_state = nullptr;
     application.window_command = nullptr;
+    InstallFindHitOpener(nullptr);
     application.open_window = kept_open_window;
     application.Shutdown();
     runs::RemoveWindowRunHooks();

@@ -17,7 +17,9 @@
 #include "language/symbol_table.h"
 #include "runtime/application_hooks.h"
 #include "runtime/units/window_device.h"
+#include "runtime/search_folders.h"
 #include "services/dialogs/fame_doc_dialog.h"
+#include "services/findinfiles/file_examples_dialog.h"
 #include "services/dialogs/oecd_dialog.h"
 #include "testing/wait_for.h"
 
@@ -228,6 +230,23 @@ TEST_F(ApplicationModes, TheDataBrowserCommandsOpenTheServicesDialogs) {
   EXPECT_TRUE(application.DoCommand(10417));
   EXPECT_EQ(dialogs.runner.titles, (std::vector<std::string>{"OECD MEI Download", "Fame Browser Source"}));
   EXPECT_TRUE(framework::dialogs::testing::Alerts().empty());
+}
+
+// Haver, Find in Files and Update Procedures reach their services: no Haver database named,
+// a cancelled search, no procedure folder.
+TEST_F(ApplicationModes, TheServicesCommandsReachTheirServices) {
+  framework::dialogs::testing::DialogFixture dialogs;
+  services::findinfiles::RegisterFileExamplesDescription();
+  runtime::ClearSearchFolders();
+  dialogs.runner.scripts.push_back(framework::dialogs::ScriptedDialogRunner::Press(2));
+  EXPECT_TRUE(application.DoCommand(10416));
+  EXPECT_TRUE(application.DoCommand(10698));
+  EXPECT_TRUE(application.DoCommand(10699));
+  EXPECT_EQ(dialogs.runner.titles, std::vector<std::string>{"Find in Files"});
+  EXPECT_EQ(framework::dialogs::testing::Alerts(),
+            (std::vector<std::string>{"No Haver Database to Open\nUse OPEN HAVER <<root for database>>",
+                                      "No Target Procedure Directory Available\nFix This in the Directory Tab of the "
+                                      "Preferences"}));
 }
 
 TEST_F(ApplicationModes, FileOpenOpensTheChosenFileByTheChosenKind) {

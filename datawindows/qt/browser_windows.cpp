@@ -2,9 +2,9 @@
 #include "datawindows/qt/browser_windows.h"
 
 #include "datawindows/fred_series_browser.h"
+#include "datawindows/series_window_shower.h"
 #include "services/browser_windows.h"
 #include "services/browsers/fred_category_browser.h"
-#include "services/findinfiles/examples_browser.h"
 
 namespace quob::datawindows::qt {
 
@@ -20,12 +20,11 @@ std::int64_t BrowserListLines::Count() const { return document_->LineCount(); }
 std::string BrowserListLines::Line(std::int64_t line) const {
   std::string text;
   bool selected = false;
-  if (auto* fred = dynamic_cast<const services::browsers::FREDCategoryBrowser*>(document_.get()))
-    fred->GetLine(line, text, selected);
-  else if (auto* examples = dynamic_cast<const services::findinfiles::ExamplesBrowser*>(document_.get()))
-    examples->GetLine(line, text, selected);
+  document_->GetLine(line, text, selected);
   return text;
 }
+
+void BrowserListLines::Refresh() { document_->TakeLinesReset(); }
 
 bool BrowserListLines::Open(std::int64_t line) { return document_->OpenItem(static_cast<long>(line)); }
 
@@ -46,6 +45,7 @@ void InstallBrowserWindows(ListWindowShower show) {
   if (show == nullptr) {
     services::SetBrowserShower(nullptr);
     services::browsers::GetFREDBrowserHooks().show_series = nullptr;
+    SetSeriesWindowShower(nullptr);
     return;
   }
   services::SetBrowserShower([](std::unique_ptr<framework::documents::EListDocument> window) {
@@ -58,6 +58,11 @@ void InstallBrowserWindows(ListWindowShower show) {
                                                              const std::string& title) {
     if (g_show != nullptr) g_show(MakeFREDSeriesWindow(kind, id, std::move(rows), title), title);
   };
+  // The FAME and Haver browsers' series lists.
+  SetSeriesWindowShower([](std::unique_ptr<EDataDocument> window, const std::string& title) {
+    if (g_show != nullptr)
+      g_show(std::make_unique<ListLinesView>(std::make_unique<OwnedDataDocumentLines>(std::move(window))), title);
+  });
 }
 
 }  // namespace quob::datawindows::qt

@@ -19,6 +19,8 @@ class BrowserListLines : public ListLines {
   std::int64_t Count() const override;
   std::string Line(std::int64_t line) const override;
   bool Open(std::int64_t line) override;
+  //! The view reads every line again: a reset of the lines is taken.
+  void Refresh() override;
   framework::documents::EListDocument& Document() const { return *document_; }
 
  private:

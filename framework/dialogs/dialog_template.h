@@ -50,6 +50,7 @@ enum ItemStyle : std::uint32_t {
   kStyleSmooth = 1u << 10,       //!< a smooth progress bar
   kStyleReadOnly = 1u << 11,     //!< an edit field the user can read and select but not change
   kStyleMultiLine = 1u << 12,    //!< an edit field of several lines, Enter starting a new one
+  kStylePassword = 1u << 13,     //!< an edit field that shows its characters masked
 };
 
 //! One item of a template.

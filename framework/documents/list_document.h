@@ -2,6 +2,7 @@
 // (a table whose rows are those items).
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "framework/documents/select_document.h"
 #include "framework/documents/table_document.h"
@@ -19,6 +20,17 @@ class EListDocument : public ESelectDocument {
   std::int64_t LineCount() const { return Count(); }
   //! 1 when only the selected bit is set, 2 when only the snapshot bit is, else 0.
   int LineChangeState(std::int64_t line) const { return Count() > 0 ? ItemState(line) : 0; }
+  //! The text of a line (tab-separated fields) and whether it shows selected, as the
+  //! scrolling lists ask for them; false past the last line. The base has no lines.
+  virtual bool GetLine(std::int64_t /*line*/, std::string& /*text*/, bool& /*selected*/) const { return false; }
+  //! The lines from first to last are new: the views lay out and draw every line again.
+  void ResetLines(std::int64_t /*last*/, std::int64_t /*first*/) { lines_reset_ = true; }
+  //! Whether the lines were reset since the last call (the views ask before drawing).
+  bool TakeLinesReset() {
+    const bool reset = lines_reset_;
+    lines_reset_ = false;
+    return reset;
+  }
   //! A click on a line: a single click selects by the key flags, a double click opens the
   //! item. True when the line is in the list.
   bool ClickLine(std::int64_t line, int flags, bool double_click);
@@ -29,6 +41,9 @@ class EListDocument : public ESelectDocument {
 
   selection::Cell GetCurrentCell() const override { return {focus_line, 0}; }
   std::int64_t focus_line = 0;
+
+ private:
+  bool lines_reset_ = false;
 };
 
 //! A table whose rows are the items of the selection layer, which the most-derived class

@@ -82,8 +82,11 @@ const FREDListEntry* FREDCategoryBrowser::EntryOfLine(long line) const {
 }
 
 void FREDCategoryBrowser::Notify(int code, long argument) {
-  // The view draws its lines again from GetLine once the flag is taken.
-  if (code == kModelessEnded && repaint_) repaint_ = false;
+  // The views draw the lines again from GetLine.
+  if (code == kModelessEnded && repaint_) {
+    repaint_ = false;
+    ResetLines(Count() - 1, 0);
+  }
   EListDocument::Notify(code, argument);
 }
 

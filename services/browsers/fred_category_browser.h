@@ -27,11 +27,11 @@ class FREDCategoryBrowser : public framework::documents::EListDocument {
   //! Reloads the list; false (the lines unchanged) when nothing was read.
   bool Refresh();
   //! The entry's name; false past the last line. Lines are never shown selected.
-  bool GetLine(std::int64_t i, std::string& text, bool& selected) const;
+  bool GetLine(std::int64_t i, std::string& text, bool& selected) const override;
   //! The series window, then the subcategories, of the line's category.
   bool OpenItem(long line) override;
   virtual std::string GetListURL() const;
-  //! On 1027 a list reloaded since the last paint has its lines reset.
+  //! On 1027 a list reloaded since the last paint has its lines reset (ResetLines).
   void Notify(int code, long argument) override;
   bool NeedsRepaint() const { return repaint_; }
   const std::vector<FREDListEntry>& Entries() const { return entries_; }

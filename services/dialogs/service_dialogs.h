@@ -3,9 +3,10 @@
 
 namespace quob::services::dialogs {
 
-//! Registers the descriptions "OECDDialog", "FameDocDialog", "FileExamplesDialog" and
-//! "ProcUpdateDialog", and gives the OECD download the desktop's hooks (after the progress
-//! box and the message boxes are installed).
+//! Registers the descriptions "OECDDialog", "FameDocDialog", "FamePasswordDialog",
+//! "FileExamplesDialog" and "ProcUpdateDialog", gives the OECD download the desktop's hooks
+//! (after the progress box and the message boxes are installed), and keeps the FAME server
+//! password in the Secret Service.
 void InstallServiceDialogs();
 
 }  // namespace quob::services::dialogs

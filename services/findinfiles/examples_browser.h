@@ -43,7 +43,7 @@ class ExamplesBrowser : public framework::documents::EListDocument {
   //! Searches the files in order; true when a line matched.
   bool SearchFiles(const std::vector<std::string>& paths, const std::string& text, bool case_sensitive);
   //! "name(line)\texcerpt"; false past the last line. Lines are never shown selected.
-  bool GetLine(std::int64_t i, std::string& text, bool& selected) const;
+  bool GetLine(std::int64_t i, std::string& text, bool& selected) const override;
   //! Opens the file of the result in a program window at the match.
   bool OpenItem(long line) override;
 

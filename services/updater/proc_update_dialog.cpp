@@ -1,6 +1,8 @@
 // The procedure updater's list, dialog and command.
 #include "services/updater/proc_update_dialog.h"
 
+#include <cstdio>
+
 #include "framework/dialogs/dialog_descriptions.h"
 #include "runtime/application_hooks.h"
 #include "runtime/progress_hooks.h"
@@ -17,7 +19,10 @@ namespace {
 
 namespace fd = framework::dialogs;
 using framework::dialogs::DescriptionItem;
+constexpr int kList = 4;
 constexpr int kFolders = 6;
+// Several lines selectable; Escape is left to the dialog.
+constexpr int kListMode = framework::lists::kClicksSelect | framework::lists::kEscapeToOwner;
 constexpr int kVersion = 1110;
 
 bool FolderLine(int index, void*, char* text) {
@@ -80,10 +85,30 @@ void RegisterProcUpdateDescription() {
   fd::RegisterDialogTemplate("ProcUpdateDialog", layout);
 }
 
+ProcedureListControl::ProcedureListControl(ProcedureSelectList& list)
+    : DialogSelectList(kListMode, list), list_(list) {
+  tab_stops.AddTabStop('0', 18, 0);
+  tab_stops.AddTabStop('0', 80, 0);
+}
+
+void ProcedureListControl::GetLineText(std::uint64_t key, char* buffer) {
+  buffer[0] = '\0';
+  if (key >= list_.Records().size()) return;
+  const ProcedureRecord& record = list_.Records()[key];
+  std::snprintf(buffer, framework::lists::kLineBufferSize, "%s\t%s", record.short_name.c_str(),
+                record.description.c_str());
+}
+
+void ProcedureListControl::GetHeaderText(char* buffer) const {
+  std::snprintf(buffer, framework::lists::kLineBufferSize, "%s", ProcedureSelectList::HeaderText());
+}
+
 ProcUpdaterClass::ProcUpdaterClass(ProcedureSelectList& list)
-    : EDialog(std::string("ProcUpdateDialog"), 6), list_(list) {}
+    : EDialog(std::string("ProcUpdateDialog"), 6), list_(list), control_(list) {}
 
 void ProcUpdaterClass::OnInit() {
+  AttachSelectList(kList, &control_);
+  control_.Refresh();
   ResetCombo(kFolders);
   FillComboBox(kFolders, &FolderLine, nullptr);
   SetComboSelection(kFolders, 0);

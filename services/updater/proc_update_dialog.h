@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/dialogs/edialog.h"
+#include "framework/lists/dialog_select_list.h"
 #include "framework/selection/item_list.h"
 #include "services/updater/update_list.h"
 
@@ -26,17 +27,32 @@ class ProcedureSelectList : public framework::selection::EList {
   std::vector<ProcedureRecord> records_;
 };
 
+//! The dialog's scrolling list over the offered files: the name and the description in
+//! columns of 18 and 80 characters under a header band, several lines selectable.
+class ProcedureListControl : public framework::lists::DialogSelectList {
+ public:
+  explicit ProcedureListControl(ProcedureSelectList& list);
+  void GetLineText(std::uint64_t key, char* buffer) override;
+  void GetHeaderText(char* buffer) const override;
+  int HeaderHeight() const override { return line_height; }
+
+ private:
+  ProcedureSelectList& list_;
+};
+
 //! Items: 1 "Update", 2 "Exit", 4 the list, 6 the target folder (the procedure folders).
 class ProcUpdaterClass : public framework::dialogs::EDialog {
  public:
   explicit ProcUpdaterClass(ProcedureSelectList& list);
-  void OnInit() override;
+  void OnInit() override;  //!< the list in item 4, the folders in item 6 (the first chosen)
   void OnAccept() override;  //!< "Update": downloads into the chosen folder
   bool HelpTopic(int& id, std::string& name) override;
   ProcedureSelectList& List() { return list_; }
+  ProcedureListControl& Control() { return control_; }
 
  private:
   ProcedureSelectList& list_;
+  ProcedureListControl control_;
 };
 
 //! Registers the description "ProcUpdateDialog".

@@ -12,6 +12,7 @@
 
 #include "datawindows/fred_series_browser.h"
 #include "datawindows/qt/browser_windows.h"
+#include "datawindows/series_window_shower.h"
 #include "runtime/application_hooks.h"
 #include "runtime/missing_value.h"
 #include "runtime/settings/settings_table.h"
@@ -142,6 +143,39 @@ TEST_F(BrowserWindowsTest, TheSourcesOpenAndARefusedServiceOpensNothing) {
   ASSERT_EQ(g_alerts.size(), 4u);
   EXPECT_EQ(g_alerts[1], "Can't open FRED browser");
   EXPECT_EQ(g_alerts[3], "Can't Open FRED Browser");
+}
+
+// A database browser's series list, as the FAME and Haver browsers hand theirs over.
+class OneSeriesList : public EDataDocument {
+ public:
+  OneSeriesList() {
+    SetReadOnly(true);
+    ReloadList(true);
+  }
+  bool LoadItems() override {
+    SeriesListItem item;
+    item.SetName("GDP");
+    item.SetComments("Gross domestic product", "");
+    item.count = 3;
+    AppendItem(item, 0, 1, nullptr);
+    return true;
+  }
+};
+
+TEST_F(BrowserWindowsTest, ADatabaseBrowsersSeriesListIsShownUnderTheSeriesListsHeader) {
+  ShowSeriesWindow(std::make_unique<OneSeriesList>(), "FAME - Main Categories");
+  ASSERT_EQ(Titles(), std::vector<std::string>{"FAME - Main Categories"});
+  ListLinesView& view = *g_shown[0].view;
+  EXPECT_FALSE(view.isHeaderHidden());
+  EXPECT_EQ(view.model()->headerData(0, Qt::Horizontal).toString(), "Name");
+  ASSERT_EQ(view.model()->rowCount(), 1);
+  EXPECT_EQ(Cell(view, 0, 0), "GDP");
+  EXPECT_EQ(Cell(view, 0, 4), "Gross domestic product");
+  EXPECT_TRUE(dynamic_cast<DataDocumentLines&>(view.Lines()).Document().IsReadOnly());
+  // Without the shower the list is dropped.
+  InstallBrowserWindows(nullptr);
+  ShowSeriesWindow(std::make_unique<OneSeriesList>(), "dropped");
+  EXPECT_EQ(g_shown.size(), 1u);
 }
 
 }  // namespace

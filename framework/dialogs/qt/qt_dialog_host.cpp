@@ -107,6 +107,7 @@ QWidget* QtDialogHost::MakeWidget(const DialogItemTemplate& item, QWidget* previ
       }
       auto* edit = new QLineEdit(text, this);
       edit->setReadOnly((item.style & kStyleReadOnly) != 0);
+      if ((item.style & kStylePassword) != 0) edit->setEchoMode(QLineEdit::Password);
       connect(edit, &QLineEdit::textEdited, this, [this, id] { dialog_.Command(id, kTextChanged); });
       return edit;
     }

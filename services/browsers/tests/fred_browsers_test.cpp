@@ -130,6 +130,12 @@ TEST_F(FREDBrowsersTest, TopCategoriesThenACategoryWithSeriesAndChildren) {
   EXPECT_EQ(top.Entries()[1].id, "10");  // " id=" is not found inside parent_id
   EXPECT_EQ(top.Entries()[0].parent_id, "0");
   EXPECT_EQ(Targets(), std::vector<std::string>{std::string("/fred/category/children?category_id=0") + kKey});
+  // The list loaded since the last paint: the end of a modeless dialog resets its lines once.
+  EXPECT_FALSE(top.TakeLinesReset());
+  top.Notify(1027, 0);
+  EXPECT_TRUE(top.TakeLinesReset());
+  top.Notify(1027, 0);
+  EXPECT_FALSE(top.TakeLinesReset());
 
   runtime::LastErrorNumber = 0;
   ASSERT_TRUE(top.OpenItem(0));

@@ -118,6 +118,14 @@ TEST_F(ProcUpdaterTest, SelectedFilesArriveWholeOverHttpsAndUnsafeOnesAreNeverWr
     EXPECT_EQ(text, "a.src\td");
     EXPECT_FALSE(selected);
     EXPECT_EQ(updater.List().Count(), 11);
+    // Item 4 is the scrolling list over the same lines, its header the two captions.
+    EXPECT_EQ(host_items.At(4).control, static_cast<framework::dialogs::DialogItemControl*>(&updater.Control()));
+    char line[framework::lists::kLineBufferSize];
+    ASSERT_TRUE(updater.Control().GetLine(1, line, selected));
+    EXPECT_STREQ(line, "b.src\td");
+    updater.Control().GetHeaderText(line);
+    EXPECT_STREQ(line, "Name\tDescription");
+    EXPECT_EQ(updater.Control().LineCount(), 11);
     updater.List().SelectAll(1);
     PressItem(dialog, 1);
   });
