@@ -16,6 +16,8 @@
 #include "app/menus/application_menu.h"
 #include "app/menus/program_menus.h"
 #include "app/menus/qt/qt_program_menu_bar.h"
+#include "app/qt/desktop_matrix_windows.h"
+#include "app/qt/desktop_series_editors.h"
 #include "app/qt/desktop_text_windows.h"
 #include "app/projects/qt/desktop_project_windows.h"
 #include "app/qt/desktop_views.h"
@@ -88,6 +90,11 @@ int RunDesktop(QUOBAppl& application, int argc, char** argv, const std::string& 
     graphwindows::DesktopGraphWindows graphs(application, windows);
     DesktopTextWindows texts(application, windows);
     globals::DesktopGlobalList global_list(application, windows);
+    DesktopMatrixWindows matrices(application, windows);
+    DesktopSeriesEditors series_editors(application, windows);
+    global_list.SetOpenMatrix([&matrices](const std::string& name, language::MATRIX* array, std::int64_t category) {
+      matrices.OpenGlobal(name, array, category);
+    });
     reports::DesktopReportWindows report_windows(application, windows);
     projects::DesktopProjectWindows project_windows(application, windows);
     const auto kept_open_window = application.open_window;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "datawindows/editors/program_writes.h"
 #include "datawindows/editors/ts_edit_document.h"
 #include "framework/menus/menu_bar.h"
 #include "interpreter/reader/interpreter_state.h"
@@ -260,12 +261,22 @@ bool MatrixSpread::Save() {
     Alert(kArrayGoneAlert);
     return false;
   }
+  if (ProgramWritesSymbols()) {
+    Alert(kArrayBusyAlert);
+    return false;
+  }
   const std::int64_t rows = shape_ == language::kShapeVector ? m->Rows() : rows_;
   const std::int64_t columns = shape_ == language::kShapeVector ? m->Cols() : columns_;
   auto* data = static_cast<double*>(language::MATRIX::Dimension(m, rows, columns));
   const std::int64_t count = std::min<std::int64_t>(m->ElementCount(), static_cast<std::int64_t>(values_.size()));
   if (data != nullptr) std::copy(values_.begin(), values_.begin() + count, data);
   SetModified(false);
+  return true;
+}
+
+bool MatrixSpread::Close() {
+  if (!CloseWithPrompt(IsModified())) return false;
+  if (closed) closed(*this);
   return true;
 }
 
@@ -349,6 +360,10 @@ void MatrixSelect::SetDimensions(std::int64_t rows, std::int64_t columns) {
 void MatrixSelect::ToggleRow(std::int64_t row) {
   if (row >= 0 && row < static_cast<std::int64_t>(rows_selected_.size()))
     rows_selected_[static_cast<std::size_t>(row)] = !rows_selected_[static_cast<std::size_t>(row)];
+}
+
+void MatrixSelect::SetRowSelected(std::int64_t row, bool on) {
+  if (row >= 0 && row < static_cast<std::int64_t>(rows_selected_.size())) rows_selected_[static_cast<std::size_t>(row)] = on;
 }
 
 void MatrixSelect::BeforeTeardown() {

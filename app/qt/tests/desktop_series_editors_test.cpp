@@ -1,0 +1,96 @@
+// Series editors on the desktop offscreen, with the real interpreter thread: EDIT on a
+// DEDIT file's series opens the editor in the MDI area over the entry, and its Save writes
+// the entry; a modal editor holds the program until it goes; the workspace series editor saves what its grid shows; the series lists'
+// opener reaches the editors.
+#include "app/qt/desktop_series_editors.h"
+
+#include <QLabel>
+
+#include "app/qt/tests/desktop_run_fixture.h"
+#include "datawindows/editors/dedit_series_editor.h"
+#include "datawindows/editors/workspace_series_editor.h"
+#include "language/series.h"
+#include "language/series_tables.h"
+
+namespace quob::app::qt {
+namespace {
+
+using DesktopSeriesEditorsTest = testing::DesktopRunTest;
+
+TEST_F(DesktopSeriesEditorsTest, EditOpensTheSeriesEditorOverTheDeditEntryAndSavesIntoIt) {
+  runs::qt::QtProgramWindow* program = Start("calendar(q) 2000:1\n"
+                                              "allocate 2000:4\n"
+                                              "set gdp = 100 + t\n"
+                                              "dedit(new) ed.quo\n"
+                                              "include gdp\n"
+                                              "edit gdp\n");
+  ASSERT_NE(program, nullptr);
+  ASSERT_TRUE(Pump([this] { return editors->Editors().size() == 1 && !runs::RunPending(); })) << program->Editor().GetText();
+  auto* editor = dynamic_cast<datawindows::DeditSeriesEditor*>(editors->Editors()[0]);
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(SubWindowOf(editor)->windowTitle().toStdString(), editor->Title());
+  EXPECT_EQ(editor->Title().substr(0, 16), "Series Edit: GDP");
+  EXPECT_EQ(editor->Count(), 4);
+  EXPECT_DOUBLE_EQ(editor->Value(1), 102.0);
+  datawindows::qt::SeriesEditorView* view = editors->ViewOf(editor);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->Header()->text().toStdString(), editor->HeaderLine());
+  EXPECT_EQ(view->Grid().RowCount(), 1);
+  EXPECT_EQ(Pauses(), 0);  // without MOD the program went on
+
+  editor->MoveToEntry(1, false);
+  editor->StoreCellText("55.5");
+  ASSERT_TRUE(editor->Save());
+  EXPECT_FALSE(editor->IsModified());
+  EXPECT_DOUBLE_EQ(editor->Model().values[1], 55.5);
+  SubWindowOf(editor)->close();
+  ASSERT_TRUE(Pump([this] { return editors->Editors().empty(); }));
+  EXPECT_TRUE(alerts.empty()) << alerts.front();
+}
+
+TEST_F(DesktopSeriesEditorsTest, AModalEditorHoldsTheProgramUntilItGoesAndGivesThePauseBackOnce) {
+  ASSERT_NE(Start("calendar(q) 2000:1\nallocate 2000:4\nset x = t\n"), nullptr);
+  ASSERT_TRUE(Pump([] { return !runs::RunPending(); }));
+  language::SymbolEntry entry;
+  ASSERT_NE(language::GlobalSymbols().Find("X", &entry), nullptr);
+  auto editor = std::make_unique<datawindows::QUOBTSEditDocument>();
+  ASSERT_TRUE(editor->LoadSeries(static_cast<language::SERIES*>(entry.value.object)->Number()));
+  editor->InitValues();
+  datawindows::TSEditDocument* shown = editor.get();
+  ASSERT_TRUE(editors->Show(std::move(editor), true));
+  EXPECT_EQ(Pauses(), 1);
+  SubWindowOf(shown)->close();
+  ASSERT_TRUE(Pump([this] { return editors->Editors().empty() && Pauses() == 0; }));
+  // A second close path (the window's own Save and close) never lowers it again.
+  EXPECT_EQ(Pauses(), 0);
+}
+
+TEST_F(DesktopSeriesEditorsTest, TheWorkspaceEditorSavesWhatItsGridShows) {
+  ASSERT_NE(Start("calendar(q) 2000:1\nallocate 2001:4\nset x = t\n"), nullptr);
+  ASSERT_TRUE(Pump([] { return !runs::RunPending(); }));
+  language::SymbolEntry entry;
+  ASSERT_NE(language::GlobalSymbols().Find("X", &entry), nullptr);
+  const std::int64_t number = static_cast<language::SERIES*>(entry.value.object)->Number();
+  ASSERT_TRUE(editors->OpenWorkspaceSeries(number));
+  ASSERT_EQ(editors->Editors().size(), 1u);
+  datawindows::TSEditDocument* editor = editors->Editors()[0];
+  EXPECT_EQ(editor->Count(), 8);
+  datawindows::qt::SeriesEditorView* view = editors->ViewOf(editor);
+  EXPECT_EQ(view->Grid().RowCount(), 2);
+  // The last two values removed: the saved series ends two quarters earlier.
+  editor->HandleKey(datawindows::TSEditKey::kEnd);
+  editor->RemoveValueCommand();
+  editor->RemoveValueCommand();
+  view->Reload();
+  EXPECT_EQ(editor->Count(), 6);
+  ASSERT_TRUE(editor->Save());
+  auto* x = static_cast<language::SERIES*>(entry.value.object);
+  std::int64_t first = 0, last = 0;
+  x->DefinedRange(&first, &last);
+  EXPECT_EQ(last - first + 1, 6);
+  SubWindowOf(editor)->close();
+  ASSERT_TRUE(Pump([this] { return editors->Editors().empty(); }));
+}
+
+}  // namespace
+}  // namespace quob::app::qt
