@@ -17,6 +17,7 @@
 #include "app/menus/program_menus.h"
 #include "app/menus/qt/qt_program_menu_bar.h"
 #include "app/qt/desktop_matrix_windows.h"
+#include "app/qt/desktop_scratch_windows.h"
 #include "app/qt/desktop_series_editors.h"
 #include "app/qt/desktop_text_windows.h"
 #include "app/projects/qt/desktop_project_windows.h"
@@ -99,6 +100,8 @@ int RunDesktop(QUOBAppl& application, int argc, char** argv, const std::string& 
     projects::DesktopProjectWindows project_windows(application, windows);
     const auto kept_open_window = application.open_window;
     InstallProjectWindows(application, project_windows);
+    DesktopScratchWindows scratches(application, windows);
+    InstallScratchCommand(application, scratches);
     // A project's run goes to the interpreter thread when it runs handed work; otherwise
     // (interactive mode, whose thread reads the program windows) it runs here.
     project_windows.InstallUi(
