@@ -91,6 +91,53 @@ TEST_F(DesktopMatrixWindowsTest, TwoModalWindowsBothCloseBeforeTheProgramGoesOnA
   EXPECT_EQ(static_cast<const std::int64_t*>(picks->RawData())[1], 3);
 }
 
+TEST_F(DesktopMatrixWindowsTest, CellPicksFollowTheWindowsRuleAndStartFromTheTargetWithIni) {
+  ASSERT_NE(Start("declare rect a(3,4)\n"
+                  "compute a = ||1,2,3,4|5,6,7,8|9,10,11,12||\n"
+                  "declare vector[integer] cols(3)\n"
+                  "compute cols = ||2|4|1||\n"
+                  "med(sel=cols,sty=byr,ini) a\n"
+                  "declare vector[integer] cell\n"
+                  "med(sel=cell,sty=one) a\n"),
+            nullptr);
+  ASSERT_TRUE(Pump([this] { return matrices->Windows().size() == 1; }));
+  datawindows::qt::MatrixWindowView* view = matrices->ViewOf(matrices->Windows()[0]);
+  framework::table::ETableScatteredSelect* cells = view->Grid().CellSelection();
+  ASSERT_NE(cells, nullptr);
+  EXPECT_EQ(view->Grid().Selection(), nullptr);
+  // The target's columns show picked, one a row.
+  EXPECT_TRUE(cells->IsSelected(0, 1));
+  EXPECT_TRUE(cells->IsSelected(1, 3));
+  EXPECT_TRUE(cells->IsSelected(2, 0));
+  EXPECT_EQ(cells->SelectedCount(), 3);
+  // Another cell of row 2 replaces the row's pick.
+  cells->ToggleCell({1, 2});
+  EXPECT_FALSE(cells->IsSelected(1, 3));
+  SubWindowOf(matrices->Windows()[0])->close();
+
+  ASSERT_TRUE(Pump([this] { return matrices->Windows().size() == 1 && Pauses() == 1 && Exists("CELL"); }));
+  datawindows::MatrixSpread* one = matrices->Windows()[0];
+  cells = matrices->ViewOf(one)->Grid().CellSelection();
+  ASSERT_NE(cells, nullptr);
+  cells->ToggleCell({0, 0});
+  cells->ToggleCell({1, 2});  // one cell in all: the last pick stays
+  EXPECT_EQ(cells->SelectedCount(), 1);
+  SubWindowOf(one)->close();
+  ASSERT_TRUE(Pump([] { return !runs::RunPending(); }));
+  EXPECT_EQ(Pauses(), 0);
+  language::SymbolEntry entry;
+  ASSERT_NE(language::GlobalSymbols().Find("COLS", &entry), nullptr);
+  const auto* cols = static_cast<const std::int64_t*>(static_cast<language::MATRIX*>(entry.value.object)->RawData());
+  EXPECT_EQ(cols[0], 2);
+  EXPECT_EQ(cols[1], 3);
+  EXPECT_EQ(cols[2], 1);
+  ASSERT_NE(language::GlobalSymbols().Find("CELL", &entry), nullptr);
+  auto* cell = static_cast<language::MATRIX*>(entry.value.object);
+  ASSERT_EQ(cell->ElementCount(), 2);
+  EXPECT_EQ(static_cast<const std::int64_t*>(cell->RawData())[0], 2);
+  EXPECT_EQ(static_cast<const std::int64_t*>(cell->RawData())[1], 3);
+}
+
 TEST_F(DesktopMatrixWindowsTest, OpenFromTheGlobalListShowsAnEditableWindowThatSavesAtRest) {
   ASSERT_NE(Start("declare vector v(3)\ncompute v = ||2|4|6||\n"), nullptr);
   ASSERT_TRUE(Pump([] { return !runs::RunPending(); }));
