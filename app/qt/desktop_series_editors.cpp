@@ -52,9 +52,13 @@ DesktopSeriesEditors::DesktopSeriesEditors(framework::EApplication& application,
                               },
                               framework::UiRequestMode::kBlocking});
   });
+  datafiles::SetDeditClosingHook([this](datafiles::Dedit& dedit) {
+    framework::SendUiRequest({[&] { CloseEditorsOf(dedit); }, framework::UiRequestMode::kBlocking});
+  });
 }
 
 DesktopSeriesEditors::~DesktopSeriesEditors() {
+  datafiles::SetDeditClosingHook(nullptr);
   datafiles::SetDeditEditorOpener(nullptr);
   dw::SetSeriesEditorOpener(nullptr);
   g_desktop = nullptr;
@@ -137,6 +141,24 @@ void DesktopSeriesEditors::Closed(dw::TSEditDocument& editor) {
     GiveBackPause();
     runs::PauseReleased();
   });
+}
+
+void DesktopSeriesEditors::CloseEditorsOf(datafiles::Dedit& dedit) {
+  for (std::size_t k = shown_.size(); k-- > 0;) {
+    auto* editor = dynamic_cast<dw::DeditSeriesEditor*>(shown_[k].editor.get());
+    if (editor == nullptr || !editor->Model().Notify(datafiles::kNotifyDeditClosed, &dedit)) continue;
+    Shown gone = std::move(shown_[k]);
+    shown_.erase(shown_.begin() + static_cast<std::ptrdiff_t>(k));
+    gone.editor->closed = nullptr;
+    gone.editor->CloseRequest();
+    application_.RemoveDocument(gone.editor.get());  // its sub-window closes
+    delete gone.view.data();
+    gone.editor.reset();  // a new series never given values leaves the file now, while it exists
+    if (gone.modal) {
+      GiveBackPause();
+      runs::PauseReleased();
+    }
+  }
 }
 
 }  // namespace quob::app::qt

@@ -13,6 +13,10 @@
 #include "framework/application.h"
 #include "framework/qt/qt_window_system.h"
 
+namespace quob::datafiles {
+class Dedit;
+}
+
 namespace quob::datawindows {
 class EDataDocument;
 }
@@ -46,6 +50,8 @@ class DesktopSeriesEditors {
   };
   //! The frame closed an editor's window: it goes once the close has returned.
   void Closed(datawindows::TSEditDocument& editor);
+  //! A DEDIT file quits or goes: the windows over its series close without a question.
+  void CloseEditorsOf(datafiles::Dedit& dedit);
   framework::EApplication& application_;
   framework::qt::QtWindowSystem& windows_;
   std::vector<Shown> shown_;

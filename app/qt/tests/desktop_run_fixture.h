@@ -74,9 +74,10 @@ class DesktopRunTest : public ::testing::Test {
   }
   //! The program typed into a program window and run as a selection (the run goes on).
   runs::qt::QtProgramWindow* Start(const std::string& program) {
+    // The program window of an earlier run is used again.
     const std::string path = folder.File("med.qpf");
     std::ofstream(path) << "";
-    if (!application.OpenFileShown(path, 0, true)) return nullptr;
+    if (texts->Windows().empty() && !application.OpenFileShown(path, 0, true)) return nullptr;
     runs::qt::QtProgramWindow* window = texts->Windows().back();
     window->Editor().SetText(program);
     window->Select(0, static_cast<editor::Position>(program.size()));

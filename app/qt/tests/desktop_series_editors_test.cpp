@@ -48,6 +48,30 @@ TEST_F(DesktopSeriesEditorsTest, EditOpensTheSeriesEditorOverTheDeditEntryAndSav
   EXPECT_TRUE(alerts.empty()) << alerts.front();
 }
 
+// QUIT, or a new DEDIT file, while an editor shows a series of the file: the editor closes
+// first, so no window is left over a series or a file that went.
+TEST_F(DesktopSeriesEditorsTest, QuitAndANewDeditFileCloseTheEditorsOfTheOldFile) {
+  const char* cases[] = {"quit\n", "dedit(new) other.quo\n"};
+  for (const char* ending : cases) {
+    runs::qt::QtProgramWindow* program = Start(std::string("calendar(q) 2000:1\n"
+                                                           "allocate 2000:4\n"
+                                                           "set gdp = 100 + t\n"
+                                                           "dedit(new) ed.quo\n"
+                                                           "include gdp\n"
+                                                           "edit gdp\n") +
+                                               ending + "compute done = 1\n");
+    ASSERT_NE(program, nullptr) << ending;
+    ASSERT_TRUE(Pump([] { return !runs::RunPending(); })) << ending;
+    EXPECT_TRUE(Exists("DONE")) << ending << program->Editor().GetText();
+    EXPECT_TRUE(editors->Editors().empty()) << ending;
+    EXPECT_TRUE(Pump([this] {
+      for (QMdiSubWindow* sub : frame->Mdi()->subWindowList())
+        if (sub->windowTitle().startsWith("Series Edit")) return false;
+      return true;
+    })) << ending;
+  }
+}
+
 TEST_F(DesktopSeriesEditorsTest, AModalEditorHoldsTheProgramUntilItGoesAndGivesThePauseBackOnce) {
   ASSERT_NE(Start("calendar(q) 2000:1\nallocate 2000:4\nset x = t\n"), nullptr);
   ASSERT_TRUE(Pump([] { return !runs::RunPending(); }));
