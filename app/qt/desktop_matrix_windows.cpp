@@ -3,6 +3,7 @@
 #include <QMdiSubWindow>
 #include <algorithm>
 
+#include "app/globals/qt/global_list_window.h"
 #include "app/matrix_edit_instruction.h"
 #include "app/runs/run_control.h"
 #include "framework/ui_request.h"
@@ -56,6 +57,12 @@ void DesktopMatrixWindows::OpenGlobal(const std::string& name, language::MATRIX*
   auto window = std::make_unique<dw::MatrixDisplay>(false, false);
   if (!framework::RunTrapped([&] { window->SetMatrix(dw::ArrayHandle::Of(name.c_str(), array), category); })) return;
   Show(std::move(window), name);
+}
+
+void DesktopMatrixWindows::ServeGlobalList(globals::GlobalListWindows& list) {
+  list.SetOpenMatrix([this](const std::string& name, language::MATRIX* array, std::int64_t category) {
+    OpenGlobal(name, array, category);
+  });
 }
 
 std::vector<dw::MatrixSpread*> DesktopMatrixWindows::Windows() const {

@@ -14,6 +14,10 @@
 #include "framework/application.h"
 #include "framework/qt/qt_window_system.h"
 
+namespace quob::app::globals {
+class GlobalListWindows;
+}
+
 namespace quob::app::qt {
 
 class DesktopMatrixWindows {
@@ -29,6 +33,8 @@ class DesktopMatrixWindows {
   bool Show(std::unique_ptr<datawindows::MatrixSpread> window, const std::string& title);
   //! The list of global variables' Open: an editable window, not modal, titled by the name.
   void OpenGlobal(const std::string& name, language::MATRIX* array, std::int64_t category);
+  //! The list of global variables' Open (and double click) opens its arrays here.
+  void ServeGlobalList(globals::GlobalListWindows& list);
 
   std::vector<datawindows::MatrixSpread*> Windows() const;
   datawindows::qt::MatrixWindowView* ViewOf(const datawindows::MatrixSpread* window) const;

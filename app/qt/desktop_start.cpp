@@ -93,9 +93,7 @@ int RunDesktop(QUOBAppl& application, int argc, char** argv, const std::string& 
     globals::DesktopGlobalList global_list(application, windows);
     DesktopMatrixWindows matrices(application, windows);
     DesktopSeriesEditors series_editors(application, windows);
-    global_list.SetOpenMatrix([&matrices](const std::string& name, language::MATRIX* array, std::int64_t category) {
-      matrices.OpenGlobal(name, array, category);
-    });
+    matrices.ServeGlobalList(global_list);
     reports::DesktopReportWindows report_windows(application, windows);
     projects::DesktopProjectWindows project_windows(application, windows);
     const auto kept_open_window = application.open_window;

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <cstdlib>
 
+#include "app/globals/qt/global_list_window.h"
 #include "app/qt/tests/desktop_run_fixture.h"
 #include "framework/table/qt/table_widget.h"
 
@@ -139,11 +140,20 @@ TEST_F(DesktopMatrixWindowsTest, CellPicksFollowTheWindowsRuleAndStartFromTheTar
 }
 
 TEST_F(DesktopMatrixWindowsTest, OpenFromTheGlobalListShowsAnEditableWindowThatSavesAtRest) {
+  globals::DesktopGlobalList list(application, windows);
+  matrices->ServeGlobalList(list);
   ASSERT_NE(Start("declare vector v(3)\ncompute v = ||2|4|6||\n"), nullptr);
   ASSERT_TRUE(Pump([] { return !runs::RunPending(); }));
-  language::SymbolEntry entry;
-  ASSERT_NE(language::GlobalSymbols().Find("V", &entry), nullptr);
-  matrices->OpenGlobal("V", static_cast<language::MATRIX*>(entry.value.object), language::kShapeVector);
+  // Command 10305 shows the list; Open of the array's row opens its window.
+  ASSERT_TRUE(application.DoCommand(10305));
+  globals::GlobalListDocument* shown = list.Document();
+  ASSERT_NE(shown, nullptr);
+  long row = -1;
+  for (long r = 0; r < shown->list.RowCount(); ++r)
+    if (shown->list.CellText(r, globals::kNameColumn) == "V") row = r;
+  ASSERT_GE(row, 0);
+  ASSERT_TRUE(shown->list.OpenEnabled(row));
+  ASSERT_TRUE(shown->OpenCell(row, 0));
   ASSERT_EQ(matrices->Windows().size(), 1u);
   datawindows::MatrixSpread* window = matrices->Windows()[0];
   EXPECT_TRUE(window->Editable());
@@ -157,6 +167,8 @@ TEST_F(DesktopMatrixWindowsTest, OpenFromTheGlobalListShowsAnEditableWindowThatS
   EXPECT_DOUBLE_EQ(Global("V", 0), 8.0);
   SubWindowOf(window)->close();
   ASSERT_TRUE(Pump([this] { return matrices->Windows().empty(); }));
+  SubWindowOf(shown)->close();
+  ASSERT_TRUE(Pump([&list] { return list.Document() == nullptr; }));
 }
 
 // The picture of a 5 x 5 window opened by MED, with its prompt and a selected block.
