@@ -47,7 +47,7 @@ bool DesktopMatrixWindows::Show(std::unique_ptr<dw::MatrixSpread> window, const 
   sub->show();
   application_.ActivateDocument(made);
   view->setFocus();
-  application_.NotifyAll(kWindowMadeNotice, 0);
+  application_.NotifyAll(kWindowMadeNotice, reinterpret_cast<long>(static_cast<framework::EDocument*>(made)));
   // The window took the program's pause when it was made; the program windows show it.
   if (made->Modal()) runs::ShowPaused();
   return true;

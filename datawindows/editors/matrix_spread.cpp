@@ -24,6 +24,7 @@ constexpr int kErrorNoArray = 615;
 constexpr int kErrorNoStorage = 601;
 constexpr int kWarningFewLabels = 605;
 constexpr std::size_t kLabelLength = 39;
+constexpr int kCloseNotice = 1025;
 
 struct EditRecord {
   std::int64_t row;
@@ -278,6 +279,14 @@ bool MatrixSpread::Close() {
   if (!CloseWithPrompt(IsModified())) return false;
   if (closed) closed(*this);
   return true;
+}
+
+void MatrixSpread::Notify(int code, long argument) {
+  if (code == kCloseNotice) {
+    Close();
+    return;
+  }
+  EUndoDocument::Notify(code, argument);
 }
 
 void MatrixSpread::UpdateOwnMenus() {

@@ -86,6 +86,8 @@ class MatrixSpread : public framework::undo::EUndoDocument {
   //! hook takes the window away (it is destroyed after the close returns).
   bool Close() override;
   std::function<void(MatrixSpread&)> closed;
+  //! Notification 1025 closes the window (asking first when it was changed).
+  void Notify(int code, long argument) override;
   //! The menus: Save greyed, Print and Export enabled, Copy with a selection.
   void UpdateOwnMenus() override;
   //! A modal window's pause is taken once, at construction; this does not take it again.

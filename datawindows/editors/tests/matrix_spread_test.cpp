@@ -126,6 +126,18 @@ TEST_F(MatrixWindowTest, SaveWhileAProgramRunsUnpausedIsRefusedAndKeepsTheEdit) 
   EXPECT_EQ(static_cast<const double*>(m->RawData())[0], -1.0);
 }
 
+TEST_F(MatrixWindowTest, Notification1025ClosesTheWindowThroughItsOwnersHook) {
+  language::MATRIX* m = Array("A", language::kTypeRectReal, 2, 2);
+  MatrixDisplay w(false, false);
+  w.SetMatrix(ArrayHandle::Of("A", m), language::kShapeRectangular);
+  int closes = 0;
+  w.closed = [&closes](MatrixSpread&) { ++closes; };
+  w.Notify(1024, 0);
+  EXPECT_EQ(closes, 0);
+  w.Notify(1025, 0);
+  EXPECT_EQ(closes, 1);
+}
+
 TEST_F(MatrixWindowTest, SelectionTargets) {
   language::MATRIX* m = Array("M", language::kTypeRectReal, 5, 4);
   auto* t = static_cast<language::MATRIX*>(language::DeclareGlobalVariable("PICKS", language::kTypeVectorInteger));
