@@ -1,6 +1,7 @@
 #include "app/qt/desktop_matrix_windows.h"
 
 #include <QMdiSubWindow>
+#include <QTimer>
 #include <algorithm>
 
 #include "app/globals/qt/global_list_window.h"
@@ -27,6 +28,7 @@ DesktopMatrixWindows::~DesktopMatrixWindows() {
   SetMatrixWindowHost(nullptr);
   for (Shown& s : shown_) {
     s.window->closed = nullptr;
+    s.window->steps_changed = nullptr;
     application_.RemoveDocument(s.window.get());
     delete s.view.data();  // before the window its grid reads
   }
@@ -42,6 +44,8 @@ bool DesktopMatrixWindows::Show(std::unique_ptr<dw::MatrixSpread> window, const 
   made->SetTitle(title);
   windows_.SetCaption(made, title);
   made->closed = [this](dw::MatrixSpread& w) { Closed(w); };
+  // The step is recorded before the change it records: the view reloads once it is made.
+  made->steps_changed = [view] { QTimer::singleShot(0, view, [view] { view->Reload(); }); };
   application_.AddDocument(made);
   shown_.push_back({std::move(window), view});
   sub->show();
@@ -89,6 +93,7 @@ void DesktopMatrixWindows::Closed(dw::MatrixSpread& window) {
   QPointer<dw::qt::MatrixWindowView> view = found->view;
   shown_.erase(found);
   gone->closed = nullptr;
+  gone->steps_changed = nullptr;
   windows_.Post([gone, view] {
     delete view.data();
     delete gone;

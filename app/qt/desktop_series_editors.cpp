@@ -1,6 +1,7 @@
 #include "app/qt/desktop_series_editors.h"
 
 #include <QMdiSubWindow>
+#include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <string>
@@ -64,6 +65,7 @@ DesktopSeriesEditors::~DesktopSeriesEditors() {
   g_desktop = nullptr;
   for (Shown& s : shown_) {
     s.editor->closed = nullptr;
+    s.editor->steps_changed = nullptr;
     application_.RemoveDocument(s.editor.get());
     delete s.view.data();  // before the editor its grid reads
     if (s.modal) GiveBackPause();
@@ -82,6 +84,8 @@ bool DesktopSeriesEditors::Show(std::unique_ptr<dw::TSEditDocument> editor, bool
   made->SetTitle(title);
   windows_.SetCaption(made, title);
   made->closed = [this](dw::TSEditDocument& e) { Closed(e); };
+  // The step is recorded before the change it records: the view reloads once it is made.
+  made->steps_changed = [view] { QTimer::singleShot(0, view, [view] { view->Reload(); }); };
   application_.AddDocument(made);
   shown_.push_back({std::move(editor), view, modal});
   sub->show();
@@ -134,6 +138,7 @@ void DesktopSeriesEditors::Closed(dw::TSEditDocument& editor) {
   const bool modal = found->modal;
   shown_.erase(found);
   gone->closed = nullptr;
+  gone->steps_changed = nullptr;
   windows_.Post([gone, view, modal] {
     delete view.data();
     delete gone;
@@ -150,6 +155,7 @@ void DesktopSeriesEditors::CloseEditorsOf(datafiles::Dedit& dedit) {
     Shown gone = std::move(shown_[k]);
     shown_.erase(shown_.begin() + static_cast<std::ptrdiff_t>(k));
     gone.editor->closed = nullptr;
+    gone.editor->steps_changed = nullptr;
     gone.editor->CloseRequest();
     application_.RemoveDocument(gone.editor.get());  // its sub-window closes
     delete gone.view.data();

@@ -275,6 +275,11 @@ bool MatrixSpread::Save() {
   return true;
 }
 
+void MatrixSpread::StepsChanged() {
+  EUndoDocument::StepsChanged();
+  if (steps_changed) steps_changed();
+}
+
 bool MatrixSpread::Close() {
   if (!CloseWithPrompt(IsModified())) return false;
   if (closed) closed(*this);

@@ -86,6 +86,10 @@ class MatrixSpread : public framework::undo::EUndoDocument {
   //! hook takes the window away (it is destroyed after the close returns).
   bool Close() override;
   std::function<void(MatrixSpread&)> closed;
+  //! After every change of the undo steps (an edit, Undo, Redo): the owner's view shows the
+  //! window again.
+  void StepsChanged() override;
+  std::function<void()> steps_changed;
   //! Notification 1025 closes the window (asking first when it was changed).
   void Notify(int code, long argument) override;
   //! The menus: Save greyed, Print and Export enabled, Copy with a selection.

@@ -125,6 +125,11 @@ TSGridCell TSEditDocument::CellOfEntry(std::int64_t entry) const {
   return {row, d - row * per_row_};
 }
 
+void TSEditDocument::StepsChanged() {
+  EUndoDocument::StepsChanged();
+  if (steps_changed) steps_changed();
+}
+
 bool TSEditDocument::Close() {
   if (!CloseWithPrompt(IsModified())) return false;
   if (closed) closed(*this);

@@ -119,6 +119,10 @@ class TSEditDocument : public framework::undo::EUndoDocument {
   //! hook takes the window away (it is destroyed after the close returns).
   bool Close() override;
   std::function<void(TSEditDocument&)> closed;
+  //! After every change of the undo steps (an edit, Undo, Redo): the owner's view shows the
+  //! window again.
+  void StepsChanged() override;
+  std::function<void()> steps_changed;
 
   // Layout dialog values.
   //! Fixed numbers per row (0: as many as fit), number width (>= 4), decimals (0: general).

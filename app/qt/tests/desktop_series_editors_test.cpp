@@ -105,7 +105,14 @@ TEST_F(DesktopSeriesEditorsTest, TheWorkspaceEditorSavesWhatItsGridShows) {
   editor->HandleKey(datawindows::TSEditKey::kEnd);
   editor->RemoveValueCommand();
   editor->RemoveValueCommand();
-  view->Reload();
+  EXPECT_EQ(editor->Count(), 6);
+  // The header shows the new range without being asked; after Undo (the frame's command) too.
+  QApplication::processEvents();
+  EXPECT_EQ(view->Header()->text().toStdString(), "Quarterly Data From 2000:01 To 2001:02");
+  editor->Undo();
+  QApplication::processEvents();
+  EXPECT_EQ(view->Header()->text().toStdString(), "Quarterly Data From 2000:01 To 2001:03");
+  editor->Redo();
   EXPECT_EQ(editor->Count(), 6);
   ASSERT_TRUE(editor->Save());
   auto* x = static_cast<language::SERIES*>(entry.value.object);

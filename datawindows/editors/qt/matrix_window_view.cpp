@@ -30,4 +30,8 @@ MatrixWindowView::~MatrixWindowView() {
   delete table_;
 }
 
+void MatrixWindowView::Reload() {
+  if (grid_->laid_out) grid_->Reload();
+}
+
 }  // namespace quob::datawindows::qt

@@ -26,6 +26,8 @@ class MatrixWindowView : public QWidget {
   framework::table::qt::TableWidget& Table() { return *table_; }
   //! The prompt lines, one a line; hidden when the window has none.
   QLabel* Prompt() const { return prompt_; }
+  //! After a change made past the grid (Undo, Redo, a command): the grid again.
+  void Reload();
 
  private:
   std::unique_ptr<MatrixGridTable> grid_;

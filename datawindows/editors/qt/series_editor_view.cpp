@@ -30,7 +30,7 @@ SeriesEditorView::~SeriesEditorView() {
 
 void SeriesEditorView::Reload() {
   header_->setText(framework::qt::ToQString(editor_.HeaderLine()));
-  grid_->Reload();
+  if (grid_->laid_out) grid_->Reload();
 }
 
 }  // namespace quob::datawindows::qt
