@@ -30,6 +30,7 @@ enum MedStyle { kStyleRow = 1, kStyleOne = 2, kStyleByRow = 3, kStyleByColumn = 
 
 constexpr int kErrorNotRealArray = 1216;
 constexpr int kWarningNoWindows = 5250;
+constexpr int kErrorNoStorage = 601;
 constexpr const char* kDefaultPicture = "%14.7lf";
 constexpr int kPromptWidth = 100;
 
@@ -127,6 +128,9 @@ void InstrMED() {
       runtime::ReportWarning(kWarningNoWindows, array->Name());
       continue;
     }
+    // An array without storage is the program's error, raised here on its own thread
+    // rather than in the window being made.
+    if (array->RawData() == nullptr) runtime::ReportError(kErrorNoStorage, array->Name());
     const std::int64_t category = language::GetTypeTable().Category(p.type);
     framework::SendUiRequest({[&] { OpenWindow(settings, array, category); }, framework::UiRequestMode::kBlocking});
   }

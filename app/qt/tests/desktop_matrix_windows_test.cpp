@@ -92,6 +92,16 @@ TEST_F(DesktopMatrixWindowsTest, TwoModalWindowsBothCloseBeforeTheProgramGoesOnA
   EXPECT_EQ(static_cast<const std::int64_t*>(picks->RawData())[1], 3);
 }
 
+TEST_F(DesktopMatrixWindowsTest, AnArrayWithoutDataIsTheProgramsErrorAndOpensNoWindow) {
+  runs::qt::QtProgramWindow* program = Start("declare rect e\nmed(modal) e\ncompute after = 1\n");
+  ASSERT_NE(program, nullptr);
+  ASSERT_TRUE(Pump([] { return !runs::RunPending(); }));
+  EXPECT_TRUE(matrices->Windows().empty());
+  EXPECT_EQ(Pauses(), 0);
+  EXPECT_FALSE(Exists("AFTER"));
+  EXPECT_NE(program->Editor().GetText().find("Array E has no data"), std::string::npos) << program->Editor().GetText();
+}
+
 TEST_F(DesktopMatrixWindowsTest, CellPicksFollowTheWindowsRuleAndStartFromTheTargetWithIni) {
   ASSERT_NE(Start("declare rect a(3,4)\n"
                   "compute a = ||1,2,3,4|5,6,7,8|9,10,11,12||\n"
