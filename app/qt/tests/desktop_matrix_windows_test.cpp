@@ -92,14 +92,24 @@ TEST_F(DesktopMatrixWindowsTest, TwoModalWindowsBothCloseBeforeTheProgramGoesOnA
   EXPECT_EQ(static_cast<const std::int64_t*>(picks->RawData())[1], 3);
 }
 
-TEST_F(DesktopMatrixWindowsTest, AnArrayWithoutDataIsTheProgramsErrorAndOpensNoWindow) {
-  runs::qt::QtProgramWindow* program = Start("declare rect e\nmed(modal) e\ncompute after = 1\n");
-  ASSERT_NE(program, nullptr);
-  ASSERT_TRUE(Pump([] { return !runs::RunPending(); }));
-  EXPECT_TRUE(matrices->Windows().empty());
-  EXPECT_EQ(Pauses(), 0);
-  EXPECT_FALSE(Exists("AFTER"));
-  EXPECT_NE(program->Editor().GetText().find("Array E has no data"), std::string::npos) << program->Editor().GetText();
+TEST_F(DesktopMatrixWindowsTest, AnArrayOrAPreselectTargetWithoutDataIsTheProgramsErrorAndOpensNoWindow) {
+  const struct {
+    const char* program;
+    const char* message;
+  } cases[] = {
+      {"declare rect e\nmed(modal) e\ncompute after = 1\n", "Array E has no data"},
+      {"declare rect a(2,2)\ncompute a = ||1,2|3,4||\ndeclare vector[integer] picked\nmed(sel=picked,sty=byr,ini) a\ncompute after = 1\n",
+       "Array PICKED has no data"},
+  };
+  for (const auto& c : cases) {
+    runs::qt::QtProgramWindow* program = Start(c.program);
+    ASSERT_NE(program, nullptr);
+    ASSERT_TRUE(Pump([] { return !runs::RunPending(); }));
+    EXPECT_TRUE(matrices->Windows().empty()) << c.program;
+    EXPECT_EQ(Pauses(), 0) << c.program;
+    EXPECT_FALSE(Exists("AFTER")) << c.program;
+    EXPECT_NE(program->Editor().GetText().find(c.message), std::string::npos) << program->Editor().GetText();
+  }
 }
 
 TEST_F(DesktopMatrixWindowsTest, CellPicksFollowTheWindowsRuleAndStartFromTheTargetWithIni) {
