@@ -30,6 +30,8 @@ enum MedStyle { kStyleRow = 1, kStyleOne = 2, kStyleByRow = 3, kStyleByColumn = 
 
 constexpr int kErrorNotRealArray = 1216;
 constexpr int kWarningNoWindows = 5250;
+constexpr int kErrorNoStorage = 601;
+constexpr int kErrorNoArray = 615;
 constexpr const char* kDefaultPicture = "%14.7lf";
 constexpr int kPromptWidth = 100;
 
@@ -126,6 +128,14 @@ void InstrMED() {
     if (!windows) {
       runtime::ReportWarning(kWarningNoWindows, array->Name());
       continue;
+    }
+    // An array without storage is the program's error, raised here on its own thread
+    // rather than in the window being made.
+    if (array->RawData() == nullptr) runtime::ReportError(kErrorNoStorage, array->Name());
+    if (settings.preselect && interp::OptionSet(kSEL) && settings.style != kStyleRow) {
+      language::MATRIX* target = settings.has_target ? settings.target.handle.Resolve() : nullptr;
+      if (target == nullptr) runtime::ReportError(kErrorNoArray, 0L, 0L);
+      if (target->RawData() == nullptr) runtime::ReportError(kErrorNoStorage, target->Name());
     }
     const std::int64_t category = language::GetTypeTable().Category(p.type);
     framework::SendUiRequest({[&] { OpenWindow(settings, array, category); }, framework::UiRequestMode::kBlocking});

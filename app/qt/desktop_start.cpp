@@ -16,6 +16,9 @@
 #include "app/menus/application_menu.h"
 #include "app/menus/program_menus.h"
 #include "app/menus/qt/qt_program_menu_bar.h"
+#include "app/qt/desktop_matrix_windows.h"
+#include "app/qt/desktop_scratch_windows.h"
+#include "app/qt/desktop_series_editors.h"
 #include "app/qt/desktop_text_windows.h"
 #include "app/projects/qt/desktop_project_windows.h"
 #include "app/qt/desktop_views.h"
@@ -90,12 +93,17 @@ int RunDesktop(QUOBAppl& application, int argc, char** argv, const std::string& 
     graphwindows::DesktopGraphWindows graphs(application, windows);
     DesktopTextWindows texts(application, windows);
     globals::DesktopGlobalList global_list(application, windows);
+    DesktopMatrixWindows matrices(application, windows);
+    DesktopSeriesEditors series_editors(application, windows);
+    matrices.ServeGlobalList(global_list);
     reports::DesktopReportWindows report_windows(application, windows);
     projects::DesktopProjectWindows project_windows(application, windows);
     const auto kept_open_window = application.open_window;
     InstallProjectWindows(application, project_windows);
     const reports::DesktopReportCommands report_commands(frame, application, report_windows, application.open_window,
                                                           application.window_command);
+    DesktopScratchWindows scratches(application, windows);
+    InstallScratchCommand(application, scratches);
     // A project's run goes to the interpreter thread when it runs handed work; otherwise
     // (interactive mode, whose thread reads the program windows) it runs here.
     project_windows.InstallUi(

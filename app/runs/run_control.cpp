@@ -71,12 +71,13 @@ void PauseForUser() {
   std::atomic<int>& pause = interp::GetInterpreterState().pause_count;
   if (pause.fetch_add(1) != 0) return;
   GetRunOutputChannel().Flush();
-  auto work = [] {
-    if (QUOBTextDocument* input = GetRunWindows().input_window) input->SetMode(kModePaused);
-    if (framework::EApplication* app = framework::EApplication::Current()) app->NotifyAll(kRunStateNotice, 0);
-  };
-  if (framework::EApplication::Current() == nullptr) work();
-  else framework::SendUiRequest({work, framework::UiRequestMode::kBlocking});
+  if (framework::EApplication::Current() == nullptr) ShowPaused();
+  else framework::SendUiRequest({&ShowPaused, framework::UiRequestMode::kBlocking});
+}
+
+void ShowPaused() {
+  if (QUOBTextDocument* input = GetRunWindows().input_window) input->SetMode(kModePaused);
+  if (framework::EApplication* app = framework::EApplication::Current()) app->NotifyAll(kRunStateNotice, 0);
 }
 
 void PauseReleased() {

@@ -11,6 +11,9 @@ class QUOBTextDocument;
 //! (the pause count rises; the first pause shows the input window paused and tells every
 //! window, notification 514 with 0). No source is pushed: the desktop has its thread.
 void PauseForUser();
+//! User-interface thread, when a window took the pause itself (a modal matrix window): the
+//! input window shows the pause and every window hears of it (514 with 0).
+void ShowPaused();
 //! User-interface thread, after the pause count fell: the input window leaves its paused mode.
 void PauseReleased();
 //! Ends any pause at once (Stop, Clear Memory, a closed window that paused the program).

@@ -46,10 +46,16 @@ void QUOBScratchDocument::ReleaseRoles() {
 
 QUOBScratchDocument* CreateScratchWindow(std::unique_ptr<editor::IEditor> editor) {
   auto* window = new QUOBScratchDocument(std::move(editor));
-  if (!window->AssignNewName()) {
+  if (!BindScratchWindow(*window)) {
     delete window;
     return nullptr;
   }
+  return window;
+}
+
+bool BindScratchWindow(QUOBScratchDocument& made) {
+  QUOBScratchDocument* window = &made;
+  if (!window->AssignNewName()) return false;
   runtime::UNIT* unit = runtime::FindUnit(runtime::GetUnitTable(), window->Title().c_str(), runtime::kFindOrCreate);
   if (unit != nullptr) {
     auto* device = new runtime::WINDOWDEVICE(kOutputWindowDevice);
@@ -59,7 +65,7 @@ QUOBScratchDocument* CreateScratchWindow(std::unique_ptr<editor::IEditor> editor
     window->SetUnitDevice(device);
   }
   if (framework::EApplication* app = framework::EApplication::Current()) app->ActivateDocument(window);
-  return window;
+  return true;
 }
 
 }  // namespace quob::app::runs

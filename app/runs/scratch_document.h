@@ -27,5 +27,8 @@ class QUOBScratchDocument : public QUOBTextDocument {
 //! Command 10708: a new scratch window with its unit (mode 0x81, a fixed unit) bound to it;
 //! null, and no unit, when the window cannot be named.
 QUOBScratchDocument* CreateScratchWindow(std::unique_ptr<editor::IEditor> editor = nullptr);
+//! The same for a scratch window made by a view (its Qt window): named, its unit bound to
+//! it, activated; false when it cannot be named.
+bool BindScratchWindow(QUOBScratchDocument& window);
 
 }  // namespace quob::app::runs

@@ -2,6 +2,7 @@
 // values wait for SAVE; also a data target for readers and a copy source for writers.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -171,6 +172,9 @@ bool OpenDeditFile(const char* path, bool create, bool version3);
 void SaveDeditFile();
 //! Destroys the current DEDIT file (interpreter reset).
 void ResetDedit();
+//! Called before a DEDIT file's series go (QUIT) or the file itself (a new DEDIT, a
+//! reset), so that the windows editing its series close first.
+void SetDeditClosingHook(std::function<void(Dedit& dedit)> hook);
 //! At the end of a run: the question "Save Changes to DEDIT file?"; without an answer
 //! (a batch run) nothing is saved and warning 4550 says so.
 void CloseDeditAtShutdown();

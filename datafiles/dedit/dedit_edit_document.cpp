@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <utility>
 
 #include "runtime/application_hooks.h"
 #include "runtime/errors/error_report.h"
 #include "runtime/missing_value.h"
+#include "runtime/units/window_device.h"
 
 namespace quob::datafiles {
 namespace {
@@ -144,9 +146,17 @@ bool EditSeriesClass::ItemChanged(int item, bool double_click) {
   return true;
 }
 
+DeditEditorOpener& EditorOpener() {
+  static DeditEditorOpener opener;
+  return opener;
+}
+
+void SetDeditEditorOpener(DeditEditorOpener opener) { EditorOpener() = std::move(opener); }
+
 void EditDeditSeries(const std::vector<std::string>& names, bool modal) {
   Dedit& dedit = RequireDedit();
-  (void)modal;  // a window that pauses the program needs the desktop
+  // Windows need the desktop and its interpreter thread; a batch run only warns.
+  const bool windows = EditorOpener() && runtime::GetRunState().uses_worker_thread;
   for (const std::string& given : names) {
     std::string name = given.substr(0, 16);
     while (!name.empty() && name.back() == ' ') name.pop_back();
@@ -155,7 +165,8 @@ void EditDeditSeries(const std::vector<std::string>& names, bool modal) {
       AlertInvalid(name.c_str());
       continue;
     }
-    runtime::ReportWarning(kWarningNoWindow, name.c_str());
+    if (windows) EditorOpener()(dedit, name, modal);
+    else runtime::ReportWarning(kWarningNoWindow, name.c_str());
   }
   if (names.empty()) runtime::ReportWarning(kWarningNoWindow, dedit.ShownName());
 }

@@ -3,6 +3,7 @@
 // before SAVE). The window itself is built on this model.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -95,5 +96,10 @@ class EditSeriesClass : public EDialog {
 //! EDIT: one window per valid name (an invalid one gets the alert "%s is not a valid
 //! name"); a batch run opens no window and says so (warning 4551).
 void EditDeditSeries(const std::vector<std::string>& names, bool modal);
+
+//! The desktop's series editor on a series of the DEDIT file, called on the interpreter
+//! thread; without one (or without an interpreter thread) EDIT warns as in a batch run.
+using DeditEditorOpener = std::function<void(Dedit& dedit, const std::string& name, bool modal)>;
+void SetDeditEditorOpener(DeditEditorOpener opener);
 
 }  // namespace quob::datafiles

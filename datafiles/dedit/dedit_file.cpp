@@ -5,6 +5,7 @@
 #include <memory>
 #include <system_error>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "datafiles/dedit/dedit.h"
@@ -27,6 +28,11 @@ constexpr std::size_t kCopyBlock = 1 << 16;
 
 // Destroyed by the reset, never at exit (the units it refers to are gone by then).
 Dedit* g_current = nullptr;
+
+std::function<void(Dedit&)>& ClosingHook() {
+  static std::function<void(Dedit&)> hook;
+  return hook;
+}
 DeditQuestion g_question = nullptr;
 
 // 1 yes, 0 no, -1 no one to answer (a batch run).
@@ -242,6 +248,7 @@ void Dedit::Save() {
 
 void Dedit::Quit() {
   if (!has_file_) runtime::ReportError(kErrorNoDeditFile);
+  if (ClosingHook()) ClosingHook()(*this);
   while (!entries_.empty()) RemoveSeries(entries_.back().get());
   if (Unit() != nullptr) Unit()->Close();
   AttachUnit(nullptr, false);
@@ -281,7 +288,10 @@ bool OpenDeditFile(const char* path, bool create, bool version3) {
 
 void SaveDeditFile() { RequireDedit().Save(); }
 
+void SetDeditClosingHook(std::function<void(Dedit&)> hook) { ClosingHook() = std::move(hook); }
+
 void ResetDedit() {
+  if (g_current != nullptr && ClosingHook()) ClosingHook()(*g_current);
   delete g_current;
   g_current = nullptr;
 }

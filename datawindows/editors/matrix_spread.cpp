@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "datawindows/editors/program_writes.h"
 #include "datawindows/editors/ts_edit_document.h"
 #include "framework/menus/menu_bar.h"
 #include "interpreter/reader/interpreter_state.h"
@@ -23,6 +24,7 @@ constexpr int kErrorNoArray = 615;
 constexpr int kErrorNoStorage = 601;
 constexpr int kWarningFewLabels = 605;
 constexpr std::size_t kLabelLength = 39;
+constexpr int kCloseNotice = 1025;
 
 struct EditRecord {
   std::int64_t row;
@@ -260,6 +262,10 @@ bool MatrixSpread::Save() {
     Alert(kArrayGoneAlert);
     return false;
   }
+  if (ProgramWritesSymbols()) {
+    Alert(kArrayBusyAlert);
+    return false;
+  }
   const std::int64_t rows = shape_ == language::kShapeVector ? m->Rows() : rows_;
   const std::int64_t columns = shape_ == language::kShapeVector ? m->Cols() : columns_;
   auto* data = static_cast<double*>(language::MATRIX::Dimension(m, rows, columns));
@@ -267,6 +273,25 @@ bool MatrixSpread::Save() {
   if (data != nullptr) std::copy(values_.begin(), values_.begin() + count, data);
   SetModified(false);
   return true;
+}
+
+void MatrixSpread::StepsChanged() {
+  EUndoDocument::StepsChanged();
+  if (steps_changed) steps_changed();
+}
+
+bool MatrixSpread::Close() {
+  if (!CloseWithPrompt(IsModified())) return false;
+  if (closed) closed(*this);
+  return true;
+}
+
+void MatrixSpread::Notify(int code, long argument) {
+  if (code == kCloseNotice) {
+    Close();
+    return;
+  }
+  EUndoDocument::Notify(code, argument);
 }
 
 void MatrixSpread::UpdateOwnMenus() {
@@ -349,6 +374,10 @@ void MatrixSelect::SetDimensions(std::int64_t rows, std::int64_t columns) {
 void MatrixSelect::ToggleRow(std::int64_t row) {
   if (row >= 0 && row < static_cast<std::int64_t>(rows_selected_.size()))
     rows_selected_[static_cast<std::size_t>(row)] = !rows_selected_[static_cast<std::size_t>(row)];
+}
+
+void MatrixSelect::SetRowSelected(std::int64_t row, bool on) {
+  if (row >= 0 && row < static_cast<std::int64_t>(rows_selected_.size())) rows_selected_[static_cast<std::size_t>(row)] = on;
 }
 
 void MatrixSelect::BeforeTeardown() {

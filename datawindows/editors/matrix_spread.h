@@ -4,6 +4,7 @@
 // that a Save after the array was freed (END, Clear Memory, a reset) writes nothing.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ namespace quob::datawindows {
 
 //! The alert of a Save whose array is gone.
 inline constexpr const char* kArrayGoneAlert = "The array no longer exists";
+//! The alert of a Save while a program runs (and may be writing the array).
+inline constexpr const char* kArrayBusyAlert = "The array is not saved while a program runs: save again when it ends or pauses";
 
 //! An array held by name: the object it named while the symbol table's generation is
 //! unchanged and the name (for a global) still names it.
@@ -76,8 +79,19 @@ class MatrixSpread : public framework::undo::EUndoDocument {
   bool Modal() const { return modal_; }
 
   //! Writes the copy back into the array; an array that no longer exists gets the alert
-  //! "The array no longer exists" and false.
+  //! "The array no longer exists" and false, and so does a Save while a program runs
+  //! unpaused (its own alert), as the program may be writing the array.
   bool Save() override;
+  //! The frame's close: "Save Changes Before Close?" when changed; once closed the owner's
+  //! hook takes the window away (it is destroyed after the close returns).
+  bool Close() override;
+  std::function<void(MatrixSpread&)> closed;
+  //! After every change of the undo steps (an edit, Undo, Redo): the owner's view shows the
+  //! window again.
+  void StepsChanged() override;
+  std::function<void()> steps_changed;
+  //! Notification 1025 closes the window (asking first when it was changed).
+  void Notify(int code, long argument) override;
   //! The menus: Save greyed, Print and Export enabled, Copy with a selection.
   void UpdateOwnMenus() override;
   //! A modal window's pause is taken once, at construction; this does not take it again.
@@ -139,6 +153,7 @@ class MatrixSelect : public MatrixSpread {
   explicit MatrixSelect(const TargetHandle* target);
   ~MatrixSelect() override;
   void ToggleRow(std::int64_t row);
+  void SetRowSelected(std::int64_t row, bool on);
   bool IsRowSelected(std::int64_t row) const { return row >= 0 && row < static_cast<std::int64_t>(rows_selected_.size()) && rows_selected_[static_cast<std::size_t>(row)]; }
   void BeforeTeardown() override;
 
@@ -157,6 +172,8 @@ class MatrixSelectScattered : public MatrixSpread {
   MatrixSelectScattered(const TargetHandle* target, bool preselect, int mode);
   ~MatrixSelectScattered() override;
   void ToggleCell(std::int64_t row, std::int64_t column);
+  void ClearCells() { cells_.SelectAllCells(0); }
+  int Mode() const { return mode_; }
   bool IsCellSelected(std::int64_t row, std::int64_t column) const;
   void BeforeTeardown() override;
 

@@ -125,7 +125,20 @@ TSGridCell TSEditDocument::CellOfEntry(std::int64_t entry) const {
   return {row, d - row * per_row_};
 }
 
-std::int64_t TSEditDocument::GridRows() const { return CellOfEntry(last_).row + 1 - CellOfEntry(row_origin_).row; }
+void TSEditDocument::StepsChanged() {
+  EUndoDocument::StepsChanged();
+  if (steps_changed) steps_changed();
+}
+
+bool TSEditDocument::Close() {
+  if (!CloseWithPrompt(IsModified())) return false;
+  if (closed) closed(*this);
+  return true;
+}
+
+std::int64_t TSEditDocument::FirstGridRow() const { return std::min<std::int64_t>(0, CellOfEntry(first_).row); }
+
+std::int64_t TSEditDocument::GridRows() const { return CellOfEntry(last_).row + 1 - FirstGridRow(); }
 
 std::string TSEditDocument::FormatValue(double x) const {
   if (!runtime::IsValidValue(x)) return "NA";

@@ -4,6 +4,7 @@
 // SetSeriesInfo / FetchValues / InitValues and read the value block back when they save.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,10 @@ class TSEditDocument : public framework::undo::EUndoDocument {
   //! The cell of an entry, and the entry of a cell.
   TSGridCell CellOfEntry(std::int64_t entry) const;
   std::int64_t EntryOfCell(const TSGridCell& cell) const { return row_origin_ + cell.row * per_row_ + cell.column; }
-  //! Grid rows from the row origin to the last entry.
+  //! The first grid row shown: 0 (the row origin's), or the first entry's row when values
+  //! were added before the row origin.
+  std::int64_t FirstGridRow() const;
+  //! Grid rows from the first shown row to the last entry's.
   std::int64_t GridRows() const;
   //! A cell's text: the value in the picture, blank outside first..last.
   std::string CellText(const TSGridCell& cell) const;
@@ -111,6 +115,14 @@ class TSEditDocument : public framework::undo::EUndoDocument {
   void Find() override { FindValue(); }  //!< 10031
   void WindowCommand(int command) override;  //!< 10021, 10022, 10026, 11001 to 11003
   void UpdateOwnMenus() override;
+  //! The frame's close: "Save Changes Before Close?" when changed; once closed the owner's
+  //! hook takes the window away (it is destroyed after the close returns).
+  bool Close() override;
+  std::function<void(TSEditDocument&)> closed;
+  //! After every change of the undo steps (an edit, Undo, Redo): the owner's view shows the
+  //! window again.
+  void StepsChanged() override;
+  std::function<void()> steps_changed;
 
   // Layout dialog values.
   //! Fixed numbers per row (0: as many as fit), number width (>= 4), decimals (0: general).

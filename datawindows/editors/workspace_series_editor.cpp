@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "datawindows/editors/program_writes.h"
 #include "framework/dialogs/number_text.h"
 #include "framework/menus/menu_bar.h"
 #include "interpreter/reader/interpreter_state.h"
@@ -47,10 +48,6 @@ language::SERIES* SeriesIfPresent(std::int64_t number, std::uint64_t generation)
   } catch (...) {
     return nullptr;  // a number the tables no longer hold
   }
-}
-
-bool ProgramRunning() {
-  return runtime::GetRunState().running.load() && interp::GetInterpreterState().pause_count.load() <= 0;
 }
 
 }  // namespace
@@ -117,7 +114,7 @@ std::int64_t QUOBTSEditDocument::TargetStart() const {
   return runtime::MapEntry(First() + 1, Calendar(), working, 0);
 }
 
-bool QUOBTSEditDocument::SaveEnabled() const { return !ProgramRunning(); }
+bool QUOBTSEditDocument::SaveEnabled() const { return !ProgramWritesSymbols(); }
 
 void QUOBTSEditDocument::UpdateOwnMenus() {
   if (framework::menus::MenuBar* bar = framework::menus::CurrentMenuBar()) {

@@ -2,6 +2,7 @@
 
 #include <QMdiSubWindow>
 #include <cstdio>
+#include <utility>
 
 #include "app/quob_application.h"
 #include "framework/table/qt/table_widget.h"
@@ -100,6 +101,7 @@ void GlobalListWindows::Open() {
   }
   auto document = std::make_unique<GlobalListDocument>(*this);
   GlobalListDocument* made = document.get();
+  made->list.open_matrix = open_matrix_;
   if (!windows_.MakeDocumentWindow(made, application_.Documents().empty())) return;
   QMdiSubWindow* sub = windows_.WindowOf(made);
   made->widget = new tbl::qt::TableWidget(nullptr, made->table);
@@ -110,6 +112,11 @@ void GlobalListWindows::Open() {
   document_ = std::move(document);
   sub->show();
   application_.ActivateDocument(made);
+}
+
+void GlobalListWindows::SetOpenMatrix(GlobalVariableList::OpenMatrix open) {
+  open_matrix_ = std::move(open);
+  if (document_ != nullptr) document_->list.open_matrix = open_matrix_;
 }
 
 void GlobalListWindows::Closed(GlobalListDocument& document) {

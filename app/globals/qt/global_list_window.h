@@ -83,11 +83,14 @@ class GlobalListWindows {
   GlobalListDocument* Document() const { return document_.get(); }
   //! The frame closed the window: it goes once the close has returned.
   void Closed(GlobalListDocument& document);
+  //! How Open of a row shows its array (the desktop's matrix windows); none keeps Open greyed.
+  void SetOpenMatrix(GlobalVariableList::OpenMatrix open);
 
  private:
   framework::EApplication& application_;
   framework::qt::QtWindowSystem& windows_;
   std::unique_ptr<GlobalListDocument> document_;
+  GlobalVariableList::OpenMatrix open_matrix_;
 };
 
 //! The desktop's windows, opened by the application's command 10305 while they live.

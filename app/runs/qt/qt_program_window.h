@@ -13,6 +13,8 @@ class QsciScintilla;
 
 namespace quob::app::runs::qt {
 
+class ProgramKeyFilter;
+
 class QtProgramWindow : private editor::TextWidgetHolder, public QUOBTextDocument {
  public:
   explicit QtProgramWindow(TextWindowKind kind = TextWindowKind::kProgram);
@@ -24,8 +26,7 @@ class QtProgramWindow : private editor::TextWidgetHolder, public QUOBTextDocumen
   std::function<void(const ToolStates&)> on_tool_states;  //!< the tool bar's view
 
  private:
-  class KeyFilter;
-  std::unique_ptr<KeyFilter> key_filter_;
+  std::unique_ptr<ProgramKeyFilter> key_filter_;
 };
 
 }  // namespace quob::app::runs::qt

@@ -13,9 +13,38 @@ void CopyText(char* out, const std::string& text) { std::snprintf(out, table::kC
 
 }  // namespace
 
-MatrixGridTable::MatrixGridTable(MatrixSpread& window) : window_(window), selection_(*this) {
+MatrixGridTable::MatrixGridTable(MatrixSpread& window) : window_(window) {
   SetEditOptions(window.Editable() ? table::kEditInCell : table::kEditReadOnly);
-  AttachSelection(&selection_);
+  // Each selection attaches itself to the table when made.
+  if (dynamic_cast<MatrixSelect*>(&window) != nullptr) {
+    rows_ = std::make_unique<table::ETableLinearSelect>(*this);
+  } else if (auto* scattered = dynamic_cast<MatrixSelectScattered*>(&window)) {
+    cells_ = std::make_unique<table::ETableScatteredSelect>(*this, scattered->Mode());
+    // The window's preselection shows in the grid.
+    for (std::int64_t r = 0; r < window.Rows(); ++r)
+      for (std::int64_t c = 0; c < window.Columns(); ++c)
+        if (scattered->IsCellSelected(r, c)) cells_->ToggleCell({r, c});
+  } else {
+    rect_ = std::make_unique<table::ETableRectSelect>(*this);
+  }
+}
+
+MatrixGridTable::~MatrixGridTable() {
+  // The selections detach themselves; they go before the table they belong to.
+  rect_.reset();
+  rows_.reset();
+  cells_.reset();
+}
+
+void MatrixGridTable::GiveSelectionToWindow() {
+  if (auto* select = dynamic_cast<MatrixSelect*>(&window_); select != nullptr && rows_ != nullptr) {
+    for (std::int64_t r = 0; r < window_.Rows(); ++r) select->SetRowSelected(r, rows_->IsSelected(r, 0));
+  } else if (auto* scattered = dynamic_cast<MatrixSelectScattered*>(&window_); scattered != nullptr && cells_ != nullptr) {
+    scattered->ClearCells();
+    for (std::int64_t r = 0; r < window_.Rows(); ++r)
+      for (std::int64_t c = 0; c < window_.Columns(); ++c)
+        if (cells_->IsSelected(r, c)) scattered->ToggleCell(r, c);
+  }
 }
 
 void MatrixGridTable::TableSize(std::int64_t& n_rows, std::int64_t& n_columns) const {

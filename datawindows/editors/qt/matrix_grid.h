@@ -1,9 +1,12 @@
 // A matrix window's grid over the framework's table control: the rows and columns of the
 // window's copy, a blank cell where the array stores no element (the upper triangle of a
 // SYMMETRIC array), labels from the window, and edits stored through the window so its
-// checks, missing values and undo steps hold. A rectangle of cells can be selected.
+// checks, missing values and undo steps hold. A display window selects a rectangle of
+// cells; a row-selection window whole rows; a cell-selection window single cells under its
+// rule (one a row, one a column, or one in all), preselected from the window's target.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "datawindows/editors/matrix_spread.h"
@@ -15,9 +18,16 @@ namespace quob::datawindows::qt {
 class MatrixGridTable : public framework::table::ETableEdit {
  public:
   explicit MatrixGridTable(MatrixSpread& window);
+  ~MatrixGridTable() override;
 
   MatrixSpread& Window() { return window_; }
-  framework::table::ETableRectSelect& Selection() { return selection_; }
+  //! The selection of a display window (null in the selection windows).
+  framework::table::ETableRectSelect* Selection() { return rect_.get(); }
+  framework::table::ETableLinearSelect* RowSelection() { return rows_.get(); }
+  framework::table::ETableScatteredSelect* CellSelection() { return cells_.get(); }
+  //! Before a selection window goes: the rows or cells picked in the grid into the window,
+  //! which writes them to its target on tear-down.
+  void GiveSelectionToWindow();
   //! The store-element operation: the text into (row, column), a SYMMETRIC upper cell into
   //! its mirror; false when the window refused it.
   bool StoreElement(std::int64_t row, std::int64_t column, const std::string& text);
@@ -37,7 +47,9 @@ class MatrixGridTable : public framework::table::ETableEdit {
 
  private:
   MatrixSpread& window_;
-  framework::table::ETableRectSelect selection_;
+  std::unique_ptr<framework::table::ETableRectSelect> rect_;
+  std::unique_ptr<framework::table::ETableLinearSelect> rows_;
+  std::unique_ptr<framework::table::ETableScatteredSelect> cells_;
   int column_width_ = 0;
   int row_header_width_ = 0;
 };

@@ -20,9 +20,7 @@ SeriesGridTable::SeriesGridTable(TSEditDocument& document) : document_(document)
   enter_direction = 0;  // Enter stores and stays, as the document's Enter does
 }
 
-std::int64_t SeriesGridTable::FirstGridRow() const {
-  return std::min<std::int64_t>(0, document_.CellOfEntry(document_.First()).row);
-}
+std::int64_t SeriesGridTable::FirstGridRow() const { return document_.FirstGridRow(); }
 
 table::TableCell SeriesGridTable::CellOfEntry(std::int64_t entry) const {
   const TSGridCell c = document_.CellOfEntry(entry);
@@ -39,7 +37,7 @@ bool SeriesGridTable::Reachable(std::int64_t entry) const {
 }
 
 void SeriesGridTable::TableSize(std::int64_t& n_rows, std::int64_t& n_columns) const {
-  n_rows = document_.CellOfEntry(document_.Last()).row + 1 - FirstGridRow();
+  n_rows = document_.GridRows();
   n_columns = document_.NumbersPerRow();
 }
 

@@ -14,6 +14,7 @@
 #include "language/symbol_table.h"
 #include "runtime/application_hooks.h"
 #include "runtime/missing_value.h"
+#include "runtime/units/window_device.h"
 
 namespace quob::datawindows {
 namespace {
@@ -99,6 +100,42 @@ TEST_F(MatrixWindowTest, SaveAfterTheArrayWasFreedIsRefused) {
   ASSERT_EQ(Alerts().size(), 1u);
   EXPECT_EQ(Alerts()[0], "The array no longer exists");
   EXPECT_TRUE(w.IsModified());
+}
+
+// A window opened without MOD lets the program go on: its Save waits until the program
+// ends or pauses, so the array is never written beside the program.
+TEST_F(MatrixWindowTest, SaveWhileAProgramRunsUnpausedIsRefusedAndKeepsTheEdit) {
+  language::MATRIX* m = Array("A", language::kTypeRectReal, 2, 2);
+  MatrixDisplay w(false, false);
+  w.SetMatrix(ArrayHandle::Of("A", m), language::kShapeRectangular);
+  ASSERT_TRUE(w.StoreCellText(1, 1, "9.5"));
+  runtime::GetRunState().running = true;
+  EXPECT_FALSE(w.Save());
+  ASSERT_EQ(Alerts().size(), 1u);
+  EXPECT_EQ(Alerts()[0], kArrayBusyAlert);
+  EXPECT_TRUE(w.IsModified());
+  EXPECT_EQ(static_cast<const double*>(m->RawData())[3], 4.0);
+  // Paused for the user, or ended: the Save goes through.
+  interp::GetInterpreterState().pause_count = 1;
+  EXPECT_TRUE(w.Save());
+  EXPECT_EQ(static_cast<const double*>(m->RawData())[3], 9.5);
+  interp::GetInterpreterState().pause_count = 0;
+  runtime::GetRunState().running = false;
+  ASSERT_TRUE(w.StoreCellText(0, 0, "-1"));
+  EXPECT_TRUE(w.Save());
+  EXPECT_EQ(static_cast<const double*>(m->RawData())[0], -1.0);
+}
+
+TEST_F(MatrixWindowTest, Notification1025ClosesTheWindowThroughItsOwnersHook) {
+  language::MATRIX* m = Array("A", language::kTypeRectReal, 2, 2);
+  MatrixDisplay w(false, false);
+  w.SetMatrix(ArrayHandle::Of("A", m), language::kShapeRectangular);
+  int closes = 0;
+  w.closed = [&closes](MatrixSpread&) { ++closes; };
+  w.Notify(1024, 0);
+  EXPECT_EQ(closes, 0);
+  w.Notify(1025, 0);
+  EXPECT_EQ(closes, 1);
 }
 
 TEST_F(MatrixWindowTest, SelectionTargets) {

@@ -124,6 +124,9 @@ TEST_F(SeriesEditorTest, MovesPastTheEndsAddMissingValues) {
   EXPECT_EQ(e.RowLabel(e.CellOfEntry(-1).row), "1999:01");
   EXPECT_EQ(e.CellOfEntry(-1).column, 3);
   EXPECT_EQ(e.Value(0), 1);
+  // The grid grows by the row above the origin: the prepended value is on a shown row.
+  EXPECT_EQ(e.FirstGridRow(), -1);
+  EXPECT_EQ(e.GridRows(), 2);
   // Undo removes it again; the others keep their entries.
   e.Undo();
   EXPECT_EQ(e.First(), 0);
