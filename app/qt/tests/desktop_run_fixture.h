@@ -39,7 +39,7 @@ class DesktopRunTest : public ::testing::Test {
     runs::InstallWindowRunHooks();
     runs::InstallInterpreterResetHook();
     application.StartWorkerThread();
-    ASSERT_TRUE(Pump([] { return runtime::GetRunState().interactive; }));
+    ASSERT_TRUE(Pump([] { return runtime::GetRunState().interactive.load(); }));
     frame = std::make_unique<framework::qt::FrameWindow>(application, QUOB_SOURCE_DIR "/framework/");
     windows.Attach(frame.get(), frame->Mdi());
     frame->resize(900, 640);
