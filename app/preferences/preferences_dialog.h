@@ -1,0 +1,55 @@
+// "Pre&ferences...": the dialog "PreferDialog" on five folder-tab pages over the
+// preferences model. OK applies the values to the running program and offers to make
+// them permanent; Cancel changes nothing.
+#pragma once
+#include <string>
+
+#include "app/preferences/preference_values.h"
+#include "framework/dialogs/edialog.h"
+#include "framework/dialogs/folder_tab_set.h"
+#include "framework/specific_menu.h"
+
+namespace quob::app {
+
+inline constexpr const char* kPreferencesDialog = "PreferDialog";
+inline constexpr int kPreferencesCommand = 10108;
+//! Item numbers of the dialog (the control of item i is 1000 + i).
+inline constexpr int kPreferenceTabsItem = 5;
+inline constexpr int kShowFredKeyItem = 56;  //!< "Show": the FRED key in clear while held
+inline constexpr int kPreferenceItems = 56;
+
+//! Registers the description "PreferDialog" (again: the same layout).
+void RegisterPreferencesDescription();
+
+//! Items 6 to 13 "Interface", 14 to 25 "Editor", 26 to 39 "Directories", 40 to 44
+//! "Graphics", 45 to 56 "Data Sources"; item 46, the FRED key, is masked except while
+//! "Show" (56) is held.
+class PreferencesClass : public framework::dialogs::EDialog {
+ public:
+  //! OK makes the values permanent through the store into the settings file at the path.
+  PreferencesClass(framework::SpecificMenu& store, std::string settings_path);
+  void OnInit() override;
+  bool ItemChanged(int item, int message, int code) override;
+  //! The numbers in their ranges (the number reader's message) and the batch extension.
+  bool Validate() override;
+  void OnAccept() override;
+  bool HelpTopic(int& id, std::string& name) override;
+
+  //! The values the items hold now.
+  PreferenceValues ReadItems() const;
+
+ private:
+  void GreyUnbuiltButtons();
+  void ChooseFolderInto(int item);
+  void ChooseFileInto(int item, const char* title, int kind, bool without_extension);
+
+  framework::SpecificMenu& store_;
+  std::string settings_path_;
+  framework::dialogs::FolderTabSet tabs_;
+  PreferenceValues filled_;  // the values shown at start (the editor font is kept from them)
+};
+
+//! Runs the dialog modally over the application's settings file; true when OK was pressed.
+bool RunPreferencesDialog(framework::SpecificMenu& store, const std::string& settings_path);
+
+}  // namespace quob::app
