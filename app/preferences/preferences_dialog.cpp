@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "app/preferences/preferences_model.h"
+#include "framework/application.h"
 #include "framework/choosers/file_choosers.h"
 #include "framework/dialogs/description_item.h"
 #include "framework/dialogs/dialog_descriptions.h"
@@ -303,6 +304,9 @@ bool PreferencesClass::Validate() {
 
 void PreferencesClass::OnAccept() {
   if (ApplyPreferences(filled_)) return;  // Validate let nothing through that is refused
+  // The windows take the new fonts, numbering and colours.
+  if (framework::EApplication* application = framework::EApplication::Current())
+    application->NotifyAll(kSettingsChangedNotice, 0);
   if (OfferToMakePermanent(store_, settings_path_)) return;
   char format[256];
   char text[1024];

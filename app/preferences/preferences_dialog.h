@@ -17,6 +17,8 @@ inline constexpr int kPreferencesCommand = 10108;
 inline constexpr int kPreferenceTabsItem = 5;
 inline constexpr int kShowFredKeyItem = 56;  //!< "Show": the FRED key in clear while held
 inline constexpr int kPreferenceItems = 56;
+//! The notification every document window gets after OK applied the values.
+inline constexpr int kSettingsChangedNotice = 1001;
 
 //! Registers the description "PreferDialog" (again: the same layout).
 void RegisterPreferencesDescription();

@@ -15,6 +15,7 @@
 #include "app/preferences_command.h"
 #include "app/quob_application.h"
 #include "app/tests/app_test_support.h"
+#include "framework/document.h"
 #include "framework/dialogs/dialog_runner.h"
 #include "framework/dialogs/scripted_dialog_runner.h"
 #include "framework/scripted_question_box.h"
@@ -34,6 +35,12 @@ using fd::ScriptedDialogRunner;
 constexpr const char* kKey = "f00dfeedc0ffee1234567890abcdef99";
 
 std::vector<std::string> g_alerts;
+
+// A window that records its notifications.
+struct NoticeWindow : framework::EDocument {
+  void Notify(int code, long) override { codes.push_back(code); }
+  std::vector<int> codes;
+};
 
 class PreferencesDialog : public ::testing::Test {
  protected:
@@ -110,6 +117,8 @@ TEST_F(PreferencesDialog, FivePagesFilledFromTheSettingsTheFirstShown) {
 }
 
 TEST_F(PreferencesDialog, OkWithYesStoresEveryChangeInTheFileAndCancelNothing) {
+  NoticeWindow window;
+  application.AddDocument(&window);
   // Cancel after changing every page: no setting, no question, the file as it was.
   const std::string before = ReadFile(settings);
   EXPECT_FALSE(Run([](fd::EDialog& dialog, MemoryDialogHost& host) {
@@ -119,6 +128,7 @@ TEST_F(PreferencesDialog, OkWithYesStoresEveryChangeInTheFileAndCancelNothing) {
     fd::PressItem(dialog, 2);
   }));
   EXPECT_TRUE(questions.asked.empty());
+  EXPECT_TRUE(window.codes.empty());
   EXPECT_STREQ(runtime::Settings().batch, "out");
   EXPECT_EQ(runtime::Settings().qgf_format, 214);
   EXPECT_EQ(ReadFile(settings), before);
@@ -135,6 +145,7 @@ TEST_F(PreferencesDialog, OkWithYesStoresEveryChangeInTheFileAndCancelNothing) {
     fd::PressItem(dialog, 1);
   }));
   EXPECT_EQ(questions.asked, std::vector<std::string>{"Make Changes Permanent?"});
+  EXPECT_EQ(window.codes, std::vector<int>{kSettingsChangedNotice});
   EXPECT_STREQ(runtime::Settings().batch, "log");
   EXPECT_STREQ(runtime::Settings().fred, kKey);
   EXPECT_EQ(runtime::Settings().accessible, 1);
@@ -153,6 +164,7 @@ TEST_F(PreferencesDialog, OkWithYesStoresEveryChangeInTheFileAndCancelNothing) {
   EXPECT_TRUE(Run(ScriptedDialogRunner::TypeAndAccept({{39, "lst"}})));
   EXPECT_STREQ(runtime::Settings().batch, "lst");
   EXPECT_EQ(ReadFile(settings), kept);
+  application.RemoveDocument(&window);
 }
 
 TEST_F(PreferencesDialog, RefusedValuesKeepTheDialogOpenOnTheirPage) {
