@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "app/preferences/preferences_model.h"
+#include "app/preferences/search_path_dialog.h"
 #include "framework/application.h"
 #include "framework/choosers/file_choosers.h"
 #include "framework/dialogs/description_item.h"
@@ -179,11 +180,9 @@ void PreferencesClass::OnInit() {
 }
 
 void PreferencesClass::GreyUnbuiltButtons() {
-  // The font chooser, the search-folder list and the label-type fonts are not built yet:
-  // their buttons stay grey (the folders are edited in their field). Showing a page
-  // enables its items, so this follows every change of page.
+  // The font chooser and the label-type fonts are not built yet: their buttons stay grey.
+  // Showing a page enables its items, so this follows every change of page.
   EnableItem(kEditorFont, false);
-  EnableItem(kDirectoriesChange, false);
   EnableItem(kLabelFontsChange, false);
 }
 
@@ -204,11 +203,19 @@ bool PreferencesClass::ItemChanged(int item, int message, int code) {
     case kPlivBrowse:
     case kCrspBrowse:
     case kCitibaseBrowse: ChooseFolderInto(item - 1); break;
+    case kDirectoriesChange: ChangeDirectories(); break;
     case kProcBrowse: ChooseFileInto(kProcLibrary, "Procedure Library", 0, false); break;
     case kHaverBrowse: ChooseFileInto(kHaver, "Haver DLX Database", kHaverKind, true); break;
     default: break;
   }
   return true;
+}
+
+void PreferencesClass::ChangeDirectories() {
+  RegisterSearchPathDescription();
+  SearchPathClass folders(DirectoriesFromText(GetItemString(kDirectories, std::string::npos)));
+  if (folders.RunModal() == 1) SetItemText(kDirectories, DirectoriesAsText(folders.Folders()));
+  SetItemFocus(kDirectories);
 }
 
 void PreferencesClass::ChooseFolderInto(int item) {

@@ -42,6 +42,7 @@ class PreferencesClass : public framework::dialogs::EDialog {
 
  private:
   void GreyUnbuiltButtons();
+  void ChangeDirectories();
   void ChooseFolderInto(int item);
   void ChooseFileInto(int item, const char* title, int kind, bool without_extension);
 

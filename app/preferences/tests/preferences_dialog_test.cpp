@@ -16,6 +16,8 @@
 #include "app/quob_application.h"
 #include "app/tests/app_test_support.h"
 #include "framework/document.h"
+#include "app/preferences/search_path_dialog.h"
+#include "framework/choosers/file_choosers.h"
 #include "framework/dialogs/dialog_runner.h"
 #include "framework/dialogs/scripted_dialog_runner.h"
 #include "framework/scripted_question_box.h"
@@ -35,6 +37,18 @@ using fd::ScriptedDialogRunner;
 constexpr const char* kKey = "f00dfeedc0ffee1234567890abcdef99";
 
 std::vector<std::string> g_alerts;
+
+// A folder chooser answering from a list (none left: cancelled), recording where it started.
+struct FolderAnswers : framework::choosers::ChooserBackend {
+  bool Choose(const framework::choosers::ChooserRequest& request, framework::choosers::ChooserAnswer& answer) override {
+    started.push_back(request.folder);
+    if (answers.empty()) return false;
+    answer.path = answers.front();
+    answers.erase(answers.begin());
+    return true;
+  }
+  std::vector<std::string> answers, started;
+};
 
 // A window that records its notifications.
 struct NoticeWindow : framework::EDocument {
@@ -106,7 +120,7 @@ TEST_F(PreferencesDialog, FivePagesFilledFromTheSettingsTheFirstShown) {
     EXPECT_EQ(host.At(15).text, std::string(s.edit_face) + "," + std::to_string(s.edit_size));
     for (int page : {1, 2, 3}) {  // the buttons of what is not built stay grey on their pages
       dialog.SelectFolderTab(kPreferenceTabsItem, page);
-      for (int item : {14, 31, 42}) EXPECT_FALSE(host.At(item).enabled) << item;
+      for (int item : {14, 42}) EXPECT_FALSE(host.At(item).enabled) << item;
       EXPECT_EQ(host.At(28).enabled, page == 2);  // "Browse" of the default directory
     }
     dialog.SelectFolderTab(kPreferenceTabsItem, 4);
@@ -239,6 +253,66 @@ TEST_F(PreferencesDialog, OpensFromItsCommandAndFromTheProcedureUpdater) {
   ASSERT_FALSE(g_alerts.empty());
   EXPECT_EQ(g_alerts.front().rfind("No Target Procedure Directory Available", 0), 0u);
   EXPECT_EQ(services::updater::GetUpdaterHooks().run_preferences, nullptr);
+}
+
+// "Change" edits the folders of the field in "Procedure Search Directories": Remove and
+// Edit without a selection alert, Add appends the chosen folder, Edit replaces the first
+// selected, the moves reorder; OK puts the list's order back into the field.
+TEST_F(PreferencesDialog, ChangeEditsTheFoldersInTheirOwnDialog) {
+  FolderAnswers chooser;
+  framework::choosers::SetChooserBackend(&chooser);
+  chooser.answers = {"/procs/added", "/procs/edited"};
+  questions.answers = {framework::Answer::kNo};
+  runner.scripts.push_back([](fd::EDialog& dialog, MemoryDialogHost&) {
+    dialog.SelectFolderTab(kPreferenceTabsItem, 2);
+    fd::PressItem(dialog, 31);
+    fd::PressItem(dialog, 1);
+  });
+  runner.scripts.push_back([](fd::EDialog& dialog, MemoryDialogHost& host) {
+    auto& paths = static_cast<SearchPathClass&>(dialog);
+    EXPECT_EQ(paths.List().InOrder(), (std::vector<std::string>{"/procs/a", "/procs/b", "/procs/c"}));
+    EXPECT_EQ(host.At(4).control, &paths.List());
+    fd::PressItem(dialog, 6);  // Remove, nothing selected
+    fd::PressItem(dialog, 7);  // Edit, nothing selected
+    EXPECT_EQ(g_alerts, (std::vector<std::string>{"Select path to drop", "Select path to edit"}));
+    EXPECT_EQ(host.focus, 4);
+    fd::PressItem(dialog, 5);  // Add
+    auto& rows = paths.List().Items();
+    rows.SelectRange(2, 2, 1);  // "/procs/c" up one place
+    fd::PressItem(dialog, 8);
+    rows.SelectAll(0);
+    rows.SelectRange(0, 0, 1);  // "/procs/a" edited, then removed
+    fd::PressItem(dialog, 7);
+    fd::PressItem(dialog, 6);
+    rows.SelectRange(0, 0, 1);  // "/procs/c" down one place
+    fd::PressItem(dialog, 9);
+    EXPECT_EQ(paths.List().InOrder(), (std::vector<std::string>{"/procs/b", "/procs/c", "/procs/added"}));
+    fd::PressItem(dialog, 1);
+  });
+  runtime::AddSearchFolder("/procs/a");
+  runtime::AddSearchFolder("/procs/b");
+  runtime::AddSearchFolder("/procs/c");
+  EXPECT_TRUE(RunPreferencesDialog(application, settings));
+  framework::choosers::SetChooserBackend(nullptr);
+  EXPECT_EQ(chooser.started, (std::vector<std::string>{"", "/procs/a"}));
+  EXPECT_EQ(runner.titles, (std::vector<std::string>{"QUOB Preferences", "Procedure Search Directories"}));
+  std::vector<std::string> folders;
+  for (std::size_t i = 0; i < runtime::SearchFolderCount(); ++i) folders.emplace_back(runtime::SearchFolder(i));
+  EXPECT_EQ(folders, (std::vector<std::string>{"/procs/b", "/procs/c", "/procs/added"}));
+
+  // Cancel in the folder dialog leaves the field as it was.
+  runner.scripts.push_back([](fd::EDialog& dialog, MemoryDialogHost& host) {
+    fd::PressItem(dialog, 31);
+    EXPECT_EQ(host.At(30).text, "/procs/b\r\n/procs/c\r\n/procs/added\r\n");
+    fd::PressItem(dialog, 2);
+  });
+  runner.scripts.push_back([](fd::EDialog& dialog, MemoryDialogHost&) {
+    static_cast<SearchPathClass&>(dialog).List().Items().SelectAll(1);
+    fd::PressItem(dialog, 6);
+    fd::PressItem(dialog, 2);
+  });
+  EXPECT_FALSE(RunPreferencesDialog(application, settings));
+  EXPECT_EQ(runtime::SearchFolderCount(), 3u);
 }
 
 }  // namespace
