@@ -1,5 +1,6 @@
 #include "app/preferences/preferences_dialog.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include "framework/choosers/file_choosers.h"
 #include "framework/dialogs/description_item.h"
 #include "framework/dialogs/dialog_descriptions.h"
+#include "graphics/font_code.h"
 #include "runtime/application_hooks.h"
 #include "runtime/errors/error_report.h"
 #include "runtime/text/formatter.h"
@@ -39,6 +41,8 @@ enum : int {
   kCitibaseBrowse = 55,
 };
 
+EditorFontChooser g_font_chooser = nullptr;
+
 constexpr std::size_t kPathLength = 511;
 constexpr std::size_t kProcLength = 255;
 constexpr std::size_t kFredLength = 255;
@@ -64,6 +68,8 @@ std::string FontText(const std::string& face, int size) {
 }
 
 }  // namespace
+
+void SetEditorFontChooser(EditorFontChooser chooser) { g_font_chooser = chooser; }
 
 void RegisterPreferencesDescription() {
   fd::DialogTemplate layout;
@@ -160,6 +166,8 @@ void PreferencesClass::OnInit() {
     FitButtonToText(item);
   }
   SetItemInteger(kDisplaySize, v.display_size);
+  font_descriptor_ = graphics::MakeFontCode(std::clamp(v.edit_size, 4, 127), false, false,
+                                            graphics::GetFontIndex(v.edit_face.c_str()));
   SetItemText(kEditorFontText, FontText(v.edit_face, v.edit_size));
   SetItemInteger(kIndent, v.indent);
   SetItemInteger(kCommentWidth, v.comment_width);
@@ -180,9 +188,9 @@ void PreferencesClass::OnInit() {
 }
 
 void PreferencesClass::GreyUnbuiltButtons() {
-  // The font chooser and the label-type fonts are not built yet: their buttons stay grey.
-  // Showing a page enables its items, so this follows every change of page.
-  EnableItem(kEditorFont, false);
+  // The label-type fonts are not built yet, and the editor font needs a chooser: their
+  // buttons stay grey. Showing a page enables its items, so this follows every change of page.
+  if (g_font_chooser == nullptr) EnableItem(kEditorFont, false);
   EnableItem(kLabelFontsChange, false);
 }
 
@@ -203,12 +211,22 @@ bool PreferencesClass::ItemChanged(int item, int message, int code) {
     case kPlivBrowse:
     case kCrspBrowse:
     case kCitibaseBrowse: ChooseFolderInto(item - 1); break;
+    case kEditorFont: ChooseEditorFont(); break;
     case kDirectoriesChange: ChangeDirectories(); break;
     case kProcBrowse: ChooseFileInto(kProcLibrary, "Procedure Library", 0, false); break;
     case kHaverBrowse: ChooseFileInto(kHaver, "Haver DLX Database", kHaverKind, true); break;
     default: break;
   }
   return true;
+}
+
+void PreferencesClass::ChooseEditorFont() {
+  int descriptor = font_descriptor_;
+  if (g_font_chooser == nullptr || !g_font_chooser(descriptor)) return;
+  font_descriptor_ = descriptor;
+  filled_.edit_face = graphics::FontFaceName(graphics::FontFaceOf(descriptor));
+  filled_.edit_size = graphics::FontSizeOf(descriptor);
+  SetItemText(kEditorFontText, FontText(filled_.edit_face, filled_.edit_size));
 }
 
 void PreferencesClass::ChangeDirectories() {

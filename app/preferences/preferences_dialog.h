@@ -20,6 +20,12 @@ inline constexpr int kPreferenceItems = 56;
 //! The notification every document window gets after OK applied the values.
 inline constexpr int kSettingsChangedNotice = 1001;
 
+//! The editor font's chooser: from a font descriptor (face index in bits 12 to 15, size in
+//! the low byte), true with the chosen one. The desktop installs its own; without one
+//! "Editor Font..." is grey.
+using EditorFontChooser = bool (*)(int& descriptor);
+void SetEditorFontChooser(EditorFontChooser chooser);
+
 //! Registers the description "PreferDialog" (again: the same layout).
 void RegisterPreferencesDescription();
 
@@ -49,7 +55,10 @@ class PreferencesClass : public framework::dialogs::EDialog {
   framework::SpecificMenu& store_;
   std::string settings_path_;
   framework::dialogs::FolderTabSet tabs_;
-  PreferenceValues filled_;  // the values shown at start (the editor font is kept from them)
+  void ChooseEditorFont();
+
+  PreferenceValues filled_;  // the values shown at start, and the editor font as chosen
+  int font_descriptor_ = 0;
 };
 
 //! Runs the dialog modally over the application's settings file; true when OK was pressed.

@@ -19,6 +19,7 @@
 #include "app/preferences/search_path_dialog.h"
 #include "framework/choosers/file_choosers.h"
 #include "framework/dialogs/dialog_runner.h"
+#include "graphics/font_code.h"
 #include "framework/dialogs/scripted_dialog_runner.h"
 #include "framework/scripted_question_box.h"
 #include "runtime/application_hooks.h"
@@ -253,6 +254,39 @@ TEST_F(PreferencesDialog, OpensFromItsCommandAndFromTheProcedureUpdater) {
   ASSERT_FALSE(g_alerts.empty());
   EXPECT_EQ(g_alerts.front().rfind("No Target Procedure Directory Available", 0), 0u);
   EXPECT_EQ(services::updater::GetUpdaterHooks().run_preferences, nullptr);
+}
+
+// "Editor Font..." is grey without a chooser; with one, the chosen face and size show
+// beside it and OK stores them.
+TEST_F(PreferencesDialog, TheEditorFontComesFromItsChooser) {
+  questions.answers = {framework::Answer::kNo};
+  Run([](fd::EDialog& dialog, MemoryDialogHost& host) {
+    dialog.SelectFolderTab(kPreferenceTabsItem, 1);
+    EXPECT_FALSE(host.At(14).enabled);
+    fd::PressItem(dialog, 2);
+  });
+  static int offered = -1;
+  SetEditorFontChooser([](int& descriptor) {
+    offered = descriptor;
+    descriptor = graphics::MakeFontCode(14, false, false, graphics::GetFontIndex("DejaVu Sans Mono"));
+    return true;
+  });
+  runtime::FormatString(runtime::Settings().edit_face, sizeof runtime::Settings().edit_face, "%s", "Courier New");
+  runtime::Settings().edit_size = 200;  // shown and offered within 4 to 127
+  EXPECT_TRUE(Run([](fd::EDialog& dialog, MemoryDialogHost& host) {
+    dialog.SelectFolderTab(kPreferenceTabsItem, 1);
+    EXPECT_TRUE(host.At(14).enabled);
+    EXPECT_EQ(host.At(15).text, "Courier New,127");
+    fd::PressItem(dialog, 14);
+    EXPECT_EQ(host.At(15).text, "DejaVu Sans Mono,14");
+    fd::PressItem(dialog, 1);
+  }));
+  SetEditorFontChooser(nullptr);
+  EXPECT_EQ(graphics::FontSizeOf(offered), 127);
+  EXPECT_STREQ(graphics::FontFaceName(graphics::FontFaceOf(offered)), "Courier New");
+  EXPECT_STREQ(runtime::Settings().edit_face, "DejaVu Sans Mono");
+  EXPECT_EQ(runtime::Settings().edit_size, 14);
+  graphics::ResetFontTable();
 }
 
 // "Change" edits the folders of the field in "Procedure Search Directories": Remove and

@@ -1,10 +1,12 @@
 // The preferences dialog on Qt, opened by its menu command over the desktop's views: the
-// FRED key in a password field that shows it only while "Show" is held, OK with Yes
+// FRED key in a password field that shows it only while "Show" is held, the editor font
+// from its chooser, OK with Yes
 // writing the settings file, Cancel leaving it alone; under an X server, a screenshot of
 // each page for a person, "Data Sources" also for probe_preferences_screenshot.py.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -110,6 +112,17 @@ TEST_F(PreferencesQt, TheKeyIsMaskedUnlessShowIsHeldAndOkWritesTheFile) {
     QTest::keyRelease(show, Qt::Key_Space);
     EXPECT_EQ(key->echoMode(), QLineEdit::Password);
 
+    // "Editor Font..." runs the program editor's font dialog over this one.
+    ClickTab(host, 1);
+    QTimer::singleShot(0, [] {
+      auto* fonts = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(fonts, nullptr);
+      fonts->setCurrentFont(QFont(QStringLiteral("DejaVu Sans Mono"), 12));
+      fonts->accept();
+    });
+    QTest::mouseClick(ButtonText(host, "Editor Font..."), Qt::LeftButton);
+    EXPECT_EQ(host.ItemText(15), "DejaVu Sans Mono,12");
+
     ClickTab(host, 2);
     auto* batch = qobject_cast<QLineEdit*>(host.ItemWidget(39));
     ASSERT_NE(batch, nullptr);
@@ -129,6 +142,8 @@ TEST_F(PreferencesQt, TheKeyIsMaskedUnlessShowIsHeldAndOkWritesTheFile) {
   const std::string written = ReadFile(settings);
   EXPECT_NE(written.find("BATCH=log\n"), std::string::npos) << written;
   EXPECT_NE(written.find(std::string("FRED=") + kKey + "\n"), std::string::npos);
+  EXPECT_NE(written.find("EDITFACE=DejaVu Sans Mono\n"), std::string::npos) << written;
+  EXPECT_NE(written.find("EDITSIZE=12\n"), std::string::npos);
 
   // Cancel after a change: the program and the file stay as they were.
   WhenShown([](QtDialogHost& host) {
