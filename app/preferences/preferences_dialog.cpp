@@ -299,6 +299,30 @@ bool PreferencesClass::Validate() {
       {kIndent, 1, 1000, 1, "Indenting", &PreferenceValues::indent},
       {kCommentWidth, 20, 200, 1, "Comment Length", &PreferenceValues::comment_width},
       {kDisplaySize, 6, 20, 0, "Display Font Size", &PreferenceValues::display_size}};
+  // A text longer than its setting would be cut, and a path cut short can name another
+  // file: it is refused (the message names the field, never its text).
+  struct Text {
+    int item;
+    std::size_t length;
+    int page;
+    const char* name;
+  };
+  static constexpr Text kTexts[] = {
+      {kPath, kPathLength, 2, "Default Directory"}, {kProcLibrary, kProcLength, 2, "Procedure Library"},
+      {kPliv, kPathLength, 2, "PLIV Directory"},      {kFredKey, kFredLength, 4, "FRED Key"},
+      {kHaver, kPathLength, 4, "Haver Analytics Database"}, {kCrsp, kPathLength, 4, "CRSP Database"},
+      {kCitibase, kPathLength, 4, "Global Insight (Citibase) Directory"}};
+  for (const Text& field : kTexts) {
+    if (GetItemString(field.item, std::string::npos).size() <= field.length) continue;
+    char format[256];
+    char text[512];
+    runtime::FormatString(text, sizeof text, runtime::GetMessageText(kPreferenceTooLong, format, sizeof format),
+                          field.name, static_cast<int>(field.length));
+    runtime::AlertBox(text);
+    SelectFolderTab(kPreferenceTabsItem, field.page);
+    SelectItem(field.item);
+    return false;
+  }
   PreferenceValues v = ReadItems();
   for (const Number& number : kNumbers) {
     double value = 0;

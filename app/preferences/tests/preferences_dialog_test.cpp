@@ -185,7 +185,7 @@ TEST_F(PreferencesDialog, OkWithYesStoresEveryChangeInTheFileAndCancelNothing) {
 TEST_F(PreferencesDialog, RefusedValuesKeepTheDialogOpenOnTheirPage) {
   const struct {
     int item;
-    const char* text;
+    std::string text;
     int page;
     const char* alert;
   } cases[] = {
@@ -199,13 +199,17 @@ TEST_F(PreferencesDialog, RefusedValuesKeepTheDialogOpenOnTheirPage) {
       {39, ".", 2, "The batch output extension . is refused: it is empty"},
       // a separator past the 12 characters kept is still seen
       {39, "abcdefghijklm/x", 2, "The batch output extension abcdefghijklm/x is refused: it holds a path separator"},
+      // texts longer than their settings are refused, never cut
+      {27, "/" + std::string(511, 'p'), 2, "Default Directory is longer than 511 characters"},
+      {46, std::string(256, 'k'), 4, "FRED Key is longer than 255 characters"},
+      {54, "/" + std::string(600, 'c'), 4, "Global Insight (Citibase) Directory is longer than 511 characters"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
+    SCOPED_TRACE(c.text.substr(0, 20));
     g_alerts.clear();
     EXPECT_FALSE(Run([&](fd::EDialog& dialog, MemoryDialogHost& host) {
       host.SetItemText(46, kKey);
-      host.SetItemText(c.item, c.text);
+      host.SetItemText(c.item, c.text);  // (the FRED key's own case replaces it)
       fd::PressItem(dialog, 1);
       EXPECT_TRUE(dialog.IsOpen());
       EXPECT_EQ(dialog.CurrentFolderTab(kPreferenceTabsItem), c.page);
