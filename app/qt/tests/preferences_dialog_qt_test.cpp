@@ -5,6 +5,7 @@
 // each page for a person, "Data Sources" also for probe_preferences_screenshot.py.
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QFontDialog>
 #include <QLineEdit>
@@ -26,6 +27,7 @@
 #include "framework/metrics/qt/qt_font_metrics.h"
 #include "framework/metrics/text_metrics.h"
 #include "framework/qt/frame_window.h"
+#include "runtime/search_folders.h"
 #include "runtime/settings/settings_table.h"
 #include "runtime/text/formatter.h"
 
@@ -156,6 +158,36 @@ TEST_F(PreferencesQt, TheKeyIsMaskedUnlessShowIsHeldAndOkWritesTheFile) {
   EXPECT_TRUE(application.DoCommand(kPreferencesCommand));
   EXPECT_STREQ(runtime::Settings().batch, "log");
   EXPECT_EQ(ReadFile(settings), written);
+}
+
+// "Change" opens "Procedure Search Directories" over the preferences with the folders in
+// its list; a row moved down and OK put the new order into the field.
+TEST_F(PreferencesQt, ChangeShowsTheFoldersInTheirListDialog) {
+  runtime::AddSearchFolder("/procs/one");
+  runtime::AddSearchFolder("/procs/two");
+  framework::qt::FrameWindow frame(application, application.ProgramFolder());
+  const DesktopViews views(application, frame);
+  std::string field;
+  WhenShown([&](QtDialogHost& host) {
+    ClickTab(host, 2);
+    WhenShown([](QtDialogHost& folders) {
+      EXPECT_EQ(folders.windowTitle(), QStringLiteral("Procedure Search Directories"));
+      ASSERT_NE(folders.ItemWidget(4), nullptr);
+      EXPECT_TRUE(folders.ItemWidget(4)->isVisible());
+      // A click on the first row selects it; Move Down puts it below the second.
+      auto* list = dynamic_cast<QAbstractScrollArea*>(folders.ItemWidget(4));
+      ASSERT_NE(list, nullptr);
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(30, 5));
+      QTest::mouseClick(ButtonText(folders, "Move Down"), Qt::LeftButton);
+      QTest::mouseClick(ButtonText(folders, "OK"), Qt::LeftButton);
+    });
+    QTest::mouseClick(ButtonText(host, "Change"), Qt::LeftButton);
+    field = host.ItemText(30);
+    QTest::mouseClick(ButtonText(host, "Cancel"), Qt::LeftButton);
+  });
+  application.DoCommand(kPreferencesCommand);
+  EXPECT_EQ(field, "/procs/two\n/procs/one\n");
+  runtime::ClearSearchFolders();
 }
 
 TEST_F(PreferencesQt, ScreenshotOfTheDataSourcesPage) {
