@@ -8,6 +8,8 @@
 #include "app/about_dialog.h"
 #include "app/menus/file_type_table.h"
 #include "app/menus/program_menu_command.h"
+#include "app/preferences_command.h"
+#include "app/preferences/preferences_dialog.h"
 #include "app/quob_application.h"
 #include "app/service_commands.h"
 #include "services/dialogs/oecd_dialog.h"
@@ -116,6 +118,7 @@ bool QUOBAppl::DoCommand(int command) {
       }
       return true;
     case kClearMemoryCommand: runs::ClearMemory(); return true;
+    case kPreferencesCommand: RunApplicationPreferences(); return true;
     case kUseForInputCommand: runs::UseForInput(); return true;
     case kUseForOutputCommand: runs::UseForOutput(); return true;
     default: break;

@@ -27,7 +27,7 @@ bool CommandLanded(int command) {
   // as the windows, wizards and browsers of the other commands are added.
   static constexpr int kLanded[] = {10002, 10003, 10005, 10006, 10007, 10008, 10009, 10010, 10013, 10014,
                                     10016, 10017, 10021, 10022, 10023, 10024, 10025, 10026, 10027, 10028, 10031,
-                                    10032, 10033, 10061, 10073, 10074, 10075, 10077, 10078, 10094, 10110, 10706, 10707};
+                                    10032, 10033, 10061, 10073, 10074, 10075, 10077, 10078, 10094, 10108, 10110, 10706, 10707};
   return std::find(std::begin(kLanded), std::end(kLanded), command) != std::end(kLanded);
 }
 

@@ -17,6 +17,8 @@ inline constexpr int kBatchExtensionEmpty = 5051;
 inline constexpr int kBatchExtensionProgram = 5052;    //!< it is a program file's extension
 inline constexpr int kPreferenceOutOfRange = 5053;     //!< a number outside its range
 inline constexpr int kSettingsNotWritten = 5054;       //!< the settings file could not be written
+inline constexpr int kPreferenceNotWhole = 5390;       //!< a number with a fraction
+inline constexpr int kPreferenceTooLong = 5391;        //!< a text longer than its setting
 
 inline constexpr const char* kMakePermanentQuestion = "Make Changes Permanent?";
 

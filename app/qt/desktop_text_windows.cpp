@@ -8,6 +8,7 @@
 
 #include "app/runs/run_control.h"
 #include "app/runs/run_windows.h"
+#include "app/start_files.h"
 #include "runtime/settings/settings_table.h"
 
 namespace quob::app::qt {
@@ -84,9 +85,7 @@ bool DesktopTextWindows::Open(const std::string& path, int kind, bool show) {
 }
 
 void DesktopTextWindows::OpenAtStart() {
-  bool any = false;
-  for (const framework::CommandToken& token : application_.Tokens())
-    if (token.kind == framework::TokenKind::kFileName && application_.OpenFile(token.text, 0)) any = true;
+  const bool any = OpenStartFiles(application_);
   runtime::StartupSettings& settings = runtime::Settings();
   const int new_wind = settings.new_wind;
   if (any) {

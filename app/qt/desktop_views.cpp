@@ -8,6 +8,8 @@
 #include "app/editor/editor_dialogs.h"
 #include "app/editor/framework_prompts.h"
 #include "app/menus/application_menu.h"
+#include "app/preferences_command.h"
+#include "app/qt/preferences_font_chooser.h"
 #include "framework/choosers/file_choosers.h"
 #include "framework/choosers/qt/qt_chooser_backend.h"
 #include "framework/dialogs/dialog_runner.h"
@@ -92,9 +94,13 @@ DesktopViews::DesktopViews(QUOBAppl& application, fw::qt::FrameWindow& frame)
   fw::documents::SetValueFindDialog(&editor::RunValueFindDialog);
   // The services' dialogs last: they need the message boxes and the progress box above.
   services::dialogs::InstallServiceDialogs();
+  InstallPreferencesHook(true);
+  InstallPreferencesFontChooser(true);
 }
 
 DesktopViews::~DesktopViews() {
+  InstallPreferencesHook(false);
+  InstallPreferencesFontChooser(false);
   fw::documents::SetValueFindDialog({});
   editor::SetEditorPrompts(nullptr);
   fw::display::SetTextWidthHook({});

@@ -49,6 +49,8 @@ class DialogHost {
   virtual bool IsPlainButton(int /*item*/) const { return false; }
   //! The item's width in pixels; height and position stay.
   virtual void SetItemPixelWidth(int /*item*/, int /*width*/) {}
+  //! A masked edit field's text shown as dots (true) or in clear.
+  virtual void SetItemMasked(int /*item*/, bool /*masked*/) {}
 };
 
 }  // namespace quob::framework::dialogs

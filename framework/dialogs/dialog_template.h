@@ -50,7 +50,8 @@ enum ItemStyle : std::uint32_t {
   kStyleSmooth = 1u << 10,       //!< a smooth progress bar
   kStyleReadOnly = 1u << 11,     //!< an edit field the user can read and select but not change
   kStyleMultiLine = 1u << 12,    //!< an edit field of several lines, Enter starting a new one
-  kStylePassword = 1u << 13,     //!< an edit field that shows its characters masked
+  kStyleMasked = 1u << 13,       //!< an edit field whose text shows as dots until the dialog unmasks it
+  kStyleHeld = 1u << 14,         //!< a push button that also reports being pressed and let go
 };
 
 //! One item of a template.

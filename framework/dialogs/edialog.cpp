@@ -270,6 +270,10 @@ void EDialog::GetItemText(int item, char* buffer, std::size_t length, bool termi
 
 bool EDialog::IsItemEmpty(int item) const { return GetItemString(item, 60).empty(); }
 
+void EDialog::SetItemMasked(int item, bool masked) {
+  if (host_ != nullptr) host_->SetItemMasked(item, masked);
+}
+
 void EDialog::SelectItem(int item) {
   focus_item_ = item;
   if (host_ == nullptr) return;

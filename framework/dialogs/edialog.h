@@ -20,6 +20,10 @@ inline constexpr int kItemNotify = 0x004E;
 //! Bounds meaning "none": -999 for numbers, -32766 for integers and date entries.
 inline constexpr double kNoNumberBound = -999;
 inline constexpr int kNoBound = -32766;
+//! The codes of a kStyleHeld button's commands as it is pressed and let go (its click
+//! follows the release as for any button).
+inline constexpr int kButtonPushed = 2;
+inline constexpr int kButtonReleased = 3;
 
 //! A colour as red, green and blue.
 struct DialogColour {
@@ -107,6 +111,8 @@ class EDialog {
   void GetItemText(int item, char* buffer, std::size_t length, bool terminated) const;
   bool IsItemEmpty(int item) const;
   void SelectItem(int item);
+  //! A kStyleMasked edit field shows its text as dots (true) or in clear (false).
+  void SetItemMasked(int item, bool masked);
   void SetItemFocus(int item);
   void SetItemSelection(int item, int start, int end);
   int FocusItem() const { return focus_item_; }

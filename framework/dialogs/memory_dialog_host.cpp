@@ -12,6 +12,7 @@ MemoryDialogHost::MemoryDialogHost(const DialogTemplate& layout) {
   for (std::size_t i = 0; i < layout.items.size(); ++i) {
     items_[i + 1].text = layout.items[i].text;
     items_[i + 1].kind = layout.items[i].kind;
+    items_[i + 1].masked = (layout.items[i].style & kStyleMasked) != 0;
   }
 }
 

@@ -37,6 +37,7 @@ class MemoryDialogHost : public DialogHost {
   void MakeGroupFrame(int item) override { At(item).group_frame = true; }
   bool IsPlainButton(int item) const override;
   void SetItemPixelWidth(int item, int pixels) override { At(item).pixel_width = pixels; }
+  void SetItemMasked(int item, bool masked) override { At(item).masked = masked; }
 
   struct ItemRecord {
     std::string text;
@@ -51,6 +52,7 @@ class MemoryDialogHost : public DialogHost {
     bool group_frame = false;
     int pixel_width = -1;  //!< -1 until FitButtonToText sets it
     int tab_parent = 0;    //!< the folder-tab item the item was moved into
+    bool masked = false;   //!< a kStyleMasked field while its text shows as dots
   };
   ItemRecord& At(int item);
   const ItemRecord& At(int item) const;

@@ -26,7 +26,7 @@ void RegisterFamePasswordDescription() {
       DescriptionItem(fd::kPushButton, 1, fd::kStyleTabStop | fd::kStyleDefault, 100, 50, 50, 14, "OK"),
       DescriptionItem(fd::kPushButton, 2, fd::kStyleTabStop, 160, 50, 50, 14, "Cancel"),
       DescriptionItem(fd::kStaticText, 1003, 0, 10, 8, 200, 10, ""),
-      DescriptionItem(fd::kEditBox, 1004, fd::kStyleTabStop | fd::kStyleBorder | fd::kStyleAutoScroll | fd::kStylePassword,
+      DescriptionItem(fd::kEditBox, 1004, fd::kStyleTabStop | fd::kStyleBorder | fd::kStyleAutoScroll | fd::kStyleMasked,
                       10, 24, 200, 12, ""),
   };
   fd::RegisterDialogTemplate("FamePasswordDialog", layout);

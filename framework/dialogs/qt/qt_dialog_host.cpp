@@ -84,6 +84,11 @@ QWidget* QtDialogHost::MakeWidget(const DialogItemTemplate& item, QWidget* previ
       button->setAutoDefault(false);
       if (item.style & kStyleDefault) button->setDefault(true);
       connect(button, &QPushButton::clicked, this, [this, id] { dialog_.Command(id, kClicked); });
+      if (item.style & kStyleHeld) {
+        // Qt also lets go of a button the mouse leaves while held.
+        connect(button, &QPushButton::pressed, this, [this, id] { dialog_.Command(id, kButtonPushed); });
+        connect(button, &QPushButton::released, this, [this, id] { dialog_.Command(id, kButtonReleased); });
+      }
       return button;
     }
     case kCheckBox: {
@@ -107,7 +112,7 @@ QWidget* QtDialogHost::MakeWidget(const DialogItemTemplate& item, QWidget* previ
       }
       auto* edit = new QLineEdit(text, this);
       edit->setReadOnly((item.style & kStyleReadOnly) != 0);
-      if ((item.style & kStylePassword) != 0) edit->setEchoMode(QLineEdit::Password);
+      if (item.style & kStyleMasked) edit->setEchoMode(QLineEdit::Password);
       connect(edit, &QLineEdit::textEdited, this, [this, id] { dialog_.Command(id, kTextChanged); });
       return edit;
     }
@@ -305,6 +310,11 @@ bool QtDialogHost::IsPlainButton(int item) const {
 
 void QtDialogHost::SetItemPixelWidth(int item, int width) {
   if (QWidget* w = ItemWidget(item)) w->resize(width, w->height());
+}
+
+void QtDialogHost::SetItemMasked(int item, bool masked) {
+  if (auto* edit = qobject_cast<QLineEdit*>(ItemWidget(item)))
+    edit->setEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
 }
 
 void QtDialogHost::Close() {

@@ -50,6 +50,7 @@ class QtDialogHost : public QDialog, public DialogHost {
   void MakeGroupFrame(int item) override;
   bool IsPlainButton(int item) const override;
   void SetItemPixelWidth(int item, int width) override;
+  void SetItemMasked(int item, bool masked) override;
 
   //! The widget of an item (1-based), or null.
   QWidget* ItemWidget(int item) const;
