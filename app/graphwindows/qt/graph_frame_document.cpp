@@ -1,10 +1,30 @@
 #include "app/graphwindows/qt/graph_frame_document.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "app/graphwindows/graph_print_controller.h"
+#include "app/graphwindows/graph_window_commands.h"
 #include "app/graphwindows/qt/graph_copy.h"
+#include "app/graphwindows/qt/graph_printing.h"
 #include "app/graphwindows/qt/graph_window_widget.h"
+#include "framework/choosers/file_choosers.h"
 #include "framework/clipboard/clipboard.h"
+#include "framework/ui_request.h"
+#include "graphics/graph_source.h"
 
 namespace quob::graphwindows {
+namespace {
+
+constexpr int kDefaultWidth = 576;  // 6 by 4.5 inches at 96 dots an inch without a view
+constexpr int kDefaultHeight = 432;
+
+double ScreenDotsPerInch() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen != nullptr ? screen->logicalDotsPerInch() : 96.0;
+}
+
+}  // namespace
 
 bool GraphFrameDocument::Close() {
   if (!CloseRequest()) return false;
@@ -14,8 +34,8 @@ bool GraphFrameDocument::Close() {
 }
 
 void GraphFrameDocument::Copy() {
-  const int width = widget_ != nullptr ? widget_->width() : 576;
-  const int height = widget_ != nullptr ? widget_->height() : 432;
+  const int width = widget_ != nullptr ? widget_->width() : kDefaultWidth;
+  const int height = widget_ != nullptr ? widget_->height() : kDefaultHeight;
   std::unique_ptr<QMimeData> data;
   documents_.PlayIfComplete(window_, [&](graphics::GraphSource& source) {
     data = GraphClipboardData(source, width, height);
@@ -29,6 +49,80 @@ void GraphFrameDocument::Copy() {
     clipboard.Put(mime, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
   }
   clipboard.Close();
+}
+
+bool GraphFrameDocument::Save() {
+  SaveAs();
+  return true;
+}
+
+bool GraphFrameDocument::SaveAs() {
+  if (!window_.complete) return false;
+  const std::vector<int> types = SaveGraphTypes(window_);
+  int type = PreselectedSaveType(window_);
+  std::string path;
+  if (!framework::choosers::ChooseSavePath("Save Graph As", types, type, path, framework::choosers::kChosenPathSize - 1))
+    return false;
+  RememberSaveType(type);
+  window_.export_file = path;
+  // At the size of the window's view: the source's page stands in for it while the graph
+  // is written, through the export the batch run uses.
+  const int width = widget_ != nullptr ? widget_->width() : kDefaultWidth;
+  const int height = widget_ != nullptr ? widget_->height() : kDefaultHeight;
+  const double dpi = ScreenDotsPerInch();
+  bool written = false;
+  documents_.PlayIfComplete(window_, [&](graphics::GraphSource& source) {
+    const double kept_width = source.page_width, kept_height = source.page_height;
+    source.page_width = width * 72.0 / dpi;
+    source.page_height = height * 72.0 / dpi;
+    written = framework::RunTrapped([&] { documents_.ExportGraphFile(&window_, path.c_str(), type, true); });
+    source.page_width = kept_width;
+    source.page_height = kept_height;
+  });
+  return written;
+}
+
+bool GraphFrameDocument::PrintGraph() {
+  if (!window_.complete) return false;
+  return PrintGraphWindow(documents_, window_, DrawGraphOnPrinter);
+}
+
+bool GraphFrameDocument::ChangeLayout() {
+  bool switched = false;
+  documents_.PlayIfComplete(window_, [&](graphics::GraphSource&) { switched = ToggleColour(window_); });
+  if (switched) Repaint();
+  return true;
+}
+
+bool GraphFrameDocument::DoAction(int code) {
+  switch (code) {
+    case 1: Save(); return true;
+    case 2: PrintGraph(); return true;
+    case 3: Copy(); return true;
+    case 4: {
+      const int width = widget_ != nullptr ? widget_->width() : kDefaultWidth;
+      const int height = widget_ != nullptr ? widget_->height() : kDefaultHeight;
+      bool switched = false;
+      documents_.PlayIfComplete(window_, [&](graphics::GraphSource&) {
+        switched = ToggleFixedSize(window_, width, height, ScreenDotsPerInch());
+      });
+      if (switched) toolbar_state = 2;
+      return true;
+    }
+    case 5: ChangeLayout(); return true;
+    default: return false;
+  }
+}
+
+bool GraphFrameDocument::HelpTopic(int& number, std::string& topic) {
+  number = 1400;
+  topic = "graphwindows";
+  return true;
+}
+
+void GraphFrameDocument::Repaint() {
+  toolbar_state = 2;
+  if (widget_ != nullptr) widget_->Invalidate();
 }
 
 }  // namespace quob::graphwindows

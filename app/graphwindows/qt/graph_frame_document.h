@@ -1,5 +1,7 @@
 // A graph window as the frame's documents know it: closing it closes the graph window,
-// and Copy puts the graph on the clipboard as a picture and a metafile.
+// Copy puts the graph on the clipboard as a picture and a metafile, Print prints it on
+// the graph printer, Save Graph As writes it in a graph or picture format, and the tool
+// codes and Change Layout switch its fixed size and its colour.
 #pragma once
 #include "app/graphwindows/graph_window_documents.h"
 #include "framework/document.h"
@@ -16,6 +18,20 @@ class GraphFrameDocument : public framework::EDocument {
   bool Close() override;
   void Copy() override;
   bool CanCopy() const override { return window_.complete; }
+  bool HasSelection() const override { return true; }
+  //! Save and Export run Save Graph As.
+  bool Save() override;
+  bool Export() override { return Save(); }
+  //! "Save Graph As": false when cancelled or the graph could not be written.
+  bool SaveAs() override;
+  void Print() override { PrintGraph(); }
+  //! Print's answer: false when cancelled or printing failed.
+  bool PrintGraph();
+  //! Change Layout (10061) switches colour and black and white.
+  bool ChangeLayout() override;
+  //! Tool codes: 1 Save, 2 Print, 3 Copy, 4 fixed size, 5 colour.
+  bool DoAction(int code) override;
+  bool HelpTopic(int& number, std::string& topic) override;
 
   GraphWindowDocument& Window() { return window_; }
   void SetWidget(GraphWindowWidget* widget) { widget_ = widget; }
@@ -23,9 +39,13 @@ class GraphFrameDocument : public framework::EDocument {
   //! Set while the frame closes the window: the views do not remove it again.
   bool closing = false;
 
-  static constexpr int kGraphDocumentKind = 201;
+  //! The file-type code of the zipped graph file.
+  static constexpr int kGraphDocumentKind = 214;
 
  private:
+  //! The graph's picture is played again after a toggle.
+  void Repaint();
+
   GraphWindowDocuments& documents_;
   GraphWindowDocument& window_;
   GraphWindowWidget* widget_ = nullptr;

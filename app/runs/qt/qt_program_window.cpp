@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 
 #include "app/editor/qt/qsci_editor.h"
+#include "app/editor/qt/qsci_page_formatter.h"
 
 namespace quob::app::runs::qt {
 
@@ -57,6 +58,11 @@ QtProgramWindow::~QtProgramWindow() {
   widget->removeEventFilter(key_filter_.get());
   widget->disconnect();
   ReleaseRoles();
+}
+
+bool QtProgramWindow::PrintText() {
+  editor::QsciPageFormatter formatter(*widget);
+  return editor::PrintTextWindow(*this, formatter);
 }
 
 }  // namespace quob::app::runs::qt
