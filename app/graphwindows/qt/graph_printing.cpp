@@ -16,7 +16,7 @@ void DrawGraphOnPrinter(framework::printing::PrinterDevice& device, graphics::Gr
                         const PrintRect& rect) {
   auto* printer = dynamic_cast<framework::printing::qt::QtPrinterDevice*>(&device);
   QPainter* painter = printer != nullptr ? printer->Painter() : nullptr;
-  if (painter == nullptr || rect.width < 1 || rect.height < 1) return;
+  if (painter == nullptr || painter->device() == nullptr || rect.width < 1 || rect.height < 1) return;
   painter::EnsurePainting();
   QPicture picture;
   {
@@ -25,7 +25,12 @@ void DrawGraphOnPrinter(framework::printing::PrinterDevice& device, graphics::Gr
   }
   painter->save();
   painter->setClipRect(QRect(rect.left, rect.top, rect.width, rect.height));
-  painter->drawPicture(QPoint(rect.left, rect.top), picture);
+  painter->translate(rect.left, rect.top);
+  // A picture replays scaled from its own resolution to the device's: undone, so that its
+  // pixels are the printer's.
+  painter->scale(static_cast<double>(picture.logicalDpiX()) / painter->device()->logicalDpiX(),
+                 static_cast<double>(picture.logicalDpiY()) / painter->device()->logicalDpiY());
+  painter->drawPicture(0, 0, picture);
   painter->restore();
 }
 
