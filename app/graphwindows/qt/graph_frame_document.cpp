@@ -10,6 +10,7 @@
 #include "app/graphwindows/qt/graph_window_widget.h"
 #include "framework/choosers/file_choosers.h"
 #include "framework/clipboard/clipboard.h"
+#include "framework/menus/menu_bar.h"
 #include "framework/ui_request.h"
 #include "graphics/graph_source.h"
 
@@ -118,6 +119,19 @@ bool GraphFrameDocument::HelpTopic(int& number, std::string& topic) {
   number = 1400;
   topic = "graphwindows";
   return true;
+}
+
+void GraphFrameDocument::UpdateMenus() {
+  framework::menus::MenuBar* bar = framework::menus::CurrentMenuBar();
+  if (bar == nullptr) return;
+  for (int command : {10004, 10002, 10005, 10006, 10007, 10010, 10008, 10016, 10024, 10061})
+    bar->EnableItem(command, true);
+  for (int command : {10023, 10025, 10027, 10026, 10028, 10031, 10032, 10033, 10062, 10063, 10064, 10065, 10066,
+                      10067, 10068})
+    bar->EnableItem(command, false);
+  const char* colour = "Show As B+W";
+  documents_.PlayIfComplete(window_, [&](graphics::GraphSource&) { colour = ColourItemText(window_); });
+  bar->SetItemText(10061, colour);
 }
 
 void GraphFrameDocument::Repaint() {

@@ -32,6 +32,9 @@ class GraphFrameDocument : public framework::EDocument {
   //! Tool codes: 1 Save, 2 Print, 3 Copy, 4 fixed size, 5 colour.
   bool DoAction(int code) override;
   bool HelpTopic(int& number, std::string& topic) override;
+  //! The file commands and Copy enabled, editing and the view items greyed, the colour
+  //! item's text by the graph's mode.
+  void UpdateMenus() override;
 
   GraphWindowDocument& Window() { return window_; }
   void SetWidget(GraphWindowWidget* widget) { widget_ = widget; }

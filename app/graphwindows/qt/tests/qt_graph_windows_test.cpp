@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <thread>
 
 #include "app/graphwindows/qt/graph_window_widget.h"
@@ -22,6 +23,7 @@
 #include "app/painter_exporters.h"
 #include "app/graphwindows/qt/qt_graph_window_views.h"
 #include "framework/choosers/file_choosers.h"
+#include "framework/menus/menu_bar.h"
 #include "framework/printing/appl_printer.h"
 #include "framework/printing/print_ui.h"
 #include "framework/printing/qt/qt_printer_device.h"
@@ -104,6 +106,18 @@ class ChooseTo : public framework::choosers::ChooserBackend {
  private:
   std::string path_;
   int code_;
+};
+
+//! The menu bar's items as the documents set them.
+struct RecordedMenus : framework::menus::MenuBar {
+  RecordedMenus() { framework::menus::SetMenuBar(this); }
+  ~RecordedMenus() override { framework::menus::SetMenuBar(nullptr); }
+  void SetItemText(int command, const std::string& text) override { texts[command] = text; }
+  void EnableItem(int command, bool enable) override { enabled[command] = enable; }
+  void CheckItem(int, bool) override {}
+  void EnableSubMenuItems(int, int, bool) override {}
+  std::map<int, std::string> texts;
+  std::map<int, bool> enabled;
 };
 
 class QtGraphWindows : public ::testing::Test {
@@ -211,8 +225,15 @@ TEST_F(QtGraphWindows, ColourAndFixedSizeCommands) {
   QWidget* view = document->Widget();
   const QImage colour = view->grab().toImage();
   EXPECT_GT(ColouredPixels(colour), 200);
+  RecordedMenus menus;
+  document->UpdateMenus();
+  EXPECT_EQ(menus.texts[10061], "Show As B+W");
+  EXPECT_TRUE(menus.enabled[10010] && menus.enabled[10007] && menus.enabled[10024]);
+  EXPECT_FALSE(menus.enabled[10023] || menus.enabled[10026] || menus.enabled[10031] || menus.enabled[10062]);
   ASSERT_TRUE(app.HandleCommand(10061));
   QTest::qWait(30);
+  document->UpdateMenus();
+  EXPECT_EQ(menus.texts[10061], "Show As Color");
   const QImage grey = view->grab().toImage();
   EXPECT_EQ(ColouredPixels(grey), 0);
   EXPECT_GT(DrawnPixels(grey), 200);  // still drawn, in greys
