@@ -107,7 +107,7 @@ bool GraphFrameDocument::DoAction(int code) {
       documents_.PlayIfComplete(window_, [&](graphics::GraphSource&) {
         switched = ToggleFixedSize(window_, width, height, ScreenDotsPerInch());
       });
-      if (switched) toolbar_state = 2;
+      if (switched) Repaint();
       return true;
     }
     case 5: ChangeLayout(); return true;
@@ -134,8 +134,32 @@ void GraphFrameDocument::UpdateMenus() {
   bar->SetItemText(10061, colour);
 }
 
+bool GraphFrameDocument::ToolBarSpec(framework::menus::ToolButton*& table, std::string& name) {
+  UpdateToolButtons();
+  table = buttons_;
+  name = "Graph";
+  return true;
+}
+
+void GraphFrameDocument::UpdateToolButtons() {
+  bool fixed = window_.sized, black_and_white = false;
+  documents_.PlayIfComplete(window_, [&](graphics::GraphSource& source) {
+    fixed = source.page_size_flag;
+    black_and_white = source.colour_mode != 1;
+  });
+  const auto set = [](framework::menus::ToolButton& button, bool pressed) {
+    const std::uint32_t flags = framework::menus::kButtonEnabled | (pressed ? framework::menus::kButtonAlternate : 0u);
+    if (button.flags != flags) button.applied = 0;  // redrawn
+    button.flags = flags;
+  };
+  set(buttons_[3], fixed);
+  set(buttons_[4], black_and_white);
+}
+
 void GraphFrameDocument::Repaint() {
+  UpdateToolButtons();
   toolbar_state = 2;
+  UpdateToolBar();
   if (widget_ != nullptr) widget_->Invalidate();
 }
 

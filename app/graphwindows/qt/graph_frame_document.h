@@ -5,6 +5,7 @@
 #pragma once
 #include "app/graphwindows/graph_window_documents.h"
 #include "framework/document.h"
+#include "framework/menus/tool_button.h"
 
 namespace quob::graphwindows {
 
@@ -35,6 +36,16 @@ class GraphFrameDocument : public framework::EDocument {
   //! The file commands and Copy enabled, editing and the view items greyed, the colour
   //! item's text by the graph's mode.
   void UpdateMenus() override;
+  //! The tool bar "Graph": Save, Print, Copy, and the two-state fixed-size and colour buttons.
+  bool ToolBarSpec(framework::menus::ToolButton*& table, std::string& name) override;
+  //! The fixed-size button pressed while the graph has a fixed page (without a graph: while
+  //! the window was sized to one), the colour button while it shows black and white.
+  void UpdateToolButtons();
+  //! Activation brings the two-state buttons up to date.
+  void OnActivated() override {
+    UpdateToolButtons();
+    toolbar_state = 2;
+  }
 
   GraphWindowDocument& Window() { return window_; }
   void SetWidget(GraphWindowWidget* widget) { widget_ = widget; }
@@ -46,12 +57,14 @@ class GraphFrameDocument : public framework::EDocument {
   static constexpr int kGraphDocumentKind = 214;
 
  private:
-  //! The graph's picture is played again after a toggle.
+  //! After a toggle: the buttons brought up to date and the graph's picture played again.
   void Repaint();
 
   GraphWindowDocuments& documents_;
   GraphWindowDocument& window_;
   GraphWindowWidget* widget_ = nullptr;
+  framework::menus::ToolButton buttons_[6] = {
+      {121, 0, 1}, {131, 0, 2}, {104, 0, 3}, {4001, 4002, 4}, {4003, 4004, 5}, {0, 0, -1}};
 };
 
 }  // namespace quob::graphwindows

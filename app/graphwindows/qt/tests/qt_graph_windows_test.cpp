@@ -242,10 +242,29 @@ TEST_F(QtGraphWindows, ColourAndFixedSizeCommands) {
   QTest::qWait(30);
   EXPECT_GT(ColouredPixels(view->grab().toImage()), 200);
 
+  // The tool bar "Graph" and its two-state buttons.
+  framework::menus::ToolButton* table = nullptr;
+  std::string name;
+  ASSERT_TRUE(document->ToolBarSpec(table, name));
+  EXPECT_EQ(name, "Graph");
+  ASSERT_EQ(framework::menus::ButtonCount(table), 5);
+  const int images[] = {121, 131, 104, 4001, 4003}, codes[] = {1, 2, 3, 4, 5};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(table[i].image, images[i]);
+    EXPECT_EQ(table[i].command, codes[i]);
+  }
+  EXPECT_FALSE(table[4].flags & framework::menus::kButtonAlternate);  // shown in colour
+  app.HandleCommand(5);
+  EXPECT_TRUE(table[4].flags & framework::menus::kButtonAlternate);
+  app.HandleCommand(5);
+  EXPECT_FALSE(table[4].flags & framework::menus::kButtonAlternate);
+
   graphics::GraphSource& source = *document->Window().source;
   const bool fixed = source.page_size_flag;
+  EXPECT_EQ(static_cast<bool>(table[3].flags & framework::menus::kButtonAlternate), fixed);
   app.HandleCommand(4);
   EXPECT_NE(source.page_size_flag, fixed);
+  EXPECT_EQ(static_cast<bool>(table[3].flags & framework::menus::kButtonAlternate), !fixed);
   if (source.page_size_flag) {
     const double dpi = QGuiApplication::primaryScreen()->logicalDotsPerInch();
     EXPECT_NEAR(source.page_width, view->width() * 72.0 / dpi, 1e-9);
