@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "app/graphwindows/graph_file_loading.h"
 #include "app/graphwindows/graph_print_controller.h"
 #include "app/graphwindows/graph_window_commands.h"
 #include "app/graphwindows/qt/graph_copy.h"
@@ -12,6 +13,7 @@
 #include "framework/clipboard/clipboard.h"
 #include "framework/menus/menu_bar.h"
 #include "framework/ui_request.h"
+#include "graphics/graph_file_keywords.h"
 #include "graphics/graph_source.h"
 
 namespace quob::graphwindows {
@@ -81,6 +83,22 @@ bool GraphFrameDocument::SaveAs() {
     source.page_height = kept_height;
   });
   return written;
+}
+
+bool GraphFrameDocument::OpenWithDialog() {
+  if (window_.recording) return false;
+  const int types[] = {graphics::kZippedGraphCode, graphics::kBinaryGraphCode, 0};
+  std::FILE* file = nullptr;
+  if (framework::choosers::ChooseFileShell(file, "Open Graph", types, -1, 0) <= 0 || file == nullptr) {
+    if (file != nullptr) std::fclose(file);
+    return false;
+  }
+  const std::string path = framework::choosers::CurrentFilePath();
+  // The file belongs to the load from here, whatever it answers.
+  if (!LoadGraph(documents_, window_, file, path.c_str(), framework::choosers::GetLastChosenType())) return false;
+  documents_.Show(window_);  // retitled with the path and played again
+  UpdateToolButtons();
+  return true;
 }
 
 bool GraphFrameDocument::PrintGraph() {

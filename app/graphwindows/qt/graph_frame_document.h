@@ -33,6 +33,9 @@ class GraphFrameDocument : public framework::EDocument {
   //! Tool codes: 1 Save, 2 Print, 3 Copy, 4 fixed size, 5 colour.
   bool DoAction(int code) override;
   bool HelpTopic(int& number, std::string& topic) override;
+  //! Open with a chooser: a graph file chosen in "Open Graph" (types 214 and 201) loaded into this
+  //! window; false when cancelled, unreadable, or while a program records into the window.
+  bool OpenWithDialog() override;
   //! The file commands and Copy enabled, editing and the view items greyed, the colour
   //! item's text by the graph's mode.
   void UpdateMenus() override;

@@ -345,6 +345,43 @@ TEST_F(QtGraphWindows, SaveGraphAsWritesThePictureAtTheViewsSize) {
   std::remove(path.c_str());
 }
 
+// Open loads a graph file chosen in "Open Graph" into the window, retitled with its
+// path; a file that is not a graph leaves the window's graph as it was.
+TEST_F(QtGraphWindows, OpenLoadsAGraphFileIntoTheWindow) {
+  GraphFrameDocument* document = ShowBars();
+  ASSERT_NE(document, nullptr);
+  framework::choosers::SetChosenFileOpener([](std::FILE*& file, const char* path, int) {
+    file = std::fopen(path, "rb");
+    return file != nullptr ? 1 : -1;
+  });
+  const std::string saved = (std::filesystem::temp_directory_path() / "quob_graph_open.qgfz").string();
+  {
+    ChooseTo chooser(saved, 214);
+    ASSERT_TRUE(document->SaveAs());
+  }
+  const std::string text = (std::filesystem::temp_directory_path() / "quob_graph_open.txt").string();
+  std::ofstream(text) << "not a graph\n";
+  {
+    ChooseTo chooser(text, 201);
+    EXPECT_FALSE(document->OpenWithDialog());
+    EXPECT_EQ(chooser.title, "Open Graph");
+    EXPECT_EQ(chooser.codes, (std::vector<int>{214, 201}));
+  }
+  EXPECT_EQ(document->Window().title, "bars.qgfz");
+  EXPECT_TRUE(document->Window().complete);
+  {
+    ChooseTo chooser(saved, 214);
+    ASSERT_TRUE(document->OpenWithDialog());
+  }
+  EXPECT_EQ(document->Window().title, saved);
+  QTest::qWait(30);
+  EXPECT_EQ(frame->Mdi()->subWindowList().front()->windowTitle().toStdString(), saved);
+  EXPECT_GT(ColouredPixels(document->Widget()->grab().toImage()), 200);
+  framework::choosers::SetChosenFileOpener(nullptr);
+  std::remove(saved.c_str());
+  std::remove(text.c_str());
+}
+
 // Under Xvfb: the frame with the graph window in colour, then in black and white, and the
 // window's client rectangle with the colours of the first fill and line styles.
 TEST_F(QtGraphWindows, Screenshot) {
