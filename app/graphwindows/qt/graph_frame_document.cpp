@@ -74,10 +74,14 @@ bool GraphFrameDocument::SaveAs() {
   const int height = widget_ != nullptr ? widget_->height() : kDefaultHeight;
   const double dpi = ScreenDotsPerInch();
   bool written = false;
+  // A graph file holds the source as it is; only pictures and documents take the view's size.
+  const bool graph_file = type == graphics::kBinaryGraphCode || type == graphics::kZippedGraphCode;
   documents_.PlayIfComplete(window_, [&](graphics::GraphSource& source) {
     const double kept_width = source.page_width, kept_height = source.page_height;
-    source.page_width = width * 72.0 / dpi;
-    source.page_height = height * 72.0 / dpi;
+    if (!graph_file) {
+      source.page_width = width * 72.0 / dpi;
+      source.page_height = height * 72.0 / dpi;
+    }
     written = framework::RunTrapped([&] { documents_.ExportGraphFile(&window_, path.c_str(), type, true); });
     source.page_width = kept_width;
     source.page_height = kept_height;

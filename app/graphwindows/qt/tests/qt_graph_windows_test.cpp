@@ -316,7 +316,8 @@ TEST_F(QtGraphWindows, PrintPutsTheGraphOnOnePage) {
 }
 
 // Save Graph As (10007) offers the window's own format first and writes the chosen picture
-// format at the view's size; a cancelled chooser writes nothing.
+// format at the view's size; a cancelled chooser writes nothing, a file that cannot be
+// written is an alert.
 TEST_F(QtGraphWindows, SaveGraphAsWritesThePictureAtTheViewsSize) {
   GraphFrameDocument* document = ShowBars();
   ASSERT_NE(document, nullptr);
@@ -343,6 +344,10 @@ TEST_F(QtGraphWindows, SaveGraphAsWritesThePictureAtTheViewsSize) {
   // The recorded page is the graph's own again.
   EXPECT_DOUBLE_EQ(document->Window().source->page_width, 0);
   std::remove(path.c_str());
+  // A file that cannot be written is an alert, and Save Graph As answers false.
+  ChooseTo nowhere("/nonexistent-folder/graph.png", 211);
+  EXPECT_FALSE(document->SaveAs());
+  EXPECT_EQ(alerts.size(), 1u);
 }
 
 // Open loads a graph file chosen in "Open Graph" into the window, retitled with its
