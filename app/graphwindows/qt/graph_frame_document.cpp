@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "app/editor/editor_prompts.h"
 #include "app/graphwindows/graph_file_loading.h"
 #include "app/graphwindows/graph_print_controller.h"
 #include "app/graphwindows/graph_window_commands.h"
@@ -135,6 +136,10 @@ bool GraphFrameDocument::DoAction(int code) {
     case 5: ChangeLayout(); return true;
     default: return false;
   }
+}
+
+void GraphFrameDocument::Properties() {
+  editor::CurrentEditorPrompts().ShowProperties(window_.title, "Graph", window_.export_file);
 }
 
 bool GraphFrameDocument::HelpTopic(int& number, std::string& topic) {

@@ -33,6 +33,8 @@ class GraphFrameDocument : public framework::EDocument {
   //! Tool codes: 1 Save, 2 Print, 3 Copy, 4 fixed size, 5 colour.
   bool DoAction(int code) override;
   bool HelpTopic(int& number, std::string& topic) override;
+  //! Properties (10016): the window's title, the kind "Graph" and the file it last wrote.
+  void Properties() override;
   //! Open with a chooser: a graph file chosen in "Open Graph" (types 214 and 201) loaded into this
   //! window; false when cancelled, unreadable, or while a program records into the window.
   bool OpenWithDialog() override;

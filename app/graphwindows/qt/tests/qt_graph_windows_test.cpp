@@ -18,6 +18,7 @@
 #include <map>
 #include <thread>
 
+#include "app/editor/editor_prompts.h"
 #include "app/graphwindows/qt/graph_window_widget.h"
 #include "app/menus/file_type_table.h"
 #include "app/painter_exporters.h"
@@ -270,6 +271,20 @@ TEST_F(QtGraphWindows, ColourAndFixedSizeCommands) {
     EXPECT_NEAR(source.page_width, view->width() * 72.0 / dpi, 1e-9);
     EXPECT_NEAR(source.page_height, view->height() * 72.0 / dpi, 1e-9);
   }
+  struct Properties : editor::EditorPrompts {
+    Properties() { editor::SetEditorPrompts(this); }
+    ~Properties() override { editor::SetEditorPrompts(nullptr); }
+    editor::ChosenFile ChooseFile(const std::string&, bool, const std::vector<int>&) override { return {}; }
+    bool AskYesNo(const std::string&) override { return false; }
+    void Alert(const std::string&) override {}
+    void AddRecentFile(const std::string&, int) override {}
+    void ShowProperties(const std::string& name, const std::string& kind, const std::string&) override {
+      shown = name + "|" + kind;
+    }
+    std::string shown;
+  } properties;
+  ASSERT_TRUE(app.HandleCommand(10016));
+  EXPECT_EQ(properties.shown, "bars.qgfz|Graph");
   int number = 0;
   std::string topic;
   EXPECT_TRUE(document->HelpTopic(number, topic));
