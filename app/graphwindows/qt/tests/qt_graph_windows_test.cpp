@@ -7,9 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMdiSubWindow>
 #include <QTest>
+#include <QTimer>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -400,6 +403,25 @@ TEST_F(QtGraphWindows, OpenLoadsAGraphFileIntoTheWindow) {
   framework::choosers::SetChosenFileOpener(nullptr);
   std::remove(saved.c_str());
   std::remove(text.c_str());
+}
+
+// The context menu offers Copy, Print, Export and the colour item; its choice runs as the
+// frame's command.
+TEST_F(QtGraphWindows, ContextMenuSendsItsChoiceAsACommand) {
+  GraphFrameDocument* document = ShowBars();
+  ASSERT_NE(document, nullptr);
+  QStringList offered;
+  QTimer::singleShot(50, [&offered] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr) return;
+    for (QAction* action : menu->actions()) offered << action->text();
+    menu->setActiveAction(menu->actions().back());  // the colour item
+    QTest::keyClick(menu, Qt::Key_Return);
+  });
+  QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20), document->Widget()->mapToGlobal(QPoint(20, 20)));
+  QApplication::sendEvent(document->Widget(), &event);
+  EXPECT_EQ(offered, (QStringList{"Copy", "Print", "Export", "Show As B+W"}));
+  EXPECT_EQ(document->Window().source->colour_mode, 0);
 }
 
 // Under Xvfb: the frame with the graph window in colour, then in black and white, and the
