@@ -411,13 +411,18 @@ TEST_F(QtGraphWindows, ContextMenuSendsItsChoiceAsACommand) {
   GraphFrameDocument* document = ShowBars();
   ASSERT_NE(document, nullptr);
   QStringList offered;
-  QTimer::singleShot(50, [&offered] {
+  // The menu runs its own loop: a timer looks for it until it is up, then chooses.
+  QTimer chooser;
+  chooser.setInterval(10);
+  QObject::connect(&chooser, &QTimer::timeout, [&] {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (menu == nullptr) return;
+    if (menu == nullptr || !menu->isVisible()) return;
+    chooser.stop();
     for (QAction* action : menu->actions()) offered << action->text();
     menu->setActiveAction(menu->actions().back());  // the colour item
     QTest::keyClick(menu, Qt::Key_Return);
   });
+  chooser.start();
   QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20), document->Widget()->mapToGlobal(QPoint(20, 20)));
   QApplication::sendEvent(document->Widget(), &event);
   EXPECT_EQ(offered, (QStringList{"Copy", "Print", "Export", "Show As B+W"}));
