@@ -29,6 +29,8 @@ class EditDocument : public framework::undo::EUndoDocument {
   virtual std::vector<int> FileTypes() const { return {kTextFileType}; }
   virtual bool AsksToSaveOnClose() const { return true; }
   virtual const char* NamePattern() const { return "NONAME%02d.TXT"; }
+  //! The framework's name pattern of a new untitled window is the text window's own.
+  const char* UntitledPattern() const override { return NamePattern(); }
   virtual bool RenamesAfterSaveAs() const { return true; }  //!< false: scratch windows
   virtual void InitializeDocument() {}                       //!< after a name or a file
   virtual void BeginUpdate() {}                              //!< around every write into the text

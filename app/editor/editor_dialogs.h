@@ -12,6 +12,11 @@ namespace quob::editor {
 class GotoDialogClass : public framework::dialogs::EDialog {
  public:
   GotoDialogClass(SciTextDocument& document, bool relative);
+  bool HelpTopic(int& id, std::string& name) override {
+    id = 11740;
+    name = "dialogtextreplace";
+    return true;
+  }
   void OnInit() override;
   //! Reads the line and moves the caret; a line outside the text keeps the dialog open.
   bool Validate() override;

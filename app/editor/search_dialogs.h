@@ -10,6 +10,11 @@ namespace quob::editor {
 class SearchDialogClass : public framework::dialogs::EDialog {
  public:
   explicit SearchDialogClass(const SciTextDocument& document);
+  bool HelpTopic(int& id, std::string& name) override {
+    id = 11730;
+    name = "dialogtextfind";
+    return true;
+  }
   void OnInit() override;
   bool ItemChanged(int item, int message, int code) override;
   void OnAccept() override;
@@ -23,6 +28,11 @@ class SearchDialogClass : public framework::dialogs::EDialog {
 class ReplaceDialogClass : public framework::dialogs::EDialog {
  public:
   explicit ReplaceDialogClass(const SciTextDocument& document);
+  bool HelpTopic(int& id, std::string& name) override {
+    id = 11740;
+    name = "dialogtextreplace";
+    return true;
+  }
   void OnInit() override;
   bool ItemChanged(int item, int message, int code) override;
   void OnAccept() override;

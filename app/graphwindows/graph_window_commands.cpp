@@ -40,6 +40,10 @@ const char* ColourItemText(const GraphWindowDocument& window) {
   return colour ? "Show As B+W" : "Show As Color";
 }
 
+std::vector<std::pair<int, std::string>> ContextMenuItems(const GraphWindowDocument& window) {
+  return {{10024, "Copy"}, {10010, "Print"}, {10008, "Export"}, {10061, ColourItemText(window)}};
+}
+
 bool ToggleFixedSize(GraphWindowDocument& window, int view_width, int view_height, double dots_per_inch) {
   if (window.source == nullptr || dots_per_inch <= 0) return false;
   graphics::GraphSource& source = *window.source;

@@ -1,6 +1,8 @@
 // The commands of a graph window that need no screen: the types "Save Graph As" offers,
 // the colour and fixed-size toggles, and the colour item's text.
 #pragma once
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "app/graphwindows/graph_window_document.h"
@@ -22,6 +24,8 @@ void ResetSaveType();
 bool ToggleColour(GraphWindowDocument& window);
 //! The colour item of the menus: "Show As B+W" while the graph shows colour.
 const char* ColourItemText(const GraphWindowDocument& window);
+//! The context menu's items, command and text: "Copy", "Print", "Export" and the colour item.
+std::vector<std::pair<int, std::string>> ContextMenuItems(const GraphWindowDocument& window);
 //! Switches the source's fixed page size; when set, the page becomes the view's size in
 //! points (the view in pixels at the screen's dots per inch). False without a source.
 bool ToggleFixedSize(GraphWindowDocument& window, int view_width, int view_height, double dots_per_inch);

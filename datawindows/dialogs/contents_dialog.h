@@ -13,6 +13,11 @@ void RegisterContentsDescription();
 class DataDocDialogClass : public framework::dialogs::EDialog {
  public:
   explicit DataDocDialogClass(EDataDocument& list);
+  bool HelpTopic(int& id, std::string& name) override {
+    id = 11720;
+    name = "dialogdatachangelayout";
+    return true;
+  }
   void OnInit() override;
   bool ItemChanged(int item, int message, int code) override;
   bool Validate() override;

@@ -19,6 +19,11 @@ class ImportDialogClass : public framework::dialogs::EDialog {
  public:
   //! A reader whose grid is loaded.
   explicit ImportDialogClass(datafiles::ETableRead& reader);
+  bool HelpTopic(int& id, std::string& name) override {
+    id = 510;
+    name = "dialogdataotherwizard";
+    return true;
+  }
   void OnInit() override;
   bool ItemChanged(int item, int message, int code) override;
   bool Validate() override;

@@ -14,6 +14,11 @@ class RenameDialogClass : public framework::dialogs::EDialog {
  public:
   //! The item edited in place on OK; the list refuses names another item has.
   RenameDialogClass(SeriesListItem& item, const EDataDocument* list);
+  bool HelpTopic(int& id, std::string& name) override {
+    id = 11700;
+    name = "dialogdataseriesrename";
+    return true;
+  }
   void OnInit() override;
   bool Validate() override;
   void OnAccept() override;

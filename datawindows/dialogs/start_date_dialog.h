@@ -14,6 +14,11 @@ void RegisterStartDateDescription();
 class DateDialogClass : public framework::dialogs::EDialog {
  public:
   DateDialogClass(std::string name, runtime::ECalendar& calendar, bool use_given);
+  bool HelpTopic(int& id, std::string& name) override {
+    id = 170;
+    name = "wizcalendarwizard";
+    return true;
+  }
   void OnInit() override;
   bool ItemChanged(int item, int message, int code) override;
   void UpdateItems() override;

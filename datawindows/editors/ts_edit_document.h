@@ -43,6 +43,13 @@ class TSEditDocument : public framework::undo::EUndoDocument {
   virtual std::string GetSourceName() const { return std::string(); }
   //! "NewEdit%02d"; derived windows name their own new series.
   virtual const char* NewNamePattern() const { return "NewEdit%02d"; }
+  //! The name pattern of a new untitled editor, and its help topic (800).
+  const char* UntitledPattern() const override { return "NewEdit%02d"; }
+  bool HelpTopic(int& number, std::string& topic) override {
+    number = 800;
+    topic = "serieseditingwindow";
+    return true;
+  }
 
   // The grid.
   //! Numbers per row and offset from the calendar; visible_cells is the count of whole

@@ -17,9 +17,11 @@ bool EditSeriesPrintController::PrintPages() {
   // (which lies before entry 1 of the window's calendar after values were put in front).
   runtime::ECalendar calendar = editor_.Calendar();
   calendar.StartAtEntry(editor_.First() + 1);
-  framework::printing::PrintSeriesValues(editor_.Values(), 1, editor_.Count(), editor_.Name().c_str(), calendar,
-                                         nullptr, nullptr);
-  return framework::printing::PrinterUnitText(*printer, 2, "");
+  // A listing that could not be made (no PRINTER unit) is not a printed document.
+  const bool listed = framework::printing::PrintSeriesValues(editor_.Values(), 1, editor_.Count(),
+                                                             editor_.Name().c_str(), calendar, nullptr, nullptr);
+  const bool closed = framework::printing::PrinterUnitText(*printer, 2, "");
+  return listed && closed;
 }
 
 bool PrintSeriesEditor(const TSEditDocument& editor) {

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 
 #include "app/editor/qt/lexer_quob.h"
+#include "app/editor/qt/qsci_page_formatter.h"
 #include "app/editor/qt/qsci_editor.h"
 #include "framework/application.h"
 #include "runtime/settings/settings_table.h"
@@ -151,6 +152,11 @@ void QtTextWindow::SetupLexer() {
 
 void QtTextWindow::StatusChanged() {
   if (on_status) on_status(StatusText());
+}
+
+bool QtTextWindow::PrintText() {
+  QsciPageFormatter formatter(*widget);
+  return PrintTextWindow(*this, formatter);
 }
 
 }  // namespace quob::editor

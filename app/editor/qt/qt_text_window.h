@@ -29,6 +29,10 @@ class QtTextWindow : private TextWidgetHolder, public ETextDocument {
   QsciScintilla& Widget() { return *widget; }
 
   void StatusChanged() override;
+  //! Print (10010): the text or the selection on the base printer.
+  void Print() override { PrintText(); }
+  //! Print's answer: false when cancelled or printing failed.
+  bool PrintText();
   //! Installs the program lexer (colouring on) and styles the whole text.
   void SetupLexer();
   LexerQUOB* Lexer() { return lexer_; }

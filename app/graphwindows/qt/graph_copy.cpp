@@ -16,7 +16,13 @@ namespace {
 
 constexpr int kLargestSide = 20000;
 
-bool Play(graphics::GraphSource& source, painter::PaintSurface& surface, int width, int height) {
+bool PictureSize(int width, int height) {
+  return width >= 1 && height >= 1 && width <= kLargestSide && height <= kLargestSide;
+}
+
+}  // namespace
+
+bool PlayGraph(graphics::GraphSource& source, painter::PaintSurface& surface, int width, int height) {
   painter::PainterPlayer player(surface, width, height);
   graphics::GraphPlayer* saved = source.Player();
   player.SetSource(&source);
@@ -26,17 +32,11 @@ bool Play(graphics::GraphSource& source, painter::PaintSurface& surface, int wid
   return done;
 }
 
-bool PictureSize(int width, int height) {
-  return width >= 1 && height >= 1 && width <= kLargestSide && height <= kLargestSide;
-}
-
-}  // namespace
-
 QImage GraphBitmap(graphics::GraphSource& source, int width, int height) {
   if (!PictureSize(width, height)) return {};
   painter::EnsurePainting();
   painter::ImageSurface surface(width, height);
-  if (!Play(source, surface, width, height)) return {};
+  if (!PlayGraph(source, surface, width, height)) return {};
   return surface.Finish().copy();
 }
 
@@ -49,7 +49,7 @@ std::unique_ptr<QMimeData> GraphClipboardData(graphics::GraphSource& source, int
   if (!picture.save(&buffer, "PNG")) return nullptr;
   painter::ImageSurface measurer(1, 1);
   painter::EmfSurface emf(width, height, measurer);
-  if (!Play(source, emf, width, height)) return nullptr;
+  if (!PlayGraph(source, emf, width, height)) return nullptr;
   const std::vector<std::uint8_t> bytes = emf.Bytes();
   auto data = std::make_unique<QMimeData>();
   data->setData("image/png", png);

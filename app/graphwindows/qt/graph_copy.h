@@ -8,7 +8,15 @@ namespace quob::graphics {
 class GraphSource;
 }
 
+namespace quob::painter {
+class PaintSurface;
+}
+
 namespace quob::graphwindows {
+
+//! Plays the graph through the painter player onto the surface, width by height pixels;
+//! false when it was not drawn to its end.
+bool PlayGraph(graphics::GraphSource& source, painter::PaintSurface& surface, int width, int height);
 
 //! The graph played onto a white 32-bit picture of width by height pixels; a null picture
 //! when the graph was not drawn to its end or the size is not a picture's.

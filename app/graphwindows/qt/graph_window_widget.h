@@ -19,6 +19,8 @@ class GraphWindowWidget : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  //! Copy, Print, Export and the colour item; the choice goes to the frame as a command.
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   GraphWindowDocuments& documents_;

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <cmath>
 
+#include "app/graphwindows/qt/graph_printing.h"
 #include "app/graphwindows/qt/graph_window_widget.h"
 #include "app/headless_graph_windows.h"
 #include "framework/qt/qt_text.h"
@@ -85,6 +86,12 @@ void QtGraphWindowViews::Shown(GraphWindowDocument& window) {
     if (document->Widget() != nullptr) document->Widget()->Invalidate();
     windows_.ShowDocument(document, framework::DocumentShow::kActivate);
     application_.ActivateDocument(document);
+  });
+}
+
+void QtGraphWindowViews::Print(GraphWindowDocument& window) {
+  OnUiThread([this, &window] {
+    if (documents_ != nullptr) PrintGraphWindow(*documents_, window, DrawGraphOnPrinter);
   });
 }
 

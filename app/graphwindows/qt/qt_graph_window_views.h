@@ -23,6 +23,8 @@ class QtGraphWindowViews : public GraphWindowViews {
   void Retitled(GraphWindowDocument& window) override;
   void Resize(GraphWindowDocument& window, double width, double height) override;
   void Shown(GraphWindowDocument& window) override;
+  //! The print-graphs setting: the graph printed on the user-interface thread.
+  void Print(GraphWindowDocument& window) override;
   void Closed(GraphWindowDocument& window) override;
 
   //! The frame's document of a graph window on the screen; null when it has none.

@@ -3,6 +3,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include "app/editor/qt/qsci_editor.h"
+#include "app/editor/qt/qsci_page_formatter.h"
 #include "app/runs/qt/program_key_filter.h"
 
 namespace quob::app::runs::qt {
@@ -14,6 +15,11 @@ QtProgramWindow::QtProgramWindow(TextWindowKind kind)
 QtProgramWindow::~QtProgramWindow() {
   key_filter_.reset();
   ReleaseRoles();
+}
+
+bool QtProgramWindow::PrintText() {
+  editor::QsciPageFormatter formatter(*widget);
+  return editor::PrintTextWindow(*this, formatter);
 }
 
 }  // namespace quob::app::runs::qt

@@ -24,6 +24,10 @@ class QtProgramWindow : private editor::TextWidgetHolder, public QUOBTextDocumen
     if (on_tool_states) on_tool_states(Tools());
   }
   std::function<void(const ToolStates&)> on_tool_states;  //!< the tool bar's view
+  //! Print (10010): the text or the selection on the base printer.
+  void Print() override { PrintText(); }
+  //! Print's answer: false when cancelled or printing failed.
+  bool PrintText();
 
  private:
   std::unique_ptr<ProgramKeyFilter> key_filter_;

@@ -39,6 +39,9 @@ class QtPrinterDevice : public PrinterDevice {
   void DrawLine(double x0, double y0, double x1, double y1, double width) override;
   std::string DeviceName() const override;
   std::string PortName() const override;
+  //! The painter of the open document (null when none is open), for what is drawn other
+  //! than text lines: graphs, an editor's formatted pages.
+  QPainter* Painter() { return painter_.isActive() ? &painter_ : nullptr; }
 
  private:
   QPagedPaintDevice* Paged() const;

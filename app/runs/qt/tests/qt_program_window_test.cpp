@@ -1,6 +1,7 @@
 // The program window over QScintilla, offscreen, with the real interpreter thread: Ctrl+L
 // switches to local edit mode, and Stop during a long loop ends it at its next yield while
-// the window and its tool bar stay live (the picture taken meanwhile shows Stop enabled).
+// the window and its tool bar stay live (the picture taken meanwhile shows Stop enabled);
+// Print puts the program's lines into a PDF.
 #include <gtest/gtest.h>
 
 #include <Qsci/qsciscintilla.h>
@@ -11,6 +12,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <thread>
 
@@ -20,6 +22,9 @@
 #include "app/runs/run_output_channel.h"
 #include "app/runs/run_windows.h"
 #include "app/tests/app_test_support.h"
+#include "framework/printing/appl_printer.h"
+#include "framework/printing/print_ui.h"
+#include "framework/printing/qt/qt_printer_device.h"
 #include "framework/qt/qt_start.h"
 #include "language/symbol_table.h"
 #include "runtime/units/window_device.h"
@@ -84,6 +89,35 @@ class QtProgramWindowTest : public ::testing::Test {
   QToolBar tools;
   QAction* run_stop = nullptr;
 };
+
+// Print (10010) of a program window: its lines in a PDF, named after the window, with the
+// standard footer.
+TEST_F(QtProgramWindowTest, PrintPutsTheProgramIntoAPdf) {
+  namespace printing = framework::printing;
+  window->Editor().SetText("compute total = 1 + 2\ndisplay total\n");
+  const std::string path = folder.File("program.pdf");
+  printing::ApplPrinter& printer = printing::BasePrinter();
+  printing::PrinterDevice* kept_device = printer.Device();
+  printing::PrintUi* kept_ui = printer.Ui();
+  printing::ScriptedPrintUi ui;
+  printing::qt::QtPrinterDevice device(QString::fromStdString(path));
+  printer.SetDevice(&device);
+  printer.SetUi(&ui);
+  static_cast<framework::EDocument&>(*window).Print();
+  printer.SetDevice(kept_device);
+  printer.SetUi(kept_ui);
+  std::string text;
+  if (FILE* pipe = ::popen(("pdftotext " + path + " -").c_str(), "r")) {
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
+    ::pclose(pipe);
+  }
+  const std::size_t first = text.find("compute total = 1 + 2");
+  ASSERT_NE(first, std::string::npos) << text;
+  EXPECT_NE(text.find("display total", first), std::string::npos);
+  EXPECT_NE(text.find("Page 1 of document"), std::string::npos);
+}
 
 TEST_F(QtProgramWindowTest, CtrlLSwitchesToLocalEditMode) {
   QTest::keyClick(&window->Widget(), Qt::Key_L, Qt::ControlModifier);
