@@ -25,6 +25,7 @@
 #include "runtime/units/window_device.h"
 #include "app/reports/qt/report_window.h"
 #include "app/qt/list_windows.h"
+#include "app/qt/data_windows.h"
 #include "framework/display_check.h"
 #include "framework/metrics/qt/qt_font_metrics.h"
 #include "framework/metrics/text_metrics.h"
@@ -100,6 +101,7 @@ int RunDesktop(QUOBAppl& application, int argc, char** argv, const std::string& 
         },
         [&application] { return application.Worker().Thread(); });
     DesktopListWindows lists(application, windows);
+    DesktopDataWindows data_windows(application, lists);
     application.LoadAll(settings_path, application);
     application.ParseCommandLine(std::span<const char* const>(argv + (argc > 0 ? 1 : 0), argc > 0 ? argc - 1 : 0));
     // The windows' roles depend on the interpreter thread's interactive loop: the start's

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QHeaderView>
 #include <QTest>
 #include <cstdio>
 #include <filesystem>
@@ -97,7 +96,7 @@ class ListLinesViewTest : public ::testing::Test {
     view->setFocus();
     return view;
   }
-  QString NameAt(const ListLinesView& view, int row) const { return view.model()->index(row, 0).data().toString(); }
+  QString NameAt(const ListLinesView& view, std::int64_t row) const { return QString::fromStdString(view.Field(row, 0)); }
 
   fs::path path_;
   QUOBDataDocument document_;
@@ -105,16 +104,15 @@ class ListLinesViewTest : public ::testing::Test {
 
 TEST_F(ListLinesViewTest, TheFileOpensAsAWindowListingItsThreeSeries) {
   auto view = Show();
-  ASSERT_EQ(view->model()->rowCount(), 3);
+  ASSERT_EQ(view->Lines().Count(), 3);
   EXPECT_EQ(NameAt(*view, 0), "GDP");
   EXPECT_EQ(NameAt(*view, 1), "CPI");
   EXPECT_EQ(NameAt(*view, 2), "UNEMP");
-  EXPECT_FALSE(view->isHeaderHidden());
-  EXPECT_EQ(view->model()->columnCount(), 5);
-  EXPECT_EQ(view->model()->headerData(0, Qt::Horizontal).toString(), "Name");
-  EXPECT_EQ(view->model()->headerData(4, Qt::Horizontal).toString(), "Comments");
-  EXPECT_EQ(view->model()->index(2, 1).data().toString(), "4");
-  EXPECT_EQ(view->model()->index(2, 4).data().toString(), "a comment");
+  EXPECT_TRUE(view->HasHeader());
+  EXPECT_EQ(view->Lines().Header(), "Name\tObs\tF\tDates\tComments");
+  EXPECT_GT(view->Zone().HeaderHeight(), 0);
+  EXPECT_EQ(view->Field(2, 1), "4");
+  EXPECT_EQ(view->Field(2, 4), "a comment");
 }
 
 TEST_F(ListLinesViewTest, TypingTheFirstLetterOfTheThirdMovesTheFocusToIt) {
@@ -131,7 +129,7 @@ TEST_F(ListLinesViewTest, TypingTheFirstLetterOfTheThirdMovesTheFocusToIt) {
     }
     QTest::keyClick(view.get(), Qt::Key_U);
     EXPECT_EQ(view->FocusLine(), c.expected_row) << c.sort_by_name;
-    EXPECT_EQ(NameAt(*view, static_cast<int>(view->FocusLine())), "UNEMP");
+    EXPECT_EQ(NameAt(*view, view->FocusLine()), "UNEMP");
     EXPECT_TRUE(document_.IsSelected(c.expected_row));
     EXPECT_FALSE(document_.IsSelected(0));
   }
@@ -140,7 +138,7 @@ TEST_F(ListLinesViewTest, TypingTheFirstLetterOfTheThirdMovesTheFocusToIt) {
 TEST_F(ListLinesViewTest, EnterOpensTheFocusLineAndTheSelectionIsTheLists) {
   document_.Select(1, true);
   auto view = Show();
-  EXPECT_TRUE(view->selectionModel()->isRowSelected(1, QModelIndex()));
+  EXPECT_TRUE(document_.IsSelected(1));
   QTest::keyClick(view.get(), Qt::Key_End);
   EXPECT_EQ(view->FocusLine(), 2);
   EXPECT_TRUE(document_.IsSelected(2));
