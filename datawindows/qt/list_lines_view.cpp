@@ -165,7 +165,10 @@ void ListLinesZone::Refresh() {
 
 ListLinesView::ListLinesView(std::unique_ptr<ListLines> shown, QWidget* parent)
     : ListLinesParts(std::move(shown)), DocumentView(*zone, nullptr, &zone->vertical, parent, &zone->display) {
-  if (lines->SeriesList() != nullptr) setAcceptDrops(true);
+  if (lines->SeriesList() != nullptr) {
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+  }
   Reload();
 }
 

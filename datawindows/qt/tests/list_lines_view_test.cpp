@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QTest>
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +17,7 @@
 #include "datafiles/native_file.h"
 #include "datawindows/native_data_document.h"
 #include "datawindows/qt/list_lines_view.h"
+#include "datawindows/qt/series_mime.h"
 #include "datawindows/series_editor_glue.h"
 #include "runtime/units/unit.h"
 
@@ -145,6 +148,58 @@ TEST_F(ListLinesViewTest, EnterOpensTheFocusLineAndTheSelectionIsTheLists) {
   EXPECT_FALSE(document_.IsSelected(1));
   QTest::keyClick(view.get(), Qt::Key_Return);
   EXPECT_EQ(g_opened_key, document_.KeyAt(2));
+}
+
+TEST_F(ListLinesViewTest, ClicksWithCtrlAndShiftSelectSeveralLines) {
+  auto view = Show();
+  QWidget* area = view->viewport();
+  struct Step {
+    int line;
+    Qt::KeyboardModifiers keys;
+    bool selected[3];
+  };
+  const Step steps[] = {{0, {}, {true, false, false}},
+                        {2, Qt::ControlModifier, {true, false, true}},
+                        {0, Qt::ControlModifier, {false, false, true}},
+                        {1, {}, {false, true, false}},
+                        {2, Qt::ShiftModifier, {false, true, true}}};
+  for (const Step& step : steps) {
+    QTest::mouseClick(area, Qt::LeftButton, step.keys, view->LineRect(step.line).center());
+    for (int line = 0; line < 3; ++line)
+      EXPECT_EQ(document_.IsSelected(line), step.selected[line]) << step.line << " " << line;
+  }
+  // A double-click opens the line clicked.
+  QTest::mouseClick(area, Qt::LeftButton, {}, view->LineRect(2).center());
+  QTest::mouseDClick(area, Qt::LeftButton, {}, view->LineRect(2).center());
+  EXPECT_EQ(g_opened_key, document_.KeyAt(2));
+}
+
+TEST_F(ListLinesViewTest, SeriesDroppedOnAnotherListsViewAreCopiedIntoIt) {
+  QUOBDataDocument target;
+  target.NewUntitled();
+  auto view = std::make_unique<ListLinesView>(std::make_unique<DataDocumentLines>(target));
+  EXPECT_TRUE(view->acceptDrops());
+  document_.Select(0, true);
+  document_.Select(2, true);
+  std::unique_ptr<QMimeData> data = MakeSeriesMimeData(document_);
+  ASSERT_NE(data, nullptr);
+  EXPECT_TRUE(data->hasFormat("application/x-series-list"));
+  const QPointF at(20, 40);
+  QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(view->viewport(), &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(view->viewport(), &drop);
+  EXPECT_TRUE(drop.isAccepted());
+  ASSERT_EQ(view->Lines().Count(), 2);
+  EXPECT_EQ(view->Field(0, 0), "GDP");
+  EXPECT_EQ(view->Field(1, 0), "UNEMP");
+  // Plain text is not a series list.
+  QMimeData text;
+  text.setText("GDP");
+  QDragEnterEvent other(at.toPoint(), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(view->viewport(), &other);
+  EXPECT_FALSE(other.isAccepted());
 }
 
 }  // namespace
