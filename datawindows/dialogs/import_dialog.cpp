@@ -22,6 +22,7 @@ constexpr int kBottom = 14, kBottomSpin = 15, kRight = 17, kRightSpin = 18, kShe
 constexpr int kDateFormat = 24, kFileDates = 26, kScan = 27, kTargetDates = 29, kSetTarget = 30, kResetDates = 31;
 constexpr int kCompactLabel = 32, kCompact = 33, kPreviewButton = 34, kCopyHeaders = 35, kPreview = 36;
 constexpr int kItems = 36;
+constexpr int kTextChanged = 0x0300;  // the code of an edit whose text the user changed
 constexpr int kWidth = 425, kHeight = 200, kHeightWithPreview = 330;
 constexpr const char* kCompactions = "Average\nGeometric Average\nSum\nMaximum\nMinimum\nFirst Subperiod\nLast Subperiod";
 
@@ -194,6 +195,9 @@ bool ImportDialogClass::ItemChanged(int item, int message, int code) {
     if (item == kSkipSpin) StepIntegerItem(kSkip, code, 0, static_cast<int>(columns_ - 1), 0);
     if (item == kBottomSpin) StepIntegerItem(kBottom, code, 1, static_cast<int>(rows_), static_cast<int>(rows_));
     if (item == kRightSpin) StepIntegerItem(kRight, code, 1, static_cast<int>(columns_), static_cast<int>(columns_));
+  } else if (code == kTextChanged && (item == kHeader || item == kSkip || item == kBottom || item == kRight)) {
+    // Typing while the preview shows: numbers that do not read take the preview away.
+    if (preview_shown_ && !ReadNumbers()) TogglePreview();
   } else if (item == kScan) {
     Scan();
   } else if (item == kSetTarget) {

@@ -246,6 +246,14 @@ TEST(ImportDialogTest, ThePreviewShowsTheGridAndCopyHeadersCopiesTheHeaderRows) 
     EXPECT_STREQ(text, "Col 3");
     host.SetItemText(8, "1");
     PressItem(dialog, 35);  // Copy Headers: the one header row
+    // Typing a bottom row that does not read while the preview shows takes the preview away.
+    host.SetItemText(14, "4x");
+    dialog.Command(1014, 0x0300);
+    EXPECT_EQ(host.ItemText(34), "Show Preview");
+    EXPECT_FALSE(host.At(36).shown);
+    host.SetItemText(14, "3");
+    PressItem(dialog, 34);
+    EXPECT_EQ(host.height, 330);
     PressItem(dialog, 34);
     EXPECT_EQ(host.height, 200);
     EXPECT_EQ(host.ItemText(34), "Show Preview");
