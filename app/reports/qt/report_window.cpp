@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "datawindows/dialogs/data_import_dialog.h"
 #include "framework/table/qt/table_widget.h"
 #include "framework/ui_request.h"
 #include "instructions/transform/report_output.h"
@@ -61,6 +62,18 @@ int ReportTable::ColumnWidth(std::int64_t column) const {
 }
 
 ReportDocument::~ReportDocument() { delete widget.data(); }
+
+void ReportTable::Refilled() {
+  if (!laid_out) return;
+  UpdateScrollRanges();
+  InvalidateDataArea();
+}
+
+bool ReportDocument::Merge() {
+  if (!datawindows::ImportDataIntoReport(table.Report())) return false;
+  table.Refilled();
+  return true;
+}
 
 bool ReportDocument::Close() {
   if (!CloseRequest()) return false;

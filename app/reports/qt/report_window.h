@@ -33,6 +33,9 @@ class ReportTable : public framework::table::ETable {
   //! The column's stored width in pixels, else its width in copies of its typical character.
   int ColumnWidth(std::int64_t column) const override;
   const language::SPREADREPORT& Report() const { return *report_; }
+  language::SPREADREPORT& Report() { return *report_; }
+  //! The grid changed: its size and cells shown again.
+  void Refilled();
 
  private:
   language::SPREADREPORT* report_;
@@ -47,6 +50,8 @@ class ReportDocument : public framework::EDocument {
   ~ReportDocument() override;
   int DocumentKind() const override { return kReportDocumentKind; }
   bool Close() override;
+  //! Merge (10009): a table file's block read into the report's cells.
+  bool Merge() override;
 
   ReportTable table;
   //! The table's view; it goes before the table it shows.
