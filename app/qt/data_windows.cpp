@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "datawindows/dialogs/data_window_dialogs.h"
 #include "datawindows/native_data_document.h"
 #include "datawindows/qt/browser_windows.h"
 #include "datawindows/series_list_commands.h"
@@ -151,6 +152,7 @@ DesktopDataWindows::DesktopDataWindows(QUOBAppl& application, DesktopListWindows
   application_.open_series_list = [this] { ShowSeriesList(); };
   dw::SetRunActiveQuery(&ProgramRunning);
   dw::QUOBDataDocument::SetFileNameHook(&BindDataUnit);
+  dw::RegisterDataWindowDialogs();
 }
 
 DesktopDataWindows::~DesktopDataWindows() {

@@ -1,6 +1,7 @@
 // The series-list windows of the desktop offscreen, on real native files: a data file opens
 // by its kind in a titled list window (a file that is not one is refused), closing it with
-// changes asks (Yes saves, No discards, Cancel keeps the window), and command 10301 opens
+// changes asks (Yes saves, No discards, Cancel keeps the window), the unit DATA names the
+// file shown, and command 10301 opens
 // the one "List of Series", which shows series made later once 1027 comes.
 #include "app/qt/data_windows.h"
 
@@ -25,6 +26,7 @@
 #include "language/series.h"
 #include "language/symbol_table.h"
 #include "language/predefined_types.h"
+#include "runtime/units/standard_units.h"
 #include "runtime/units/unit.h"
 
 namespace quob::app::qt {
@@ -131,6 +133,10 @@ TEST_F(DesktopDataWindowsTest, ANativeFileOpensByItsKindInATitledListWindowAndAn
   ASSERT_NE(document, nullptr);
   EXPECT_EQ(document->DocumentKind(), 101);
   EXPECT_EQ(dw::QUOBDataDocument::Current(), document->NativeFile());
+  // A program's unit DATA reads the file the window shows.
+  runtime::UNIT* data_unit = runtime::FindUnit(runtime::GetUnitTable(), "DATA", runtime::kFindWithFile);
+  ASSERT_NE(data_unit, nullptr);
+  EXPECT_NE(std::string(data_unit->file_name).find("three.quo"), std::string::npos);
 
   const std::string other = folder.File("other.quo");
   std::ofstream(other) << "not really data";
