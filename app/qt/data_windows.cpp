@@ -68,7 +68,7 @@ bool DataWindowDocument::Save() {
   dw::QUOBDataDocument* file = NativeFile();
   if (file == nullptr) return true;
   const bool saved = file->SaveCommand();
-  if (saved) SetTitle(file->Title());
+  if (saved) Retitle();
   Redraw();
   return saved;
 }
@@ -77,8 +77,17 @@ bool DataWindowDocument::SaveAs() {
   dw::QUOBDataDocument* file = NativeFile();
   if (file == nullptr) return true;
   const bool saved = file->SaveAsCommand();
+  if (saved) Retitle();
   Redraw();
   return saved;
+}
+
+void DataWindowDocument::Retitle() {
+  dw::QUOBDataDocument* file = NativeFile();
+  if (file == nullptr || file->Title() == Title()) return;
+  SetTitle(file->Title());
+  if (framework::EApplication* application = framework::EApplication::Current())
+    application->Windows().SetCaption(this, file->Title());
 }
 
 void DataWindowDocument::Delete() {

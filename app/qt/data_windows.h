@@ -54,6 +54,8 @@ class DataWindowDocument : public ListWindowDocument {
  private:
   //! The list changed: shown again.
   void Redraw();
+  //! A save moved the file to another name: the window's title follows.
+  void Retitle();
   DesktopDataWindows& data_;
 };
 
