@@ -1,12 +1,17 @@
 // A native data file of three series as a list window offscreen: the window lists the
 // three names under the header band, a typed first letter moves the focus to the series
 // (through the list's type-ahead when sorted by name, else the view's own search), the
-// view's selection is the list's, and Enter opens the focus line's series.
+// view's selection is the list's, Enter opens the focus line's series, clicks with Ctrl and
+// Shift select several lines, a button drawn from a selected line drags the selected series
+// as "application/x-series-list", and series dropped on another list's view are copied into it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QDrag>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QTimer>
 #include <QTest>
 #include <cstdio>
 #include <filesystem>
@@ -18,6 +23,7 @@
 #include "datawindows/native_data_document.h"
 #include "datawindows/qt/list_lines_view.h"
 #include "datawindows/qt/series_mime.h"
+#include "datawindows/series_drag_records.h"
 #include "datawindows/series_editor_glue.h"
 #include "runtime/units/unit.h"
 
@@ -200,6 +206,42 @@ TEST_F(ListLinesViewTest, SeriesDroppedOnAnotherListsViewAreCopiedIntoIt) {
   QDragEnterEvent other(at.toPoint(), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(view->viewport(), &other);
   EXPECT_FALSE(other.isAccepted());
+}
+
+TEST_F(ListLinesViewTest, AButtonDrawnFromASelectedLineDragsTheSelectionAndKeepsIt) {
+  document_.Select(0, true);
+  document_.Select(2, true);
+  auto view = Show();
+  QWidget* area = view->viewport();
+  const QPoint from = view->LineRect(0).center();
+  QTest::mousePress(area, Qt::LeftButton, {}, from);
+  // The drag's own loop ends at the release that follows.
+  QTimer::singleShot(50, [area, from] {
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(from + QPoint(0, 40)), QPointF(area->mapToGlobal(from)),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &release);
+  });
+  QTest::mouseMove(area, from + QPoint(0, 40));
+  QApplication::processEvents();
+  // The drag carried the two selected series under the list's MIME type.
+  const QList<QDrag*> drags = view->findChildren<QDrag*>();
+  ASSERT_EQ(drags.size(), 1);
+  ASSERT_NE(drags.front()->mimeData(), nullptr);
+  const QByteArray bytes = drags.front()->mimeData()->data("application/x-series-list");
+  std::vector<DraggedSeries> carried;
+  ASSERT_TRUE(DecodeSeries(std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())), carried));
+  ASSERT_EQ(carried.size(), 2u);
+  EXPECT_STREQ(carried[0].item.name, "GDP");
+  EXPECT_STREQ(carried[1].item.name, "UNEMP");
+  EXPECT_EQ(carried[1].values.size(), 4u);
+  // A drag is no click: both lines stay selected.
+  EXPECT_TRUE(document_.IsSelected(0));
+  EXPECT_TRUE(document_.IsSelected(2));
+  EXPECT_FALSE(document_.IsSelected(1));
+  // A press released on the spot is a click on the line.
+  QTest::mouseClick(area, Qt::LeftButton, {}, view->LineRect(2).center());
+  EXPECT_FALSE(document_.IsSelected(0));
+  EXPECT_TRUE(document_.IsSelected(2));
 }
 
 }  // namespace
