@@ -1,12 +1,12 @@
 // The list window's view over its lines, drawn by the framework's scrolling list.
 #include "datawindows/qt/list_lines_view.h"
 
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QApplication>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -26,6 +26,12 @@ void CopyLine(const std::string& text, char* buffer) {
   const std::size_t n = std::min(text.size(), static_cast<std::size_t>(fl::kLineBufferSize - 1));
   std::memcpy(buffer, text.data(), n);
   buffer[n] = 0;
+}
+
+// The series list a drop comes from (null: another program, or a view without one).
+EDataDocument* SourceList(const QDropEvent* event) {
+  auto* view = dynamic_cast<ListLinesView*>(event->source());
+  return view != nullptr ? view->Lines().SeriesList() : nullptr;
 }
 }  // namespace
 
@@ -237,13 +243,6 @@ bool ListLinesView::viewportEvent(QEvent* event) {
   }
   return DocumentView::viewportEvent(event);
 }
-
-namespace {
-EDataDocument* SourceList(const QDropEvent* event) {
-  auto* view = dynamic_cast<ListLinesView*>(event->source());
-  return view != nullptr ? view->Lines().SeriesList() : nullptr;
-}
-}  // namespace
 
 void ListLinesView::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
 
