@@ -43,7 +43,7 @@ void RegisterDataImportDescription() {
     items.push_back(DescriptionItem(fd::kStaticText, 1005 + 3 * i, 0, 64, 12 + 18 * i, 130, 10, numbers[i]));
   }
   items.push_back(DescriptionItem(fd::kStaticText, 1015, 0, 210, 12, 30, 10, "Sheet"));
-  items.push_back(DescriptionItem(fd::kDropDownList, 1016, fd::kStyleTabStop | fd::kStyleDropDownList, 244, 10, 156, 60, ""));
+  items.push_back(DescriptionItem(fd::kDropDownList, 1016, fd::kStyleTabStop | fd::kStyleDropDownList, 244, 10, 156, 14, ""));
   items.push_back(DescriptionItem(fd::kPushButton, 1017, fd::kStyleTabStop, 10, 120, 70, 14, "Show Preview"));
   items.push_back(DescriptionItem(fd::kTableItem, 1018, fd::kStyleBorder, 10, 142, 390, 122, ""));
   fd::RegisterDialogTemplate("DataImportDialog", layout);

@@ -49,10 +49,10 @@ void RegisterImportDescription() {
     items.push_back(DescriptionItem(fd::kStaticText, 1010 + 3 * i, 0, 64, 82 + 16 * i, 130, 10, numbers[i]));
   }
   items.push_back(DescriptionItem(fd::kStaticText, 1020, 0, 10, 150, 30, 10, "Sheet"));
-  items.push_back(DescriptionItem(fd::kDropDownList, 1021, fd::kStyleTabStop | fd::kStyleDropDownList, 44, 148, 150, 60, ""));
+  items.push_back(DescriptionItem(fd::kDropDownList, 1021, fd::kStyleTabStop | fd::kStyleDropDownList, 44, 148, 150, 14, ""));
   items.push_back(DescriptionItem(fd::kStaticText, 1022, fd::kStyleBorder, 214, 6, 204, 120, "Date/Calendar Handling"));
   items.push_back(DescriptionItem(fd::kStaticText, 1023, 0, 220, 18, 90, 10, "Format of Date Strings"));
-  items.push_back(DescriptionItem(fd::kComboEdit, 1024, fd::kStyleTabStop | fd::kStyleDropDown, 312, 16, 100, 60, ""));
+  items.push_back(DescriptionItem(fd::kComboEdit, 1024, fd::kStyleTabStop | fd::kStyleDropDown, 312, 16, 100, 14, ""));
   items.push_back(DescriptionItem(fd::kStaticText, 1025, 0, 220, 34, 50, 10, "File Dates"));
   items.push_back(DescriptionItem(fd::kStaticText, 1026, 0, 272, 34, 140, 10, ""));
   items.push_back(DescriptionItem(fd::kPushButton, 1027, fd::kStyleTabStop, 362, 46, 50, 14, "Scan"));
@@ -61,7 +61,7 @@ void RegisterImportDescription() {
   items.push_back(DescriptionItem(fd::kPushButton, 1030, fd::kStyleTabStop, 362, 76, 50, 14, "Set..."));
   items.push_back(DescriptionItem(fd::kCheckBox, 1031, fd::kStyleTabStop, 220, 94, 120, 10, "Reset Workspace Dates"));
   items.push_back(DescriptionItem(fd::kStaticText, 1032, 0, 220, 110, 50, 10, "Compact by"));
-  items.push_back(DescriptionItem(fd::kDropDownList, 1033, fd::kStyleTabStop | fd::kStyleDropDownList, 272, 108, 140, 60, ""));
+  items.push_back(DescriptionItem(fd::kDropDownList, 1033, fd::kStyleTabStop | fd::kStyleDropDownList, 272, 108, 140, 14, ""));
   items.push_back(DescriptionItem(fd::kPushButton, 1034, fd::kStyleTabStop, 10, 180, 70, 14, "Show Preview"));
   items.push_back(DescriptionItem(fd::kPushButton, 1035, fd::kStyleTabStop, 90, 180, 70, 14, "Copy Headers"));
   items.push_back(DescriptionItem(fd::kTableItem, 1036, fd::kStyleBorder, 10, 204, 405, 120, ""));
@@ -103,6 +103,8 @@ void ImportDialogClass::OnInit() {
   columns_ = grid != nullptr && grid->Columns() > 0 ? grid->Columns() : reader_.options.grid_columns;
   if (rows_ < 1) rows_ = 1;
   if (columns_ < 1) columns_ = 1;
+  MakeGroupFrame(3);
+  MakeGroupFrame(22);
   const bool can[4] = {reader_.CanDownPage(), reader_.CanAcrossPage(), reader_.CanSingleSeriesLines(),
                        reader_.CanSingleObservationLines()};
   organisation_ = reader_.options.orientation;
