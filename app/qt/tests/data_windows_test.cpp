@@ -28,6 +28,7 @@
 #include "language/predefined_types.h"
 #include "runtime/units/standard_units.h"
 #include "runtime/units/unit.h"
+#include "runtime/units/window_device.h"
 
 namespace quob::app::qt {
 namespace {
@@ -218,6 +219,13 @@ TEST_F(DesktopDataWindowsTest, TheSeriesWindowIsOneListOfTheWorkspaceRedrawnWhen
   EXPECT_EQ(view->Lines().Count(), 2);
   Settle();
   EXPECT_EQ(view->Lines().Count(), 3);
+
+  // While a program runs the list leaves the workspace alone: it takes no drop.
+  runtime::GetRunState().running = true;
+  EXPECT_TRUE(data->SeriesListWindow()->List()->IsReadOnly());
+  EXPECT_FALSE(data->SeriesListWindow()->List()->CanAcceptDrop());
+  runtime::GetRunState().running = false;
+  EXPECT_TRUE(data->SeriesListWindow()->List()->CanAcceptDrop());
 
   application.HandleCommand(10301);  // the same window again
   EXPECT_EQ(SubWindows().size(), 1);
