@@ -91,6 +91,8 @@ class QUOBAppl : public framework::EApplication {
   std::function<bool(const std::string& path, int kind, bool show)> open_window;
   //! Opens the list of global variables (10305); none headless.
   std::function<void()> open_global_list;
+  //! Opens the workspace's "List of Series" (10301); none headless.
+  std::function<void()> open_series_list;
   //! The desktop's window commands (new project, news); true when taken. None headless.
   std::function<bool(int command)> window_command;
 

@@ -34,6 +34,7 @@ constexpr int kFREDSourcesCommand = 10415;     // "FRED(other sources)"
 constexpr int kProgramKind = 3;
 constexpr int kNewWindowCommand = 10004;
 constexpr int kClearMemoryCommand = 10105;
+constexpr int kSeriesListCommand = 10301;
 constexpr int kUseForInputCommand = 10702;
 constexpr int kUseForOutputCommand = 10703;
 
@@ -130,6 +131,10 @@ bool QUOBAppl::DoCommand(int command) {
   }
   if (command == kGlobalListCommand && open_global_list) {
     open_global_list();
+    return true;
+  }
+  if (command == kSeriesListCommand && open_series_list) {
+    open_series_list();
     return true;
   }
   if (window_command && window_command(command)) return true;

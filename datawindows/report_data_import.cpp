@@ -53,7 +53,10 @@ bool ReadTableForReport(const char* path, int code, std::int64_t& rows, std::int
 }
 
 bool MergeTableIntoReport(language::SPREADREPORT& report, const ReportImportBlock& block) {
-  const datafiles::CellGrid& grid = LastGrid();
+  return MergeGridIntoReport(LastGrid(), report, block);
+}
+
+bool MergeGridIntoReport(const datafiles::CellGrid& grid, language::SPREADREPORT& report, const ReportImportBlock& block) {
   const std::int64_t bottom = block.bottom_row > 0 ? block.bottom_row : grid.Rows();
   const std::int64_t right = block.right_column > 0 ? block.right_column : grid.Columns();
   if (block.header_rows < 0 || block.skip_columns < 0 || bottom > grid.Rows() || right > grid.Columns() ||

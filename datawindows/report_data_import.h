@@ -8,6 +8,10 @@ namespace quob::language {
 class SPREADREPORT;
 }
 
+namespace quob::datafiles {
+class CellGrid;
+}
+
 namespace quob::datawindows {
 
 //! The block of the grid to keep, as the "DataImportDialog" numbers give it.
@@ -25,6 +29,8 @@ bool ReadTableForReport(const char* path, int format_code, std::int64_t& rows, s
 //! Copies the block of the grid read last into the report from its top left corner; false
 //! when the block is outside the grid.
 bool MergeTableIntoReport(language::SPREADREPORT& report, const ReportImportBlock& block);
+//! The same from a grid of the caller's.
+bool MergeGridIntoReport(const datafiles::CellGrid& grid, language::SPREADREPORT& report, const ReportImportBlock& block);
 //! The last import type chosen (122 at the start of a run).
 int& LastReportImportType();
 

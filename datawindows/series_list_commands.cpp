@@ -5,14 +5,18 @@
 
 #include "datafiles/format_codes.h"
 #include "datafiles/reader_factory.h"
+#include "datafiles/table_reader.h"
 #include "datafiles/writer_factory.h"
 #include "datawindows/data_document.h"
+#include "datawindows/dialogs/import_dialog.h"
 #include "datawindows/dialogs/rename_dialog.h"
 #include "datawindows/dialogs/start_date_dialog.h"
 #include "datawindows/value_match.h"
+#include "datawindows/workspace_series_list.h"
 #include "framework/choosers/file_choosers.h"
 #include "framework/clipboard/clipboard.h"
 #include "framework/clipboard/clipboard_operations.h"
+#include "language/working_calendar.h"
 #include "runtime/application_hooks.h"
 #include "runtime/units/unit.h"
 #include "runtime/units/unit_device.h"
@@ -132,7 +136,31 @@ std::int64_t FindValue(EDataDocument& list, double value, std::int64_t& obs) {
   return -1;
 }
 
-bool ImportFile(EDataDocument& list, const char* path, int code) {
+namespace {
+// The target dates the import dialog starts from: the workspace calendar for the list of
+// series, none for a file's list (each series brings its own).
+ImportTargetDates TargetDatesOf(const EDataDocument& list) {
+  ImportTargetDates dates;
+  if (dynamic_cast<const QUOBSeriesList*>(&list) != nullptr) {
+    dates.calendar = language::WorkingCalendar();
+    dates.has_dates = !dates.calendar.IsUndatedKind();
+    dates.can_reset = true;
+  }
+  return dates;
+}
+
+// The import dialog on a table reader's cells; true when there is nothing to ask or the
+// user accepted it.
+bool AskHowToImport(EDataDocument& list, datafiles::EBaseRead& reader) {
+  auto* table = dynamic_cast<datafiles::ETableRead*>(&reader);
+  if (table == nullptr) return true;
+  if (!table->Reload()) return false;
+  table->DetectDates();
+  return RunImportDialog(*table, TargetDatesOf(list));
+}
+}  // namespace
+
+bool ImportFile(EDataDocument& list, const char* path, int code, bool ask) {
   if (list.IsReadOnly() || datafiles::FindFormatDescriptor(code) == nullptr) return false;
   runtime::UNIT unit("Data Import");
   const int mode = datafiles::FormatOpensUnitBinary(code) ? runtime::kModeBinary : 0;
@@ -141,6 +169,20 @@ bool ImportFile(EDataDocument& list, const char* path, int code) {
   if (reader == nullptr) {
     unit.Close();
     return false;
+  }
+  if (ask) {
+    reader->SetUnit(&unit);
+    bool go = false;
+    try {
+      go = AskHowToImport(list, *reader);
+    } catch (...) {
+      unit.Close();
+      throw;
+    }
+    if (!go) {
+      unit.Close();
+      return false;
+    }
   }
   list.BeginStep("Data import");
   reader->SetUnit(&unit);
@@ -205,7 +247,7 @@ bool ImportWithChooser(EDataDocument& list) {
   const int chosen = framework::choosers::GetLastChosenType();
   for (int type : kTypes)
     if (type == chosen) g_last_import = chosen;  // "Any Files" keeps the format used last
-  return !path.empty() && ImportFile(list, path.c_str(), g_last_import);
+  return !path.empty() && ImportFile(list, path.c_str(), g_last_import, true);
 }
 
 bool ExportWithChooser(EDataDocument& list) {

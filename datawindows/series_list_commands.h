@@ -23,7 +23,9 @@ void RedateSeries(EDataDocument& list);
 //! the alert "Not Found" (0 when the dialog was cancelled). The observation in obs.
 std::int64_t FindValue(EDataDocument& list, double value, std::int64_t& obs);
 //! "Data import" of a file of a format code into the list; false when it cannot be opened.
-bool ImportFile(EDataDocument& list, const char* path, int format_code);
+//! With ask, a table-shaped file first shows the spreadsheet import dialog on its cells
+//! (false, nothing imported, when it is cancelled).
+bool ImportFile(EDataDocument& list, const char* path, int format_code, bool ask = false);
 //! Writes the selected series to a file of a format code; false when it cannot be made.
 bool ExportFile(EDataDocument& list, const char* path, int format_code);
 //! Import with the chooser "Import Data" over the import formats (the last one chosen

@@ -30,6 +30,7 @@
 #include "app/reports/qt/report_window.h"
 #include "app/qt/list_windows.h"
 #include "app/find_in_files_hooks.h"
+#include "app/qt/data_windows.h"
 #include "framework/display_check.h"
 #include "framework/metrics/qt/qt_font_metrics.h"
 #include "framework/metrics/text_metrics.h"
@@ -113,6 +114,7 @@ int RunDesktop(QUOBAppl& application, int argc, char** argv, const std::string& 
         [&application] { return application.Worker().Thread(); });
     DesktopListWindows lists(application, windows);
     InstallFindHitOpener(&application);  // find-in-files results open in program windows
+    DesktopDataWindows data_windows(application, lists);
     application.LoadAll(settings_path, application);
     application.ParseCommandLine(std::span<const char* const>(argv + (argc > 0 ? 1 : 0), argc > 0 ? argc - 1 : 0));
     // The windows' roles depend on the interpreter thread's interactive loop: the start's

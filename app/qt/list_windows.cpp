@@ -32,10 +32,14 @@ DesktopListWindows::~DesktopListWindows() {
 }
 
 void DesktopListWindows::Show(std::unique_ptr<datawindows::qt::ListLinesView> view, const std::string& title) {
-  auto document = std::make_unique<ListWindowDocument>(*this);
+  Show(std::move(view), title, std::make_unique<ListWindowDocument>(*this));
+}
+
+bool DesktopListWindows::Show(std::unique_ptr<datawindows::qt::ListLinesView> view, const std::string& title,
+                              std::unique_ptr<ListWindowDocument> document, bool show) {
   ListWindowDocument* made = document.get();
   made->SetTitle(title);
-  if (!windows_.MakeDocumentWindow(made, false)) return;
+  if (!windows_.MakeDocumentWindow(made, false)) return false;
   QMdiSubWindow* sub = windows_.WindowOf(made);
   made->SetView(view.get());
   sub->setWidget(view.release());  // the sub-window owns the view, the view its list
@@ -43,7 +47,8 @@ void DesktopListWindows::Show(std::unique_ptr<datawindows::qt::ListLinesView> vi
   application_.AddDocument(made);
   shown_[made] = std::move(document);
   sub->show();
-  application_.ActivateDocument(made);
+  if (show) application_.ActivateDocument(made);
+  return true;
 }
 
 void DesktopListWindows::Closed(ListWindowDocument* document) {

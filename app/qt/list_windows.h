@@ -36,6 +36,10 @@ class DesktopListWindows {
 
   //! A sub-window holding the view, titled and activated.
   void Show(std::unique_ptr<datawindows::qt::ListLinesView> view, const std::string& title);
+  //! The same with a document of the caller's kind (activated when show is set); false
+  //! when the frame refuses the window (view and document then dropped).
+  bool Show(std::unique_ptr<datawindows::qt::ListLinesView> view, const std::string& title,
+            std::unique_ptr<ListWindowDocument> document, bool show = true);
   //! The frame closed the window's document: it is deleted once the close returned.
   void Closed(ListWindowDocument* document);
   std::size_t Count() const { return shown_.size(); }

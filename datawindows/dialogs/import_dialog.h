@@ -3,8 +3,12 @@
 // the proposed format of its date strings, given to the table reader on OK.
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <string>
 
+#include "datawindows/dialogs/import_yes_no.h"
 #include "framework/dialogs/edialog.h"
+#include "runtime/calendar/calendar.h"
 
 namespace quob::datafiles {
 class ETableRead;
@@ -12,13 +16,31 @@ class ETableRead;
 
 namespace quob::datawindows {
 
+class DataPreviewTable;
+
 //! Registers the description "ImportDialog".
 void RegisterImportDescription();
+
+//! What the data target tells the dialog of its dates.
+struct ImportTargetDates {
+  runtime::ECalendar calendar;  //!< the target's calendar (undated: none yet)
+  bool has_dates = false;       //!< the target's dates are its own ("Set..." greyed)
+  bool can_reset = false;       //!< "Reset Workspace Dates" is offered
+  MappingSeriesCheck mapping;   //!< empty: the target cannot map dates
+};
+
+//! "%s Data" (undated and irregular), "Mapped Dates", else "%s Data From %s" with the
+//! frequency and the start date ("%s(Reversed) from %s" for dates running backwards).
+std::string DescribeImportCalendar(const runtime::ECalendar& calendar, bool reversed);
+
+//! The last compaction method chosen (index into "Compact by"), preselected next time.
+int& LastCompactionChoice();
 
 class ImportDialogClass : public framework::dialogs::EDialog {
  public:
   //! A reader whose grid is loaded.
-  explicit ImportDialogClass(datafiles::ETableRead& reader);
+  explicit ImportDialogClass(datafiles::ETableRead& reader, ImportTargetDates target = {});
+  ~ImportDialogClass() override;
   bool HelpTopic(int& id, std::string& name) override {
     id = 510;
     name = "dialogdataotherwizard";
@@ -28,16 +50,40 @@ class ImportDialogClass : public framework::dialogs::EDialog {
   bool ItemChanged(int item, int message, int code) override;
   bool Validate() override;
   void OnAccept() override;
+  bool EndDialog() override;
+
+  const runtime::ECalendar& FileCalendar() const { return file_calendar_; }
+  const runtime::ECalendar& TargetCalendar() const { return target_.calendar; }
+  bool DatesConfirmed() const { return dates_confirmed_; }
+  bool CompactionOffered() const { return compaction_offered_; }
+  //! The preview table (null until it was first shown or headers were copied).
+  DataPreviewTable* Preview() const { return preview_.get(); }
 
  private:
   bool ReadNumbers();
+  void GiveOptions();
+  void Scan();
+  void SetTargetDates();
+  void TogglePreview();
+  void CopyHeaders();
+  void SheetChanged();
+  void Reload();
+  void ProposeFormat();
+  void CompleteTargetCalendar();
+  void UpdateCompactionOffer();
+  void DescribeDates();
+  DataPreviewTable& MakePreview();
   datafiles::ETableRead& reader_;
+  ImportTargetDates target_;
+  runtime::ECalendar file_calendar_;
   std::int64_t rows_ = 1, columns_ = 1;
   std::int32_t organisation_ = 0;
   std::int64_t header_ = 0, skip_ = 0, bottom_ = 1, right_ = 1;
+  bool target_known_ = false, dates_confirmed_ = false, compaction_offered_ = false, preview_shown_ = false;
+  std::unique_ptr<DataPreviewTable> preview_;
 };
 
 //! Runs the dialog on the reader; true when accepted (the reader then holds the options).
-bool RunImportDialog(datafiles::ETableRead& reader);
+bool RunImportDialog(datafiles::ETableRead& reader, ImportTargetDates target = {});
 
 }  // namespace quob::datawindows

@@ -1,17 +1,38 @@
-// The list window's view over its lines.
+// The list window's view over its lines, drawn by the framework's scrolling list.
 #include "datawindows/qt/list_lines_view.h"
 
-#include <QHeaderView>
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
-#include <QStringList>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <algorithm>
+#include <cctype>
+#include <cstring>
 
 #include "datawindows/data_document.h"
+#include "datawindows/qt/series_mime.h"
 #include "datawindows/series_editor_glue.h"
 
 namespace quob::datawindows::qt {
 
+namespace fl = framework::lists;
+namespace fs = framework::selection;
+
 namespace {
-QStringList Fields(const std::string& text) { return QString::fromStdString(text).split(QLatin1Char('\t')); }
+// Copies at most a line buffer's worth of text.
+void CopyLine(const std::string& text, char* buffer) {
+  const std::size_t n = std::min(text.size(), static_cast<std::size_t>(fl::kLineBufferSize - 1));
+  std::memcpy(buffer, text.data(), n);
+  buffer[n] = 0;
+}
+
+// The series list a drop comes from (null: another program, or a view without one).
+EDataDocument* SourceList(const QDropEvent* event) {
+  auto* view = dynamic_cast<ListLinesView*>(event->source());
+  return view != nullptr ? view->Lines().SeriesList() : nullptr;
+}
 }  // namespace
 
 std::int64_t DataDocumentLines::Count() const { return document_.ShownCount(); }
@@ -24,112 +45,227 @@ bool DataDocumentLines::TypeAhead(int character) { return document_.TypeAhead(ch
 std::int64_t DataDocumentLines::Cursor() const { return document_.CursorLine(); }
 void DataDocumentLines::Refresh() { document_.StateRefresh(); }
 
-ListLinesModel::ListLinesModel(ListLines& lines, QObject* parent) : QAbstractTableModel(parent), lines_(lines) {
-  Reset();
+ListLinesZone::ListLinesZone(ListLines& lines)
+    : EScrollList(fl::kClicksSelect | fl::kAcceptOnEnter | (lines.SeriesList() != nullptr ? fl::kDragLines : 0)),
+      lines_(lines),
+      has_header_(!lines.Header().empty()) {
+  if (has_header_) {
+    // Name, observations, frequency and dates in their stops; the comment takes the rest.
+    tab_stops.AddTabStop('M', 12, 0);
+    tab_stops.AddTabStop('0', 7, 1);
+    tab_stops.AddTabStop('M', 3, 2);
+    tab_stops.AddTabStop('0', 22, 0);
+    tab_stops.AddTabStop('M', 40, fl::kStopFromOffset);
+  } else {
+    tab_stops.AddTabStop('M', 60, fl::kStopFromOffset);
+  }
 }
 
-int ListLinesModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(lines_.Count());
+void ListLinesZone::GetHeaderText(char* buffer) const { CopyLine(lines_.Header(), buffer); }
+
+bool ListLinesZone::GetLine(std::int64_t line, char* text, bool& selected) {
+  if (line < 0 || line >= LineCount()) return false;
+  CopyLine(lines_.Line(line), text);
+  selected = lines_.IsSelected(line);
+  return true;
 }
 
-int ListLinesModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : columns_; }
-
-QVariant ListLinesModel::data(const QModelIndex& index, int role) const {
-  if (role != Qt::DisplayRole || !index.isValid() || index.row() >= lines_.Count()) return {};
-  const QStringList fields = Fields(lines_.Line(index.row()));
-  if (index.column() == columns_ - 1) return fields.mid(index.column()).join(QLatin1Char(' '));
-  return index.column() < fields.size() ? fields[index.column()] : QString();
+void ListLinesZone::OpenFocusLine() {
+  mouse_state = 0;  // one activation opens the line once
+  if (CurrentLine() >= 0 && CurrentLine() < LineCount()) lines_.Open(CurrentLine());
 }
 
-QVariant ListLinesModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (role != Qt::DisplayRole || orientation != Qt::Horizontal) return {};
-  const QStringList captions = Fields(lines_.Header());
-  return section < captions.size() ? captions[section] : QString();
+void ListLinesZone::FocusOn(std::int64_t line) {
+  if (line < 0 || line >= LineCount()) return;
+  BeginChange();
+  SelectAllCells(0);
+  EndChange();
+  vertical.MoveFocus(line, 1);
+  lines_.Select(line, true);
+  InvalidateView();
 }
 
-void ListLinesModel::Reset() {
-  beginResetModel();
-  const std::string header = lines_.Header();
-  columns_ = header.empty() ? 1 : static_cast<int>(Fields(header).size());
-  endResetModel();
+bool ListLinesZone::OnKey(int message, int key, bool is_key_down) {
+  constexpr int kCharacter = 0x102;
+  if (message == kCharacter && key != ' ' && key != '\r' && key != 27) {
+    if (lines_.TypeAhead(key)) {
+      FocusOn(lines_.Cursor());
+      return true;
+    }
+    // The list does not search: the next line whose text starts with the character.
+    const std::int64_t n = LineCount();
+    const int wanted = std::toupper(key & 0xFF);
+    for (std::int64_t step = 1; step <= n && key >= 32; ++step) {
+      const std::int64_t line = (CurrentLine() + step) % n;
+      const std::string text = lines_.Line(line);
+      if (!text.empty() && std::toupper(static_cast<unsigned char>(text[0])) == wanted) {
+        FocusOn(line);
+        return true;
+      }
+    }
+    return false;
+  }
+  const std::int64_t before = CurrentLine();
+  const bool used = EScrollList::OnKey(message, key, is_key_down);
+  // A plain move takes the selection along; Shift extends it and Ctrl moves alone.
+  if (CurrentLine() != before && (key_modifiers & (fs::kShiftFlag | fs::kCtrlFlag)) == 0) FocusOn(CurrentLine());
+  if (mouse_state == 2) OpenFocusLine();
+  return used;
 }
 
-ListLinesView::ListLinesView(std::unique_ptr<ListLines> lines, QWidget* parent)
-    : QTreeView(parent), lines_(std::move(lines)), model_(*lines_) {
-  setRootIsDecorated(false);
-  setUniformRowHeights(true);
-  setAllColumnsShowFocus(true);
-  setSelectionMode(QAbstractItemView::ExtendedSelection);
-  setSelectionBehavior(QAbstractItemView::SelectRows);
-  setEditTriggers(QAbstractItemView::NoEditTriggers);
-  setModel(&model_);
-  setHeaderHidden(lines_->Header().empty());
-  header()->setStretchLastSection(true);
-  connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { CopySelectionToList(); });
-  connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
-    if (index.isValid()) lines_->Open(index.row());
-  });
+bool ListLinesZone::OnMouse(int phase, int keys, framework::display::ZonePoint point) {
+  if (phase == framework::display::kMouseDown) mouse_state = 0;
+  const bool used = EScrollList::OnMouse(phase, keys, point);
+  if (mouse_state == 2) OpenFocusLine();
+  InvalidateView();
+  return used;
+}
+
+void ListLinesZone::OnReady() {
+  MeasureFont();
+  vertical.SetExtent(LineCount() - 1);
+  EScrollList::OnReady();
+}
+
+int ListLinesZone::OnSize() {
+  size_pending = false;
+  Relayout();
+  return 0;
+}
+
+bool ListLinesZone::IsCellSelected(const fs::Cell& cell) const {
+  return cell.row >= 0 && cell.row < LineCount() && lines_.IsSelected(cell.row);
+}
+
+bool ListLinesZone::ToggleCell(const fs::Cell& cell) {
+  if (cell.row < 0 || cell.row >= LineCount()) return false;
+  const bool now = !lines_.IsSelected(cell.row);
+  lines_.Select(cell.row, now);
+  return now;
+}
+
+void ListLinesZone::SelectCellRange(const fs::Cell& a, const fs::Cell& b, int flag) {
+  const std::int64_t from = std::max<std::int64_t>(0, std::min(a.row, b.row));
+  const std::int64_t to = std::min(LineCount() - 1, std::max(a.row, b.row));
+  for (std::int64_t line = from; line <= to; ++line) lines_.Select(line, flag != 0);
+}
+
+void ListLinesZone::SelectAllCells(int flag) {
+  for (std::int64_t line = 0; line < LineCount(); ++line) lines_.Select(line, flag != 0);
+}
+
+std::int64_t ListLinesZone::SelectedCount() const {
+  std::int64_t n = 0;
+  for (std::int64_t line = 0; line < LineCount(); ++line) n += lines_.IsSelected(line) ? 1 : 0;
+  return n;
+}
+
+void ListLinesZone::Refresh() {
+  vertical.EScrollObject::Init(LineCount() - 1, 0);
+  has_lines = LineCount() > 0;
+  if (!IsReady()) return;
+  Layout(GetClientRect());
+  vertical.ClampFocus();
+  InvalidateView();
+}
+
+ListLinesView::ListLinesView(std::unique_ptr<ListLines> shown, QWidget* parent)
+    : ListLinesParts(std::move(shown)), DocumentView(*zone, nullptr, &zone->vertical, parent, &zone->display) {
+  if (lines->SeriesList() != nullptr) {
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+  }
   Reload();
 }
 
+ListLinesView::~ListLinesView() = default;
+
 void ListLinesView::Reload() {
-  lines_->Refresh();
-  const std::int64_t focus = FocusLine();
-  syncing_ = true;
-  model_.Reset();
-  syncing_ = false;
-  if (focus >= 0 && focus < lines_->Count())
-    selectionModel()->setCurrentIndex(model_.index(static_cast<int>(focus), 0), QItemSelectionModel::NoUpdate);
-  ShowListSelection();
+  lines->Refresh();
+  zone->Refresh();
 }
 
 std::int64_t ListLinesView::FocusLine() const {
-  const QModelIndex current = currentIndex();
-  return current.isValid() ? current.row() : -1;
+  return lines->Count() > 0 ? zone->CurrentLine() : -1;
+}
+
+std::string ListLinesView::Field(std::int64_t line, int column) const {
+  if (line < 0 || line >= lines->Count()) return {};
+  const std::string text = lines->Line(line);
+  std::size_t start = 0;
+  for (int k = 0; k < column; ++k) {
+    const std::size_t tab = text.find('\t', start);
+    if (tab == std::string::npos) return {};
+    start = tab + 1;
+  }
+  const std::size_t end = text.find('\t', start);
+  return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+QRect ListLinesView::LineRect(std::int64_t line) const {
+  const framework::display::ZoneRect band = zone->ItemRect(line);
+  return QRect(band.left, band.top, band.Width(), band.Height());
 }
 
 void ListLinesView::keyPressEvent(QKeyEvent* event) {
-  const int key = event->key();
-  if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-    if (FocusLine() >= 0) lines_->Open(FocusLine());
+  int modifiers = 0;
+  if (event->modifiers() & Qt::ShiftModifier) modifiers |= fs::kShiftFlag;
+  if (event->modifiers() & Qt::ControlModifier) modifiers |= fs::kCtrlFlag;
+  zone->key_modifiers = modifiers;
+  if (event->key() == Qt::Key_Backspace) {
+    zone->OnKey(0x102, 8, false);
     return;
   }
-  const QString text = event->text();
-  int character = 0;
-  if (key == Qt::Key_Backspace) {
-    character = 8;
-  } else if (text.size() == 1 && text[0].unicode() >= 32 && text[0].unicode() <= 159 &&
-             (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0) {
-    character = text[0].unicode();
+  DocumentView::keyPressEvent(event);
+}
+
+bool ListLinesView::viewportEvent(QEvent* event) {
+  EDataDocument* list = lines->SeriesList();
+  if (list == nullptr) return DocumentView::viewportEvent(event);
+  auto* mouse = dynamic_cast<QMouseEvent*>(event);
+  if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+    press_ = mouse->position().toPoint();
+    const std::int64_t line = zone->LineFromPoint({press_.x(), press_.y()});
+    may_drag_ = mouse->modifiers() == Qt::NoModifier && line >= 0 && line < lines->Count() && lines->IsSelected(line);
+  } else if (event->type() == QEvent::MouseMove && may_drag_ && (mouse->buttons() & Qt::LeftButton)) {
+    // Small moves stay with the press; past the drag distance the series go.
+    if ((mouse->position().toPoint() - press_).manhattanLength() < QApplication::startDragDistance()) return true;
+    may_drag_ = false;
+    // The list forgets the press (its deferred click included) before the drag takes the release.
+    zone->TrackMouse(framework::display::kMouseDown, {press_.x(), press_.y()});
+    QMouseEvent release(QEvent::MouseButtonRelease, mouse->position(), mouse->globalPosition(), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    DocumentView::viewportEvent(&release);
+    StartSeriesDrag(this, *list);
+    return true;
+  } else if (event->type() == QEvent::MouseButtonRelease) {
+    may_drag_ = false;
   }
-  if (character != 0 && lines_->TypeAhead(character)) {
-    const std::int64_t line = lines_->Cursor();
-    if (line >= 0 && line < lines_->Count()) {
-      const QModelIndex index = model_.index(static_cast<int>(line), 0);
-      selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-      scrollTo(index);
-    }
+  return DocumentView::viewportEvent(event);
+}
+
+void ListLinesView::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
+
+void ListLinesView::dragMoveEvent(QDragMoveEvent* event) {
+  EDataDocument* target = lines->SeriesList();
+  if (target != nullptr && CanDropSeries(*event->mimeData(), *target, SourceList(event))) {
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+
+void ListLinesView::dropEvent(QDropEvent* event) {
+  EDataDocument* target = lines->SeriesList();
+  if (target == nullptr || DropSeriesMimeData(*event->mimeData(), *target, SourceList(event)) == 0) {
+    event->ignore();
     return;
   }
-  QTreeView::keyPressEvent(event);
-}
-
-void ListLinesView::CopySelectionToList() {
-  if (syncing_) return;
-  for (std::int64_t line = 0; line < lines_->Count(); ++line)
-    lines_->Select(line, selectionModel()->isRowSelected(static_cast<int>(line), QModelIndex()));
-}
-
-void ListLinesView::ShowListSelection() {
-  syncing_ = true;
-  QItemSelection selection;
-  for (std::int64_t line = 0; line < lines_->Count(); ++line) {
-    if (!lines_->IsSelected(line)) continue;
-    const int row = static_cast<int>(line);
-    selection.select(model_.index(row, 0), model_.index(row, model_.columnCount() - 1));
-  }
-  selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
-  syncing_ = false;
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
+  Reload();
 }
 
 }  // namespace quob::datawindows::qt

@@ -1,12 +1,15 @@
-// A list window's view: the lines of a list as a scrolling table whose tab-separated fields
-// stand in columns under a header band; the view's selection is the list's, Enter or a
-// double-click opens the current line, and typed characters go to the list's type-ahead.
+// A list window's view: the lines of a list drawn by the framework's scrolling list in a
+// document view, their tab-separated fields in tab-stop columns under a header band; the
+// list's selection is the lines', Enter or a double-click opens the focus line, typed
+// characters go to the list's type-ahead, and a series list's selected lines drag to another
+// list as "application/x-series-list".
 #pragma once
-#include <QAbstractTableModel>
-#include <QTreeView>
 #include <cstdint>
 #include <memory>
 #include <string>
+
+#include "framework/lists/scroll_list.h"
+#include "framework/qt/document_view.h"
 
 namespace quob::datawindows {
 class EDataDocument;
@@ -31,6 +34,8 @@ class ListLines {
   virtual std::int64_t Cursor() const { return 0; }
   //! Brings the lines up to date before they are read again.
   virtual void Refresh() {}
+  //! The series list behind the lines (null: the lines drag nothing and take no drop).
+  virtual EDataDocument* SeriesList() const { return nullptr; }
 };
 
 //! The lines of a series list: its shown list, header, selection, type-ahead and OpenItem.
@@ -46,46 +51,83 @@ class DataDocumentLines : public ListLines {
   bool TypeAhead(int character) override;
   std::int64_t Cursor() const override;
   void Refresh() override;
+  EDataDocument* SeriesList() const override { return &document_; }
   EDataDocument& Document() const { return document_; }
 
  private:
   EDataDocument& document_;
 };
 
-//! The table model over the lines (one column per header caption, else one).
-class ListLinesModel : public QAbstractTableModel {
+//! The scrolling list over the lines: Ctrl and Shift select several, Enter and a
+//! double-click open, typed characters go to the type-ahead.
+class ListLinesZone : public framework::lists::EScrollList {
  public:
-  explicit ListLinesModel(ListLines& lines, QObject* parent = nullptr);
-  int rowCount(const QModelIndex& parent = {}) const override;
-  int columnCount(const QModelIndex& parent = {}) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
-  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-  //! The lines read again after the list changed.
-  void Reset();
+  explicit ListLinesZone(ListLines& lines);
+  std::int64_t LineCount() const override { return lines_.Count(); }
+  int HeaderHeight() const override { return has_header_ ? line_height : 0; }
+  void GetHeaderText(char* buffer) const override;
+  bool GetLine(std::int64_t line, char* text, bool& selected) override;
+  bool OnKey(int message, int key, bool is_key_down) override;
+  bool OnMouse(int phase, int keys, framework::display::ZonePoint point) override;
+  void OnReady() override;
+  void Relayout() override { Layout(GetClientRect()); }
+  int OnSize() override;
+
+  bool IsCellSelected(const framework::selection::Cell& cell) const override;
+  bool ToggleCell(const framework::selection::Cell& cell) override;
+  void SelectCellRange(const framework::selection::Cell& a, const framework::selection::Cell& b, int flag) override;
+  void SelectAllCells(int flag) override;
+  std::int64_t SelectedCount() const override;
+  std::int64_t TotalCount() const override { return lines_.Count(); }
+
+  //! The lines changed: the scroll range follows, the focus stays inside, all is repainted.
+  void Refresh();
+  //! Puts the focus on a line (scrolled into view), which alone is selected.
+  void FocusOn(std::int64_t line);
 
  private:
+  void OpenFocusLine();
   ListLines& lines_;
-  int columns_ = 1;
+  bool has_header_ = false;
 };
 
-class ListLinesView : public QTreeView {
+//! The lines and their list, made before the view that shows them.
+struct ListLinesParts {
+  explicit ListLinesParts(std::unique_ptr<ListLines> shown)
+      : lines(std::move(shown)), zone(std::make_unique<ListLinesZone>(*lines)) {}
+  std::unique_ptr<ListLines> lines;
+  std::unique_ptr<ListLinesZone> zone;
+};
+
+class ListLinesView : private ListLinesParts, public framework::qt::DocumentView {
  public:
   explicit ListLinesView(std::unique_ptr<ListLines> lines, QWidget* parent = nullptr);
+  ~ListLinesView() override;
   //! Refreshes the list and shows its lines and selection again.
   void Reload();
-  ListLines& Lines() const { return *lines_; }
-  //! The line of the focus (-1 when none).
+  ListLines& Lines() const { return *lines; }
+  ListLinesZone& Zone() const { return *zone; }
+  //! The line of the focus (-1 when there is none).
   std::int64_t FocusLine() const;
+  //! Field column (tab-separated, from 0) of a line's text; the last field of the header
+  //! takes the rest of the line.
+  std::string Field(std::int64_t line, int column) const;
+  bool HasHeader() const { return !lines->Header().empty(); }
+  //! The line's band in the viewport's pixels.
+  QRect LineRect(std::int64_t line) const;
 
  protected:
+  //! A held button drawn away from a selected line of a series list drags the selected
+  //! lines as "application/x-series-list"; released before, it is a click.
+  bool viewportEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
-  void CopySelectionToList();
-  void ShowListSelection();
-  std::unique_ptr<ListLines> lines_;
-  ListLinesModel model_;
-  bool syncing_ = false;
+  QPoint press_;
+  bool may_drag_ = false;
 };
 
 }  // namespace quob::datawindows::qt

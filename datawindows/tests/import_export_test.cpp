@@ -225,7 +225,18 @@ TEST(ListChooserTest, ImportAndExportThroughTheChooser) {
   EXPECT_FALSE(ExportFile(list, "/tmp/never_written.x", 1));
   chooser.path = kFixtures + "import.csv";
   chooser.code = 122;
+  // The import dialog on the file's cells: Cancel imports nothing, OK the three series.
+  dialogs.runner.scripts.push_back(framework::dialogs::ScriptedDialogRunner::Press(2));
+  EXPECT_FALSE(ImportWithChooser(list));
+  list.StateRefresh();
+  EXPECT_EQ(list.ShownCount(), 0);
+  std::string file_dates;
+  dialogs.runner.scripts.push_back([&file_dates](framework::dialogs::EDialog& dialog, framework::dialogs::MemoryDialogHost& host) {
+    file_dates = host.ItemText(26);
+    framework::dialogs::PressItem(dialog, 1);  // the monthly dates became the target's: no question
+  });
   ASSERT_TRUE(ImportWithChooser(list));
+  EXPECT_EQ(file_dates.substr(0, 18), "Monthly Data From ");
   list.StateRefresh();
   EXPECT_EQ(list.ShownCount(), 3);
   Folder folder;
@@ -233,7 +244,7 @@ TEST(ListChooserTest, ImportAndExportThroughTheChooser) {
   list.SelectAll();
   ASSERT_TRUE(ExportWithChooser(list));
   EXPECT_TRUE(fs::exists(chooser.path));
-  EXPECT_EQ(chooser.titles, (std::vector<std::string>{"Import Data", "Import Data", "Export To"}));
+  EXPECT_EQ(chooser.titles, (std::vector<std::string>{"Import Data", "Import Data", "Import Data", "Export To"}));
   // An untitled native window asks for its file on Save.
   QUOBDataDocument window;
   window.NewUntitled();
@@ -247,6 +258,28 @@ TEST(ListChooserTest, ImportAndExportThroughTheChooser) {
   framework::choosers::SetChooserBackend(nullptr);
   framework::choosers::SetFileTypeTable({});
   framework::choosers::ResetChooserState();
+}
+
+TEST(ListImportTest, TheImportDialogsHeaderRowsPassATitleLine) {
+  framework::dialogs::testing::DialogFixture dialogs;
+  Folder folder;
+  const std::string path = folder.File("titled.csv");
+  std::ofstream(path) << "Quarterly figures\nDATE,A,B\n2000:1,1,10\n2000:2,2,20\n2000:3,3,30\n";
+  dialogs.runner.scripts.push_back([](framework::dialogs::EDialog& dialog, framework::dialogs::MemoryDialogHost& host) {
+    EXPECT_EQ(host.ItemText(14), "5");
+    host.SetItemText(8, "1");  // the title line before the labels
+    framework::dialogs::PressItem(dialog, 1);
+  });
+  // The title line hid the dates, so the undated target is asked about.
+  dialogs.runner.scripts.push_back(framework::dialogs::ScriptedDialogRunner::Press(1));
+  Plain list;
+  ASSERT_TRUE(ImportFile(list, path.c_str(), 122, true));
+  list.StateRefresh();
+  ASSERT_EQ(list.ShownCount(), 2);
+  const std::int64_t b = list.KeyAt(1);
+  EXPECT_STREQ(list.Item(b).name, "B");
+  ASSERT_EQ(list.Item(b).count, 3);
+  EXPECT_EQ(list.LoadValues(b)[2], 30.0);
 }
 
 }  // namespace

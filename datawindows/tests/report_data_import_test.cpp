@@ -1,5 +1,6 @@
 // A 12 x 4 CSV file merged into a report: the grid's size before the dialog, the cells
-// equal to those Python's csv module reads, and the block the dialog's numbers keep.
+// equal to those Python's csv module reads, the block the dialog's numbers keep, and the
+// "DataImportDialog" run on the file (its numbers, spins, preview and Cancel).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "datawindows/dialogs/data_import_dialog.h"
+#include "datawindows/dialogs/data_preview_table.h"
 #include "datawindows/report_data_import.h"
+#include "framework/dialogs/tests/dialog_test_support.h"
 #include "instructions/transform/report_output.h"
 #include "language/spreadreport.h"
 
@@ -74,6 +78,47 @@ TEST(ReportDataImportTest, TheCellsOfATwelveByFourFileAreThoseOfPythonsCsv) {
   EXPECT_EQ(Cell(*part, 0, 0), "-3");
   EXPECT_FALSE(MergeTableIntoReport(*part, {0, 0, 13, 4}));
   EXPECT_FALSE(ReadTableForReport("/nonexistent/table.csv", 122, rows, columns));
+}
+
+TEST(ReportDataImportTest, TheDialogShowsTheGridsSizeAndItsBlockIsMerged) {
+  using framework::dialogs::EDialog;
+  using framework::dialogs::MemoryDialogHost;
+  using framework::dialogs::PressItem;
+  framework::dialogs::testing::DialogFixture dialogs;
+  dialogs.runner.scripts.push_back([](EDialog& dialog, MemoryDialogHost& host) {
+    EXPECT_EQ(host.ItemText(9), "12");
+    EXPECT_EQ(host.ItemText(12), "4");
+    EXPECT_EQ(host.ItemText(3), "0");
+    EXPECT_EQ(host.height, 140);
+    PressItem(dialog, 17);  // the preview over the grid
+    EXPECT_EQ(host.height, 270);
+    auto* preview = dynamic_cast<DataImportDialogClass&>(dialog).Preview();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(host.At(18).control, preview);
+    std::int64_t rows = 0, columns = 0;
+    preview->TableSize(rows, columns);
+    EXPECT_EQ(rows, 12);
+    EXPECT_EQ(columns, 4);
+    host.SetItemText(3, "12");  // too large: the dialog stays
+    PressItem(dialog, 1);
+    EXPECT_TRUE(dialog.IsOpen());
+    host.SetItemText(3, "1");
+    dialog.UpDownStep(1013, -1);  // right column 3
+    PressItem(dialog, 1);
+  });
+  language::SPREADREPORT* report = transform::NewTemporaryReport();
+  ASSERT_TRUE(ImportTableIntoReport(*report, kTable.c_str(), 122));
+  EXPECT_EQ(report->RowCount(), 11);
+  EXPECT_EQ(report->ColumnCount(), 3);
+  const auto cells = PythonCells();
+  EXPECT_EQ(Cell(*report, 0, 0), cells[1][0]);
+  EXPECT_EQ(Cell(*report, 10, 0), cells[11][0]);
+  // Cancel leaves the report as it was.
+  dialogs.runner.scripts.push_back(framework::dialogs::ScriptedDialogRunner::Press(2));
+  language::SPREADREPORT* untouched = transform::NewTemporaryReport();
+  EXPECT_FALSE(ImportTableIntoReport(*untouched, kTable.c_str(), 122));
+  EXPECT_EQ(untouched->RowCount(), 0);
+  EXPECT_FALSE(ImportTableIntoReport(*untouched, "/nonexistent/table.csv", 122));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "app/reports/remembered_reports.h"
 #include "app/reports/report_format_dialog.h"
 #include "framework/table/qt/table_popup_menu.h"
+#include "datawindows/dialogs/data_import_dialog.h"
 #include "framework/table/qt/table_widget.h"
 #include "framework/ui_request.h"
 #include "instructions/transform/report_output.h"
@@ -38,6 +39,12 @@ void RememberOnDesktop(const language::SPREADREPORT& report) {
 }  // namespace
 
 ReportDocument::~ReportDocument() { delete widget.data(); }
+
+bool ReportDocument::Merge() {
+  if (!datawindows::ImportDataIntoReport(Report())) return false;
+  GridChanged();
+  return true;
+}
 
 bool ReportDocument::Close() {
   if (!CloseRequest()) return false;

@@ -28,6 +28,8 @@ class ReportDocument : public QUOBReport {
   ReportDocument(ReportWindows& windows, const language::SPREADREPORT& report) : QUOBReport(report), owner_(windows) {}
   ~ReportDocument() override;
   bool Close() override;
+  //! Merge (10009): a table file's block read into the report's cells.
+  bool Merge() override;
 
   //! The table's view; it goes before the table it shows.
   QPointer<framework::table::qt::TableWidget> widget;

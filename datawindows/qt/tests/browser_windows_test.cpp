@@ -83,7 +83,7 @@ class BrowserWindowsTest : public ::testing::Test {
     return titles;
   }
   static QString Cell(const ListLinesView& view, int row, int column) {
-    return view.model()->index(row, column).data().toString();
+    return QString::fromStdString(view.Field(row, column));
   }
 
   services::testing::FakeWebServer server_;
@@ -95,9 +95,9 @@ TEST_F(BrowserWindowsTest, EnterOnACategoryOpensItsSeriesWindowAndItsSubcategori
   services::browsers::ShowFREDCategories();
   ASSERT_EQ(Titles(), std::vector<std::string>{"FRED - Main Categories"});
   ListLinesView& top = *g_shown[0].view;
-  ASSERT_EQ(top.model()->rowCount(), 1);
+  ASSERT_EQ(top.Lines().Count(), 1);
   EXPECT_EQ(Cell(top, 0, 0), "Prices");
-  EXPECT_TRUE(top.isHeaderHidden());
+  EXPECT_FALSE(top.HasHeader());
 
   top.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
@@ -112,8 +112,8 @@ TEST_F(BrowserWindowsTest, EnterOnACategoryOpensItsSeriesWindowAndItsSubcategori
   // The series window: one line under the series list's header, read-only, its values
   // fetched when asked for (the third quarter's "." missing, the second not reported).
   ListLinesView& series = *g_shown[1].view;
-  ASSERT_EQ(series.model()->rowCount(), 1);
-  EXPECT_FALSE(series.isHeaderHidden());
+  ASSERT_EQ(series.Lines().Count(), 1);
+  EXPECT_TRUE(series.HasHeader());
   EXPECT_EQ(Cell(series, 0, 0), "CPIQ");
   EXPECT_EQ(Cell(series, 0, 1), "4");
   EXPECT_EQ(Cell(series, 0, 4), "Consumer prices");

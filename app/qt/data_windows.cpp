@@ -1,0 +1,218 @@
+// The desktop's series-list windows of data files and of the workspace.
+#include "app/qt/data_windows.h"
+
+#include <memory>
+
+#include "datawindows/dialogs/data_window_dialogs.h"
+#include "datawindows/native_data_document.h"
+#include "datawindows/qt/browser_windows.h"
+#include "datawindows/series_list_commands.h"
+#include "datawindows/series_list_menu.h"
+#include "datawindows/workspace_series_list.h"
+#include "framework/question_box.h"
+#include "runtime/units/standard_units.h"
+#include "runtime/units/unit.h"
+#include "runtime/units/window_device.h"
+
+namespace quob::app::qt {
+
+namespace dw = datawindows;
+
+namespace {
+constexpr int kNativeDataKind = 101;
+constexpr int kSeriesChanged = 516;
+constexpr int kGlobalNamesChanged = 517;
+constexpr int kRefreshStates = 1027;
+constexpr int kDataUnitMode = 4;
+
+// The command's state in the list's menu state (false when the list does not set it).
+bool Enabled(const dw::EDataDocument* list, int command) {
+  if (list == nullptr) return false;
+  std::vector<dw::MenuCommandState> states = dw::SeriesListMenuState(*list);
+  list->AdjustMenuState(states);
+  const dw::MenuCommandState* state = dw::FindCommand(states, command);
+  return state != nullptr && state->enabled;
+}
+
+// A program runs or waits to: the workspace list leaves the symbol table alone.
+bool ProgramRunning() {
+  const runtime::QUOBApplRunState& run = runtime::GetRunState();
+  return run.running.load() || run.run_pending.load();
+}
+
+// The unit DATA reads the file the data window shows (never under a running program,
+// whose units are the interpreter thread's).
+void BindDataUnit(const char* path) {
+  if (ProgramRunning()) return;
+  runtime::OpenUnitFile(runtime::GetUnitTable(), "DATA", path, kDataUnitMode);
+}
+}  // namespace
+
+dw::EDataDocument* DataWindowDocument::List() const {
+  auto* lines = View() != nullptr ? dynamic_cast<dw::qt::DataDocumentLines*>(&View()->Lines()) : nullptr;
+  return lines != nullptr ? &lines->Document() : nullptr;
+}
+
+dw::QUOBDataDocument* DataWindowDocument::NativeFile() const { return dynamic_cast<dw::QUOBDataDocument*>(List()); }
+
+int DataWindowDocument::DocumentKind() const { return NativeFile() != nullptr ? kNativeDataKind : 2; }
+
+bool DataWindowDocument::Close() {
+  if (dw::QUOBDataDocument* file = NativeFile(); file != nullptr && !file->CloseRequest()) return false;
+  if (!ListWindowDocument::Close()) return false;
+  data_.Closing(this);
+  return true;
+}
+
+bool DataWindowDocument::Save() {
+  dw::QUOBDataDocument* file = NativeFile();
+  if (file == nullptr) return true;
+  const bool saved = file->SaveCommand();
+  if (saved) Retitle();
+  Redraw();
+  return saved;
+}
+
+bool DataWindowDocument::SaveAs() {
+  dw::QUOBDataDocument* file = NativeFile();
+  if (file == nullptr) return true;
+  const bool saved = file->SaveAsCommand();
+  if (saved) Retitle();
+  Redraw();
+  return saved;
+}
+
+void DataWindowDocument::Retitle() {
+  dw::QUOBDataDocument* file = NativeFile();
+  if (file == nullptr || file->Title() == Title()) return;
+  SetTitle(file->Title());
+  if (framework::EApplication* application = framework::EApplication::Current())
+    application->Windows().SetCaption(this, file->Title());
+}
+
+void DataWindowDocument::Delete() {
+  if (!CanDelete()) return;
+  dw::DeleteSelected(*List());
+  Redraw();
+}
+
+void DataWindowDocument::Undo() {
+  if (dw::EDataDocument* list = List(); list != nullptr && list->CanUndo()) list->UndoCommand();
+  Redraw();
+}
+
+void DataWindowDocument::Redo() {
+  if (dw::EDataDocument* list = List(); list != nullptr && list->CanRedo()) list->RedoCommand();
+  Redraw();
+}
+
+void DataWindowDocument::Cut() {
+  if (dw::QUOBDataDocument* file = NativeFile(); file != nullptr && CanCut()) file->Cut();
+  Redraw();
+}
+
+void DataWindowDocument::Copy() {
+  if (dw::EDataDocument* list = List(); list != nullptr && CanCopy()) list->CopyCommand();
+}
+
+void DataWindowDocument::Paste() {
+  if (dw::QUOBDataDocument* file = NativeFile(); file != nullptr && CanPaste()) file->Paste();
+  Redraw();
+}
+
+void DataWindowDocument::SelectAll() {
+  if (dw::EDataDocument* list = List()) list->SelectAll();
+  Redraw();
+}
+
+bool DataWindowDocument::CanDelete() const { return Enabled(List(), 10027); }
+bool DataWindowDocument::CanCut() const { return Enabled(List(), 10023); }
+bool DataWindowDocument::CanPaste() const { return Enabled(List(), 10026); }
+bool DataWindowDocument::HasSelection() const { return List() != nullptr && List()->SelectedCountOfLines() > 0; }
+bool DataWindowDocument::HasEntries() const { return List() != nullptr && List()->ShownCount() > 0; }
+bool DataWindowDocument::CanUndo() const { return List() != nullptr && List()->CanUndo(); }
+bool DataWindowDocument::CanRedo() const { return List() != nullptr && List()->CanRedo(); }
+
+void DataWindowDocument::Notify(int code, long argument) {
+  if (auto* workspace = dynamic_cast<dw::QUOBSeriesList*>(List())) {
+    if (code == kSeriesChanged || code == kGlobalNamesChanged) {
+      workspace->SeriesChanged();
+      data_.PostRefresh();
+    }
+  }
+  if (code == kRefreshStates) Redraw();
+  ListWindowDocument::Notify(code, argument);
+}
+
+void DataWindowDocument::OnActivated() {
+  if (dw::QUOBDataDocument* file = NativeFile()) file->Activate();
+}
+
+void DataWindowDocument::Redraw() {
+  if (View() != nullptr) View()->Reload();
+}
+
+DesktopDataWindows::DesktopDataWindows(QUOBAppl& application, DesktopListWindows& lists)
+    : application_(application), lists_(lists), kept_opener_(application.open_window) {
+  application_.open_window = [this](const std::string& path, int kind, bool show) {
+    if (kind == kNativeDataKind) return OpenDataFile(path, show);
+    return kept_opener_ && kept_opener_(path, kind, show);
+  };
+  application_.open_series_list = [this] { ShowSeriesList(); };
+  dw::SetRunActiveQuery(&ProgramRunning);
+  dw::QUOBDataDocument::SetFileNameHook(&BindDataUnit);
+  dw::RegisterDataWindowDialogs();
+}
+
+DesktopDataWindows::~DesktopDataWindows() {
+  dw::QUOBDataDocument::SetFileNameHook(nullptr);
+  dw::SetRunActiveQuery(nullptr);
+  application_.open_series_list = nullptr;
+  application_.open_window = kept_opener_;
+}
+
+bool DesktopDataWindows::OpenDataFile(const std::string& path, bool show) {
+  auto file = std::make_unique<dw::QUOBDataDocument>();
+  if (!file->LoadFile(path.c_str())) return false;  // the file's alert was shown
+  const std::string title = file->Title();
+  auto view = std::make_unique<dw::qt::ListLinesView>(std::make_unique<dw::qt::OwnedDataDocumentLines>(std::move(file)));
+  framework::EDocument* active = application_.Active();
+  if (!lists_.Show(std::move(view), title, std::make_unique<DataWindowDocument>(lists_, *this), show)) return false;
+  if (!show && active != nullptr) active->Activate();
+  return true;
+}
+
+void DesktopDataWindows::ShowSeriesList() {
+  if (series_list_ != nullptr) {
+    // The open window shows the workspace as it is now.
+    if (auto* workspace = dynamic_cast<dw::QUOBSeriesList*>(series_list_->List())) workspace->SeriesChanged();
+    if (series_list_->View() != nullptr) series_list_->View()->Reload();
+    application_.Windows().ShowDocument(series_list_, framework::DocumentShow::kActivate);
+    application_.ActivateDocument(series_list_);
+    return;
+  }
+  auto list = std::make_unique<dw::QUOBSeriesList>();
+  auto view = std::make_unique<dw::qt::ListLinesView>(std::make_unique<dw::qt::OwnedDataDocumentLines>(std::move(list)));
+  auto document = std::make_unique<DataWindowDocument>(lists_, *this);
+  DataWindowDocument* made = document.get();
+  if (lists_.Show(std::move(view), "List of Series", std::move(document))) series_list_ = made;
+}
+
+void DesktopDataWindows::Closing(DataWindowDocument* document) {
+  if (document == series_list_) series_list_ = nullptr;
+}
+
+void DesktopDataWindows::PostRefresh() {
+  if (*refresh_posted_) return;
+  *refresh_posted_ = true;
+  std::weak_ptr<bool> posted = refresh_posted_;
+  framework::EApplication* application = &application_;
+  application_.Windows().Post([posted, application] {
+    auto flag = posted.lock();
+    if (flag == nullptr) return;  // the windows went first
+    *flag = false;
+    application->UpdateAll();
+  });
+}
+
+}  // namespace quob::app::qt
