@@ -98,8 +98,8 @@ TEST_F(FindInFilesDesktopTest, TheCommandListsTheHitsAndEnterOpensOneAtItsLineAn
   EXPECT_EQ(sub->windowTitle().toStdString().find("Search Results: LINREG"), 0u) << sub->windowTitle().toStdString();
   auto* view = dynamic_cast<datawindows::qt::ListLinesView*>(sub->widget());
   ASSERT_NE(view, nullptr);
-  ASSERT_EQ(view->model()->rowCount(), 1);
-  EXPECT_EQ(view->model()->index(0, 0).data().toString().toStdString(), "growth.qpf(4)  do linreg y");
+  ASSERT_EQ(view->Lines().Count(), 1);
+  EXPECT_EQ(view->Field(0, 0) + "|" + view->Field(0, 1), "growth.qpf(4)| do linreg y");
 
   view->setFocus();
   QTest::keyClick(view, Qt::Key_Down);

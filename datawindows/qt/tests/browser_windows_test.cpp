@@ -166,9 +166,9 @@ TEST_F(BrowserWindowsTest, ADatabaseBrowsersSeriesListIsShownUnderTheSeriesLists
   ShowSeriesWindow(std::make_unique<OneSeriesList>(), "FAME - Main Categories");
   ASSERT_EQ(Titles(), std::vector<std::string>{"FAME - Main Categories"});
   ListLinesView& view = *g_shown[0].view;
-  EXPECT_FALSE(view.isHeaderHidden());
-  EXPECT_EQ(view.model()->headerData(0, Qt::Horizontal).toString(), "Name");
-  ASSERT_EQ(view.model()->rowCount(), 1);
+  EXPECT_TRUE(view.HasHeader());
+  EXPECT_EQ(view.Lines().Header().substr(0, 4), "Name");
+  ASSERT_EQ(view.Lines().Count(), 1);
   EXPECT_EQ(Cell(view, 0, 0), "GDP");
   EXPECT_EQ(Cell(view, 0, 4), "Gross domestic product");
   EXPECT_TRUE(dynamic_cast<DataDocumentLines&>(view.Lines()).Document().IsReadOnly());
