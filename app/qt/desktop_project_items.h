@@ -1,0 +1,37 @@
+// The project windows' reach into the desktop's other windows: View opens an item in the
+// window of its kind (program, source and output items in program windows that share the
+// item's text, reports in report windows), Add Window(s) lists the open program windows,
+// and the items' texts are documents of the editing component that windows can show.
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "app/projects/project_window_ui.h"
+#include "framework/application.h"
+
+namespace quob::app::qt {
+
+class DesktopTextWindows;
+
+class DesktopProjectItems {
+ public:
+  //! Fills the project window's view_item and open_windows answers while it lives.
+  DesktopProjectItems(framework::EApplication& application, DesktopTextWindows& texts);
+  ~DesktopProjectItems();
+  DesktopProjectItems(const DesktopProjectItems&) = delete;
+  DesktopProjectItems& operator=(const DesktopProjectItems&) = delete;
+
+  //! Opens the item (an open window already showing a text item is activated); false
+  //! when its kind opens nothing here.
+  bool View(projects::QUOBProjectDocument& project, int item);
+  //! The open program windows, in creation order.
+  std::vector<projects::ProjectWindow*> OpenWindows();
+
+ private:
+  class TextWindowEntry;
+  framework::EApplication& application_;
+  DesktopTextWindows& texts_;
+  std::vector<std::unique_ptr<TextWindowEntry>> entries_;
+};
+
+}  // namespace quob::app::qt
