@@ -151,12 +151,12 @@ TEST_F(DesktopProjectItemsTest, AnErrorOrAStopEndsTheRunAndPutsOutputBack) {
       {"display 7+7\nnosuchinstruction 1\ndisplay 5+5\n", false, "14", "10"},
       {"display 6+6\ndo i=1,2000000000\ncompute x=i\nend do\ndisplay 5+5\n", true, "12", "10"},
   };
+  runtime::Settings().buffer_out = 0;  // each line reaches the item at once
   for (const Case& c : cases) {
     SCOPED_TRACE(c.program);
     MakeProject(c.program);
     ASSERT_TRUE(projects::RunProjectProgram(*project));
     if (c.stop) {
-      runtime::Settings().buffer_out = 0;  // each line reaches the item at once
       ASSERT_TRUE(Pump([this] { return OutputText().find("12") != std::string::npos; }));
       projects::StopProjectRun(application.Worker().Thread());
     }
