@@ -28,6 +28,7 @@ constexpr int kBadItemName = 5212;
 constexpr int kNotWritten = 5213;
 constexpr int kExportNotWritten = 5214;
 constexpr int kNotOpenedInBrowser = 1857;
+constexpr int kCloseWhileRunning = 5470;
 
 // The message's text with its arguments, shown as an alert.
 template <typename... A>
@@ -572,6 +573,14 @@ bool QUOBProjectDocument::PrintCell(std::int64_t row, std::int64_t column, std::
   int kind;
   Cell(row, column, text, value, kind, format);
   return true;
+}
+
+bool QUOBProjectDocument::CloseRequest() {
+  if (running.load()) {
+    AlertMessage(kCloseWhileRunning, ExportFileName(path_).c_str());
+    return false;
+  }
+  return CloseWithPrompt(IsModified());
 }
 
 bool QUOBProjectDocument::HelpTopic(int& number, std::string& topic) {

@@ -95,8 +95,9 @@ class QUOBProjectDocument : public framework::documents::EListDocument,
             framework::exporting::ExportCellFormat& format) override;
   bool PrintCell(std::int64_t row, std::int64_t column, std::string& text,
                  framework::exporting::ExportCellFormat& format) override;
-  //! Asks "Save Changes Before Close?" when modified.
-  bool CloseRequest() override { return CloseWithPrompt(IsModified()); }
+  //! Asks "Save Changes Before Close?" when modified; refused (message 5470) while one of
+  //! its programs runs, which uses the window to the end.
+  bool CloseRequest() override;
   //! Tool button 7's state: shown as Stop while this project runs, greyed while another
   //! program source runs.
   void UpdateRunButton();

@@ -395,6 +395,11 @@ TEST_F(ProjectWindowTest, MenusToolBarAndTheCurrentProject) {
     doc.UpdateRunButton();
     EXPECT_EQ(table[6].flags, framework::menus::kButtonEnabled | framework::menus::kButtonAlternate);  // Stop
     EXPECT_TRUE(doc.IsBusy());
+    // The run uses the window to its end: closing is refused meanwhile.
+    KeptAlerts().clear();
+    EXPECT_FALSE(doc.CloseRequest());
+    ASSERT_EQ(KeptAlerts().size(), 1u);
+    EXPECT_NE(KeptAlerts()[0].find("is running"), std::string::npos);
     doc.running = false;
     doc.OnActivated();
     EXPECT_EQ(CurrentProjectDocument(), &doc);
