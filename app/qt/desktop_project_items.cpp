@@ -3,9 +3,12 @@
 #include <algorithm>
 
 #include "app/editor/qt/document_editor.h"
+#include "app/graphwindows/graph_window_documents.h"
 #include "app/projects/quob_project_document.h"
 #include "app/qt/desktop_text_windows.h"
 #include "app/reports/report_file.h"
+#include "graphics/graph_file_keywords.h"
+#include "graphics/json_source.h"
 #include "instructions/transform/report_output.h"
 #include "language/spreadreport.h"
 
@@ -33,8 +36,9 @@ class DesktopProjectItems::TextWindowEntry : public projects::ProjectWindow {
   runs::QUOBTextDocument& window_;
 };
 
-DesktopProjectItems::DesktopProjectItems(framework::EApplication& application, DesktopTextWindows& texts)
-    : application_(application), texts_(texts) {
+DesktopProjectItems::DesktopProjectItems(framework::EApplication& application, DesktopTextWindows& texts,
+                                         graphwindows::GraphWindowDocuments* graphs)
+    : application_(application), texts_(texts), graphs_(graphs) {
   projects::SetItemEditorFactory(&editor::MakeDocumentEditor);
   projects::ProjectWindowUi& ui = projects::GetProjectWindowUi();
   ui.view_item = [this](projects::QUOBProjectDocument& project, int item) { return View(project, item); };
@@ -73,7 +77,18 @@ bool DesktopProjectItems::View(projects::QUOBProjectDocument& project, int item)
     auto open = transform::InstalledReportHooks().open_window;
     return open != nullptr && open(*report, name.c_str());  // the window shows a copy
   }
-  return false;  // graphs and raw bytes open nothing here
+  if (record.kind == projects::kGraphKind && record.content.json && graphs_ != nullptr) {
+    // A copy of the graph's items (the "graph" member of a graph file's document).
+    const Json::Value& document = *record.content.json;
+    const Json::Value items = document.isObject() && document.isMember("graph") ? document["graph"] : document;
+    graphwindows::GraphWindowDocument* window = graphs_->NewWindow();
+    window->format_code = graphics::kZippedGraphCode;
+    window->title = name;
+    graphs_->SetSource(*window, std::make_unique<graphics::JSONSource>(items));
+    graphs_->Show(*window);
+    return true;
+  }
+  return false;  // raw bytes open nothing here
 }
 
 std::vector<projects::ProjectWindow*> DesktopProjectItems::OpenWindows() {

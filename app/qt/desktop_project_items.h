@@ -1,6 +1,7 @@
 // The project windows' reach into the desktop's other windows: View opens an item in the
 // window of its kind (program, source and output items in program windows that share the
-// item's text, reports in report windows), Add Window(s) lists the open program windows,
+// item's text, reports in report windows, graphs in graph windows), Add Window(s) lists the
+// open program windows,
 // and the items' texts are documents of the editing component that windows can show.
 #pragma once
 #include <memory>
@@ -9,14 +10,20 @@
 #include "app/projects/project_window_ui.h"
 #include "framework/application.h"
 
+namespace quob::graphwindows {
+class GraphWindowDocuments;
+}
+
 namespace quob::app::qt {
 
 class DesktopTextWindows;
 
 class DesktopProjectItems {
  public:
-  //! Fills the project window's view_item and open_windows answers while it lives.
-  DesktopProjectItems(framework::EApplication& application, DesktopTextWindows& texts);
+  //! Fills the project window's view_item and open_windows answers while it lives; graphs
+  //! open in the graph windows when they are given.
+  DesktopProjectItems(framework::EApplication& application, DesktopTextWindows& texts,
+                      graphwindows::GraphWindowDocuments* graphs = nullptr);
   ~DesktopProjectItems();
   DesktopProjectItems(const DesktopProjectItems&) = delete;
   DesktopProjectItems& operator=(const DesktopProjectItems&) = delete;
@@ -31,6 +38,7 @@ class DesktopProjectItems {
   class TextWindowEntry;
   framework::EApplication& application_;
   DesktopTextWindows& texts_;
+  graphwindows::GraphWindowDocuments* graphs_;
   std::vector<std::unique_ptr<TextWindowEntry>> entries_;
 };
 

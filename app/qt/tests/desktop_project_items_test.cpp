@@ -9,10 +9,13 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTest>
 #include <chrono>
 #include <thread>
 
+#include "app/graphwindows/qt/qt_graph_window_views.h"
 #include "app/projects/project_reader_run.h"
 #include "app/projects/project_run.h"
 #include "app/projects/quob_project_document.h"
@@ -22,6 +25,8 @@
 #include "app/runs/run_windows.h"
 #include "app/tests/app_test_support.h"
 #include "framework/qt/frame_window.h"
+#include "graphics/json_graph.h"
+#include "graphics/json_source.h"
 #include "runtime/settings/settings_table.h"
 #include "runtime/units/window_device.h"
 
@@ -46,12 +51,14 @@ class DesktopProjectItemsTest : public ::testing::Test {
     frame->resize(800, 600);
     frame->show();
     texts = std::make_unique<DesktopTextWindows>(application, windows);
-    items = std::make_unique<DesktopProjectItems>(application, *texts);
+    graphs = std::make_unique<graphwindows::DesktopGraphWindows>(application, windows);
+    items = std::make_unique<DesktopProjectItems>(application, *texts, &graphs->Documents());
     projects::GetProjectWindowUi().notify_all = [this](int code) { notices.push_back(code); };
   }
   void TearDown() override {
     project.reset();
     items.reset();
+    graphs.reset();
     texts.reset();
     application.KillWorkerThread();
     projects::RemoveReaderProjectRuns();
@@ -102,6 +109,7 @@ class DesktopProjectItemsTest : public ::testing::Test {
   framework::qt::QtWindowSystem windows;
   std::unique_ptr<framework::qt::FrameWindow> frame;
   std::unique_ptr<DesktopTextWindows> texts;
+  std::unique_ptr<graphwindows::DesktopGraphWindows> graphs;
   std::unique_ptr<DesktopProjectItems> items;
   std::unique_ptr<projects::QUOBProjectDocument> project;
   std::vector<std::string> alerts;
@@ -213,6 +221,28 @@ TEST_F(DesktopProjectItemsTest, ViewSharesTheItemsTextAndASecondViewEditsTheSame
   EXPECT_EQ(three[2]->FilePath(), "");  // untitled: the title names the item
   const projects::ItemContent first = three[2]->ProjectContent();
   EXPECT_TRUE(first.SameAs(items->OpenWindows()[2]->ProjectContent()));
+}
+
+TEST_F(DesktopProjectItemsTest, AGraphItemOpensInAGraphWindowTitledWithItsName) {
+  graphics::JSONGraph recorder;
+  recorder.BeginGraph(6, 4);
+  recorder.StartItem();
+  recorder.EndItem();
+  std::unique_ptr<graphics::GraphSource> source(recorder.MakeSource());
+  auto* json = dynamic_cast<graphics::JSONSource*>(source.get());
+  ASSERT_NE(json, nullptr);
+  projects::ItemContent content;
+  content.json = std::make_shared<Json::Value>(Json::objectValue);
+  (*content.json)["graph"] = json->CopyItems();
+  project = std::make_unique<projects::QUOBProjectDocument>();
+  const int item = project->Project().AddItem(projects::kGraphKind, "g.qgfz", "", content, 0, "");
+  ASSERT_TRUE(items->View(*project, item));
+  EXPECT_EQ(graphs->Documents().WindowCount(), 1u);
+  ASSERT_TRUE(Pump([this] { return !frame->Mdi()->subWindowList().isEmpty(); }));
+  EXPECT_EQ(frame->Mdi()->subWindowList().back()->windowTitle(), QStringLiteral("g.qgfz"));
+  // Raw bytes open nothing.
+  const int raw = project->Project().AddItem(122, "d.csv", "", projects::ConvertItemContent(122, "x\n"), 2, "");
+  EXPECT_FALSE(items->View(*project, raw));
 }
 
 }  // namespace
