@@ -147,8 +147,13 @@ void InstallReaderProjectRuns() { runtime::GetWindowDeviceHooks().reader_work = 
 
 void RemoveReaderProjectRuns() {
   runtime::GetWindowDeviceHooks().reader_work = nullptr;
-  std::lock_guard lock(g_slot_mutex);
-  g_slot.reset();
+  std::unique_ptr<ReaderRun> waiting;
+  {
+    std::lock_guard lock(g_slot_mutex);
+    waiting = std::move(g_slot);
+  }
+  // A run the reader never took is over too: its project is not left running.
+  if (waiting && waiting->finished) waiting->finished(false);
 }
 
 }  // namespace quob::projects

@@ -23,7 +23,7 @@ bool StartProjectRunOnReader(QUOBProjectDocument& project, const std::string& pr
                              std::shared_ptr<editor::IEditor> output, std::function<void(bool ran)> finished);
 
 //! Installs the reader's work (the window device's hook); RemoveReaderProjectRuns takes it
-//! out again.
+//! out again and finishes a run still waiting for the reader.
 void InstallReaderProjectRuns();
 void RemoveReaderProjectRuns();
 
