@@ -6,6 +6,7 @@
 #include "app/graphwindows/graph_window_documents.h"
 #include "app/projects/quob_project_document.h"
 #include "app/qt/desktop_text_windows.h"
+#include "app/reports/qt/report_window.h"
 #include "app/reports/report_file.h"
 #include "graphics/graph_file_keywords.h"
 #include "graphics/json_source.h"
@@ -36,9 +37,28 @@ class DesktopProjectItems::TextWindowEntry : public projects::ProjectWindow {
   runs::QUOBTextDocument& window_;
 };
 
+//! An open report window as Add Window(s) sees it: its table as a report file's document.
+class DesktopProjectItems::ReportWindowEntry : public projects::ProjectWindow {
+ public:
+  ReportWindowEntry(reports::ReportDocument& window, std::shared_ptr<Json::Value> content)
+      : window_(window), content_(std::move(content)) {}
+  std::string Title() const override { return window_.Title(); }
+  std::string FilePath() const override { return {}; }
+  int DocumentKind() const override { return projects::kReportKind; }
+  projects::ItemContent ProjectContent() override {
+    projects::ItemContent content;
+    content.json = content_;
+    return content;
+  }
+
+ private:
+  reports::ReportDocument& window_;
+  std::shared_ptr<Json::Value> content_;
+};
+
 DesktopProjectItems::DesktopProjectItems(framework::EApplication& application, DesktopTextWindows& texts,
-                                         graphwindows::GraphWindowDocuments* graphs)
-    : application_(application), texts_(texts), graphs_(graphs) {
+                                         graphwindows::GraphWindowDocuments* graphs, reports::ReportWindows* reports)
+    : application_(application), texts_(texts), graphs_(graphs), reports_(reports) {
   projects::SetItemEditorFactory(&editor::MakeDocumentEditor);
   projects::ProjectWindowUi& ui = projects::GetProjectWindowUi();
   ui.view_item = [this](projects::QUOBProjectDocument& project, int item) { return View(project, item); };
@@ -98,6 +118,16 @@ std::vector<projects::ProjectWindow*> DesktopProjectItems::OpenWindows() {
     entries_.push_back(std::make_unique<TextWindowEntry>(texts_, *window));
     windows.push_back(entries_.back().get());
   }
+  if (reports_ == nullptr) return windows;
+  std::map<const framework::EDocument*, std::shared_ptr<Json::Value>> kept;
+  for (const auto& report : reports_->Documents()) {
+    std::shared_ptr<Json::Value>& content = report_contents_[report.get()];
+    if (!content) content = std::make_shared<Json::Value>(reports::ReportFileDocument(report->table.Report()));
+    kept[report.get()] = content;
+    entries_.push_back(std::make_unique<ReportWindowEntry>(*report, content));
+    windows.push_back(entries_.back().get());
+  }
+  report_contents_.swap(kept);  // the windows gone are forgotten
   return windows;
 }
 

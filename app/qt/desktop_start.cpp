@@ -86,7 +86,7 @@ int RunDesktop(QUOBAppl& application, int argc, char** argv, const std::string& 
     projects::DesktopProjectWindows project_windows(application, windows);
     const auto kept_open_window = application.open_window;
     InstallProjectWindows(application, project_windows);
-    DesktopProjectItems project_items(application, texts, &graphs.Documents());
+    DesktopProjectItems project_items(application, texts, &graphs.Documents(), &report_windows);
     // A project's run goes to the interpreter thread when it runs handed work; otherwise
     // (interactive mode, whose thread reads the program windows) it runs here.
     project_windows.InstallUi(

@@ -17,6 +17,8 @@
 
 #include "app/graphwindows/qt/qt_graph_window_views.h"
 #include "app/projects/project_reader_run.h"
+#include "app/reports/qt/report_window.h"
+#include "language/spreadreport.h"
 #include "app/projects/project_run.h"
 #include "app/projects/quob_project_document.h"
 #include "app/qt/desktop_text_windows.h"
@@ -52,12 +54,14 @@ class DesktopProjectItemsTest : public ::testing::Test {
     frame->show();
     texts = std::make_unique<DesktopTextWindows>(application, windows);
     graphs = std::make_unique<graphwindows::DesktopGraphWindows>(application, windows);
-    items = std::make_unique<DesktopProjectItems>(application, *texts, &graphs->Documents());
+    report_windows = std::make_unique<reports::ReportWindows>(application, windows);
+    items = std::make_unique<DesktopProjectItems>(application, *texts, &graphs->Documents(), report_windows.get());
     projects::GetProjectWindowUi().notify_all = [this](int code) { notices.push_back(code); };
   }
   void TearDown() override {
     project.reset();
     items.reset();
+    report_windows.reset();
     graphs.reset();
     texts.reset();
     application.KillWorkerThread();
@@ -110,6 +114,7 @@ class DesktopProjectItemsTest : public ::testing::Test {
   std::unique_ptr<framework::qt::FrameWindow> frame;
   std::unique_ptr<DesktopTextWindows> texts;
   std::unique_ptr<graphwindows::DesktopGraphWindows> graphs;
+  std::unique_ptr<reports::ReportWindows> report_windows;
   std::unique_ptr<DesktopProjectItems> items;
   std::unique_ptr<projects::QUOBProjectDocument> project;
   std::vector<std::string> alerts;
@@ -243,6 +248,21 @@ TEST_F(DesktopProjectItemsTest, AGraphItemOpensInAGraphWindowTitledWithItsName) 
   // Raw bytes open nothing.
   const int raw = project->Project().AddItem(122, "d.csv", "", projects::ConvertItemContent(122, "x\n"), 2, "");
   EXPECT_FALSE(items->View(*project, raw));
+}
+
+TEST_F(DesktopProjectItemsTest, AddWindowsListsTheReportWindowsWithTheirTableAsAReportFile) {
+  auto drop = [](language::SPREADREPORT* r) { language::DeleteObject(r); };
+  std::unique_ptr<language::SPREADREPORT, decltype(drop)> report(
+      language::SPREADREPORT::Create(runtime::kPermanentKind, false), drop);
+  ASSERT_TRUE(report_windows->Open(*report, "Regression"));
+  const std::vector<projects::ProjectWindow*> open = items->OpenWindows();
+  ASSERT_EQ(open.size(), 1u);
+  EXPECT_EQ(open[0]->DocumentKind(), projects::kReportKind);
+  EXPECT_EQ(open[0]->Title(), "Regression");
+  const projects::ItemContent content = open[0]->ProjectContent();
+  ASSERT_TRUE(content.json);
+  EXPECT_TRUE(content.json->isMember("report"));
+  EXPECT_TRUE(content.SameAs(items->OpenWindows()[0]->ProjectContent()));  // the same each time
 }
 
 }  // namespace
