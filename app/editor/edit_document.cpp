@@ -96,7 +96,10 @@ bool EditDocument::Save() {
 
 bool EditDocument::SaveAsChosen() {
   EditorPrompts& prompts = CurrentEditorPrompts();
-  const ChosenFile chosen = prompts.ChooseFile("Save As", true, FileTypes());
+  // The window's own file name is offered (an untitled window's name too).
+  const std::size_t slash = file_name.find_last_of('/');
+  const std::string offered = slash == std::string::npos ? file_name : file_name.substr(slash + 1);
+  const ChosenFile chosen = prompts.ChooseFile("Save As", true, FileTypes(), offered);
   if (chosen.status <= 0) return false;
   IEditor& editor = Editor();
   const bool selection_only =

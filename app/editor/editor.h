@@ -95,6 +95,14 @@ class IEditor {
 
   virtual void Colourise(Position from, Position to) = 0;  //!< SCI_COLOURISE
   virtual void MoveCaretInsideView() = 0;                  //!< SCI_MOVECARETINSIDEVIEW
+
+  //! The component's document, which several views may show (SCI_GETDOCPOINTER); null for
+  //! a form whose text cannot be shared.
+  virtual void* Document() const { return nullptr; }
+  //! Shows the document of another editor of the same form, so that both edit one text
+  //! (SCI_SETDOCPOINTER; the component keeps a document while a view shows it). Nothing
+  //! changes when it shows that document already. False when the text cannot be shared.
+  virtual bool UseDocumentOf(const IEditor& other) { return &other == this; }
 };
 
 }  // namespace quob::editor

@@ -10,7 +10,7 @@ namespace {
 //! Cancels every chooser and question, so that nothing is written or lost.
 class RefusingPrompts final : public EditorPrompts {
  public:
-  ChosenFile ChooseFile(const std::string&, bool, const std::vector<int>&) override { return {}; }
+  ChosenFile ChooseFile(const std::string&, bool, const std::vector<int>&, const std::string&) override { return {}; }
   bool AskYesNo(const std::string&) override { return false; }
   void Alert(const std::string& text) override {
     if (auto* app = framework::EApplication::Current()) app->Alert(text.c_str());

@@ -18,8 +18,10 @@ struct ChosenFile {
 class EditorPrompts {
  public:
   virtual ~EditorPrompts() = default;
-  //! The file chooser with the title, for reading or writing, offering the file types.
-  virtual ChosenFile ChooseFile(const std::string& title, bool for_writing, const std::vector<int>& types) = 0;
+  //! The file chooser with the title, for reading or writing, offering the file types and
+  //! (for writing, when not empty) the file name.
+  virtual ChosenFile ChooseFile(const std::string& title, bool for_writing, const std::vector<int>& types,
+                                const std::string& initial_name = {}) = 0;
   virtual bool AskYesNo(const std::string& text) = 0;  //!< Yes answers true
   virtual void Alert(const std::string& text) = 0;
   virtual void AddRecentFile(const std::string& path, int code) = 0;

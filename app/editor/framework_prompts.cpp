@@ -13,11 +13,12 @@ namespace {
 constexpr std::size_t kLongestPath = 4096;
 }  // namespace
 
-ChosenFile FrameworkPrompts::ChooseFile(const std::string& title, bool for_writing, const std::vector<int>& types) {
+ChosenFile FrameworkPrompts::ChooseFile(const std::string& title, bool for_writing, const std::vector<int>& types,
+                                        const std::string& initial_name) {
   ChosenFile chosen;
   if (for_writing) {
     int type = types.empty() ? 0 : types.front();
-    if (framework::choosers::ChooseSavePath(title, types, type, chosen.path, kLongestPath)) chosen.status = 2;
+    if (framework::choosers::ChooseSavePath(title, types, type, chosen.path, kLongestPath, initial_name)) chosen.status = 2;
     return chosen;
   }
   // Asked for update, the chooser answers 2 for a file that may be written and 1 for one

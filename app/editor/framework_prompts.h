@@ -8,7 +8,8 @@ namespace quob::editor {
 
 class FrameworkPrompts final : public EditorPrompts {
  public:
-  ChosenFile ChooseFile(const std::string& title, bool for_writing, const std::vector<int>& types) override;
+  ChosenFile ChooseFile(const std::string& title, bool for_writing, const std::vector<int>& types,
+                        const std::string& initial_name = {}) override;
   bool AskYesNo(const std::string& text) override;
   void Alert(const std::string& text) override;
   void AddRecentFile(const std::string& path, int code) override;

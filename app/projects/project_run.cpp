@@ -3,7 +3,9 @@
 
 #include <filesystem>
 
+#include "app/projects/item_output_device.h"
 #include "app/projects/project_device.h"
+#include "app/projects/project_reader_run.h"
 #include "app/projects/quob_project_document.h"
 #include "interpreter/session/interpreter_entry.h"
 #include "runtime/application_hooks.h"
@@ -25,24 +27,6 @@ ProjectRunStarter& Starter() {
   static ProjectRunStarter starter;
   return starter;
 }
-
-// OUTPUT of a project run: each piece of text appended to the output item's document.
-class ItemOutputDevice : public runtime::UNITDEVICE {
- public:
-  explicit ItemOutputDevice(std::shared_ptr<editor::IEditor> editor) : editor_(std::move(editor)) {
-    mode_ = runtime::kModeWrite | runtime::kModeCreate;
-  }
-  bool WriteText(int type, const char* text) override {
-    if (type == runtime::kTextPiece && text != nullptr) editor_->AppendText(text);
-    return true;
-  }
-  int State() override { return 2; }
-  bool Closable() const override { return true; }
-  int CheckMode(int) const override { return 0; }
-
- private:
-  std::shared_ptr<editor::IEditor> editor_;
-};
 
 std::string OutputName(const std::string& program) {
   const char* batch = runtime::Settings().batch;
@@ -76,11 +60,13 @@ int RunProjectUnit(QUOBProjectDocument& project, const std::string& program_name
     runtime::UNIT* input = runtime::OpenUnitFile(table, "INPUT", program_name.c_str(), 0);
     input->location = ProjectLocation(&project.Project());
     out = runtime::OpenUnitFile(table, "OUTPUT", "", runtime::kModeWrite | runtime::kModeCreate);
-    out->SetDevice(new ItemOutputDevice(output));
+    auto* device = new ItemOutputDevice(output);
+    out->SetDevice(device);
     runtime::GetRunState().interactive = false;
     runtime::SetupStandardUnits(table, true);
     status = interp::RunInterpreterOnInput();
     runtime::FlushOutputLine();
+    device->Flush();
   } catch (int) {
     status = 1;
   }
@@ -111,6 +97,9 @@ int RunProjectUnit(QUOBProjectDocument& project, const std::string& program_name
 
 bool RunProjectProgram(QUOBProjectDocument& project) {
   if (project.running.load() || RunningProjectSource().load() != nullptr) return false;
+  // A run from a program window goes on first: the project's waits for the button again.
+  if (ReaderTakesProjectRuns() && (runtime::GetRunState().run_pending.load() || runtime::GetRunState().running.load()))
+    return false;
   int program = -1;
   for (std::int64_t row = 0; row < project.LineCount() && program < 0; ++row) {
     if (!project.IsSelected(row)) continue;
@@ -147,6 +136,22 @@ bool RunProjectProgram(QUOBProjectDocument& project) {
   if (auto& view = GetProjectWindowUi().view_item) view(project, project.FindItem(output_name.c_str(), false));
   project.running = true;
   RunningProjectSource() = &project;
+  // Interactive mode: the reader of the interpreter thread takes the run between lines.
+  if (ReaderTakesProjectRuns()) {
+    const bool handed = StartProjectRunOnReader(project, name, output, [&project](bool) {
+      project.running = false;
+      RunningProjectSource() = nullptr;
+      if (auto& notify = GetProjectWindowUi().notify_all) {
+        notify(514);
+        notify(517);
+      }
+    });
+    if (!handed) {
+      project.running = false;
+      RunningProjectSource() = nullptr;
+    }
+    return handed;
+  }
   auto run = [&project, name, output] {
     RunProjectUnit(project, name, output);
     project.running = false;

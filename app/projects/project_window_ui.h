@@ -23,13 +23,20 @@ class ProjectWindow {
   virtual bool IsProjectWindow() const { return DocumentKind() == 6; }
 };
 
+//! One entry of the project window's context menu.
+struct ProjectMenuEntry {
+  const char* text;
+  int command;
+  bool enabled;
+};
+
 struct ProjectWindowUi {
   //! "File to Add": a path and the kind chosen in the dialog; false when cancelled.
   std::function<bool(std::string& path, int& kind)> choose_file_to_add;
   //! "Export to File" offering the item's kind and name; false when cancelled.
   std::function<bool(const std::string& name, int kind, std::string& path)> choose_export;
-  //! "Save Project" offering the title; false when cancelled.
-  std::function<bool(const std::string& title, std::string& path)> choose_save_as;
+  //! "Save Project" offering a file name; false when cancelled.
+  std::function<bool(const std::string& name, std::string& path)> choose_save_as;
   //! A Yes/No question; true for Yes.
   std::function<bool(const std::string& question)> ask_yes_no;
   //! The open windows, in the window manager's order.
@@ -48,6 +55,8 @@ struct ProjectWindowUi {
   std::function<void()> stop_run;
   //! Every window is told of a project change by undo or redo (notification 518).
   std::function<void(int code)> notify_all;
+  //! Shows a popup menu at a screen point; the command chosen, 0 for none.
+  std::function<int(const std::vector<ProjectMenuEntry>& entries, int x, int y)> popup_menu;
 };
 
 //! The process-wide answers (empty ones cancel, answer No or do nothing).

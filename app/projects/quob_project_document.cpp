@@ -1,12 +1,14 @@
 // The project window's commands.
 #include "app/projects/quob_project_document.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "app/editor/editor_dialogs.h"
 #include "app/projects/project_dialogs.h"
 #include "app/projects/project_run.h"
 #include "framework/menus/menu_bar.h"
@@ -26,6 +28,7 @@ constexpr int kBadItemName = 5212;
 constexpr int kNotWritten = 5213;
 constexpr int kExportNotWritten = 5214;
 constexpr int kNotOpenedInBrowser = 1857;
+constexpr int kCloseWhileRunning = 5470;
 
 // The message's text with its arguments, shown as an alert.
 template <typename... A>
@@ -416,8 +419,16 @@ bool QUOBProjectDocument::Save() {
 bool QUOBProjectDocument::SaveAs() {
   std::string path;
   auto& choose = GetProjectWindowUi().choose_save_as;
-  if (!choose || !choose(title_, path)) return false;
+  if (!choose || !choose(SuggestedFileName(), path)) return false;
   return WriteTo(path);  // the window keeps its own path and untitled state
+}
+
+std::string QUOBProjectDocument::SuggestedFileName() const {
+  std::string name = ExportFileName(title_);
+  const std::size_t first = name.find_first_not_of(" \t");
+  if (first == std::string::npos || !IsPlainItemName(name)) return ExportFileName(path_);
+  name.erase(0, first);
+  return WithExtension(name, "qprj");
 }
 
 bool QUOBProjectDocument::LoadFile(const std::string& path) {
@@ -495,6 +506,81 @@ void QUOBProjectDocument::UpdateOwnMenus() {
   bar->EnableItem(10802, false);
   for (int command : {10803, 10804, 10805}) bar->EnableItem(command, true);
   for (int command : {10806, 10807, 10808}) bar->EnableItem(command, any);
+}
+
+bool QUOBProjectDocument::OtherCommand(int command) {
+  switch (command) {
+    case 10803: NewProgramFile(); return true;
+    case 10804: AddFile(); return true;
+    case 10805: AddWindows(); return true;
+    case 10806: ViewItems(); return true;
+    case 10807: EditItemInfo(); return true;
+    case 10808: ExportItems(); return true;
+    default: return false;
+  }
+}
+
+void QUOBProjectDocument::Properties() {
+  editor::RunPropertiesDialog(ExportFileName(path_), "QUOB Project", path_);
+}
+
+std::vector<ProjectMenuEntry> QUOBProjectDocument::ContextMenuEntries() const {
+  const bool any = EList::SelectedCount() > 0;
+  return {{"Select All", 10028, true}, {"View Item", 10806, any}, {"Export Item", 10808, any}, {"Edit Item Info", 10807, any}};
+}
+
+int QUOBProjectDocument::ContextMenu(framework::display::ZonePoint screen) {
+  auto& popup = GetProjectWindowUi().popup_menu;
+  const int command = popup ? popup(ContextMenuEntries(), screen.x, screen.y) : 0;
+  if (command == 10028) SelectAll();
+  else if (command != 0) OtherCommand(command);
+  menus_dirty = true;
+  return command;
+}
+
+// The list's columns as printed: widths of 48, 16 and 80 characters.
+void QUOBProjectDocument::ColumnInfo(std::int64_t column, std::string& name,
+                                     framework::exporting::ExportCellFormat& format) {
+  static constexpr const char* kNames[] = {"Filename", "Type", "Comment"};
+  static constexpr int kWidths[] = {48, 16, 80};
+  const auto c = static_cast<std::size_t>(std::clamp<std::int64_t>(column, 0, 2));
+  name = kNames[c];
+  format = {kWidths[c], 0, 0};
+}
+
+void QUOBProjectDocument::Cell(std::int64_t row, std::int64_t column, std::string& text, double& value, int& kind,
+                               framework::exporting::ExportCellFormat& format) {
+  std::string name;
+  ColumnInfo(column, name, format);
+  value = 0;
+  kind = framework::exporting::kCellText;
+  text.clear();
+  if (row < 0 || row >= LineCount()) return;
+  const std::string line = RowText(row);
+  std::size_t from = 0;
+  for (std::int64_t c = 0; c < column && from != std::string::npos; ++c) {
+    from = line.find('\t', from);
+    if (from != std::string::npos) ++from;
+  }
+  if (from == std::string::npos) return;
+  text = line.substr(from, line.find('\t', from) - from);
+}
+
+bool QUOBProjectDocument::PrintCell(std::int64_t row, std::int64_t column, std::string& text,
+                                    framework::exporting::ExportCellFormat& format) {
+  if (column < 0 || column >= 3) return false;
+  double value;
+  int kind;
+  Cell(row, column, text, value, kind, format);
+  return true;
+}
+
+bool QUOBProjectDocument::CloseRequest() {
+  if (running.load()) {
+    AlertMessage(kCloseWhileRunning, ExportFileName(path_).c_str());
+    return false;
+  }
+  return CloseWithPrompt(IsModified());
 }
 
 bool QUOBProjectDocument::HelpTopic(int& number, std::string& topic) {

@@ -17,6 +17,9 @@ inline constexpr std::uint32_t kFlagsRecord = 1;
 inline constexpr std::uint32_t kTextsRecord = 2;
 inline constexpr int kProjectsChanged = 518;
 
+//! The last component of an item name, for the export chooser.
+std::string ExportFileName(const std::string& name);
+
 //! Undo record of an item's flags.
 struct FlagsRecord {
   std::int64_t index;
@@ -74,8 +77,27 @@ class QUOBProjectDocument : public framework::documents::EListDocument,
   //! commands greyed, the project commands enabled.
   void UpdateOwnMenus() override;
   void OnActivated() override;  //!< becomes the current project window; the Run/Stop button
-  //! Asks "Save Changes Before Close?" when modified.
-  bool CloseRequest() override { return CloseWithPrompt(IsModified()); }
+  //! The Project menu's item commands (10803 to 10808) on this window; false for others.
+  bool OtherCommand(int command) override;
+  //! 10016: the file properties box with the window's path and "QUOB Project".
+  void Properties() override;
+  //! Select All, View Item, Export Item, Edit Item Info (the last three greyed without a
+  //! selection); the chosen command is carried out. The command, 0 for none.
+  int ContextMenu(framework::display::ZonePoint screen) override;
+  std::vector<ProjectMenuEntry> ContextMenuEntries() const;
+
+  // --- Print (10010): the rows in the columns Filename, Type and Comment ---
+  std::string ExportTitle() override { return title_.empty() ? ExportFileName(path_) : title_; }
+  std::int64_t ColumnCount(bool) override { return 3; }
+  bool ColumnIncluded(bool, std::int64_t column) override { return column >= 0 && column < 3; }
+  void ColumnInfo(std::int64_t column, std::string& name, framework::exporting::ExportCellFormat& format) override;
+  void Cell(std::int64_t row, std::int64_t column, std::string& text, double& value, int& kind,
+            framework::exporting::ExportCellFormat& format) override;
+  bool PrintCell(std::int64_t row, std::int64_t column, std::string& text,
+                 framework::exporting::ExportCellFormat& format) override;
+  //! Asks "Save Changes Before Close?" when modified; refused (message 5470) while one of
+  //! its programs runs, which uses the window to the end.
+  bool CloseRequest() override;
   //! Tool button 7's state: shown as Stop while this project runs, greyed while another
   //! program source runs.
   void UpdateRunButton();
@@ -95,6 +117,9 @@ class QUOBProjectDocument : public framework::documents::EListDocument,
   const std::string& Path() const { return path_; }
   bool Untitled() const { return untitled_; }
   const std::string& Title() const { return title_; }
+  //! The file name Save As offers: the title's last component with ".qprj" when the title
+  //! is not blank, else the window's own file name.
+  std::string SuggestedFileName() const;
   static int& NameCounter();  //!< the untitled names' counter (tests reset it)
 
   //! A name refused for an item: "" when free, else the alert's text. A name is refused
@@ -119,7 +144,5 @@ class QUOBProjectDocument : public framework::documents::EListDocument,
 //! The project window activated last; null when none (cleared when it is destroyed).
 QUOBProjectDocument*& CurrentProjectDocument();
 
-//! The last component of an item name, for the export chooser.
-std::string ExportFileName(const std::string& name);
 
 }  // namespace quob::projects

@@ -19,6 +19,7 @@
 #include "app/qt/desktop_matrix_windows.h"
 #include "app/qt/desktop_scratch_windows.h"
 #include "app/qt/desktop_series_editors.h"
+#include "app/qt/desktop_project_items.h"
 #include "app/qt/desktop_text_windows.h"
 #include "app/projects/qt/desktop_project_windows.h"
 #include "app/qt/desktop_views.h"
@@ -50,23 +51,16 @@ constexpr auto kThreadStopWait = std::chrono::milliseconds(2000);  // per thread
 constexpr int kStartPollMs = 10;      // the start waits for the interpreter thread's loop
 constexpr int kStartPollLimit = 300;  // and opens the files without it after 3 seconds
 
-// Project files open in project windows (other kinds as before); New Project and News
-// put their windows in the frame.
+// Project files open in project windows (other kinds as before); the project commands
+// (New Project, Open Project, the Project menu) and News are the project windows'.
 void InstallProjectWindows(QUOBAppl& application, projects::DesktopProjectWindows& projects) {
   constexpr int kProjectKind = 6;
-  constexpr int kNewProjectCommand = 10111;
-  constexpr int kNewsCommand = 10095;
   auto others = application.open_window;
   application.open_window = [&projects, others](const std::string& path, int kind, bool show) {
     if (kind == kProjectKind) return projects.OpenProject(path);
     return others && others(path, kind, show);
   };
-  application.window_command = [&projects](int command) {
-    if (command == kNewProjectCommand) projects.NewProject();
-    else if (command == kNewsCommand) projects.ShowNews();
-    else return false;
-    return true;
-  };
+  application.window_command = [&projects](int command) { return projects.DoCommand(command); };
 }
 }  // namespace
 
@@ -105,6 +99,7 @@ int RunDesktop(QUOBAppl& application, int argc, char** argv, const std::string& 
                                                           application.window_command);
     DesktopScratchWindows scratches(application, windows);
     InstallScratchCommand(application, scratches);
+    DesktopProjectItems project_items(application, texts, &graphs.Documents(), &report_windows);
     // A project's run goes to the interpreter thread when it runs handed work; otherwise
     // (interactive mode, whose thread reads the program windows) it runs here.
     project_windows.InstallUi(

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/editor/qt/document_editor.h"
 #include "app/runs/run_control.h"
 #include "app/runs/run_windows.h"
 #include "app/start_files.h"
@@ -20,7 +21,7 @@ bool IsTextKind(int kind) { return (kind >= 1 && kind <= 5) || kind == 8; }
 //! A program window whose widget fills its MDI sub-window; its close is told to the owner.
 class DesktopTextWindows::Window : public runs::qt::QtProgramWindow {
  public:
-  explicit Window(DesktopTextWindows& windows) : owner_(windows) {}
+  Window(DesktopTextWindows& windows, runs::TextWindowKind kind) : QtProgramWindow(kind), owner_(windows) {}
   //! The sub-window in the MDI area, its canvas replaced by the editor widget.
   void MakeIn(framework::qt::QtWindowSystem& windows) {
     MakeChildWindow(windows, this);
@@ -31,6 +32,11 @@ class DesktopTextWindows::Window : public runs::qt::QtProgramWindow {
   }
   //! The run's tool codes (9 to 15).
   bool DoAction(int code) override { return DoWindowToolCommand(code) || QtProgramWindow::DoAction(code); }
+  //! 10701, "Create New View": a second window on this window's text.
+  bool OtherCommand(int command) override {
+    if (command == kNewViewCommand) return owner_.NewView(*this) != nullptr;
+    return QtProgramWindow::OtherCommand(command);
+  }
   bool Close() override {
     if (!QtProgramWindow::Close()) return false;
     // The widget belongs to the window, not to the sub-window the frame deletes.
@@ -39,7 +45,19 @@ class DesktopTextWindows::Window : public runs::qt::QtProgramWindow {
     return true;
   }
 
+  //! A window over a project item writes no file: its text is saved with the project,
+  //! which the window tells.
+  bool Save() override {
+    if (WindowKind() != runs::TextWindowKind::kProjectItem) return QtProgramWindow::Save();
+    SetModified(false);
+    if (item_saved) item_saved();
+    return true;
+  }
+  std::shared_ptr<editor::IEditor> project_text;  //!< the text an item shares with the window
+  std::function<void()> item_saved;               //!< the project's window marked modified
+
  private:
+  static constexpr int kNewViewCommand = 10701;
   DesktopTextWindows& owner_;
 };
 
@@ -60,11 +78,59 @@ DesktopTextWindows::~DesktopTextWindows() {
   open_.clear();
 }
 
-runs::QUOBTextDocument* DesktopTextWindows::MakeWindow() {
-  auto window = std::make_unique<Window>(*this);
+runs::QUOBTextDocument* DesktopTextWindows::MakeWindow(runs::TextWindowKind kind) {
+  auto window = std::make_unique<Window>(*this, kind);
   window->MakeIn(windows_);
   open_.push_back(std::move(window));
   return open_.back().get();
+}
+
+runs::QUOBTextDocument* DesktopTextWindows::OpenSharing(const std::shared_ptr<editor::IEditor>& text,
+                                                        runs::TextWindowKind kind, const std::string& title,
+                                                        std::function<void()> saved) {
+  if (!text || text->Document() == nullptr) return nullptr;
+  auto* window = static_cast<Window*>(MakeWindow(kind));
+  if (!window->Editor().UseDocumentOf(*text)) {
+    window->Close();
+    return nullptr;
+  }
+  window->project_text = text;
+  window->item_saved = std::move(saved);
+  window->SetFileName(title);
+  window->SetModified(false);
+  window->Activate();
+  return window;
+}
+
+runs::QUOBTextDocument* DesktopTextWindows::NewView(runs::QUOBTextDocument& of) {
+  if (of.Editor().Document() == nullptr) return nullptr;
+  auto* window = static_cast<Window*>(MakeWindow());
+  window->Editor().UseDocumentOf(of.Editor());
+  if (auto* shown = dynamic_cast<Window*>(&of)) window->project_text = shown->project_text;
+  window->SetFileName(of.FileName());
+  window->untitled = of.Untitled();
+  window->Activate();
+  return window;
+}
+
+runs::QUOBTextDocument* DesktopTextWindows::WindowShowing(const editor::IEditor& text) const {
+  void* document = text.Document();
+  if (document == nullptr) return nullptr;
+  for (const auto& window : open_)
+    if (window->Editor().Document() == document) return window.get();
+  return nullptr;
+}
+
+std::shared_ptr<editor::IEditor> DesktopTextWindows::ProjectText(runs::QUOBTextDocument& window) {
+  auto found = std::find_if(open_.begin(), open_.end(), [&window](const auto& w) { return w.get() == &window; });
+  if (found == open_.end()) return nullptr;
+  Window& shown = **found;
+  if (!shown.project_text || shown.project_text->Document() != shown.Editor().Document()) {
+    std::shared_ptr<editor::IEditor> text = editor::MakeDocumentEditor();
+    if (!text->UseDocumentOf(shown.Editor())) return nullptr;
+    shown.project_text = std::move(text);
+  }
+  return shown.project_text;
 }
 
 bool DesktopTextWindows::Open(const std::string& path, int kind, bool show) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/editor/editor.h"
+
 #include "app/quob_application.h"
 #include "app/runs/qt/qt_program_window.h"
 #include "framework/qt/qt_window_system.h"
@@ -24,7 +26,19 @@ class DesktopTextWindows {
   DesktopTextWindows& operator=(const DesktopTextWindows&) = delete;
 
   //! A new unnamed program window in the MDI area; null when the area refuses it.
-  runs::QUOBTextDocument* MakeWindow();
+  runs::QUOBTextDocument* MakeWindow(runs::TextWindowKind kind = runs::TextWindowKind::kProgram);
+  //! A new window of the kind showing the text's document (the two edit one text), titled,
+  //! not modified, active; null when the text cannot be shared. A project item's window
+  //! saves by calling saved.
+  runs::QUOBTextDocument* OpenSharing(const std::shared_ptr<editor::IEditor>& text, runs::TextWindowKind kind,
+                                      const std::string& title, std::function<void()> saved = nullptr);
+  //! Command 10701: a second view of the window's text with its file name and title, active.
+  runs::QUOBTextDocument* NewView(runs::QUOBTextDocument& of);
+  //! The open window that shows the text's document, or null.
+  runs::QUOBTextDocument* WindowShowing(const editor::IEditor& text) const;
+  //! The window's text as a project item holds it: the item's own text for a window opened
+  //! from an item, else an editor sharing the window's document (the same one each time).
+  std::shared_ptr<editor::IEditor> ProjectText(runs::QUOBTextDocument& window);
   //! Kinds 1 to 5 and 8: a program window loaded from the file and titled with its name,
   //! activated when show is set; false when the file cannot be read or the kind is another.
   bool Open(const std::string& path, int kind, bool show);

@@ -142,9 +142,10 @@ int ChooseFileShell(std::FILE*& file, const std::string& title, std::span<const 
 }
 
 bool ChooseSavePath(const std::string& title, std::span<const int> types, int& selected_type, std::string& path,
-                    std::size_t max_path) {
+                    std::size_t max_path, const std::string& initial_name) {
   if (g_backend == nullptr) return false;
-  const ChooserRequest request = MakeRequest(title, types, selected_type, kChooseSave | kChooseWrite);
+  ChooserRequest request = MakeRequest(title, types, selected_type, kChooseSave | kChooseWrite);
+  request.initial_name = initial_name.substr(0, 255);
   ChooserAnswer answer;
   if (!g_backend->Choose(request, answer) || answer.path.empty()) return false;
   if (answer.path.size() > max_path) {

@@ -57,10 +57,11 @@ int ChooseFileShell(std::FILE*& file, const std::string& title, std::span<const 
                     int flags);
 int ChooseFileClassic(std::FILE*& file, const std::string& initial_name, const std::string& title,
                       std::span<const int> types, int selected_type, int flags);
-//! A save chooser that opens nothing: true with the path and the chosen filter's type in
-//! selected_type; false when cancelled or the path is longer than max_path characters.
+//! A save chooser that opens nothing, offering initial_name (when not empty) as the file
+//! name: true with the path and the chosen filter's type in selected_type; false when
+//! cancelled or the path is longer than max_path characters.
 bool ChooseSavePath(const std::string& title, std::span<const int> types, int& selected_type, std::string& path,
-                    std::size_t max_path);
+                    std::size_t max_path, const std::string& initial_name = {});
 //! The runtime's file chooser: "File for %s", the data format's type and "Any Files";
 //! the chosen path in the name buffer (a path that does not fit is refused, status -1).
 int ChooseDataFile(const char* object_name, char* path, std::size_t size, int flags, int data_format);

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "runtime/file_utils.h"
+#include "runtime/text/text_source.h"
 #include "runtime/units/unit.h"
 
 namespace quob::runtime {
@@ -53,6 +54,7 @@ void ResetWindowRunState() {
   run.line_in_progress = run.line_finished = false;
   run.running = false;
   run.reset_requested = false;
+  run.work_requested = false;
   run.activate_after_run = nullptr;
   run.uses_worker_thread = run.interactive = false;
   InterpreterWindowGlobals& globals = GetInterpreterWindowGlobals();
@@ -112,7 +114,8 @@ void WINDOWDEVICE::WaitForWork(QUOBApplRunState& run) {
   std::unique_lock lock(g_reader_mutex);
   g_reader_wake.wait_for(lock, kReaderFallback,
                          [&] {
-    return run.stop_read.load() || run.run_pending.load() || globals.input_reset.load() || run.reset_requested.load();
+    return run.stop_read.load() || run.run_pending.load() || globals.input_reset.load() || run.reset_requested.load() ||
+           run.work_requested.load();
   });
 }
 
@@ -134,6 +137,11 @@ int WINDOWDEVICE::GetChar(bool) {
       if (hooks.reset_interpreter != nullptr) hooks.reset_interpreter();
       run.reset_requested = false;
       continue;
+    }
+    if (!run.line_in_progress && run.work_requested.exchange(false)) {
+      if (hooks.reader_work == nullptr) continue;
+      hooks.reader_work();
+      return kNoInputNow;
     }
     if (run.line_in_progress) {
       const auto at = static_cast<std::size_t>(run.line_cursor);

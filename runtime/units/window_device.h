@@ -23,6 +23,7 @@ struct QUOBApplRunState {
   bool line_finished = false;             //!< a line was delivered since the last end of run
   std::atomic<bool> running{false};
   std::atomic<bool> reset_requested{false};  //!< the reader resets the interpreter when it next waits
+  std::atomic<bool> work_requested{false};   //!< the reader runs the handed work when it next waits
   void* activate_after_run = nullptr;     //!< window to activate when the run ends
   bool uses_worker_thread = false;        //!< the interpreter runs on its own thread
   //! Failed opens ask at once, without warning 1803; set by the interpreter thread once its
@@ -53,6 +54,10 @@ struct WindowDeviceHooks {
   bool (*run_message_loop_once)() = nullptr;
   //! The interpreter's reset, run by the reader on its thread when one is requested.
   void (*reset_interpreter)() = nullptr;
+  //! Work handed to the interpreter thread (a project's run), run by the reader between
+  //! lines when requested; the read then answers "no input now", so that a source the
+  //! work pushed is read next.
+  void (*reader_work)() = nullptr;
   //! Full name of the file a window shows ("" for none).
   const char* (*window_file_name)(void* window) = nullptr;
 };

@@ -193,4 +193,15 @@ void QsciEditor::Colourise(Position from, Position to) {
 }
 void QsciEditor::MoveCaretInsideView() { Send(Base::SCI_MOVECARETINSIDEVIEW); }
 
+void* QsciEditor::Document() const {
+  return reinterpret_cast<void*>(widget_.SendScintilla(Base::SCI_GETDOCPOINTER));  // NOLINT: the component's handle
+}
+
+bool QsciEditor::UseDocumentOf(const IEditor& other) {
+  void* document = other.Document();
+  if (document == nullptr) return false;
+  if (document != Document()) widget_.SendScintilla(Base::SCI_SETDOCPOINTER, 0UL, document);
+  return true;
+}
+
 }  // namespace quob::editor

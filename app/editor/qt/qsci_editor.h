@@ -8,7 +8,7 @@ class QsciScintillaBase;
 namespace quob::editor {
 
 //! An IEditor over a widget it does not own.
-class QsciEditor final : public IEditor {
+class QsciEditor : public IEditor {
  public:
   explicit QsciEditor(QsciScintillaBase& widget);
   QsciScintillaBase& Widget() const { return widget_; }
@@ -77,6 +77,8 @@ class QsciEditor final : public IEditor {
 
   void Colourise(Position from, Position to) override;
   void MoveCaretInsideView() override;
+  void* Document() const override;
+  bool UseDocumentOf(const IEditor& other) override;
 
  private:
   long Send(unsigned int message, unsigned long w = 0, long l = 0) const;

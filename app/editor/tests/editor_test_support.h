@@ -15,8 +15,10 @@ class ScriptedPrompts final : public EditorPrompts {
  public:
   ScriptedPrompts() { SetEditorPrompts(this); }
   ~ScriptedPrompts() override { SetEditorPrompts(nullptr); }
-  ChosenFile ChooseFile(const std::string& title, bool, const std::vector<int>&) override {
+  ChosenFile ChooseFile(const std::string& title, bool, const std::vector<int>&,
+                        const std::string& initial_name = {}) override {
     titles.push_back(title);
+    initial_names.push_back(initial_name);
     return chosen;
   }
   bool AskYesNo(const std::string& text) override {
@@ -31,7 +33,7 @@ class ScriptedPrompts final : public EditorPrompts {
 
   ChosenFile chosen;
   bool yes = false;
-  std::vector<std::string> titles, questions, alerts, recent;
+  std::vector<std::string> titles, initial_names, questions, alerts, recent;
   std::string properties;
 };
 

@@ -77,6 +77,7 @@ TEST(TextFiles, SaveAsSelectionWritesItAndKeepsTheName) {
   prompts.yes = true;
   ASSERT_TRUE(w.document.SaveAsChosen());
   EXPECT_EQ(prompts.questions, std::vector<std::string>{"Selected Text Only?"});
+  EXPECT_EQ(prompts.initial_names.back(), name);  // the chooser offers the window's name
   EXPECT_EQ(ReadBytes(prompts.chosen.path), ReadBytes(Fixture("selection_part_saved.txt")));
   EXPECT_EQ(w.document.FileName(), name);
   EXPECT_TRUE(w.document.IsModified());
@@ -84,6 +85,7 @@ TEST(TextFiles, SaveAsSelectionWritesItAndKeepsTheName) {
 
   prompts.yes = false;  // No: the whole text, and the window takes the name
   ASSERT_TRUE(w.document.SaveAsChosen());
+  EXPECT_EQ(prompts.initial_names.back(), name);
   EXPECT_EQ(ReadBytes(prompts.chosen.path), ReadBytes(Fixture("selection_saved.txt")));
   EXPECT_EQ(w.document.FileName(), prompts.chosen.path);
   EXPECT_FALSE(w.document.IsModified());

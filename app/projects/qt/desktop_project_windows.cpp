@@ -1,12 +1,15 @@
 #include "app/projects/qt/desktop_project_windows.h"
 
+#include <QAction>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QVBoxLayout>
 #include <Qsci/qsciscintilla.h>
 #include <algorithm>
 #include <filesystem>
 
 #include "app/projects/project_dialogs.h"
+#include "app/projects/project_reader_run.h"
 #include "app/projects/project_window_ui.h"
 #include "app/projects/qt/news_document.h"
 #include "app/projects/qt/project_list_view.h"
@@ -51,10 +54,10 @@ std::vector<int> AllFileKinds() {
   return kinds;
 }
 
-bool ChooseSave(const std::string& title, int kind, std::string& path) {
+bool ChooseSave(const std::string& title, int kind, const std::string& name, std::string& path) {
   const int kinds[] = {kind, 0};
   int chosen = kind;
-  return framework::choosers::ChooseSavePath(title, kinds, chosen, path, framework::choosers::kChosenPathSize - 1);
+  return framework::choosers::ChooseSavePath(title, kinds, chosen, path, framework::choosers::kChosenPathSize - 1, name);
 }
 
 std::string FileNameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
@@ -80,8 +83,10 @@ void DesktopProjectWindows::InstallUi(ProjectRunStarter starter, std::function<r
     kind = ch::GetLastChosenType();
     return true;
   };
-  ui.choose_export = [](const std::string&, int kind, std::string& path) { return ChooseSave("Export to File", kind, path); };
-  ui.choose_save_as = [](const std::string&, std::string& path) { return ChooseSave("Save Project", 6, path); };
+  ui.choose_export = [](const std::string& name, int kind, std::string& path) {
+    return ChooseSave("Export to File", kind, name, path);
+  };
+  ui.choose_save_as = [](const std::string& name, std::string& path) { return ChooseSave("Save Project", 6, name, path); };
   ui.ask_yes_no = [](const std::string& question) { return framework::dialogs::AskYesNo(question, true); };
   ui.add_recent = [](const std::string& path, int kind) {
     if (framework::EApplication* app = framework::EApplication::Current()) app->AddFile(path, kind);
@@ -95,13 +100,25 @@ void DesktopProjectWindows::InstallUi(ProjectRunStarter starter, std::function<r
     if (windows_.OnUiThread()) notify();
     else windows_.Post(notify);
   };
+  ui.popup_menu = [](const std::vector<ProjectMenuEntry>& entries, int x, int y) {
+    QMenu menu;
+    for (const ProjectMenuEntry& entry : entries) {
+      QAction* action = menu.addAction(QString::fromLatin1(entry.text));
+      action->setData(entry.command);
+      action->setEnabled(entry.enabled);
+    }
+    QAction* chosen = menu.exec(QPoint(x, y));
+    return chosen != nullptr ? chosen->data().toInt() : 0;
+  };
   ui.stop_run = [interpreter_thread] { StopProjectRun(interpreter_thread ? interpreter_thread() : nullptr); };
   SetProjectRunStarter(std::move(starter));
+  InstallReaderProjectRuns();  // interactive mode: the runs go to the interpreter thread's reader
 }
 
 DesktopProjectWindows::~DesktopProjectWindows() {
   GetProjectWindowUi() = ProjectWindowUi{};
   SetProjectRunStarter(nullptr);
+  RemoveReaderProjectRuns();
   ending_ = true;
   for (auto& [document, owned] : owned_) {
     const QPointer<QMdiSubWindow> sub = windows_.WindowOf(document);
@@ -143,6 +160,34 @@ bool DesktopProjectWindows::ShowNews() {
   if (news == nullptr) return false;
   ENewsDocument& made = *news;
   return Show(std::move(news), new BorrowedClient(made.Widget()), made.WindowTitle());
+}
+
+bool DesktopProjectWindows::OpenProjectWithDialog() {
+  static constexpr int kKinds[] = {6, 0};
+  std::FILE* file = nullptr;
+  const int status = framework::choosers::ChooseFileShell(file, "Open Project", kKinds, 6, 0);
+  if (file != nullptr) std::fclose(file);  // the project is read again by its path
+  if (status <= 0) return false;
+  const std::string path = framework::choosers::CurrentFilePath();
+  if (!OpenProject(path)) return false;
+  application_.AddFile(path, 6);
+  return true;
+}
+
+bool DesktopProjectWindows::DoCommand(int command) {
+  switch (command) {
+    case 10111: NewProject(); return true;
+    case 10095: ShowNews(); return true;
+    case 10801: OpenProjectWithDialog(); return true;
+    default: break;
+  }
+  if (command < 10803 || command > 10808) return false;
+  QUOBProjectDocument* current = CurrentProjectDocument();
+  if (current != nullptr) {
+    current->OtherCommand(command);
+    if (auto* project = dynamic_cast<QtProjectDocument*>(current)) project->List().Refresh();
+  }
+  return true;
 }
 
 bool DesktopProjectWindows::Show(std::unique_ptr<framework::EDocument> document, QWidget* content,

@@ -35,6 +35,11 @@ class DesktopProjectWindows {
   bool NewProject();
   //! 10095: the news window; false (quietly) when the feed could not be had.
   bool ShowNews();
+  //! 10801: "Open Project" on the project kind; the file opened enters the recent files.
+  bool OpenProjectWithDialog();
+  //! The frame's project commands: 10111, 10095, 10801, and 10803 to 10808 on the project
+  //! window activated last (nothing without one). False for any other command.
+  bool DoCommand(int command);
   //! The project window over a file already open, or null.
   QtProjectDocument* ProjectOf(const std::string& path) const;
   std::size_t Count() const { return owned_.size(); }

@@ -80,7 +80,15 @@ void ProjectListZone::Refresh() {
 }
 
 QWidget* QtProjectDocument::MakeView(QWidget* parent) {
-  return new framework::qt::DocumentView(list_, nullptr, &list_.vertical, parent, &list_.display);
+  auto* view = new framework::qt::DocumentView(list_, nullptr, &list_.vertical, parent, &list_.display);
+  // A right click shows the window's context menu at the mouse.
+  view->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(view, &QWidget::customContextMenuRequested, view, [this, view](const QPoint& at) {
+    const QPoint screen = view->viewport()->mapToGlobal(at);
+    ContextMenu({screen.x(), screen.y()});
+    list_.Refresh();
+  });
+  return view;
 }
 
 void QtProjectDocument::Notify(int code, long argument) {

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/installed_services.h"
+#include "framework/application.h"
 #include "app/projects/project_device.h"
 #include "app/projects/project_run.h"
 #include "app/projects/quob_project_document.h"
@@ -159,6 +160,9 @@ TEST_F(ProjectRun, ARunOnAnotherThreadClearsItsAtomicsAtTheEnd) {
   AddProgram(doc, "t.qpf", "DISPLAY \"threaded\"\n");
   ASSERT_TRUE(RunProjectProgram(doc));
   EXPECT_FALSE(RunProjectProgram(doc) && false);  // a second start while running is refused or after the end
+  // The output reaches its document on this thread, the windows' one.
+  while (doc.running.load())
+    if (framework::EApplication* app = framework::EApplication::Current()) app->Windows().DispatchPending();
   worker.join();
   SetProjectRunStarter(nullptr);
   EXPECT_FALSE(doc.running.load());

@@ -7,6 +7,9 @@
 
 #include "app/projects/quob_project_document.h"
 #include "framework/menus/menu_bar.h"
+#include "framework/printing/appl_printer.h"
+#include "framework/printing/page_model_printer.h"
+#include "framework/printing/print_ui.h"
 #include "app/projects/tests/project_test_support.h"
 #include "platform/testing/local_http_server.h"
 #include "runtime/tests/unit_test_support.h"
@@ -227,6 +230,19 @@ TEST_F(ProjectWindowTest, PropertiesDialogStoresTheHeaderAndBlankTextsRemoveMemb
   EXPECT_FALSE(h.isMember("authors"));
   EXPECT_FALSE(h.isMember("description"));
   EXPECT_EQ(h["helpURL"].asString(), "https://example.org/");
+  // Save As offers the title as the file name; a blank title offers the window's name.
+  to_add_ = {{"a.csv", 122}};
+  ASSERT_TRUE(doc.AddFile());
+  std::vector<std::string> offered;
+  GetProjectWindowUi().choose_save_as = [&](const std::string& name, std::string&) {
+    offered.push_back(name);
+    return false;
+  };
+  EXPECT_FALSE(doc.SaveAs());
+  runner.scripts.push_back(fd::ScriptedDialogRunner::TypeAndAccept({{4, "  "}}));
+  ASSERT_TRUE(doc.EditProperties());
+  EXPECT_FALSE(doc.SaveAs());
+  EXPECT_EQ(offered, (std::vector<std::string>{"My study.qprj", "noname00.qprj"}));
 }
 
 // Help through the browser's allow-list; a stand-in xdg-open records the address.
@@ -379,12 +395,84 @@ TEST_F(ProjectWindowTest, MenusToolBarAndTheCurrentProject) {
     doc.UpdateRunButton();
     EXPECT_EQ(table[6].flags, framework::menus::kButtonEnabled | framework::menus::kButtonAlternate);  // Stop
     EXPECT_TRUE(doc.IsBusy());
+    // The run uses the window to its end: closing is refused meanwhile.
+    KeptAlerts().clear();
+    EXPECT_FALSE(doc.CloseRequest());
+    ASSERT_EQ(KeptAlerts().size(), 1u);
+    EXPECT_NE(KeptAlerts()[0].find("is running"), std::string::npos);
     doc.running = false;
     doc.OnActivated();
     EXPECT_EQ(CurrentProjectDocument(), &doc);
   }
   EXPECT_EQ(CurrentProjectDocument(), nullptr);  // cleared with the window
   framework::menus::SetMenuBar(nullptr);
+}
+
+TEST_F(ProjectWindowTest, PrintPutsTheRowsInTheListsColumnsOnTheBasePrinter) {
+  namespace pr = framework::printing;
+  pr::PageModelPrinter model;
+  pr::ScriptedPrintUi ui;
+  pr::PrinterDevice* const kept_device = pr::BasePrinter().Device();
+  pr::PrintUi* const kept_ui = pr::BasePrinter().Ui();
+  pr::BasePrinter().SetDevice(&model);
+  pr::BasePrinter().SetUi(&ui);
+  QUOBProjectDocument doc;
+  to_add_ = {{"a.csv", 122}, {"b.txt", 141}};
+  doc.AddFile();
+  doc.AddFile();
+  doc.Print();
+  std::vector<std::string> texts;
+  for (const auto& text : model.texts) texts.push_back(text.text);
+  for (const char* expected : {"Filename", "Type", "Comment", "a.csv", "CSV Data", "b.txt", "Free Format"})
+    EXPECT_NE(std::find(texts.begin(), texts.end(), expected), texts.end()) << expected;
+  EXPECT_TRUE(std::find(texts.begin(), texts.end(), "a.csv\tCSV Data\t") == texts.end());  // one cell per column
+  pr::BasePrinter().SetDevice(kept_device);
+  pr::BasePrinter().SetUi(kept_ui);
+}
+
+TEST_F(ProjectWindowTest, ContextMenuGreysTheItemCommandsWithoutASelectionAndCarriesOutTheChoice) {
+  QUOBProjectDocument doc;
+  to_add_ = {{"a.csv", 122}};
+  doc.AddFile();
+  std::vector<std::vector<ProjectMenuEntry>> shown;
+  int answer = 10028;
+  GetProjectWindowUi().popup_menu = [&](const std::vector<ProjectMenuEntry>& entries, int, int) {
+    shown.push_back(entries);
+    return answer;
+  };
+  EXPECT_EQ(doc.ContextMenu({10, 10}), 10028);  // Select All
+  EXPECT_EQ(doc.SelectedCount(), 1);
+  int viewed = -1;
+  GetProjectWindowUi().view_item = [&](QUOBProjectDocument&, int item) {
+    viewed = item;
+    return true;
+  };
+  answer = 10806;
+  EXPECT_EQ(doc.ContextMenu({10, 10}), 10806);  // View Item
+  EXPECT_EQ(viewed, 0);
+  ASSERT_EQ(shown.size(), 2u);
+  const std::vector<std::string> texts = {"Select All", "View Item", "Export Item", "Edit Item Info"};
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(shown[0][i].text, texts[i]);
+    EXPECT_EQ(shown[0][i].enabled, i == 0) << i;  // nothing selected at first
+    EXPECT_TRUE(shown[1][i].enabled) << i;
+  }
+  EXPECT_EQ(shown[0][3].command, 10807);
+  // The Project menu's commands reach the window; others do not.
+  EXPECT_TRUE(doc.OtherCommand(10806));
+  EXPECT_FALSE(doc.OtherCommand(10802));
+}
+
+TEST_F(ProjectWindowTest, PropertiesShowTheWindowsPathAsAQUOBProject) {
+  QUOBProjectDocument doc;
+  QUOBProjectDocument::NameCounter() = 3;
+  doc.NewUntitled();
+  std::vector<std::string> shown;
+  runner.scripts.push_back([&shown](fd::EDialog&, fd::MemoryDialogHost& host) {
+    for (int item : {3, 5, 7}) shown.push_back(host.ItemText(item));
+  });
+  doc.Properties();
+  EXPECT_EQ(shown, (std::vector<std::string>{"noname03.qprj", "QUOB Project", "noname03.qprj"}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QMdiArea>
+#include <QContextMenuEvent>
 #include <QMdiSubWindow>
 #include <QTest>
 #include <filesystem>
@@ -122,6 +123,34 @@ TEST_F(QtProjectWindows, AProjectFileOpensAsAListOfItsItemsAndADoubleClickOpensO
   EXPECT_TRUE(frame->Mdi()->subWindowList().empty());
   EXPECT_EQ(projects->Count(), 0u);
   EXPECT_TRUE(app.Documents().empty());
+}
+
+TEST_F(QtProjectWindows, ARightClickShowsTheContextMenuAndTheProjectMenuActsOnTheCurrentProject) {
+  const std::string path = WriteProject();
+  ASSERT_TRUE(projects->OpenProject(path));
+  QtProjectDocument* project = projects->ProjectOf(path);
+  ASSERT_NE(project, nullptr);
+  EXPECT_EQ(CurrentProjectDocument(), project);
+  auto* view = dynamic_cast<framework::qt::DocumentView*>(frame->Mdi()->subWindowList().front()->widget());
+  ASSERT_NE(view, nullptr);
+  std::vector<std::string> offered;
+  GetProjectWindowUi().popup_menu = [&](const std::vector<ProjectMenuEntry>& entries, int, int) {
+    for (const ProjectMenuEntry& entry : entries) offered.push_back(entry.text);
+    return 10028;  // Select All
+  };
+  QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(20, 20), view->viewport()->mapToGlobal(QPoint(20, 20)));
+  QCoreApplication::sendEvent(view->viewport(), &click);
+  EXPECT_EQ(offered, (std::vector<std::string>{"Select All", "View Item", "Export Item", "Edit Item Info"}));
+  EXPECT_EQ(project->SelectedCount(), 2);
+  // 10806 (View Item(s)) of the Project menu views every selected item of the current project.
+  std::vector<int> viewed;
+  GetProjectWindowUi().view_item = [&](QUOBProjectDocument&, int item) {
+    viewed.push_back(item);
+    return true;
+  };
+  EXPECT_TRUE(projects->DoCommand(10806));
+  EXPECT_EQ(viewed, (std::vector<int>{0, 1}));
+  EXPECT_FALSE(projects->DoCommand(10802));  // the window's own command, not the frame's
 }
 
 TEST_F(QtProjectWindows, AnUnreadableFileOrACancelledNewProjectOpensNoWindow) {
