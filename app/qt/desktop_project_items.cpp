@@ -122,7 +122,7 @@ std::vector<projects::ProjectWindow*> DesktopProjectItems::OpenWindows() {
   std::map<const framework::EDocument*, std::shared_ptr<Json::Value>> kept;
   for (const auto& report : reports_->Documents()) {
     std::shared_ptr<Json::Value>& content = report_contents_[report.get()];
-    if (!content) content = std::make_shared<Json::Value>(reports::ReportFileDocument(report->table.Report()));
+    if (!content) content = std::make_shared<Json::Value>(reports::ReportFileDocument(report->Report()));
     kept[report.get()] = content;
     entries_.push_back(std::make_unique<ReportWindowEntry>(*report, content));
     windows.push_back(entries_.back().get());

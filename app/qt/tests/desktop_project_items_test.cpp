@@ -47,7 +47,7 @@ class DesktopProjectItemsTest : public ::testing::Test {
     runs::InstallInterpreterResetHook();
     projects::InstallReaderProjectRuns();
     application.StartWorkerThread();
-    ASSERT_TRUE(Pump([] { return runtime::GetRunState().interactive; }));
+    ASSERT_TRUE(Pump([] { return runtime::GetRunState().interactive.load(); }));
     frame = std::make_unique<framework::qt::FrameWindow>(application, QUOB_SOURCE_DIR "/framework/");
     windows.Attach(frame.get(), frame->Mdi());
     frame->resize(800, 600);

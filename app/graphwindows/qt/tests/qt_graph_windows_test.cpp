@@ -277,7 +277,9 @@ TEST_F(QtGraphWindows, ColourAndFixedSizeCommands) {
   struct Properties : editor::EditorPrompts {
     Properties() { editor::SetEditorPrompts(this); }
     ~Properties() override { editor::SetEditorPrompts(nullptr); }
-    editor::ChosenFile ChooseFile(const std::string&, bool, const std::vector<int>&) override { return {}; }
+    editor::ChosenFile ChooseFile(const std::string&, bool, const std::vector<int>&, const std::string&) override {
+      return {};
+    }
     bool AskYesNo(const std::string&) override { return false; }
     void Alert(const std::string&) override {}
     void AddRecentFile(const std::string&, int) override {}
