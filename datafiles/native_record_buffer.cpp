@@ -10,6 +10,7 @@
 #include "datafiles/native_record_buffer.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "datafiles/native_file.h"
@@ -20,6 +21,7 @@ namespace {
 constexpr std::int32_t kWindow = 256;       // records held at most (64 KiB)
 constexpr std::int32_t kCacheRecords = 64;  // records read at once (16 KiB)
 constexpr std::int64_t kRecord = kRecordSize;
+constexpr std::int64_t kPieceRecords = 15;  // 3,840 bytes: within a stream's 4 KiB buffer
 
 std::int64_t OffsetOf(std::int32_t n) { return (static_cast<std::int64_t>(n) - 1) * kRecord; }
 
@@ -33,7 +35,7 @@ void NativeRecordBuffer::Attach(runtime::UNIT* unit) {
 }
 
 void NativeRecordBuffer::Drop() {
-  if (held_count_ > 0) std::fill(held_mark_.begin(), held_mark_.end(), 0);
+  std::fill(held_mark_.begin(), held_mark_.end(), 0);
   held_count_ = held_end_ = held_first_ = 0;
   header_held_ = false;
   cache_count_ = 0;
@@ -109,12 +111,21 @@ void NativeRecordBuffer::NoteWritten(std::int32_t last) {
   if (disk_records_ >= 0) disk_records_ = std::max(disk_records_, last);
 }
 
+// A run goes to the device in pieces that fit a stream's buffer, each placed by a seek: a stream
+// then hands a piece to the system when the next seek comes, and a write the system refuses is
+// seen there, as the error of the record at which it is seen (a stream never writes a piece
+// past its buffer on its own, which would raise the device's own error).
 bool NativeRecordBuffer::WriteThrough(std::int32_t n, const unsigned char* bytes, std::int64_t size, int offset) {
   runtime::UNITDEVICE* d = Device();
-  if (d == nullptr || d->Seek(OffsetOf(n) + offset, 0) != 0 ||
-      d->Write(bytes, 1, static_cast<std::size_t>(size)) != static_cast<std::size_t>(size)) {
-    failed_ = n;
-    return false;
+  for (std::int64_t done = 0; done < size;) {
+    const std::int64_t piece = std::min<std::int64_t>(size - done, kPieceRecords * kRecord);
+    const auto at = static_cast<std::int32_t>(n + done / kRecord);
+    if (d == nullptr || d->Seek(OffsetOf(n) + offset + done, 0) != 0 ||
+        d->Write(bytes + done, 1, static_cast<std::size_t>(piece)) != static_cast<std::size_t>(piece)) {
+      failed_ = at;
+      return false;
+    }
+    done += piece;
   }
   // Whole records now on the device (a patch beyond the end ends the file inside its record).
   const std::int64_t end = OffsetOf(n) + offset + size;
@@ -172,25 +183,29 @@ bool NativeRecordBuffer::Patch(std::int32_t n, int offset, const unsigned char* 
 }
 
 bool NativeRecordBuffer::FlushWindow() {
-  std::int32_t k = 0;
+  if (held_count_ == 0) return true;
+  // Nothing is held once the writes begin, so that a device raising an error of its own
+  // leaves no record to be written twice.
+  const std::int32_t first = held_first_;
   const std::int32_t used = held_end_ - held_first_;
-  while (held_count_ > 0 && k < used) {
-    if (held_mark_[static_cast<std::size_t>(k)] == 0) {
+  std::array<unsigned char, kWindow> marks{};
+  std::copy_n(held_mark_.begin(), used, marks.begin());
+  std::fill_n(held_mark_.begin(), used, 0);
+  held_count_ = held_end_ = held_first_ = 0;
+  for (std::int32_t k = 0; k < used;) {
+    if (marks[static_cast<std::size_t>(k)] == 0) {
       ++k;
       continue;
     }
     std::int32_t end = k;
-    while (end < used && held_mark_[static_cast<std::size_t>(end)] != 0) ++end;
-    if (!WriteThrough(held_first_ + k, held_.data() + k * kRecord, (end - k) * kRecord, 0)) {
-      failed_ = held_first_ + k;
-      header_held_ = false;
+    while (end < used && marks[static_cast<std::size_t>(end)] != 0) ++end;
+    if (!WriteThrough(first + k, held_.data() + k * kRecord, (end - k) * kRecord, 0)) {
+      failed_ = first + k;
       Drop();
       return false;
     }
     k = end;
   }
-  std::fill(held_mark_.begin(), held_mark_.begin() + std::max(used, 0), 0);
-  held_count_ = held_end_ = held_first_ = 0;
   return true;
 }
 
