@@ -6,6 +6,7 @@
 // and a series is unlinked on disk before its records go on the free list.
 #include "datafiles/native_file.h"
 
+#include <bit>
 #include <cctype>
 #include <cstdint>
 #include <cmath>
@@ -32,10 +33,14 @@ std::int32_t Get32(const Bytes* p) {
                                    (static_cast<std::uint32_t>(p[3]) << 24));
 }
 double GetDouble(const Bytes* p) {
-  std::uint64_t bits = 0;
-  for (int i = 7; i >= 0; --i) bits = (bits << 8) | p[i];
   double x;
-  std::memcpy(&x, &bits, sizeof x);
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&x, p, sizeof x);  // the file's byte order is the machine's
+  } else {
+    std::uint64_t bits = 0;
+    for (int i = 7; i >= 0; --i) bits = (bits << 8) | p[i];
+    std::memcpy(&x, &bits, sizeof x);
+  }
   return x;
 }
 void Put16(Bytes* p, std::int16_t v) {
@@ -48,6 +53,10 @@ void Put32(Bytes* p, std::int32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<Bytes>(u >> (8 * i));
 }
 void PutDouble(Bytes* p, double x) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(p, &x, sizeof x);
+    return;
+  }
   std::uint64_t bits;
   std::memcpy(&bits, &x, sizeof bits);
   for (int i = 0; i < 8; ++i) p[i] = static_cast<Bytes>(bits >> (8 * i));
