@@ -6,6 +6,7 @@
 // and a series is unlinked on disk before its records go on the free list.
 #include "datafiles/native_file.h"
 
+#include <bit>
 #include <cctype>
 #include <cstdint>
 #include <cmath>
@@ -32,10 +33,14 @@ std::int32_t Get32(const Bytes* p) {
                                    (static_cast<std::uint32_t>(p[3]) << 24));
 }
 double GetDouble(const Bytes* p) {
-  std::uint64_t bits = 0;
-  for (int i = 7; i >= 0; --i) bits = (bits << 8) | p[i];
   double x;
-  std::memcpy(&x, &bits, sizeof x);
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&x, p, sizeof x);  // the file's byte order is the machine's
+  } else {
+    std::uint64_t bits = 0;
+    for (int i = 7; i >= 0; --i) bits = (bits << 8) | p[i];
+    std::memcpy(&x, &bits, sizeof x);
+  }
   return x;
 }
 void Put16(Bytes* p, std::int16_t v) {
@@ -48,6 +53,10 @@ void Put32(Bytes* p, std::int32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<Bytes>(u >> (8 * i));
 }
 void PutDouble(Bytes* p, double x) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(p, &x, sizeof x);
+    return;
+  }
   std::uint64_t bits;
   std::memcpy(&bits, &x, sizeof bits);
   for (int i = 0; i < 8; ++i) p[i] = static_cast<Bytes>(bits >> (8 * i));
@@ -212,6 +221,9 @@ void QUOBCore::Reset() {
   entry_.calendar = runtime::ECalendar{};
   current_ = 0;
   header_changed_ = entry_changed_ = 0;
+  records_.Flush();  // quietly: a device that failed a write keeps its error for Commit
+  records_.Attach(nullptr);
+  records_.SetUnordered(false);
   unit_ = nullptr;
   owns_unit_ = false;
   cursor_ = nullptr;
@@ -230,9 +242,14 @@ void QUOBCore::InitHeader(int version) {
   pending_link_ = -1;
   list_checked_ = true;
   version_ = version;
+  records_.SetUnordered(true);  // a new file: nobody reads it before it is whole
 }
 
 void QUOBCore::AttachUnit(runtime::UNIT* unit, bool owner) {
+  // What is held goes to the old device first; a failure there is left in the device's
+  // error (which Commit checks), since a detach often runs while an error is handled.
+  records_.Flush();
+  records_.Attach(unit);
   unit_ = unit;
   owns_unit_ = owner;
 }
@@ -258,6 +275,7 @@ void QUOBCore::ReadHeader(const unsigned char* bytes) {
 
 bool QUOBCore::CheckFormat(runtime::UNIT* unit) {
   AttachUnit(unit, false);
+  records_.SetUnordered(false);
   Bytes rec[kRecordSize];
   if (!ReadRawRecord(1, rec)) return false;
   version_ = VersionOfLetters(rec);
@@ -291,6 +309,8 @@ bool QUOBCore::OpenForReading(const char* path) {
 
 void QUOBCore::Close() {
   if (unit_ == nullptr || !owns_unit_) return;
+  records_.Flush();
+  records_.Attach(nullptr);
   unit_->Close();
   RemoveFromUnitTable(unit_);
   delete unit_;
@@ -302,16 +322,12 @@ void QUOBCore::Close() {
 
 std::int32_t QUOBCore::RecordsInFile() {
   if (unit_ == nullptr || unit_->device == nullptr) return 0;
-  std::int64_t size = unit_->device->Size();
-  std::int64_t n = size / kRecordSize;
-  return n > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(n);
+  return records_.Records();
 }
 
 bool QUOBCore::ReadRawRecord(std::int32_t n, unsigned char* bytes) {
   if (n < 1 || unit_ == nullptr || unit_->device == nullptr) return false;
-  runtime::UNITDEVICE* d = unit_->device;
-  if (d->Seek((static_cast<std::int64_t>(n) - 1) * kRecordSize, 0) != 0) return false;
-  return d->Read(bytes, 1, kRecordSize) == static_cast<std::size_t>(kRecordSize);
+  return records_.Read(n, bytes);
 }
 
 bool QUOBCore::ReadRecord(std::int32_t n, QUOBCursor& image) {
@@ -349,9 +365,7 @@ bool QUOBCore::ReadDirectoryRecord(std::int32_t n, QUOBEntry& entry) {
 
 bool QUOBCore::WriteRecord(std::int32_t n, const unsigned char* bytes) {
   if (n < 1 || unit_ == nullptr || unit_->device == nullptr) return false;
-  runtime::UNITDEVICE* d = unit_->device;
-  if (d->Seek((static_cast<std::int64_t>(n) - 1) * kRecordSize, 0) != 0) return false;
-  return d->Write(bytes, 1, kRecordSize) == static_cast<std::size_t>(kRecordSize);
+  return records_.Write(n, bytes, false);
 }
 
 bool QUOBCore::WriteHeader() {
@@ -371,11 +385,13 @@ bool QUOBCore::WriteDataImage(std::int32_t n, const QUOBCursor& image) {
   Put32(rec, image.previous);
   Put32(rec + 4, image.next);
   for (int i = 0; i < kValuesPerRecord; ++i) PutDouble(rec + kDataValues + 8 * i, image.values[i]);
-  return WriteRecord(n, rec);
+  if (n < 1 || unit_ == nullptr || unit_->device == nullptr) return false;
+  return records_.Write(n, rec, true);  // data records appended one after another go as a run
 }
 
 void QUOBCore::CheckWritten(bool ok, std::int32_t n) {
-  if (!ok) runtime::ReportError(kErrorNativeWrite, static_cast<int>(n));
+  // A held run that failed names its own first record.
+  if (!ok) runtime::ReportError(kErrorNativeWrite, static_cast<int>(records_.FailedRecord() != 0 ? records_.FailedRecord() : n));
 }
 
 void QUOBCore::WriteHeaderChecked() {
@@ -389,9 +405,7 @@ void QUOBCore::PatchLink(std::int32_t n, int offset, std::int32_t value) {
   if (n < 2 || n > RecordsInFile()) runtime::ReportError(kErrorNativeDamaged);
   Bytes field[4];
   Put32(field, value);
-  bool ok = unit_->device->Seek((static_cast<std::int64_t>(n) - 1) * kRecordSize + offset, 0) == 0 &&
-            unit_->device->Write(field, 1, 4) == 4;
-  CheckWritten(ok, n);
+  CheckWritten(records_.Patch(n, offset, field, 4), n);
 }
 
 // ---- Directory entries ------------------------------------------------------------------
@@ -811,6 +825,7 @@ void QUOBCore::ReadSeriesData(std::int32_t count, double* values) {
 void QUOBCore::Flush() {
   ReleaseSeries();
   if (header_changed_ != 0) WriteHeaderChecked();
+  CheckWritten(records_.Flush(), 1);
 }
 
 void QUOBCore::CopySeriesTo(QUOBCore& d) {

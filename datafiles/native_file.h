@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 
+#include "datafiles/native_record_buffer.h"
 #include "runtime/calendar/calendar.h"
 #include "runtime/units/unit.h"
 
@@ -180,6 +181,7 @@ class QUOBCore {
 
   QUOBHeader header_;
   QUOBEntry entry_;
+  NativeRecordBuffer records_;       //!< block reads, held writes
   std::int32_t current_ = 0;         //!< directory record of the current series (0: none)
   std::int16_t header_changed_ = 0;
   std::int16_t entry_changed_ = 0;

@@ -74,6 +74,7 @@ const double* EDataDocument::LoadValues(std::int64_t key) {
   loaded_.emplace_back(static_cast<std::size_t>(std::max<std::int64_t>(n, 0)), runtime::MissingValue());
   if (n > 0) FetchValues(key, n, loaded_.back().data());
   items_[static_cast<std::size_t>(key - 1)].loaded_values = loaded_.back().data();
+  loaded_keys_.push_back(key);
   return loaded_.back().data();
 }
 
@@ -83,8 +84,12 @@ double EDataDocument::ValueOf(std::int64_t key, std::int64_t i) const {
   return item.loaded_values[i - 1];
 }
 
+// Only the items loaded since the last release: a loop that loads and releases one series at a
+// time (Save As, export, drag) then costs nothing per item of the list.
 void EDataDocument::ReleaseLoaded() {
-  for (SeriesListItem& item : items_) item.loaded_values = nullptr;
+  for (std::int64_t key : loaded_keys_)
+    if (key >= 1 && key <= ItemCount()) items_[static_cast<std::size_t>(key - 1)].loaded_values = nullptr;
+  loaded_keys_.clear();
   loaded_.clear();
 }
 
@@ -92,7 +97,9 @@ void EDataDocument::ReleaseLoaded() {
 
 std::int64_t EDataDocument::AppendItem(const SeriesListItem& item, std::int32_t flags, std::int64_t source,
                                        const double* own) {
-  if (items_.size() == items_.capacity()) items_.reserve(items_.size() + 500);
+  // Steps of at least 500 items, growing with the table so that a file of many series is not
+  // copied over again every 500 of them.
+  if (items_.size() == items_.capacity()) items_.reserve(items_.size() + std::max<std::size_t>(500, items_.size() / 2));
   items_.push_back(item);
   SeriesListItem& added = items_.back();
   added.flags = flags;
@@ -122,6 +129,7 @@ std::int64_t EDataDocument::FindByName(const char* name) const {
 void EDataDocument::ClearItems() {
   items_.clear();
   loaded_.clear();
+  loaded_keys_.clear();
   shown_.clear();
   selected_.clear();
   cursor_ = 0;

@@ -160,6 +160,7 @@ class EDataDocument : public framework::undo::EUndo, public datafiles::EDataTarg
   std::vector<SeriesListItem> items_;
   std::deque<std::unique_ptr<double[]>> own_blocks_;
   std::deque<std::vector<double>> loaded_;
+  std::vector<std::int64_t> loaded_keys_;  // the items LoadValues pointed at loaded_
   DataContents contents_;
   bool filter_set_ = false;
   std::vector<std::int64_t> shown_;

@@ -78,8 +78,12 @@ std::int64_t Optimizer::EvaluateWithDerivatives(double& value, Optimizer& o, voi
   value = ok ? gn.value(gn.residuals, gn.sample, gn.extra) : runtime::MissingValue();
   ++o.function_calls;
   if (o.n <= 0) return 0;
-  for (std::int64_t i = 0; i < o.n; ++i)
-    gn.derivative(o.x(), gn.derivatives[static_cast<std::size_t>(i)], i, gn.residuals, gn.sample, context);
+  const bool together = ok && gn.derivative_set != nullptr &&
+                        gn.derivative_set(o.x(), gn.derivatives.data(), o.n, gn.residuals, gn.sample, context);
+  if (!together) {
+    for (std::int64_t i = 0; i < o.n; ++i)
+      gn.derivative(o.x(), gn.derivatives[static_cast<std::size_t>(i)], i, gn.residuals, gn.sample, context);
+  }
   gn.rank = gn.cross_products(o.inverse_hessian(), o.g(), o.d(), gn.diagonal.data(), gn.rows, gn.residuals, o.n,
                               gn.work.data(), gn.sample, gn.extra);
   return gn.rank;

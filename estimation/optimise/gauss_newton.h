@@ -15,6 +15,10 @@ using ResidualValueCallback = double (*)(const double* residuals, const ESample&
 //! Fills the derivative of the residuals with respect to parameter i over the sample.
 using DerivativeSeriesCallback = bool (*)(const double* x, double* derivative, std::int64_t i,
                                           const double* residuals, const ESample& sample, void* context);
+//! Fills all n derivative series at once (one pass over the sample); false when it cannot,
+//! and then the derivatives are asked for one parameter at a time.
+using DerivativeSetCallback = bool (*)(const double* x, double* const* derivatives, std::int64_t n,
+                                       const double* residuals, const ESample& sample, void* context);
 //! H := (J'J)^-1 (packed), g := J'e, d := H g, diagonal := diag(J'J); returns the rank.
 using CrossProductCallback = std::int64_t (*)(double* h, double* g, double* d, double* diagonal,
                                               const RowSource& rows, const double* residuals, std::int64_t n,
@@ -31,6 +35,7 @@ struct GaussNewtonPart {
   ResidualCallback residual = nullptr;
   ResidualValueCallback value = nullptr;
   DerivativeSeriesCallback derivative = nullptr;
+  DerivativeSetCallback derivative_set = nullptr;  //!< optional: every derivative in one pass
   CrossProductCallback cross_products = nullptr;
   void* extra = nullptr;                   //!< passed to the value and cross-product callbacks
   std::int64_t rank = 0;                   //!< of the last cross-product evaluation

@@ -102,6 +102,7 @@ struct NllsContext {
   double cached_log_term = 0;
   std::int64_t cached_visited = 0;
   bool cached = false, cacheable = false;
+  std::vector<double> points;  // the perturbed points of the one-pass gradient, one after another
   double huge_value = 0;  // the formula's value that failed the last evaluation by its size
 };
 
@@ -201,6 +202,70 @@ bool NllsNumericDerivative(const double* x, double* derivative, std::int64_t i, 
     derivative[t] = s.Included(t) && ok ? (derivative[t] - base[t]) * 1000000.0 : runtime::MissingValue();
   estimation::ParmsetStore(c.binding, x);
   return ok;
+}
+
+// Every forward difference in one pass over the sample: each block of entries is evaluated at
+// the k perturbed points in turn while its series are in the cache, with the arithmetic of
+// NllsNumericDerivative, so the derivatives are the same to the last bit. ONLYIF and REJECT
+// are tried at each point before the pass; a STARTUP (which may set what the formula reads),
+// a JACOBIAN, a variance, a formula not taken by the block form, or any point that fails
+// leaves the derivatives to NllsNumericDerivative one at a time (false).
+bool NllsDerivativeSet(const double* x, double* const* derivatives, std::int64_t n, const double* base,
+                       const estimation::ESample& s, void* data) {
+  auto& c = *static_cast<NllsContext*>(data);
+  if (c.block == nullptr || n <= 0 || c.allow_missing || !c.start_code.empty() || !c.jacobian.empty() ||
+      !c.variance_code.empty() || c.variance != nullptr)
+    return false;
+  const auto k = static_cast<std::size_t>(n);
+  c.points.resize(k * k);
+  bool ok = true;
+  for (std::size_t i = 0; i < k && ok; ++i) {
+    double* point = c.points.data() + i * k;
+    std::copy_n(x, k, point);
+    point[i] += 1e-6;
+    estimation::ParmsetStore(c.binding, point);
+    if (!c.only.empty()) {
+      const double v = Evaluate(c.only.data(), s.start, &ok);
+      ok = ok && Valid(v) && v != 0;
+    }
+    if (ok && !c.reject.empty()) {
+      const double v = Evaluate(c.reject.data(), s.start, &ok);
+      ok = !(ok && Valid(v) && v != 0);
+    }
+    if (ok && c.constraint_check && estimation::ParmsetActiveConstraints(c.binding) > 0) ok = false;
+  }
+  double values[interp::BlockFormula::kBlockEntries];
+  std::int64_t visited = 0;
+  for (std::int64_t first = s.start; ok && first <= s.end; first += interp::BlockFormula::kBlockEntries) {
+    const int count = static_cast<int>(std::min<std::int64_t>(s.end - first + 1, interp::BlockFormula::kBlockEntries));
+    for (std::size_t i = 0; i < k && ok; ++i) {
+      estimation::ParmsetStore(c.binding, c.points.data() + i * k);
+      c.block->Evaluate(first, count, values);
+      double* d = derivatives[i];
+      for (int j = 0; j < count; ++j) {
+        const std::int64_t t = first + j;
+        if (!s.Included(t)) {
+          d[t] = runtime::MissingValue();
+          continue;
+        }
+        const double f = values[j];
+        if (!Valid(f) || std::fabs(f) > kHuge) {
+          ok = false;
+          break;
+        }
+        const double u = c.dependent != nullptr ? c.dependent[t] - f : f;
+        d[t] = (u - base[t]) * 1000000.0;
+        if (i == 0) ++visited;
+      }
+    }
+  }
+  estimation::ParmsetStore(c.binding, x);
+  if (!ok) return false;
+  // What the last of the separate evaluations leaves behind.
+  c.huge_value = 0;
+  c.log_term = c.weight_log_sum;
+  c.visited = visited;
+  return true;
 }
 
 double NllsSumOfSquares(const double* x, void* data) {
@@ -440,6 +505,7 @@ void InstrNLL() {
   c.cacheable = c.only.empty() && c.start_code.empty() && c.reject.empty() && c.estimate.empty();
   o.gn.residual = &NllsResiduals;
   o.gn.derivative = &NllsNumericDerivative;
+  o.gn.derivative_set = &NllsDerivativeSet;
   o.gn.value = &estimation::SumOfSquaresValue;
   o.gn.cross_products = &estimation::LeastSquaresCrossProducts;
   o.gn.extra = &c;
