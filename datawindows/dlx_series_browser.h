@@ -1,16 +1,12 @@
 // The Haver browser: a read-only series list of every series of the Haver database named by
 // unit HAVER or the setting HAVER, whose values are read when an operation needs them.
 #pragma once
-#include <cstdint>
-#include <string>
-#include <vector>
-
-#include "datawindows/data_document.h"
+#include "datawindows/reader_series_browser.h"
 #include "services/haver_reader.h"
 
 namespace quob::datawindows {
 
-class DLXSeriesBrowser : public EDataDocument {
+class DLXSeriesBrowser : public ReaderSeriesBrowser<services::DataDLX> {
  public:
   //! Opens the database (an alert when it does not) and lists it.
   DLXSeriesBrowser();
@@ -19,11 +15,8 @@ class DLXSeriesBrowser : public EDataDocument {
 
   //! Every series whose information can be read.
   bool LoadItems() override;
-  void FetchValues(std::int64_t key, std::int64_t n, double* out) override;
 
  private:
-  services::DataDLX reader_;
-  std::vector<std::string> names_;  // the library's names, by source position
   bool opened_ = false;
 };
 

@@ -6,13 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "datawindows/data_document.h"
+#include "datawindows/reader_series_browser.h"
 #include "runtime/units/unit.h"
 #include "services/fame_reader.h"
 
 namespace quob::datawindows {
 
-class FAMESeriesBrowser : public EDataDocument {
+//! The unit that carries the database name for the reader; a base before the reader's, so
+//! that it outlives the reader, which closes the database and the connection when it goes.
+struct FAMEDatabaseUnit {
+  runtime::UNIT unit_{"FAME DB"};
+};
+
+class FAMESeriesBrowser : private FAMEDatabaseUnit, public ReaderSeriesBrowser<services::DataFAME> {
  public:
   //! Lists the database (a file when local, else a database over the FAMESERVER connection);
   //! a FAME failure raises error 1901 out of the constructor.
@@ -20,13 +26,10 @@ class FAMESeriesBrowser : public EDataDocument {
 
   //! Opens the database again and lists every series whose information can be read.
   bool LoadItems() override;
-  //! The series' values from the database, missing past its end.
-  void FetchValues(std::int64_t key, std::int64_t n, double* out) override;
 
- private:
-  runtime::UNIT unit_{"FAME DB"};  // carries the database name for the reader
-  services::DataFAME reader_;      // closes the database and the connection quietly when it goes
-  std::vector<std::string> names_; // FAME's full names, by source position
+ protected:
+  //! FAME selects a series by its full name.
+  std::string SelectionName() override { return reader_.SeriesName(); }
 };
 
 //! "Fame database...": the source dialog (and for a server user without a stored password
