@@ -5,6 +5,8 @@
 #include <QMdiSubWindow>
 #include <algorithm>
 
+#include "app/qt/retired_windows.h"
+
 namespace quob::app::qt {
 
 namespace {
@@ -67,18 +69,7 @@ std::vector<runs::qt::QtScratchWindow*> DesktopScratchWindows::Windows() const {
   return out;
 }
 
-void DesktopScratchWindows::Closed(Window* window) {
-  auto found = std::find_if(open_.begin(), open_.end(), [window](const auto& w) { return w.get() == window; });
-  if (found == open_.end()) return;
-  closing_->push_back(std::move(*found));
-  open_.erase(found);
-  // The frame is still inside the window's close: it goes after that returns, unless this
-  // object went first and took it along.
-  std::weak_ptr<std::vector<std::unique_ptr<Window>>> closing = closing_;
-  windows_.Post([closing, window] {
-    if (auto list = closing.lock()) std::erase_if(*list, [window](const auto& w) { return w.get() == window; });
-  });
-}
+void DesktopScratchWindows::Closed(Window* window) { RetireClosedWindow(open_, closing_, window, windows_); }
 
 void InstallScratchCommand(QUOBAppl& application, DesktopScratchWindows& scratches) {
   auto others = application.window_command;

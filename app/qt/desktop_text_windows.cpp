@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "app/editor/qt/document_editor.h"
+#include "app/qt/retired_windows.h"
 #include "app/runs/run_control.h"
 #include "app/runs/run_windows.h"
 #include "app/start_files.h"
@@ -168,18 +169,6 @@ std::vector<runs::qt::QtProgramWindow*> DesktopTextWindows::Windows() const {
   return windows;
 }
 
-void DesktopTextWindows::Closed(Window* window) {
-  auto found = std::find_if(open_.begin(), open_.end(), [window](const auto& w) { return w.get() == window; });
-  if (found == open_.end()) return;
-  closing_->push_back(std::move(*found));
-  open_.erase(found);
-  // The frame is still inside the window's close: it goes after that returns, unless this
-  // object went first and took it along.
-  std::weak_ptr<std::vector<std::unique_ptr<Window>>> closing = closing_;
-  windows_.Post([closing, window] {
-    if (auto list = closing.lock())
-      std::erase_if(*list, [window](const auto& w) { return w.get() == window; });
-  });
-}
+void DesktopTextWindows::Closed(Window* window) { RetireClosedWindow(open_, closing_, window, windows_); }
 
 }  // namespace quob::app::qt
