@@ -22,9 +22,12 @@
 #include "framework/printing/appl_printer.h"
 #include "framework/printing/page_model_printer.h"
 #include "runtime/errors/error_report.h"
+#include "testing/command_output.h"
 
 namespace quob::framework::exporting {
 namespace {
+
+using test_support::CommandOutput;
 
 // A list of `rows` rows of `columns` columns: column 0 a name, the others numbers.
 class ListDocument : public EExportDocument {
@@ -74,17 +77,6 @@ class ListDocument : public EExportDocument {
   int rows_, columns_, width_;
   std::vector<bool> selected_;
 };
-
-std::string CommandOutput(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-    ::pclose(pipe);
-  }
-  return out;
-}
 
 struct ExportTest : ::testing::Test {
   ExportTest() {

@@ -16,28 +16,15 @@
 #include "framework/printing/print_ui.h"
 #include "framework/printing/qt/qt_printer_device.h"
 #include "runtime/settings/settings_table.h"
+#include "testing/command_output.h"
 
 namespace quob::editor {
 namespace {
 
+using test_support::CommandOutput;
+using test_support::PdfPages;
+
 namespace printing = framework::printing;
-
-std::string CommandOutput(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-    ::pclose(pipe);
-  }
-  return out;
-}
-
-int PdfPages(const std::string& path) {
-  const std::string info = CommandOutput("pdfinfo " + path);
-  const std::size_t at = info.find("Pages:");
-  return at == std::string::npos ? -1 : std::stoi(info.substr(at + 6));
-}
 
 class TextPrint : public ::testing::Test {
  protected:

@@ -39,9 +39,12 @@
 #include "graphics/style_tables.h"
 #include "instructions/data/unit_instructions.h"
 #include "testing/qt/offscreen_application.h"
+#include "testing/command_output.h"
 
 namespace quob::graphwindows {
 namespace {
+
+using test_support::CommandOutput;
 
 const auto* const g_environment = test_support::RegisterOffscreenApplication();
 
@@ -74,17 +77,6 @@ int ColouredPixels(const QImage& image) {
       coloured += std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 60;
     }
   return coloured;
-}
-
-std::string CommandOutput(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-    ::pclose(pipe);
-  }
-  return out;
 }
 
 //! Answers the save chooser with a path and the filter of a type code.

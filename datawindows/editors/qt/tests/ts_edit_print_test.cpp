@@ -17,20 +17,12 @@
 #include "framework/printing/print_ui.h"
 #include "framework/printing/qt/qt_printer_device.h"
 #include "runtime/units/standard_units.h"
+#include "testing/command_output.h"
 
 namespace quob::datawindows {
 namespace {
 
-std::string CommandOutput(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-    ::pclose(pipe);
-  }
-  return out;
-}
+using test_support::CommandOutput;
 
 class Editor : public TSEditDocument {
  public:

@@ -20,30 +20,15 @@
 #include "framework/printing/qt/qt_print_ui.h"
 #include "framework/printing/qt/qt_printer_device.h"
 #include "runtime/errors/error_report.h"
+#include "testing/command_output.h"
 
 namespace quob::framework::printing::qt {
 namespace {
 
+using test_support::CommandOutput;
+using test_support::PdfPages;
+
 std::string Temporary(const std::string& name) { return "/tmp/quob_qt_printing_" + name + "_" + std::to_string(::getpid()) + ".pdf"; }
-
-// The standard output of a command.
-std::string CommandOutput(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-    ::pclose(pipe);
-  }
-  return out;
-}
-
-// The page count pdfinfo reads.
-int PdfPages(const std::string& path) {
-  const std::string info = CommandOutput("pdfinfo " + path);
-  const std::size_t at = info.find("Pages:");
-  return at == std::string::npos ? -1 : std::stoi(info.substr(at + 6));
-}
 
 // Rows of a three-column table under a title and column heads; the heads in Helvetica,
 // the rows in Arial.
