@@ -37,6 +37,8 @@ constexpr int kClearMemoryCommand = 10105;
 constexpr int kSeriesListCommand = 10301;
 constexpr int kUseForInputCommand = 10702;
 constexpr int kUseForOutputCommand = 10703;
+constexpr int kCloseAllGraphsCommand = 10705;  // "Close All &Graphs"
+constexpr int kCloseGraphsNotification = 1024;  // on which graph windows close
 
 bool IsTextKind(int kind) { return (kind >= 1 && kind <= 5) || kind == 8; }
 
@@ -122,6 +124,7 @@ bool QUOBAppl::DoCommand(int command) {
     case kPreferencesCommand: RunApplicationPreferences(); return true;
     case kUseForInputCommand: runs::UseForInput(); return true;
     case kUseForOutputCommand: runs::UseForOutput(); return true;
+    case kCloseAllGraphsCommand: NotifyAll(kCloseGraphsNotification, 0); return true;
     default: break;
   }
   if (DoServiceCommand(command)) return true;

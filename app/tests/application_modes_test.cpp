@@ -3,6 +3,8 @@
 // menu while the user-interface thread stays free to answer it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -234,6 +236,20 @@ TEST_F(ApplicationModes, TheDataBrowserCommandsOpenTheServicesDialogs) {
 
 // Haver, Find in Files and Update Procedures reach their services: no Haver database named,
 // a cancelled search, no procedure folder.
+// "Close All Graphs" sends the notification the graph windows close on to every document.
+TEST_F(ApplicationModes, CloseAllGraphsNotifiesEveryDocument) {
+  struct Seen : framework::EDocument {
+    std::vector<int> codes;
+    void Notify(int code, long) override { codes.push_back(code); }
+  } first, second;
+  application.AddDocument(&first);
+  application.AddDocument(&second);
+  EXPECT_TRUE(application.DoCommand(10705));
+  for (const Seen* d : {&first, &second}) EXPECT_EQ(std::count(d->codes.begin(), d->codes.end(), 1024), 1);
+  application.RemoveDocument(&first);
+  application.RemoveDocument(&second);
+}
+
 TEST_F(ApplicationModes, TheServicesCommandsReachTheirServices) {
   framework::dialogs::testing::DialogFixture dialogs;
   services::findinfiles::RegisterFileExamplesDescription();

@@ -10,6 +10,7 @@
 #include "app/graphwindows/qt/graph_copy.h"
 #include "app/graphwindows/qt/graph_printing.h"
 #include "app/graphwindows/qt/graph_window_widget.h"
+#include "framework/application.h"
 #include "framework/choosers/file_choosers.h"
 #include "framework/clipboard/clipboard.h"
 #include "framework/menus/menu_bar.h"
@@ -29,6 +30,14 @@ double ScreenDotsPerInch() {
 }
 
 }  // namespace
+
+void GraphFrameDocument::Notify(int code, long argument) {
+  if (code != kCloseGraphs) {
+    EDocument::Notify(code, argument);
+    return;
+  }
+  if (framework::EApplication* app = framework::EApplication::Current()) app->CloseWithChildren(this, false);
+}
 
 bool GraphFrameDocument::Close() {
   if (!CloseRequest()) return false;

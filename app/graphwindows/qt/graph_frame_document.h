@@ -16,7 +16,10 @@ class GraphFrameDocument : public framework::EDocument {
   GraphFrameDocument(GraphWindowDocuments& documents, GraphWindowDocument& window)
       : documents_(documents), window_(window) {}
   int DocumentKind() const override { return kGraphDocumentKind; }
+  //! Sent to every document by "Close All &Graphs"; a graph window closes on it.
+  static constexpr int kCloseGraphs = 1024;
   bool Close() override;
+  void Notify(int code, long argument) override;
   void Copy() override;
   bool CanCopy() const override { return window_.complete; }
   bool HasSelection() const override { return true; }

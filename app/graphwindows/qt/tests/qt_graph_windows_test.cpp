@@ -189,6 +189,28 @@ TEST_F(QtGraphWindows, ALoadedGraphIsPaintedAndTheFramesCloseEndsIt) {
   EXPECT_TRUE(app.Documents().empty());
 }
 
+// "Close All Graphs" sends its notification to every document: the graph windows close on
+// it, as by their frames, and other windows stay.
+TEST_F(QtGraphWindows, TheCloseGraphsNotificationClosesEveryGraphWindow) {
+  GraphWindowDocuments& documents = graphs->Documents();
+  for (const char* title : {"one.qgfz", "two.qgfz"}) {
+    GraphWindowDocument* window = documents.NewWindow();
+    window->title = title;
+    graphics::JSONGraph recorder;
+    recorder.BeginGraph(6, 4);
+    DrawBars(recorder);
+    documents.SetSource(*window, std::unique_ptr<graphics::GraphSource>(recorder.MakeSource()));
+    documents.Show(*window);
+  }
+  QTest::qWait(50);
+  ASSERT_EQ(frame->Mdi()->subWindowList().size(), 2);
+  app.NotifyAll(GraphFrameDocument::kCloseGraphs, 0);
+  QTest::qWait(50);
+  EXPECT_EQ(documents.WindowCount(), 0u);
+  EXPECT_TRUE(frame->Mdi()->subWindowList().empty());
+  EXPECT_TRUE(app.Documents().empty());
+}
+
 // The interpreter's thread records; the window opens white, takes the recorded page's size
 // and shows the graph when it ends.
 TEST_F(QtGraphWindows, AGraphRecordedOnAnotherThreadOpensSizedAndShown) {
