@@ -37,6 +37,7 @@ constexpr int kClearMemoryCommand = 10105;
 constexpr int kSeriesListCommand = 10301;
 constexpr int kUseForInputCommand = 10702;
 constexpr int kUseForOutputCommand = 10703;
+constexpr int kPasteAndExecuteCommand = 10704;  // "Paste AND Execute"
 constexpr int kCloseAllGraphsCommand = 10705;  // "Close All &Graphs"
 constexpr int kCloseGraphsNotification = 1024;  // on which graph windows close
 
@@ -125,6 +126,10 @@ bool QUOBAppl::DoCommand(int command) {
     case kUseForInputCommand: runs::UseForInput(); return true;
     case kUseForOutputCommand: runs::UseForOutput(); return true;
     case kCloseAllGraphsCommand: NotifyAll(kCloseGraphsNotification, 0); return true;
+    case kPasteAndExecuteCommand:
+      paste_and_execute = !paste_and_execute;
+      UpdateMenus();
+      return true;
     default: break;
   }
   if (DoServiceCommand(command)) return true;
@@ -160,6 +165,7 @@ void QUOBAppl::UpdateMenus() {
   menus_.SetWindowMenus(Documents().empty() ? 0 : 1, UpdateChecksEnabled());
   MenuInputs inputs;
   inputs.run_pending = run.run_pending.load();  // the one pending flag both threads may touch
+  inputs.paste_and_execute = paste_and_execute;
   menus_.UpdateMenus(inputs);
   menus_.Check(kBatchModeCommand, !interactive_mode.load());
   if (show_menu_state) show_menu_state(menus_);

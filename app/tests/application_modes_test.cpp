@@ -250,6 +250,16 @@ TEST_F(ApplicationModes, CloseAllGraphsNotifiesEveryDocument) {
   application.RemoveDocument(&second);
 }
 
+// "Paste AND Execute" turns the setting over and carries its check mark while it is on.
+TEST_F(ApplicationModes, PasteAndExecuteTogglesWithItsCheckMark) {
+  for (const bool on : {true, false}) {
+    EXPECT_TRUE(application.DoCommand(10704));
+    EXPECT_EQ(application.paste_and_execute, on);
+    EXPECT_EQ(application.Menus().Checked(10704), on);
+    EXPECT_TRUE(application.Menus().Enabled(10704));
+  }
+}
+
 TEST_F(ApplicationModes, TheServicesCommandsReachTheirServices) {
   framework::dialogs::testing::DialogFixture dialogs;
   services::findinfiles::RegisterFileExamplesDescription();
