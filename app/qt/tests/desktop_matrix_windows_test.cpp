@@ -2,7 +2,8 @@
 // opens a window in the MDI area and the program waits; an edit saved and the window closed
 // let it go on with the new value. Two modal windows both have to close; a row pick goes to
 // the target; the list of global variables' Open shows an editable window titled by the
-// name. Under Xvfb a 5 x 5 window opened by MED is photographed.
+// name; too few labels warn in the program's output. Under Xvfb a 5 x 5 window opened by
+// MED is photographed.
 #include "app/qt/desktop_matrix_windows.h"
 
 #include <QLabel>

@@ -1,6 +1,7 @@
 // Series editors on the desktop offscreen, with the real interpreter thread: EDIT on a
 // DEDIT file's series opens the editor in the MDI area over the entry, and its Save writes
-// the entry; a modal editor holds the program until it goes; the workspace series editor saves what its grid shows; the series lists'
+// the entry; EDIT(MOD) and a modal editor hold the program until they go; EDIT without
+// names asks with "Edit Series"; the workspace series editor saves what its grid shows; the series lists'
 // opener reaches the editors.
 #include "app/qt/desktop_series_editors.h"
 
