@@ -97,16 +97,21 @@ std::unique_ptr<datawindows::MatrixSpread> MakeWindow(const MedSettings& s) {
   }
 }
 
+// Which of the labels the window shows: those checked on the interpreter thread.
+struct LabelsShown {
+  bool columns = false, rows = false;
+};
+
 // One window, made and shown on the user-interface thread.
-void OpenWindow(const MedSettings& s, language::MATRIX* array, std::int64_t category) {
+void OpenWindow(const MedSettings& s, language::MATRIX* array, std::int64_t category, LabelsShown labels) {
   std::unique_ptr<datawindows::MatrixSpread> w = MakeWindow(s);
   w->SetHeader(s.prompt);
   w->SetPicture(s.picture.c_str());
   w->SetMatrix(datawindows::ArrayHandle::Of(array->Name(), array), category);
   const std::string title = !s.title.empty() ? s.title : std::string(array->Name()).substr(0, 16);
   w->SetTitle(title);
-  w->SetLabels(s.column_labels ? &s.columns : nullptr, 0);
-  w->SetLabels(s.row_labels ? &s.rows : nullptr, 1);
+  w->SetLabels(labels.columns ? &s.columns : nullptr, 0);
+  w->SetLabels(labels.rows ? &s.rows : nullptr, 1);
   Host()(std::move(w), title);
 }
 
@@ -138,7 +143,13 @@ void InstrMED() {
       if (target->RawData() == nullptr) runtime::ReportError(kErrorNoStorage, target->Name());
     }
     const std::int64_t category = language::GetTypeTable().Category(p.type);
-    framework::SendUiRequest({[&] { OpenWindow(settings, array, category); }, framework::UiRequestMode::kBlocking});
+    // Too few labels is the program's warning, raised here where it reaches the program;
+    // the window then numbers its rows or columns.
+    const auto [rows, columns] = datawindows::MatrixSpread::ShownSize(*array, category);
+    LabelsShown labels;
+    labels.columns = settings.column_labels && datawindows::MatrixSpread::LabelsEnough(settings.columns, columns);
+    labels.rows = settings.row_labels && datawindows::MatrixSpread::LabelsEnough(settings.rows, rows);
+    framework::SendUiRequest({[&] { OpenWindow(settings, array, category, labels); }, framework::UiRequestMode::kBlocking});
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "app/runs/run_control.h"
 #include "datafiles/dedit/dedit_edit_document.h"
+#include "datawindows/dialogs/edit_series_dialog.h"
 #include "datawindows/dialogs/start_date_dialog.h"
 #include "datawindows/editors/dedit_series_editor.h"
 #include "datawindows/editors/list_series_editor.h"
@@ -53,6 +54,13 @@ DesktopSeriesEditors::DesktopSeriesEditors(framework::EApplication& application,
                               },
                               framework::UiRequestMode::kBlocking});
   });
+  // EDIT without names: the "Edit Series" dialog, the program waiting for its answer.
+  datafiles::SetDeditNameChooser([](datafiles::Dedit& dedit, std::string& name) {
+    bool chosen = false;
+    framework::SendUiRequest(
+        {[&] { chosen = dw::RunEditSeriesDialog(dedit, name); }, framework::UiRequestMode::kBlocking});
+    return chosen;
+  });
   datafiles::SetDeditClosingHook([this](datafiles::Dedit& dedit) {
     framework::SendUiRequest({[&] { CloseEditorsOf(dedit); }, framework::UiRequestMode::kBlocking});
   });
@@ -60,6 +68,7 @@ DesktopSeriesEditors::DesktopSeriesEditors(framework::EApplication& application,
 
 DesktopSeriesEditors::~DesktopSeriesEditors() {
   datafiles::SetDeditClosingHook(nullptr);
+  datafiles::SetDeditNameChooser(nullptr);
   datafiles::SetDeditEditorOpener(nullptr);
   dw::SetSeriesEditorOpener(nullptr);
   g_desktop = nullptr;

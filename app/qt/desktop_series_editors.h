@@ -25,7 +25,8 @@ namespace quob::app::qt {
 
 class DesktopSeriesEditors {
  public:
-  //! Installs EDIT's window opener and the series lists' editor opener while it lives.
+  //! Installs EDIT's window opener, its "Edit Series" chooser for EDIT without names and
+  //! the series lists' editor opener while it lives.
   DesktopSeriesEditors(framework::EApplication& application, framework::qt::QtWindowSystem& windows);
   ~DesktopSeriesEditors();
   DesktopSeriesEditors(const DesktopSeriesEditors&) = delete;

@@ -153,11 +153,28 @@ DeditEditorOpener& EditorOpener() {
 
 void SetDeditEditorOpener(DeditEditorOpener opener) { EditorOpener() = std::move(opener); }
 
+DeditNameChooser& NameChooser() {
+  static DeditNameChooser chooser;
+  return chooser;
+}
+
+void SetDeditNameChooser(DeditNameChooser chooser) { NameChooser() = std::move(chooser); }
+
 void EditDeditSeries(const std::vector<std::string>& names, bool modal) {
   Dedit& dedit = RequireDedit();
   // Windows need the desktop and its interpreter thread; a batch run only warns.
   const bool windows = EditorOpener() && runtime::GetRunState().uses_worker_thread;
-  for (const std::string& given : names) {
+  std::vector<std::string> chosen = names;
+  if (chosen.empty()) {
+    if (!windows || !NameChooser()) {
+      runtime::ReportWarning(kWarningNoWindow, dedit.ShownName());
+      return;
+    }
+    std::string name;
+    if (!NameChooser()(dedit, name)) return;  // Cancel edits nothing
+    chosen.push_back(name);
+  }
+  for (const std::string& given : chosen) {
     std::string name = given.substr(0, 16);
     while (!name.empty() && name.back() == ' ') name.pop_back();
     for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -168,7 +185,6 @@ void EditDeditSeries(const std::vector<std::string>& names, bool modal) {
     if (windows) EditorOpener()(dedit, name, modal);
     else runtime::ReportWarning(kWarningNoWindow, name.c_str());
   }
-  if (names.empty()) runtime::ReportWarning(kWarningNoWindow, dedit.ShownName());
 }
 
 }  // namespace quob::datafiles

@@ -94,12 +94,18 @@ class EditSeriesClass : public EDialog {
 };
 
 //! EDIT: one window per valid name (an invalid one gets the alert "%s is not a valid
-//! name"); a batch run opens no window and says so (warning 4551).
+//! name"); without names, the name the desktop's chooser gives (none: cancelled). A batch
+//! run opens no window and says so (warning 4551).
 void EditDeditSeries(const std::vector<std::string>& names, bool modal);
 
 //! The desktop's series editor on a series of the DEDIT file, called on the interpreter
 //! thread; without one (or without an interpreter thread) EDIT warns as in a batch run.
 using DeditEditorOpener = std::function<void(Dedit& dedit, const std::string& name, bool modal)>;
 void SetDeditEditorOpener(DeditEditorOpener opener);
+
+//! The desktop's choice of one series of the DEDIT file when EDIT names none, called on
+//! the interpreter thread; false when the user cancelled.
+using DeditNameChooser = std::function<bool(Dedit& dedit, std::string& name)>;
+void SetDeditNameChooser(DeditNameChooser chooser);
 
 }  // namespace quob::datafiles

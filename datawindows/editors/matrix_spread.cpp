@@ -123,12 +123,24 @@ void MatrixSpread::SetMatrix(const ArrayHandle& array, std::int64_t shape) {
   const std::int64_t count = m->ElementCount();
   const auto* data = static_cast<const double*>(m->RawData());
   values_.assign(data, data + count);
-  const std::int64_t rows = m->Rows();
+  const auto [rows, columns] = ShownSize(*m, shape);
+  SetDimensions(rows, columns);
+}
+
+std::pair<std::int64_t, std::int64_t> MatrixSpread::ShownSize(const language::MATRIX& m, std::int64_t shape) {
+  const std::int64_t rows = m.Rows();
   std::int64_t columns = 1;
   if (shape == language::kShapeSymmetric) columns = rows;
-  else if (shape == language::kShapeRectangular) columns = m->Cols();
+  else if (shape == language::kShapeRectangular) columns = m.Cols();
   // A vector stored as one row shows its elements as rows.
-  SetDimensions(shape == language::kShapeVector ? count : rows, columns);
+  return {shape == language::kShapeVector ? m.ElementCount() : rows, columns};
+}
+
+bool MatrixSpread::LabelsEnough(const std::vector<std::string>& labels, std::int64_t needed) {
+  const auto given = static_cast<std::int64_t>(labels.size());
+  if (given >= needed) return true;
+  runtime::ReportWarning(kWarningFewLabels, static_cast<long>(needed), 1L, static_cast<long>(given), 1L);
+  return false;
 }
 
 void MatrixSpread::SetDimensions(std::int64_t rows, std::int64_t columns) {
@@ -143,11 +155,7 @@ void MatrixSpread::SetLabels(const std::vector<std::string>* labels, int which) 
   target.clear();
   if (labels == nullptr) return;
   const std::int64_t needed = which == 0 ? columns_ : rows_;
-  const auto given = static_cast<std::int64_t>(labels->size());
-  if (given < needed) {
-    runtime::ReportWarning(kWarningFewLabels, static_cast<long>(needed), 1L, static_cast<long>(given), 1L);
-    return;
-  }
+  if (!LabelsEnough(*labels, needed)) return;
   std::size_t longest = 0;
   for (std::int64_t k = 0; k < needed; ++k) {
     target.push_back((*labels)[static_cast<std::size_t>(k)].substr(0, kLabelLength));

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/selection/scattered_select.h"
@@ -47,6 +48,10 @@ class MatrixSpread : public framework::undo::EUndoDocument {
   //! Column (which 0) or row (1) labels from strings; fewer than needed: warning 605 and
   //! numbers. The strings are cut to 39 characters.
   void SetLabels(const std::vector<std::string>* labels, int which);
+  //! The rows and columns a window shows for an array of a shape.
+  static std::pair<std::int64_t, std::int64_t> ShownSize(const language::MATRIX& array, std::int64_t shape);
+  //! Whether there are labels enough for needed rows or columns; warning 605 when not.
+  static bool LabelsEnough(const std::vector<std::string>& labels, std::int64_t needed);
   //! The window's printf picture ("%14.7lf" by default) and the width read from it.
   void SetPicture(const char* picture);
   void SetHeader(const std::string& lines);

@@ -2,7 +2,8 @@
 // opens a window in the MDI area and the program waits; an edit saved and the window closed
 // let it go on with the new value. Two modal windows both have to close; a row pick goes to
 // the target; the list of global variables' Open shows an editable window titled by the
-// name. Under Xvfb a 5 x 5 window opened by MED is photographed.
+// name; too few labels warn in the program's output. Under Xvfb a 5 x 5 window opened by
+// MED is photographed.
 #include "app/qt/desktop_matrix_windows.h"
 
 #include <QLabel>
@@ -110,6 +111,31 @@ TEST_F(DesktopMatrixWindowsTest, AnArrayOrAPreselectTargetWithoutDataIsTheProgra
     EXPECT_FALSE(Exists("AFTER")) << c.program;
     EXPECT_NE(program->Editor().GetText().find(c.message), std::string::npos) << program->Editor().GetText();
   }
+}
+
+// Too few labels is a warning the program sees, in its own output, while the window still
+// opens and numbers those rows or columns; enough labels are shown without a word.
+TEST_F(DesktopMatrixWindowsTest, TooFewLabelsWarnTheProgramAndTheWindowNumbersThem) {
+  runs::qt::QtProgramWindow* program =
+      Start("declare rect a(2,3)\ncompute a = ||1,2,3|4,5,6||\n"
+            "declare vector[string] h(2)\ncompute h(1) = \"c1\", h(2) = \"c2\"\n"
+            "declare vector[string] v(2)\ncompute v(1) = \"first\", v(2) = \"second\"\n"
+            "med(hla=h,vla=v) a\ncompute after = 1\n");
+  ASSERT_NE(program, nullptr);
+  ASSERT_TRUE(Pump([this] { return !runs::RunPending() && matrices->Windows().size() == 1; }));
+  EXPECT_TRUE(Exists("AFTER"));
+  const std::string text = program->Editor().GetText();
+  const std::string warning = "Required dimensions 3 x 1, but the array is 2 x 1";
+  ASSERT_NE(text.find(warning), std::string::npos) << text;
+  EXPECT_EQ(text.find(warning, text.find(warning) + 1), std::string::npos) << text;  // once
+  const datawindows::MatrixSpread& w = *matrices->Windows()[0];
+  EXPECT_EQ(w.ColumnLabel(0), "1");
+  EXPECT_EQ(w.ColumnLabel(2), "3");
+  EXPECT_EQ(w.RowLabel(0), "first");
+  EXPECT_EQ(w.RowLabel(1), "second");
+  EXPECT_EQ(text.find("Required dimensions 2 x 1"), std::string::npos) << text;
+  SubWindowOf(matrices->Windows()[0])->close();
+  ASSERT_TRUE(Pump([this] { return matrices->Windows().empty(); }));
 }
 
 TEST_F(DesktopMatrixWindowsTest, CellPicksFollowTheWindowsRuleAndStartFromTheTargetWithIni) {

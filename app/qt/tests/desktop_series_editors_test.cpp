@@ -1,14 +1,18 @@
 // Series editors on the desktop offscreen, with the real interpreter thread: EDIT on a
 // DEDIT file's series opens the editor in the MDI area over the entry, and its Save writes
-// the entry; a modal editor holds the program until it goes; the workspace series editor saves what its grid shows; the series lists'
+// the entry; EDIT(MOD) and a modal editor hold the program until they go; EDIT without
+// names asks with "Edit Series"; the workspace series editor saves what its grid shows; the series lists'
 // opener reaches the editors.
 #include "app/qt/desktop_series_editors.h"
 
 #include <QLabel>
+#include <chrono>
+#include <memory>
 
 #include "app/qt/tests/desktop_run_fixture.h"
 #include "datawindows/editors/dedit_series_editor.h"
 #include "datawindows/editors/workspace_series_editor.h"
+#include "framework/dialogs/scripted_dialog_runner.h"
 #include "language/series.h"
 #include "language/series_tables.h"
 
@@ -87,6 +91,44 @@ TEST_F(DesktopSeriesEditorsTest, AModalEditorHoldsTheProgramUntilItGoesAndGivesT
   ASSERT_TRUE(Pump([this] { return editors->Editors().empty() && Pauses() == 0; }));
   // A second close path (the window's own Save and close) never lowers it again.
   EXPECT_EQ(Pauses(), 0);
+}
+
+// EDIT(MOD) as a program writes it: the program waits at the instruction while the window
+// is open and goes on once it closes.
+TEST_F(DesktopSeriesEditorsTest, EditModHoldsTheProgramUntilTheWindowCloses) {
+  ASSERT_NE(Start("calendar(q) 2000:1\nallocate 2000:4\nset gdp = 100 + t\ndedit(new) ed.quo\ninclude gdp\n"
+                  "edit(mod) gdp\ncompute done = 1\n"),
+            nullptr);
+  ASSERT_TRUE(Pump([this] { return editors->Editors().size() == 1 && Pauses() > 0; }));
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+  ASSERT_TRUE(Pump([&] { return std::chrono::steady_clock::now() > until || !runs::RunPending(); }));
+  EXPECT_TRUE(runs::RunPending());  // held at EDIT
+  EXPECT_FALSE(Exists("DONE"));
+  SubWindowOf(editors->Editors()[0])->close();
+  ASSERT_TRUE(Pump([] { return !runs::RunPending(); }));
+  EXPECT_TRUE(Exists("DONE"));
+  EXPECT_EQ(Pauses(), 0);
+  EXPECT_TRUE(alerts.empty()) << alerts.front();
+}
+
+// EDIT without names asks with "Edit Series": the name picked opens its editor; Cancel
+// opens nothing and the program goes on.
+TEST_F(DesktopSeriesEditorsTest, EditWithoutNamesAsksForTheSeries) {
+  framework::dialogs::ScriptedDialogRunner runner;
+  framework::dialogs::SetDialogRunner(&runner);
+  const std::unique_ptr<void, void (*)(void*)> restore(&runner, [](void*) { framework::dialogs::SetDialogRunner(nullptr); });
+  runner.scripts.push_back(framework::dialogs::ScriptedDialogRunner::TypeAndAccept({{4, "gdp"}}));
+  runner.scripts.push_back(framework::dialogs::ScriptedDialogRunner::Press(2));
+  ASSERT_NE(Start("calendar(q) 2000:1\nallocate 2000:4\nset gdp = 100 + t\ndedit(new) ed.quo\ninclude gdp\n"
+                  "edit\nedit\ncompute done = 1\n"),
+            nullptr);
+  ASSERT_TRUE(Pump([] { return !runs::RunPending(); }));
+  EXPECT_TRUE(Exists("DONE"));
+  EXPECT_EQ(runner.titles, (std::vector<std::string>{"Edit Series", "Edit Series"}));
+  ASSERT_EQ(editors->Editors().size(), 1u);
+  EXPECT_EQ(editors->Editors()[0]->Title().substr(0, 16), "Series Edit: GDP");
+  SubWindowOf(editors->Editors()[0])->close();
+  ASSERT_TRUE(Pump([this] { return editors->Editors().empty(); }));
 }
 
 TEST_F(DesktopSeriesEditorsTest, TheWorkspaceEditorSavesWhatItsGridShows) {
