@@ -1,13 +1,19 @@
 #include "app/qt/desktop_project_items.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 #include "app/editor/qt/document_editor.h"
 #include "app/graphwindows/graph_window_documents.h"
+#include "app/graphwindows/qt/graph_frame_document.h"
 #include "app/projects/quob_project_document.h"
+#include "app/qt/data_windows.h"
 #include "app/qt/desktop_text_windows.h"
 #include "app/reports/qt/report_window.h"
 #include "app/reports/report_file.h"
+#include "datawindows/native_data_document.h"
+#include "graphics/json_zip.h"
 #include "graphics/graph_file_keywords.h"
 #include "graphics/json_source.h"
 #include "instructions/transform/report_output.h"
@@ -54,6 +60,23 @@ class DesktopProjectItems::ReportWindowEntry : public projects::ProjectWindow {
  private:
   reports::ReportDocument& window_;
   std::shared_ptr<Json::Value> content_;
+};
+
+//! Any other open window as Add Window(s) sees it (graph and native data file windows): its
+//! kind, title and file, and a content made once for it.
+class DesktopProjectItems::DocumentEntry : public projects::ProjectWindow {
+ public:
+  DocumentEntry(int kind, std::string title, std::string path, projects::ItemContent content)
+      : kind_(kind), title_(std::move(title)), path_(std::move(path)), content_(std::move(content)) {}
+  std::string Title() const override { return title_; }
+  std::string FilePath() const override { return path_; }
+  int DocumentKind() const override { return kind_; }
+  projects::ItemContent ProjectContent() override { return content_; }
+
+ private:
+  int kind_;
+  std::string title_, path_;
+  projects::ItemContent content_;
 };
 
 DesktopProjectItems::DesktopProjectItems(framework::EApplication& application, DesktopTextWindows& texts,
@@ -118,17 +141,78 @@ std::vector<projects::ProjectWindow*> DesktopProjectItems::OpenWindows() {
     entries_.push_back(std::make_unique<TextWindowEntry>(texts_, *window));
     windows.push_back(entries_.back().get());
   }
-  if (reports_ == nullptr) return windows;
-  std::map<const framework::EDocument*, std::shared_ptr<Json::Value>> kept;
-  for (const auto& report : reports_->Documents()) {
-    std::shared_ptr<Json::Value>& content = report_contents_[report.get()];
-    if (!content) content = std::make_shared<Json::Value>(reports::ReportFileDocument(report->Report()));
-    kept[report.get()] = content;
-    entries_.push_back(std::make_unique<ReportWindowEntry>(*report, content));
-    windows.push_back(entries_.back().get());
+  if (reports_ != nullptr) {
+    std::map<const framework::EDocument*, std::shared_ptr<Json::Value>> kept;
+    for (const auto& report : reports_->Documents()) {
+      std::shared_ptr<Json::Value>& content = report_contents_[report.get()];
+      if (!content) content = std::make_shared<Json::Value>(reports::ReportFileDocument(report->Report()));
+      kept[report.get()] = content;
+      entries_.push_back(std::make_unique<ReportWindowEntry>(*report, content));
+      windows.push_back(entries_.back().get());
+    }
+    report_contents_.swap(kept);  // the windows gone are forgotten
   }
-  report_contents_.swap(kept);  // the windows gone are forgotten
+  std::map<const framework::EDocument*, KeptContent> kept;
+  for (framework::EDocument* document : application_.Documents()) {
+    if (auto* graph = dynamic_cast<graphwindows::GraphFrameDocument*>(document)) {
+      AddGraphWindow(*graph, kept, windows);
+    } else if (auto* data = dynamic_cast<DataWindowDocument*>(document)) {
+      AddDataWindow(*data, kept, windows);
+    }
+  }
+  document_contents_.swap(kept);
   return windows;
+}
+
+void DesktopProjectItems::AddGraphWindow(graphwindows::GraphFrameDocument& graph,
+                                         std::map<const framework::EDocument*, KeptContent>& kept,
+                                         std::vector<projects::ProjectWindow*>& windows) {
+  if (graphs_ == nullptr) return;
+  graphwindows::GraphWindowDocument& window = graph.Window();
+  KeptContent& entry = document_contents_[&graph];
+  std::string title;
+  // Under the windows' lock: the interpreter thread retitles and refills a reused window.
+  const bool complete = graphs_->PlayIfComplete(window, [&](graphics::GraphSource& source) {
+    title = window.title;
+    if (entry.content.json && entry.source == &source) return;
+    entry = KeptContent{};  // a new graph in the window (ONEGRAPH) makes a new content
+    const auto* json = dynamic_cast<const graphics::JSONSource*>(&source);
+    if (json == nullptr) return;  // a binary recording has no JSON document
+    // The document a zipped graph file holds, as the project file reads it back.
+    auto document = std::make_shared<Json::Value>(Json::objectValue);
+    (*document)["graph"] = json->CopyItems();
+    (*document)["version"] = 11.0;
+    (*document)["filetype"] = graphics::JSONGraphFile().FileType();
+    entry.content.json = std::move(document);
+    entry.source = &source;
+  });
+  if (!complete || !entry.content.json) return;  // still being recorded, or not a JSON graph
+  kept[&graph] = entry;
+  entries_.push_back(std::make_unique<DocumentEntry>(projects::kGraphKind, title, std::string(), entry.content));
+  windows.push_back(entries_.back().get());
+}
+
+void DesktopProjectItems::AddDataWindow(DataWindowDocument& data,
+                                        std::map<const framework::EDocument*, KeptContent>& kept,
+                                        std::vector<projects::ProjectWindow*>& windows) {
+  datawindows::QUOBDataDocument* file = data.NativeFile();
+  if (file == nullptr) return;  // the workspace list is no file
+  const std::string path = file->Untitled() ? std::string() : file->Path();
+  KeptContent& entry = document_contents_[&data];
+  if (!entry.content.bytes || entry.path != path) {
+    // The file's bytes as Add File reads them; an untitled window has none yet.
+    std::string bytes;
+    if (!path.empty()) {
+      std::ifstream in(path, std::ios::binary);
+      bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    entry = KeptContent{};
+    entry.content.bytes = std::make_shared<const std::string>(std::move(bytes));
+    entry.path = path;
+  }
+  kept[&data] = entry;
+  entries_.push_back(std::make_unique<DocumentEntry>(projects::kNativeDataKind, file->Title(), path, entry.content));
+  windows.push_back(entries_.back().get());
 }
 
 }  // namespace quob::app::qt

@@ -32,6 +32,7 @@
 #include "app/qt/list_windows.h"
 #include "app/find_in_files_hooks.h"
 #include "app/qt/data_windows.h"
+#include "app/qt/desktop_graph_files.h"
 #include "framework/display_check.h"
 #include "framework/metrics/qt/qt_font_metrics.h"
 #include "framework/metrics/text_metrics.h"
@@ -87,6 +88,7 @@ int RunDesktop(QUOBAppl& application, int argc, char** argv, const std::string& 
     framework::printing::qt::QtPrintingServices printing(&frame);
     graphwindows::DesktopGraphWindows graphs(application, windows);
     DesktopTextWindows texts(application, windows);
+    const DesktopGraphFiles graph_files(application, graphs.Documents());
     globals::DesktopGlobalList global_list(application, windows);
     DesktopMatrixWindows matrices(application, windows);
     DesktopSeriesEditors series_editors(application, windows);

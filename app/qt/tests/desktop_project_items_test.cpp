@@ -13,6 +13,9 @@
 #include <QMdiSubWindow>
 #include <QTest>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "app/graphwindows/qt/qt_graph_window_views.h"
@@ -21,12 +24,14 @@
 #include "language/spreadreport.h"
 #include "app/projects/project_run.h"
 #include "app/projects/quob_project_document.h"
+#include "app/qt/data_windows.h"
 #include "app/qt/desktop_text_windows.h"
 #include "app/runs/run_control.h"
 #include "app/runs/run_output_channel.h"
 #include "app/runs/run_windows.h"
 #include "app/tests/app_test_support.h"
 #include "framework/qt/frame_window.h"
+#include "graphics/graph_file_keywords.h"
 #include "graphics/json_graph.h"
 #include "graphics/json_source.h"
 #include "runtime/settings/settings_table.h"
@@ -55,16 +60,21 @@ class DesktopProjectItemsTest : public ::testing::Test {
     texts = std::make_unique<DesktopTextWindows>(application, windows);
     graphs = std::make_unique<graphwindows::DesktopGraphWindows>(application, windows);
     report_windows = std::make_unique<reports::ReportWindows>(application, windows);
+    lists = std::make_unique<DesktopListWindows>(application, windows);
+    data = std::make_unique<DesktopDataWindows>(application, *lists);
     items = std::make_unique<DesktopProjectItems>(application, *texts, &graphs->Documents(), report_windows.get());
     projects::GetProjectWindowUi().notify_all = [this](int code) { notices.push_back(code); };
   }
   void TearDown() override {
+    // Stopping the thread pumps events: every window and what it paints from still lives.
+    application.KillWorkerThread();
     project.reset();
     items.reset();
+    data.reset();
+    lists.reset();
     report_windows.reset();
     graphs.reset();
     texts.reset();
-    application.KillWorkerThread();
     projects::RemoveReaderProjectRuns();
     projects::GetProjectWindowUi() = projects::ProjectWindowUi{};
     frame.reset();
@@ -115,6 +125,8 @@ class DesktopProjectItemsTest : public ::testing::Test {
   std::unique_ptr<DesktopTextWindows> texts;
   std::unique_ptr<graphwindows::DesktopGraphWindows> graphs;
   std::unique_ptr<reports::ReportWindows> report_windows;
+  std::unique_ptr<DesktopListWindows> lists;
+  std::unique_ptr<DesktopDataWindows> data;
   std::unique_ptr<DesktopProjectItems> items;
   std::unique_ptr<projects::QUOBProjectDocument> project;
   std::vector<std::string> alerts;
@@ -263,6 +275,63 @@ TEST_F(DesktopProjectItemsTest, AddWindowsListsTheReportWindowsWithTheirTableAsA
   ASSERT_TRUE(content.json);
   EXPECT_TRUE(content.json->isMember("report"));
   EXPECT_TRUE(content.SameAs(items->OpenWindows()[0]->ProjectContent()));  // the same each time
+}
+
+TEST_F(DesktopProjectItemsTest, AddWindowsListsGraphAndDataFileWindowsAndTheProjectFileReadsThemBack) {
+  // A finished graph in a graph window.
+  graphics::JSONGraph recorder;
+  recorder.BeginGraph(6, 4);
+  recorder.StartItem();
+  recorder.EndItem();
+  std::unique_ptr<graphics::GraphSource> source(recorder.MakeSource());
+  auto* json = dynamic_cast<graphics::JSONSource*>(source.get());
+  ASSERT_NE(json, nullptr);
+  const Json::Value items_recorded = json->CopyItems();
+  graphwindows::GraphWindowDocument* graph = graphs->Documents().NewWindow();
+  graph->format_code = graphics::kZippedGraphCode;
+  graph->title = "Graph.07";
+  // The window's source owns its items (the recorder's source reads the recorder's).
+  graphs->Documents().SetSource(*graph, std::make_unique<graphics::JSONSource>(items_recorded));
+  graphs->Documents().Show(*graph);
+  // A native data file in a series-list window.
+  const std::string path = folder.File("old.quo");
+  std::filesystem::copy_file(QUOB_SOURCE_DIR "/tests/programs/dedit/old.quo", path);
+  ASSERT_TRUE(data->OpenDataFile(path, true));
+  ASSERT_TRUE(Pump([this] { return frame->Mdi()->subWindowList().size() == 2; }));
+
+  const std::vector<projects::ProjectWindow*> open = items->OpenWindows();
+  ASSERT_EQ(open.size(), 2u);
+  EXPECT_EQ(open[0]->DocumentKind(), projects::kGraphKind);
+  EXPECT_EQ(open[0]->Title(), "Graph.07");
+  EXPECT_EQ(open[0]->FilePath(), "");
+  EXPECT_EQ(open[1]->DocumentKind(), projects::kNativeDataKind);
+  EXPECT_EQ(open[1]->FilePath(), path);
+  project = std::make_unique<projects::QUOBProjectDocument>();
+  ASSERT_TRUE(project->AddWindowList(open));
+  // The same windows again: the same contents, nothing changes.
+  EXPECT_FALSE(project->AddWindowList(items->OpenWindows()));
+
+  const std::string saved = folder.File("p.qprj");
+  ASSERT_TRUE(project->Project().WriteFile(saved.c_str()));
+  projects::QUOBProjectDocument read;
+  ASSERT_TRUE(read.LoadFile(saved));
+  const int g = read.FindItem("Graph.07", true);
+  ASSERT_GE(g, 0);
+  EXPECT_EQ(read.Project().Item(g).kind, projects::kGraphKind);
+  ASSERT_TRUE(read.Project().Item(g).content.json);
+  EXPECT_EQ((*read.Project().Item(g).content.json)["graph"], items_recorded);
+  EXPECT_EQ((*read.Project().Item(g).content.json)["filetype"].asString(), "QUOBQGFZ");
+  const int d = read.FindItem("old.quo", true);
+  ASSERT_GE(d, 0);
+  EXPECT_EQ(read.Project().Item(d).kind, projects::kNativeDataKind);
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_TRUE(read.Project().Item(d).content.bytes);
+  EXPECT_FALSE(bytes.empty());
+  EXPECT_EQ(*read.Project().Item(d).content.bytes, bytes);
+  // The graph item read back opens in a graph window again.
+  ASSERT_TRUE(items->View(read, g));
+  EXPECT_EQ(graphs->Documents().WindowCount(), 2u);
 }
 
 }  // namespace

@@ -35,10 +35,15 @@ QIcon QtToolBarView::IconOf(int image) {
   return icon;
 }
 
-void QtToolBarView::AddButton(int command, int image, int text, bool enabled) {
-  if (!bar_) return;
+std::string QtToolBarView::TipOf(int text) const {
   std::string tip = string_table_ ? string_table_(text) : std::string();
   if (tip.size() > kToolTipLength) tip.resize(kToolTipLength);
+  return tip;
+}
+
+void QtToolBarView::AddButton(int command, int image, int text, bool enabled) {
+  if (!bar_) return;
+  const std::string tip = TipOf(text);
   QAction* action = bar_->addAction(IconOf(image), QString::fromStdString(tip));
   action->setToolTip(QString::fromStdString(tip));
   action->setEnabled(enabled);
@@ -52,6 +57,12 @@ void QtToolBarView::SetButtonState(int command, int image, bool enabled) {
   QAction* action = ActionOf(command);
   if (!action) return;
   action->setIcon(IconOf(image));
+  // A two-state button's tip follows its picture (the image id is also the tip's); an
+  // image without a text of its own keeps the tip it has.
+  if (const std::string tip = TipOf(image); !tip.empty()) {
+    action->setText(QString::fromStdString(tip));
+    action->setToolTip(QString::fromStdString(tip));
+  }
   action->setEnabled(enabled);
 }
 

@@ -23,11 +23,13 @@ class QtToolBarView : public ToolBarView {
   void Clear() override;
   void AddSeparator() override;
   void AddButton(int command, int image, int text, bool enabled) override;
+  //! The image's icon, and its tip when the string table has one.
   void SetButtonState(int command, int image, bool enabled) override;
   QAction* ActionOf(int command) const;  //!< the button of a command, or null
 
  private:
   QIcon IconOf(int image);
+  std::string TipOf(int text) const;  //!< the string table's text, cut to 50 characters
 
   QPointer<QToolBar> bar_;
   std::string icon_folder_;

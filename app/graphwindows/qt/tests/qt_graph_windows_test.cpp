@@ -27,7 +27,11 @@
 #include "app/painter_exporters.h"
 #include "app/graphwindows/qt/qt_graph_window_views.h"
 #include "framework/choosers/file_choosers.h"
+#include "framework/menu_resource.h"
 #include "framework/menus/menu_bar.h"
+#include "framework/menus/qt/qt_tool_bar_view.h"
+#include "framework/menus/tool_bar.h"
+#include "framework/string_table.h"
 #include "framework/printing/appl_printer.h"
 #include "framework/printing/print_ui.h"
 #include "framework/printing/qt/qt_printer_device.h"
@@ -114,6 +118,26 @@ struct RecordedMenus : framework::menus::MenuBar {
   void EnableSubMenuItems(int, int, bool) override {}
   std::map<int, std::string> texts;
   std::map<int, bool> enabled;
+};
+
+//! The frame's tool bar with the program's icons and tips, as the desktop installs it.
+class FrameToolBar {
+ public:
+  explicit FrameToolBar(QToolBar* bar)
+      : strings_(framework::StringTable::Parse(framework::ReadResource(QUOB_BIN_DIR "/", "string_table.txt"))),
+        view_(bar, QUOB_BIN_DIR "/resources/icons", [this](int number) { return strings_.Text(number, 50); }, {}),
+        tool_bar_(&view_) {
+    framework::menus::SetToolBar(&tool_bar_);
+  }
+  ~FrameToolBar() { framework::menus::SetToolBar(nullptr); }
+  FrameToolBar(const FrameToolBar&) = delete;
+  FrameToolBar& operator=(const FrameToolBar&) = delete;
+  framework::menus::qt::QtToolBarView& View() { return view_; }
+
+ private:
+  framework::StringTable strings_;
+  framework::menus::qt::QtToolBarView view_;
+  framework::menus::EToolBar tool_bar_;
 };
 
 class QtGraphWindows : public ::testing::Test {
@@ -447,9 +471,43 @@ TEST_F(QtGraphWindows, ContextMenuSendsItsChoiceAsACommand) {
 
 // Under Xvfb: the frame with the graph window in colour, then in black and white, and the
 // window's client rectangle with the colours of the first fill and line styles.
+TEST_F(QtGraphWindows, TheToolBarShowsEveryButtonsPictureAndTheTwoStateButtonsTipsFollowTheirState) {
+  FrameToolBar tools(frame->Tools());
+  GraphFrameDocument* document = ShowBars();
+  ASSERT_NE(document, nullptr);
+  QApplication::processEvents();
+  struct Button {
+    int command;
+    const char* tip;
+  };
+  const auto expect = [&](std::initializer_list<Button> buttons) {
+    for (const Button& b : buttons) {
+      SCOPED_TRACE(b.command);
+      QAction* action = tools.View().ActionOf(b.command);
+      ASSERT_NE(action, nullptr);
+      EXPECT_EQ(action->toolTip().toStdString(), b.tip);
+      EXPECT_FALSE(action->icon().isNull());
+      EXPECT_FALSE(action->icon().pixmap(24, 24).isNull());
+    }
+  };
+  const bool fixed = document->Window().source->page_size_flag;
+  const char* free_tip = "Keep Graph Size";
+  const char* fixed_tip = "Fit Graph to Window";
+  expect({{1, "Save"}, {2, "Print"}, {3, "Copy"}, {4, fixed ? fixed_tip : free_tip}, {5, "Show As B+W"}});
+  app.HandleCommand(5);  // black and white
+  app.HandleCommand(4);  // the size switched
+  QApplication::processEvents();
+  expect({{4, fixed ? free_tip : fixed_tip}, {5, "Show As Color"}});
+  app.HandleCommand(5);
+  app.HandleCommand(4);
+  QApplication::processEvents();
+  expect({{4, fixed ? fixed_tip : free_tip}, {5, "Show As B+W"}});
+}
+
 TEST_F(QtGraphWindows, Screenshot) {
   const char* folder = std::getenv("QUOB_SCREENSHOT_DIR");
   if (!folder) GTEST_SKIP() << "run by testing/run_screenshot_test.sh under xvfb-run";
+  FrameToolBar tools(frame->Tools());
   GraphFrameDocument* document = ShowBars();
   ASSERT_NE(document, nullptr);
   QTest::qWait(200);
