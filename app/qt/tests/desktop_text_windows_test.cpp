@@ -19,6 +19,7 @@
 #include "app/runs/run_control.h"
 #include "app/runs/run_output_channel.h"
 #include "app/runs/run_windows.h"
+#include "app/qt/tests/desktop_run_fixture.h"
 #include "app/tests/app_test_support.h"
 #include "framework/qt/frame_window.h"
 #include "runtime/units/window_device.h"
@@ -26,46 +27,8 @@
 namespace quob::app::qt {
 namespace {
 
-class DesktopTextWindowsTest : public ::testing::Test {
+class DesktopTextWindowsTest : public testing::DesktopRunTest {
  protected:
-  void SetUp() override {
-    runtime::ResetWindowRunState();
-    application.StartUp(folder.File("quob.conf"));
-    application.SetWindowSystem(&windows);
-    windows.SetAlertSink([this](const char* text) { alerts.emplace_back(text); });
-    runs::InstallWindowRunHooks();
-    runs::InstallInterpreterResetHook();
-    application.StartWorkerThread();
-    ASSERT_TRUE(Pump([] { return runtime::GetRunState().interactive.load(); }));
-    frame = std::make_unique<framework::qt::FrameWindow>(application, QUOB_SOURCE_DIR "/framework/");
-    windows.Attach(frame.get(), frame->Mdi());
-    frame->resize(800, 600);
-    frame->show();
-    texts = std::make_unique<DesktopTextWindows>(application, windows);
-  }
-  void TearDown() override {
-    texts.reset();
-    application.KillWorkerThread();
-    frame.reset();
-    runs::RemoveWindowRunHooks();
-    runtime::GetWindowDeviceHooks().reset_interpreter = nullptr;
-    runs::ResetRunWindows();
-    runtime::ResetWindowRunState();
-    application.SetWindowSystem(nullptr);
-  }
-  template <typename Condition>
-  bool Pump(Condition condition) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!condition()) {
-      application.Windows().DispatchPending();
-      QApplication::processEvents();
-      // Commands called here come from no event handler: their deferred deletes are run too.
-      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-      if (std::chrono::steady_clock::now() > end) return false;
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return true;
-  }
   std::string Write(const char* name, const char* text) {
     const std::string path = folder.File(name);
     std::ofstream(path) << text;
@@ -76,13 +39,6 @@ class DesktopTextWindowsTest : public ::testing::Test {
     const auto& list = application.Documents();
     return std::find(list.begin(), list.end(), document) != list.end();
   }
-
-  app_testing::TempFolder folder;
-  QUOBAppl application{QUOB_BIN_DIR "/quob"};
-  framework::qt::QtWindowSystem windows;
-  std::unique_ptr<framework::qt::FrameWindow> frame;
-  std::unique_ptr<DesktopTextWindows> texts;
-  std::vector<std::string> alerts;
 };
 
 TEST_F(DesktopTextWindowsTest, ProgramAndTextFilesOpenInProgramWindowsOfTheMdiAreaTitledWithTheirNames) {
