@@ -127,6 +127,15 @@ bool OnePassDifferences(GarchRun& run, const std::vector<double>& x, std::int32_
   for (std::int64_t i = 0; i < n; ++i)
     for (int r = 0; r < per; ++r)
       points[static_cast<std::size_t>((1 + i * per + r) * n + i)] = FormulaPoint(x[static_cast<std::size_t>(i)], o.derivative_steps()[i], r);
+  if (order != 2 && order != 3) {
+    // Forward differences formed as the pass goes, where every lane runs through.
+    std::vector<double*> columns(static_cast<std::size_t>(n));
+    for (std::int64_t i = 0; i < n; ++i) columns[static_cast<std::size_t>(i)] = run.Derivative(i);
+    if (run.model->ForwardDifferenceColumns(points.data(), n, lanes, o.derivative_steps(), columns.data())) {
+      o.function_calls += lanes;
+      return true;
+    }
+  }
   std::vector<double>& values = run.lane_values;
   values.resize(static_cast<std::size_t>(lanes * len));
   std::vector<double*> outs(static_cast<std::size_t>(lanes));

@@ -30,6 +30,14 @@ struct GarchLikelihood {
                                    std::int64_t*) {
     return false;
   }
+  //! The forward differences of the first lanes - 1 coordinates: column i (entry by entry)
+  //! FiniteOrZero((value of lane i + 1 - value of lane 0) / steps[i]), lane 0 at thetas and
+  //! lane i + 1 at thetas + (i + 1) stride, taken as MinusLogLikelihoods' per-entry values
+  //! are formed, where every lane runs through the sample. False where it cannot: the model's
+  //! stores may then have changed, and are set again by the next pass.
+  virtual bool ForwardDifferenceColumns(const double*, std::int64_t, std::int64_t, const double*, double* const*) {
+    return false;
+  }
 };
 
 struct GarchRun {

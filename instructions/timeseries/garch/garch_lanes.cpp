@@ -45,6 +45,8 @@ struct NormalLanes {
   const double* y;
   bool asymmetric, conditional;
   double sign;
+  const double* steps;      //!< the forward differences' steps, null without them
+  double* const* columns;   //!< their columns, one for each lane after the first
 };
 
 constexpr std::int64_t kLaneBlock = 256;  // entries run through before the logarithms and values
@@ -186,6 +188,19 @@ QUOB_WIDE_VECTORS std::int64_t NormalLaneEntries(const NormalLanes& s, std::int6
         default: AddLaneValues<1>(f, L, l0, from, stop, sum); break;
       }
     }
+    if (s.columns != nullptr) {
+      // Each lane's forward difference from lane 0, entry by entry, while the block is at hand
+      // (a lane that stops leaves the columns to the separate arrays).
+      if (stop < B) return k0 + stop;
+      for (std::int64_t l = 1; l < L; ++l) {
+        double* __restrict column = s.columns[l - 1] + k0;
+        const double step = s.steps[l - 1];
+        for (std::int64_t i = 0; i < B; ++i) {
+          const double d = (f[i * L + l] - f[i * L]) / step;
+          column[i] = d - d == 0 ? d : 0.0;  // finite, else 0
+        }
+      }
+    }
     if (outs != nullptr)
       for (std::int64_t l = 0; l < L; ++l)
         if (double* out = outs[l]; out != nullptr)
@@ -219,8 +234,22 @@ std::int64_t GarchModel::NormalEntries(std::int64_t L, std::int64_t m, const dou
   NormalLanes lanes{L, p, q, lane_coefficients.data(), lane_h.data(), lane_u2.data(), lane_v.data(), lane_u.data(),
                     lane_work.data(), lane_last_h.data(), lane_last_u2.data(), lane_last_v.data(), lane_last_u.data(),
                     mean_count > 0 ? lane_coefficients.data() : nullptr, b_base, a_base, d_base,
-                    v_base, shift_count, shifts.data(), y.data(), asymmetric, conditional, sign};
+                    v_base, shift_count, shifts.data(), y.data(), asymmetric, conditional, sign,
+                    difference_steps, difference_columns};
   return NormalLaneEntries(lanes, m, c, sum, outs);
+}
+
+bool GarchModel::ForwardDifferenceColumns(const double* thetas, std::int64_t stride, std::int64_t lanes,
+                                          const double* steps, double* const* derivative_columns) {
+  difference_steps = steps;
+  difference_columns = derivative_columns;
+  differences_taken = false;
+  std::vector<double>& values = lane_difference_values;
+  values.resize(static_cast<std::size_t>(lanes));
+  const bool ran = MinusLogLikelihoods(thetas, stride, lanes, nullptr, values.data(), nullptr);
+  difference_steps = nullptr;
+  difference_columns = nullptr;
+  return ran && differences_taken;
 }
 
 bool GarchModel::MinusLogLikelihoods(const double* thetas, std::int64_t stride, std::int64_t lanes,
@@ -293,6 +322,11 @@ bool GarchModel::MinusLogLikelihoods(const double* thetas, std::int64_t stride, 
       u2.size() == static_cast<std::size_t>(Q + m) && v.size() == u2.size() && u.size() == static_cast<std::size_t>(m)) {
     k = NormalEntries(L, m, c.data(), sum.data(), outs);
     last_laid_out = k == m;
+  }
+  if (difference_columns != nullptr) {
+    // The columns were taken only where every lane ran through the normal entries.
+    differences_taken = last_laid_out;
+    if (!last_laid_out) return true;
   }
   for (; k < m && running > 0; ++k) {
     const std::int64_t hk = k + P, qk = k + Q;

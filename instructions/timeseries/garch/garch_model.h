@@ -54,6 +54,7 @@ struct GarchModel final : GarchLikelihood {
   //! the lanes' interleaved stores.
   std::vector<double> lane_theta, lane_coefficients, lane_h, lane_u2, lane_v, lane_u, lane_work;
   std::vector<double> lane_last_h, lane_last_u2, lane_last_v, lane_last_u;  //!< the last lane's, laid out
+  std::vector<double> lane_difference_values;  //!< the lanes' sums of ForwardDifferenceColumns
 
   std::int64_t Length() const override { return end - start + 1; }
   std::int64_t Skipped() const override { return conditional ? q : 0; }
@@ -85,6 +86,15 @@ struct GarchModel final : GarchLikelihood {
   //! The vectors side by side in one pass (garch_lanes.cpp); false where LanesUsable is.
   bool MinusLogLikelihoods(const double* thetas, std::int64_t stride, std::int64_t lanes, double* const* outs,
                            double* values, std::int64_t* written) override;
+  //! MinusLogLikelihoods with the difference columns taken in the normal-density pass
+  //! (garch_lanes.cpp); false where a lane stops or that pass does not apply.
+  bool ForwardDifferenceColumns(const double* thetas, std::int64_t stride, std::int64_t lanes, const double* steps,
+                                double* const* derivative_columns) override;
+  //! The steps and columns of ForwardDifferenceColumns while it runs (null otherwise), and
+  //! whether its pass could take them.
+  const double* difference_steps = nullptr;
+  double* const* difference_columns = nullptr;
+  bool differences_taken = false;
   //! True when the likelihood reads nothing but the data and its own stores of the pass: no
   //! entry formulas, no user density, no live terms and no residual or variance term of the
   //! entry itself or a later one.

@@ -252,5 +252,36 @@ TEST(GarchLanes, DriverDerivativesMatchSeparatePasses) {
   }
 }
 
+// Forward differences where the lanes stop: a variance that explodes late in the sample (all
+// lanes stop near the end, some entries later than others) and a negative one early, with and
+// without the conditional sum; the columns then come from each lane's values as before.
+TEST(GarchLanes, ForwardDifferencesMatchSeparatePassesWhereLanesStop) {
+  for (const Variant& v : {Variant{}, Variant{.q = 2, .conditional = true}}) {
+    for (const double b : {1.2, 1.05}) {
+      for (const double c : {0.05, -3.0}) {
+        std::mt19937_64 rng(91);
+        GarchModel a = MakeModel(v, rng);
+        std::vector<double> theta = StartVector(a, rng);
+        theta[static_cast<std::size_t>(a.b_base)] = b;
+        theta[static_cast<std::size_t>(a.c_base)] = c;
+        GarchModel old_model = a;
+        SeparatePassesOnly old;
+        old.model = &old_model;
+        GarchRun together, separate;
+        Derivatives(together, &a, theta, 1);
+        Derivatives(separate, &old, theta, 1);
+        SCOPED_TRACE(b);
+        SCOPED_TRACE(c);
+        EXPECT_TRUE(Same(together.derivatives, separate.derivatives));
+        EXPECT_EQ(std::memcmp(together.record.g(), separate.record.g(), static_cast<std::size_t>(together.k) * sizeof(double)), 0);
+        EXPECT_EQ(together.record.function_calls, separate.record.function_calls);
+        EXPECT_TRUE(Same(a.h, old_model.h));
+        EXPECT_TRUE(Same(a.u, old_model.u));
+        EXPECT_TRUE(Same(a.u2, old_model.u2));
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quob::timeseries
