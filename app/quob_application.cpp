@@ -64,6 +64,8 @@ QUOBAppl::QUOBAppl(const char* program_path)
 QUOBAppl::~QUOBAppl() {
   KillWorkerThread();
   if (g_application == this) g_application = nullptr;
+  // The DEDIT file holds its unit: it goes first, so that nothing is left over freed units.
+  datafiles::ResetDedit();
   runtime::ReleaseAllUnits();
 }
 

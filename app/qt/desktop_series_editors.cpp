@@ -148,6 +148,9 @@ void DesktopSeriesEditors::Closed(dw::TSEditDocument& editor) {
   shown_.erase(found);
   gone->closed = nullptr;
   gone->steps_changed = nullptr;
+  // The window's close reaches the DEDIT file now: by the time the editor is deleted a QUIT,
+  // a new DEDIT or a reset may have freed the file.
+  if (auto* dedit_editor = dynamic_cast<dw::DeditSeriesEditor*>(gone)) dedit_editor->Model().CloseHook();
   windows_.Post([gone, view, modal] {
     delete view.data();
     delete gone;

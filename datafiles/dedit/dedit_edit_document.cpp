@@ -90,6 +90,7 @@ bool DeditEditDocument::Notify(int code, const void* argument) const {
 }
 
 void DeditEditDocument::CloseHook() {
+  if (closed_) return;  // once, while the DEDIT file still exists
   closed_ = true;
   LowerPause();
   if (entry_ != nullptr && !entry_->has_values && entry_->directory_record == 0) {

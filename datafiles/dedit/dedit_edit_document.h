@@ -36,7 +36,8 @@ class DeditEditDocument {
   bool Save();
   //! A notification; true when the window is to be deleted (1031 for its DEDIT file).
   bool Notify(int code, const void* argument) const;
-  //! Before the window is destroyed: a new series never given values leaves the file.
+  //! When the window closes (once; later calls do nothing): a new series never given values
+  //! leaves the file.
   void CloseHook();
   //! The window's title: the series name, " from " and the file name.
   std::string Title() const;
