@@ -29,6 +29,11 @@ class ImportYesNo : public framework::dialogs::EDialog {
   bool ItemChanged(int item, int message, int code) override;
   bool Validate() override;
   void OnAccept() override;
+  bool HelpTopic(int& id, std::string& name) override {
+    id = 19570;
+    name = "dateschemechoice";
+    return true;
+  }
   int Choice() const { return choice_; }
   const std::string& MappingSeries() const { return mapping_name_; }
 

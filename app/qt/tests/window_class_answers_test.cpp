@@ -16,6 +16,7 @@
 #include "datawindows/data_document.h"
 #include "datawindows/dialogs/contents_dialog.h"
 #include "datawindows/dialogs/import_dialog.h"
+#include "datawindows/dialogs/import_yes_no.h"
 #include "datawindows/dialogs/rename_dialog.h"
 #include "datawindows/dialogs/start_date_dialog.h"
 #include "datawindows/editors/ts_edit_document.h"
@@ -90,6 +91,7 @@ TEST(WindowClassAnswers, HelpTopicsOfTheDialogs) {
       {"layout", std::make_unique<datawindows::DataDocDialogClass>(list), 11720, "dialogdatachangelayout"},
       {"rename", std::make_unique<datawindows::RenameDialogClass>(item, &list), 11700, "dialogdataseriesrename"},
       {"start date", std::make_unique<datawindows::DateDialogClass>("GDP", calendar, false), 170, "wizcalendarwizard"},
+      {"date scheme", std::make_unique<datawindows::ImportYesNo>("Quarterly", 0, nullptr), 19570, "dateschemechoice"},
   };
   for (Case& c : cases) {
     int number = 0;
