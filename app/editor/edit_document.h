@@ -51,6 +51,7 @@ class EditDocument : public framework::undo::EUndoDocument {
   // Files.
   bool AssignNewName();
   bool OpenFromChooser();  //!< command 10002: "Open Text File"
+  using framework::EDocument::LoadFile;
   //! Loads the whole file at path (already opened as stream) as the window's text.
   void LoadFile(std::FILE* stream, const std::string& path);
   InsertedRange InsertFileAtSelection(std::FILE* stream);

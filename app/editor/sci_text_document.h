@@ -58,7 +58,7 @@ class SciTextDocument : public EditDocument {
   bool OtherCommand(int command) override;
 
   // Text operations.
-  bool HasSelection() const { return Editor().SelectionStart() < Editor().SelectionEnd(); }
+  bool HasSelection() const override { return Editor().SelectionStart() < Editor().SelectionEnd(); }
   Position TextLength() const { return Editor().Length(); }
   void Select(Position from, Position to) { Editor().SetSelection(from, to); }
   void SetCaret(Position position) { Editor().SetSelection(position, position); }

@@ -3,9 +3,15 @@
 #include "app/reports/report_json_check.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace quob::reports {
 namespace {
+
+// The named member, or null.
+const Json::Value* Member(const Json::Value& value, std::string_view name) {
+  return value.find(name.data(), name.data() + name.size());
+}
 
 constexpr double kLowestPlace = -32765;
 constexpr double kWidthLimit = 4096;    // characters of a column
@@ -27,16 +33,16 @@ bool TextOrAbsent(const Json::Value& item, const char* key) {
 }
 
 bool ModifiersFit(const Json::Value& item) {
-  const Json::Value* m = item.find("modifiers", "modifiers" + 9);
+  const Json::Value* m = Member(item, "modifiers");
   if (m == nullptr || !m->isObject()) return false;
-  const Json::Value* justify = m->find("justify", "justify" + 7);
+  const Json::Value* justify = Member(*m, "justify");
   return justify != nullptr && justify->isString() && TextOrAbsent(*m, "special") &&
          NumberOrAbsent(*m, "box", -1e18, 1e18);
 }
 
 bool HeaderFits(const Json::Value& h) {
   if (!h.isObject() || !ModifiersFit(h)) return false;
-  const Json::Value* title = h.find("title", "title" + 5);
+  const Json::Value* title = Member(h, "title");
   return title != nullptr && title->isString() && NumberOrAbsent(h, "col", 0, kReportFileColumnLimit - 1) &&
          NumberOrAbsent(h, "typical", -128, 255) && NumberOrAbsent(h, "width", -1, kWidthLimit) &&
          NumberOrAbsent(h, "lwidth", 0, kWidthLimit) && NumberOrAbsent(h, "dwidth", 0, kWidthLimit);
@@ -44,7 +50,7 @@ bool HeaderFits(const Json::Value& h) {
 
 bool CellFits(const Json::Value& c) {
   if (!c.isObject() || !ModifiersFit(c)) return false;
-  const Json::Value* real = c.find("real", "real" + 4);
+  const Json::Value* real = Member(c, "real");
   if (real != nullptr && !real->isNull() && !IsNumber(*real)) return false;
   const double rows = kReportFileRowLimit - 1, columns = kReportFileColumnLimit - 1;
   return NumberOrAbsent(c, "row", kLowestPlace, rows) && NumberOrAbsent(c, "col", kLowestPlace, columns) &&

@@ -26,7 +26,7 @@ class DataPreviewTable : public framework::table::DialogTable {
   int RowHeaderWidth() const override;
   void AfterLayout() override;
   //! The reader reloaded its grid: widths measured again, all redrawn.
-  void Refresh();
+  void Refresh() override;
 
   framework::table::ETableRectSelect selection{*this};
 

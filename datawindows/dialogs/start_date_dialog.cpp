@@ -14,7 +14,7 @@ namespace {
 namespace fd = framework::dialogs;
 
 // Items (control 1000 + item).
-constexpr int kNameLabel = 4, kFirstStandard = 6, kOther = 11;
+constexpr int kNameLabel = 4, kFirstStandard = 6;
 constexpr int kYearLabel = 12, kYear = 13, kYearSpin = 14;
 constexpr int kPeriodLabel = 15, kPeriod = 16, kPeriodSpin = 17;
 constexpr int kDayLabel = 18, kDay = 19, kDaySpin = 20, kWeekday = 21;

@@ -22,7 +22,6 @@ namespace quob::datawindows {
 namespace {
 
 constexpr std::size_t kCommentLength = 80;
-constexpr int kScopeSystem = 3;
 
 SeriesNameDialog& NameDialog() {
   static SeriesNameDialog dialog;

@@ -25,7 +25,7 @@ class TableSelectionOf : public TableSelection, public Model, public selection::
   ~TableSelectionOf() override { table_.AttachSelection(nullptr); }
 
   selection::Cell GetCurrentCell() const override { return {table_.Cursor().row, table_.Cursor().column}; }
-  bool WholeRange(selection::Cell& a, selection::Cell& b) const {
+  bool WholeRange(selection::Cell& a, selection::Cell& b) const override {
     if (table_.IsEmpty()) return false;
     a = {0, 0};
     b = {table_.RowCount() - 1, table_.ColumnCount() - 1};
@@ -94,6 +94,9 @@ class RowListModel : public selection::EList, public selection::EMultipleChoice 
   void SaveSelectionState() override { EList::SaveSelectionState(); }
   std::int64_t SelectedCount() const override { return EList::SelectedCount(); }
   std::int64_t TotalCount() const override { return Count(); }
+  //! The range Select All covers, as the other two selections answer it; the table's
+  //! selection gives the whole table.
+  virtual bool WholeRange(selection::Cell&, selection::Cell&) const { return false; }
 };
 
 class ETableLinearSelect : public TableSelectionOf<RowListModel> {

@@ -274,6 +274,13 @@ inline EvalSlot* Push(EvalSlot*& next, EvalSlot* end, const std::int64_t* pc) {
 
 }  // namespace
 
+// GCC's option that keeps the dispatch jumps apart; other compilers have no such option.
+#if defined(__GNUC__) && !defined(__clang__)
+#define QUOB_NO_CROSSJUMPING [[gnu::optimize("no-crossjumping")]]
+#else
+#define QUOB_NO_CROSSJUMPING
+#endif
+
 // Without a trace the loop of step 4 is here: the opcodes that ordinary formulas are made of
 // (pushes, reads through references and of series entries, the INTEGER-to-REAL conversion,
 // REAL arithmetic, the lag, SQRT, LOG, EXP, %RAN, stores of 8-byte values) are carried out
@@ -281,7 +288,7 @@ inline EvalSlot* Push(EvalSlot*& next, EvalSlot* end, const std::int64_t* pc) {
 // registers; they are written back before anything else runs. A key whose body was replaced
 // after start-up, and every other opcode, goes the general way. The compiler is kept from
 // merging the forms' jumps into one shared jump again.
-[[gnu::optimize("no-crossjumping")]] std::int64_t* EvalExpr(std::int64_t* result_type, std::int64_t* code) {
+QUOB_NO_CROSSJUMPING std::int64_t* EvalExpr(std::int64_t* result_type, std::int64_t* code) {
   Evaluation ev;
   ev.base = EvalStackTop();
   ev.code = code;

@@ -19,8 +19,6 @@ namespace {
 using estimation::CovarianceContext;
 using estimation::RegressionResults;
 
-constexpr int kNoData = 601;
-constexpr int kWrongSize = 605;
 
 std::size_t Packed(std::int64_t n) { return static_cast<std::size_t>(n * (n + 1) / 2); }
 
