@@ -109,44 +109,6 @@ DeditSeriesList::DeditSeriesList(const Dedit& dedit) : EList(kListSlot, kListGro
     if (!e->deleted) Append(e->name);
 }
 
-bool ListBoxTextSelector::TextAndState(std::size_t i, const char*& text, bool& is_selected) const {
-  if (i >= list_.Count()) return false;
-  text = list_.Item(i);
-  is_selected = i < selected.size() && selected[i];
-  return true;
-}
-
-EditSeriesClass::EditSeriesClass(const Dedit& dedit) : list(dedit) {}
-
-void EditSeriesClass::Initialise() {
-  selector.selected.assign(list.Count(), false);
-  name.clear();
-}
-
-bool EditSeriesClass::Validate() const {
-  if (name.empty() || name.size() > 16 || !IsValidDeditName(name.c_str())) {
-    AlertInvalid(name.c_str());
-    return false;
-  }
-  return true;
-}
-
-bool EditSeriesClass::ItemChanged(int item, bool double_click) {
-  if (item == 5) {
-    for (std::size_t i = 0; i < selector.selected.size(); ++i)
-      if (selector.selected[i]) {
-        name = list.Item(i);
-        break;
-      }
-    if (!double_click) return false;
-  } else if (item != 1) {
-    return false;
-  }
-  if (!Validate()) return false;
-  ended_ok = true;
-  return true;
-}
-
 DeditEditorOpener& EditorOpener() {
   static DeditEditorOpener opener;
   return opener;

@@ -64,36 +64,6 @@ class DeditSeriesList : public EList {
   explicit DeditSeriesList(const Dedit& dedit);
 };
 
-//! The list selector of the "Edit Series" dialog.
-class ListBoxTextSelector {
- public:
-  explicit ListBoxTextSelector(const EList& list) : list_(list) {}
-  //! Item i's text and whether it is selected; false past the end.
-  bool TextAndState(std::size_t i, const char*& text, bool& selected) const;
-  std::vector<bool> selected;  //!< selection by item
-
- private:
-  const EList& list_;
-};
-
-//! The "Edit Series" dialog: a name typed or picked from the DEDIT file's list.
-class EditSeriesClass : public EDialog {
- public:
-  explicit EditSeriesClass(const Dedit& dedit);
-  //! Fills the list and empties the name.
-  void Initialise();
-  //! The name must be a valid series name; false (with the alert) otherwise.
-  bool Validate() const;
-  //! Item 5 (the list) changed: its first selected entry becomes the name; a double click
-  //! validates and ends with OK. Item 1 (OK): validate and end. True when the dialog ended.
-  bool ItemChanged(int item, bool double_click);
-
-  std::string name;  //!< item 4
-  DeditSeriesList list;
-  ListBoxTextSelector selector{list};
-  bool ended_ok = false;
-};
-
 //! EDIT: one window per valid name (an invalid one gets the alert "%s is not a valid
 //! name"); without names, the name the desktop's chooser gives (none: cancelled). A batch
 //! run opens no window and says so (warning 4551).

@@ -2,6 +2,7 @@
 // their undo steps, Enter while a run is pending, scratch windows, long lines, Stop, and
 // Clear Memory.
 #include <gtest/gtest.h>
+#include <chrono>
 
 #include "app/editor/tests/editor_test_support.h"
 #include "app/runs/scratch_document.h"
@@ -84,7 +85,10 @@ TEST_F(WindowRunTest, StopEndsALongLoopAndEnterMeanwhileOnlyBeeps) {
   const editor::Position loop_end = window->NextLineStart(window->NextLineStart(window->NextLineStart(0)));
   window->Select(0, loop_end);
   ASSERT_TRUE(window->ExecuteInstructions());
-  ASSERT_TRUE(Pump([] { return RealVariable("PASSES") > 10; }));
+  // The loop's variable is read only after the run: the interpreter thread writes it meanwhile.
+  const auto running_until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+  Pump([&] { return std::chrono::steady_clock::now() >= running_until; });
+  ASSERT_TRUE(RunPending());
   EXPECT_TRUE(window->Tools()[kRunStopButton].alternate);  // "Stop"
   EXPECT_STREQ(window->Tools().Tip(kRunStopButton), "Stop");
   EXPECT_TRUE(window->ExecuteInstructions());
@@ -92,6 +96,7 @@ TEST_F(WindowRunTest, StopEndsALongLoopAndEnterMeanwhileOnlyBeeps) {
   ASSERT_TRUE(window->DoWindowToolCommand(kRunStopButton));
   ASSERT_TRUE(WaitForRunEnd());
   const double stopped_at = RealVariable("PASSES");
+  EXPECT_GT(stopped_at, 10);
   EXPECT_LT(stopped_at, 1e9);
   EXPECT_EQ(window->Editor().GetText().find("after\n"), std::string::npos);
   EXPECT_EQ(RealVariable("PASSES"), stopped_at);  // no further pass

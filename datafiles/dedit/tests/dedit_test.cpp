@@ -259,28 +259,6 @@ TEST_F(DeditTest, ANewSeriesClosedWithoutSaveLeavesNoEntryAndModalPausesBalance)
   EXPECT_FALSE(headless.OpenSeries("ABSENT", &Monthly));  // nobody answers the question
 }
 
-TEST_F(DeditTest, TheDialogListAndItsSelection) {
-  ASSERT_TRUE(OpenDeditFile(Path("d.quo").c_str(), true, false));
-  Dedit& d = *CurrentDedit();
-  Put(d, "GNP", {1});
-  Put(d, "RATE", {2});
-  EditSeriesClass dialog(d);
-  dialog.Initialise();
-  ASSERT_EQ(dialog.list.Count(), 2u);
-  const char* text = nullptr;
-  bool selected = true;
-  ASSERT_TRUE(dialog.selector.TextAndState(1, text, selected));
-  EXPECT_STREQ(text, "RATE");
-  EXPECT_FALSE(selected);
-  EXPECT_FALSE(dialog.selector.TextAndState(2, text, selected));
-  dialog.selector.selected[1] = true;
-  EXPECT_FALSE(dialog.ItemChanged(5, false));
-  EXPECT_EQ(dialog.name, "RATE");
-  EXPECT_TRUE(dialog.ItemChanged(5, true));
-  EXPECT_TRUE(dialog.ended_ok);
-  DeleteDialog(dialog);
-}
-
 TEST(DialogOperations, DeleteDialogFreesOnceAndDropsAModelessDialog) {
   EDialog* before = CurrentDialog();
   {

@@ -137,7 +137,10 @@ TEST_F(QtProgramWindowTest, StopEndsALongLoopWhileTheWindowStaysLive) {
   window->Select(0, window->TextLength());
   QTest::keyClick(&window->Widget(), Qt::Key_Return);
   ASSERT_TRUE(RunPending());
-  ASSERT_TRUE(Pump([] { return Passes() > 100; }));
+  // The loop's variable is read only after the run: the interpreter thread writes it meanwhile.
+  const auto running_until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+  Pump([&] { return std::chrono::steady_clock::now() >= running_until; });
+  ASSERT_TRUE(RunPending());
   // Meanwhile the tool bar repaints: its picture shows Stop, enabled.
   EXPECT_TRUE(run_stop->isEnabled());
   EXPECT_EQ(run_stop->text(), "Stop");
@@ -149,6 +152,7 @@ TEST_F(QtProgramWindowTest, StopEndsALongLoopWhileTheWindowStaysLive) {
   window->DoWindowToolCommand(kRunStopButton);
   ASSERT_TRUE(Pump([] { return !RunPending(); }));
   const double stopped = Passes();
+  EXPECT_GT(stopped, 100);
   EXPECT_LT(stopped, 1e9);
   Pump([] { return true; });
   EXPECT_EQ(Passes(), stopped);  // no further pass
