@@ -172,8 +172,9 @@ bool BlockFormula::Read(const std::int64_t* code, const SERIES* target, int& dep
         break;
       case kOpIf: taken = depth >= base + 3 && apply(Op::kSelect, 3); break;
       case 428:
-        // One draw per entry keeps the machine's order of draws; 598 would fill an array.
-        if (draws_ || !HasStartUpBody(op) || ahead(0) == 598) return false;
+        // One draw per entry keeps the machine's order of draws; 598 would fill an array. In
+        // a branch of %IF the machine draws only where the branch is taken.
+        if (draws_ || open > 0 || !HasStartUpBody(op) || ahead(0) == 598) return false;
         draws_ = true;
         taken = apply(Op::kRan, 1);
         break;
