@@ -299,7 +299,13 @@ void BlockFormula::Evaluate(std::int64_t first, int n, double* out) {
           a.scalar = f(a.scalar);
           break;
         }
-        for (int k = 0; k < n; ++k) column[k] = f(a.values[k]);
+        // Each function in a loop of its own, where it is inlined.
+        switch (step.op) {
+          case Op::kNegate: for (int k = 0; k < n; ++k) column[k] = Negate(a.values[k]); break;
+          case Op::kLog: for (int k = 0; k < n; ++k) column[k] = Log(a.values[k]); break;
+          case Op::kExp: for (int k = 0; k < n; ++k) column[k] = Exp(a.values[k]); break;
+          default: for (int k = 0; k < n; ++k) column[k] = Sqrt(a.values[k]); break;
+        }
         a = Operand{column};
         break;
       }

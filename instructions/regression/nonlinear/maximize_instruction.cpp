@@ -153,7 +153,8 @@ void PointBlock(std::int64_t i, std::int64_t first, int count, double* out, void
 // differences go one parameter at a time (false).
 bool OnePassDifferences(MaximizeRun& run, const double* x, double* squares) {
   Optimizer& o = run.record;
-  if (run.block == nullptr || !run.start_code.empty() || o.settings.derivative_order >= 2 || o.n <= 0) return false;
+  const std::int32_t order = o.settings.derivative_order;  // 2 and 3: central forms
+  if (run.block == nullptr || !run.start_code.empty() || order == 2 || order == 3 || o.n <= 0) return false;
   const auto n = static_cast<std::size_t>(o.n);
   run.points.resize(n * n);
   for (std::size_t i = 0; i < n; ++i) {
