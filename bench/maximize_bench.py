@@ -85,6 +85,8 @@ print(f"MAXIMIZE logit, n = 100,000, 11 parameters (quob %LOGL {logl[-1]}, scipy
 print("| tool | seconds | ratio to quob |\n|---|---|---|")
 for tool, seconds in times.items():
     print(f"| {tool} | {seconds:.3f} | {seconds / times['quob']:.2f} |")
+fastest = min((tool for tool in times if tool != "quob"), key=times.get)
+print(f"quob / fastest peer ({fastest}): {times['quob'] / times[fastest]:.2f}")
 
 # FIND of a 10-parameter Rosenbrock function.
 rosen = "+".join(f"100*(X({i + 1})-X({i})^2)^2+(1-X({i}))^2" for i in range(1, 10))

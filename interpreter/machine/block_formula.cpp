@@ -8,9 +8,12 @@
 #include <cstring>
 
 #include "interpreter/expression/builtin_table.h"
+#include "interpreter/expression/opcodes.h"
 #include "interpreter/machine/expression_machine.h"
 #include "language/equation.h"
+#include "language/frml.h"
 #include "language/language_hooks.h"
+#include "language/matrix.h"
 #include "language/predefined_types.h"
 #include "language/reserved_variables.h"
 #include "language/type_table.h"
@@ -26,6 +29,7 @@ using language::SERIES;
 
 constexpr int kMaxDepth = 16;   // stack levels a formula may use
 constexpr int kMaxSteps = 128;  // steps of one formula
+constexpr int kMaxNesting = 8;  // formulas at T read inside one another
 constexpr double kNA = std::bit_cast<double>(runtime::kMissingBits);
 
 inline bool Valid(double x) { return runtime::IsValidValue(x); }
@@ -59,15 +63,20 @@ bool DoesNothing(std::int32_t op) {
 }  // namespace
 
 BlockFormula::BlockFormula(const std::int64_t* code, const SERIES* target) {
-  ready_ = code != nullptr && Read(code, target);
+  int depth = 0;
+  ready_ = code != nullptr && Read(code, target, depth, 0);
   if (ready_) columns_.assign(static_cast<std::size_t>(kMaxDepth) * kBlockEntries, 0.0);
 }
 
-bool BlockFormula::Read(const std::int64_t* code, const SERIES* target) {
+// Appends the steps of one code record; true when it ends with one more value on the stack
+// than it started with. A formula at T inside it is read in place, nesting levels deep.
+bool BlockFormula::Read(const std::int64_t* code, const SERIES* target, int& depth, int nesting) {
   const std::int64_t* pc = code + kCodeWordFirst;
   const std::int64_t* const end = code + code[kCodeWordLength];
   const auto* entry_cell = &language::GetInterpreterCells().current_entry;
-  int depth = 0;
+  const int base = depth;
+  int blocks[kMaxDepth];  // the depth at the start of each open inline block of %IF
+  int open = 0;
   // The opcode i words ahead, -1 past the end.
   auto ahead = [&](int i) { return pc + i < end ? OpAt(pc + i) : -1; };
   auto push = [&](Step step) {
@@ -84,7 +93,7 @@ bool BlockFormula::Read(const std::int64_t* code, const SERIES* target) {
   };
   while (pc < end) {
     const std::int32_t op = OpAt(pc++);
-    if (op == 0) return depth == 1;
+    if (op == 0) return depth == base + 1 && open == 0;
     if (DoesNothing(op)) continue;
     bool taken = false;
     switch (op) {
@@ -114,6 +123,23 @@ bool BlockFormula::Read(const std::int64_t* code, const SERIES* target) {
           step.series = series;
           step.lag = lag;
           taken = push(step);
+        } else if (type == language::kTypeVectorReal && ahead(0) == 4 && ahead(2) == 613 && ahead(3) == 609) {
+          // An element of a REAL VECTOR at a fixed subscript, read afresh at each block.
+          const auto* vector = static_cast<const language::MATRIX*>(address);
+          if (vector->Shape() != language::kShapeVector || vector->ElementType() != language::kTypeReal ||
+              language::MATRIX::VectorElementAddress(vector, pc[1]) == nullptr)
+            return false;
+          Step step{Op::kElement, 0};
+          step.vector = vector;
+          step.lag = pc[1];
+          pc += 4;
+          taken = push(step);
+        } else if (type == language::kTypeFrmlReal && ahead(0) == 12 && ahead(1) == 617 && HasStartUpBody(617)) {
+          // A formula at T: its own code read in place, as the machine runs it at the entry.
+          auto* formula = static_cast<language::FRML*>(const_cast<void*>(address));
+          pc += 2;
+          if (nesting >= kMaxNesting || !formula->HasCode()) return false;
+          taken = Read(language::FRML::Code(formula, ""), target, depth, nesting + 1);
         } else if (address == entry_cell && ahead(0) == 608 && ahead(1) == 588) {
           pc += 2;
           taken = push(Step{Op::kEntry, 0});
@@ -133,9 +159,22 @@ bool BlockFormula::Read(const std::int64_t* code, const SERIES* target) {
       case 43: taken = HasStartUpBody(op) && apply(Op::kLog, 1); break;
       case 44: taken = HasStartUpBody(op) && apply(Op::kExp, 1); break;
       case 46: taken = HasStartUpBody(op) && apply(Op::kSqrt, 1); break;
+      case kOpLazyBegin:
+        // The two inline blocks of a %IF are read in line: each pushes one value, both are
+        // computed over the block and the condition picks one at each entry.
+        if (open >= kMaxDepth || pc >= end) return false;
+        blocks[open++] = depth;
+        ++pc;
+        taken = true;
+        break;
+      case kOpLazyEnd:
+        taken = open > 0 && depth == blocks[--open] + 1;
+        break;
+      case kOpIf: taken = depth >= base + 3 && apply(Op::kSelect, 3); break;
       case 428:
-        // One draw per entry keeps the machine's order of draws; 598 would fill an array.
-        if (draws_ || !HasStartUpBody(op) || ahead(0) == 598) return false;
+        // One draw per entry keeps the machine's order of draws; 598 would fill an array. In
+        // a branch of %IF the machine draws only where the branch is taken.
+        if (draws_ || open > 0 || !HasStartUpBody(op) || ahead(0) == 598) return false;
         draws_ = true;
         taken = apply(Op::kRan, 1);
         break;
@@ -260,7 +299,32 @@ void BlockFormula::Evaluate(std::int64_t first, int n, double* out) {
           a.scalar = f(a.scalar);
           break;
         }
-        for (int k = 0; k < n; ++k) column[k] = f(a.values[k]);
+        // Each function in a loop of its own, where it is inlined.
+        switch (step.op) {
+          case Op::kNegate: for (int k = 0; k < n; ++k) column[k] = Negate(a.values[k]); break;
+          case Op::kLog: for (int k = 0; k < n; ++k) column[k] = Log(a.values[k]); break;
+          case Op::kExp: for (int k = 0; k < n; ++k) column[k] = Exp(a.values[k]); break;
+          default: for (int k = 0; k < n; ++k) column[k] = Sqrt(a.values[k]); break;
+        }
+        a = Operand{column};
+        break;
+      }
+      case Op::kElement: {
+        const auto* p = static_cast<const double*>(language::MATRIX::VectorElementAddress(step.vector, step.lag));
+        a = Operand{nullptr, p != nullptr ? *p : kNA};
+        break;
+      }
+      case Op::kSelect: {
+        // %IF: the then-value where the condition is a number other than 0, else the other.
+        const Operand& c = stack[step.column + 2];
+        if (a.values == nullptr && b.values == nullptr && c.values == nullptr) {
+          a.scalar = Valid(a.scalar) && a.scalar != 0.0 ? b.scalar : c.scalar;
+          break;
+        }
+        for (int k = 0; k < n; ++k) {
+          const double condition = a.At(k);
+          column[k] = Valid(condition) && condition != 0.0 ? b.At(k) : c.At(k);
+        }
         a = Operand{column};
         break;
       }

@@ -5,6 +5,7 @@
 #include <vector>
 
 namespace quob::language {
+class MATRIX;
 class SERIES;
 }
 
@@ -12,7 +13,8 @@ namespace quob::interp {
 
 //! The code of a formula whose every opcode acts on one entry alone and has no effect
 //! besides its value (series read at fixed lags, the entry T, REAL constants and variables,
-//! REAL arithmetic, SQRT, LOG, EXP and one %RAN), run over blocks of entries. The values are
+//! elements of REAL VECTORs at fixed subscripts, formulas of these at T, REAL arithmetic,
+//! SQRT, LOG, EXP, %IF and one %RAN), run over blocks of entries. The values are
 //! the ones the machine gives entry by entry, to the last bit, and a single %RAN draws in
 //! entry order; any other code is not taken (Ready() is false).
 class BlockFormula {
@@ -30,17 +32,18 @@ class BlockFormula {
 
  private:
   enum class Op : std::uint8_t { kConstant, kScalar, kEntry, kSeries, kAdd, kSubtract, kMultiply, kDivide,
-                                 kNegate, kLog, kExp, kSqrt, kRan };
+                                 kNegate, kLog, kExp, kSqrt, kRan, kElement, kSelect };
   struct Step {
     Op op;
     int column;                                //!< the column it writes (the first operand's)
     double value = 0.0;                        //!< kConstant
     const double* scalar = nullptr;            //!< kScalar: the variable read at each block
     const language::SERIES* series = nullptr;  //!< kSeries
-    std::int64_t lag = 0;                      //!< kSeries: entries back from T
+    std::int64_t lag = 0;                      //!< kSeries: entries back from T; kElement: the subscript
+    const language::MATRIX* vector = nullptr;  //!< kElement
   };
 
-  bool Read(const std::int64_t* code, const language::SERIES* target);
+  bool Read(const std::int64_t* code, const language::SERIES* target, int& depth, int nesting);
   // The values of a series step over the block: in place, or written into column.
   const double* SeriesValues(const Step& step, std::int64_t first, int n, double* column);
 

@@ -11,6 +11,7 @@
 #include "estimation/covariance/covariance_engines.h"
 #include "estimation/optimise/derivative_free.h"
 #include "estimation/formula_value.h"
+#include "estimation/optimise/forward_difference_pass.h"
 #include "estimation/instruction_options.h"
 #include "estimation/optimise/optimization_report.h"
 #include "estimation/optimise/parmset_binding.h"
@@ -20,6 +21,7 @@
 #include "instructions/regression/option_formula.h"
 #include "instructions/transform/handler_arguments.h"
 #include "interpreter/reader/dispatcher.h"
+#include "interpreter/machine/block_formula.h"
 #include "interpreter/machine/eval_stack.h"
 #include "interpreter/machine/expression_machine.h"
 #include "interpreter/reader/instruction_table.h"
@@ -64,6 +66,8 @@ struct MaximizeRun {
   estimation::ParmsetBinding binding;
   Optimizer record;
   std::int64_t* frml = nullptr;
+  std::unique_ptr<interp::BlockFormula> block;  // the formula over blocks of entries, when it can be
+  std::vector<double> points;                   // the perturbed points of the one-pass gradient
   estimation::ESample sample;
   std::vector<std::int16_t> mask;     // entry start..end
   std::vector<double> weights;        // entry-indexed from 0; empty: none
@@ -91,9 +95,9 @@ double EvaluateCodeAt(std::vector<std::int64_t>& code, std::int64_t t, bool* ok)
 
 double FormulaAt(std::int64_t* code, std::int64_t t) { return estimation::FormulaValueAt(code, t); }
 
-// Stores x and fills the contributions (NA at excluded entries); false when the point is
-// rejected.
-bool Evaluate(MaximizeRun& run, const double* x, std::vector<double>& values) {
+// Stores x and tries it: false when ONLYIF, REJECT or an active constraint refuses it. The
+// STARTUP runs in between.
+bool Admits(MaximizeRun& run, const double* x) {
   estimation::ParmsetStore(run.binding, x);
   bool ok = true;
   if (!run.only.empty()) {
@@ -105,11 +109,74 @@ bool Evaluate(MaximizeRun& run, const double* x, std::vector<double>& values) {
     const double v = EvaluateCodeAt(run.reject, run.first, &ok);
     if (ok && v != 0) return false;
   }
-  if (run.reject_constraints && estimation::ParmsetAnyActive(run.binding)) return false;
+  return !(run.reject_constraints && estimation::ParmsetAnyActive(run.binding));
+}
+
+// The contributions of entries first .. first + count - 1 at the stored point, by the block
+// form (the machine's values to the last bit); NA at excluded entries.
+void BlockValues(MaximizeRun& run, std::int64_t first, int count, double* out) {
+  run.block->Evaluate(first, count, out);
+  if (!run.mask.empty())
+    for (int k = 0; k < count; ++k)
+      if (run.mask[static_cast<std::size_t>(first - run.first + k)] == 0) out[k] = runtime::MissingValue();
+}
+
+// Stores x and fills the contributions (NA at excluded entries); false when the point is
+// rejected.
+bool Evaluate(MaximizeRun& run, const double* x, std::vector<double>& values) {
+  if (!Admits(run, x)) return false;
   ++run.record.function_calls;
   values.resize(static_cast<std::size_t>(run.Length()));
+  if (run.block != nullptr) {
+    for (std::int64_t from = 0; from < run.Length(); from += interp::BlockFormula::kBlockEntries) {
+      const auto count = static_cast<int>(std::min<std::int64_t>(run.Length() - from, interp::BlockFormula::kBlockEntries));
+      BlockValues(run, run.first + from, count, values.data() + from);
+    }
+    return true;
+  }
   for (std::int64_t t = run.first; t <= run.last; ++t)
     values[static_cast<std::size_t>(t - run.first)] = run.Included(t) ? FormulaAt(run.frml, t) : runtime::MissingValue();
+  return true;
+}
+
+void PointBlock(std::int64_t i, std::int64_t first, int count, double* out, void* context) {
+  auto& run = *static_cast<MaximizeRun*>(context);
+  const auto n = static_cast<std::size_t>(run.record.n);
+  estimation::ParmsetStore(run.binding, run.points.data() + static_cast<std::size_t>(i) * n);
+  BlockValues(run, first, count, out);
+}
+
+// The forward differences of every parameter in one pass over the entries, each block at
+// all the perturbed points in turn, with the sums of separate evaluations to the last bit.
+// Only for a formula the block form takes and no STARTUP (which may set what the formula
+// reads at each point); every point is tried first, and when one is refused the
+// differences go one parameter at a time (false).
+bool OnePassDifferences(MaximizeRun& run, const double* x, double* squares) {
+  Optimizer& o = run.record;
+  const std::int32_t order = o.settings.derivative_order;  // 2 and 3: central forms
+  if (run.block == nullptr || !run.start_code.empty() || order == 2 || order == 3 || o.n <= 0) return false;
+  const auto n = static_cast<std::size_t>(o.n);
+  run.points.resize(n * n);
+  for (std::size_t i = 0; i < n; ++i) {
+    double* point = run.points.data() + i * n;
+    std::copy_n(x, n, point);
+    point[i] = x[i] + o.derivative_steps()[i];
+    if (!Admits(run, point)) return false;
+  }
+  estimation::ForwardDifferences d;
+  d.n = o.n;
+  d.first = run.first;
+  d.last = run.last;
+  d.block_entries = interp::BlockFormula::kBlockEntries;
+  d.base = run.base.data();
+  d.steps = o.derivative_steps();
+  d.mask = run.mask.empty() ? nullptr : run.mask.data();
+  d.weights = run.weights.empty() ? nullptr : run.weights.data();
+  d.derivatives = run.derivatives.data();
+  d.gradient = o.g();
+  d.squares = squares;
+  run.gradient_incomplete = estimation::ForwardDifferencePass(d, &PointBlock, &run);
+  o.function_calls += o.n;
   return true;
 }
 
@@ -154,7 +221,11 @@ void Gradient(MaximizeRun& run, bool bhhh, bool first, bool fixed_steps) {
   if (bhhh || diagonal) std::fill_n(H, o.PackedSize(), 0.0);
   if (run.last_valid && std::equal(x.begin(), x.end(), run.last_x.begin())) run.base = run.last_values;
   else Evaluate(run, x.data(), run.base);
-  for (std::int64_t i = 0; i < n; ++i) {
+  std::vector<double> squares(static_cast<std::size_t>(n));
+  const bool together = OnePassDifferences(run, x.data(), squares.data());
+  if (together && diagonal)
+    for (std::int64_t i = 0; i < n; ++i) H[numerics::PackedIndex(i, i)] = squares[static_cast<std::size_t>(i)];
+  for (std::int64_t i = 0; i < n && !together; ++i) {
     const double h = o.derivative_steps()[i];
     const double xi = x[static_cast<std::size_t>(i)];
     x[static_cast<std::size_t>(i)] = xi + h;
@@ -372,6 +443,8 @@ void InstrMAX() {
     runtime::ReportError(kErrOptionRange, "ITERATIONS", static_cast<double>(estimation::OptionInteger(kIte)), ">= 0");
   auto run = std::make_unique<MaximizeRun>();
   run->frml = language::FRML::Code(formula, "MAXIMIZE");
+  run->block = std::make_unique<interp::BlockFormula>(run->frml, nullptr);
+  if (!run->block->Ready() || run->block->Draws()) run->block.reset();
   estimation::ParmsetBind(estimation::OptionObject<language::PARMSET>(kPar), run->binding);
   const std::int64_t n = run->binding.n;
   const OptionFormula smpl(kSmp), weight(kWei), cluster(kClu);
