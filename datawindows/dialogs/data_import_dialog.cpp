@@ -32,16 +32,10 @@ void RegisterDataImportDescription() {
   layout.title = "Import Data";
   layout.width = kWidth;
   layout.height = kHeight;
-  const std::uint32_t edit = fd::kStyleTabStop | fd::kStyleBorder | fd::kStyleAutoScroll;
   auto& items = layout.items;
   items.push_back(DescriptionItem(fd::kPushButton, 1, fd::kStyleTabStop | fd::kStyleDefault, 290, 120, 50, 14, "OK"));
   items.push_back(DescriptionItem(fd::kPushButton, 2, fd::kStyleTabStop, 350, 120, 50, 14, "Cancel"));
-  const char* numbers[4] = {"Header Rows Before Data", "Columns to Skip", "Bottom Row", "Right Column"};
-  for (int i = 0; i < 4; ++i) {
-    items.push_back(DescriptionItem(fd::kEditBox, 1003 + 3 * i, edit, 10, 10 + 18 * i, 40, 12, ""));
-    items.push_back(DescriptionItem(fd::kUpDown, 1004 + 3 * i, 0, 50, 10 + 18 * i, 10, 12, ""));
-    items.push_back(DescriptionItem(fd::kStaticText, 1005 + 3 * i, 0, 64, 12 + 18 * i, 130, 10, numbers[i]));
-  }
+  AddBlockNumberItems(items, kBlockLayout.header, 10, 18, "Header Rows Before Data");
   items.push_back(DescriptionItem(fd::kStaticText, 1015, 0, 210, 12, 30, 10, "Sheet"));
   items.push_back(DescriptionItem(fd::kDropDownList, 1016, fd::kStyleTabStop | fd::kStyleDropDownList, 244, 10, 156, 14, ""));
   items.push_back(DescriptionItem(fd::kPushButton, 1017, fd::kStyleTabStop, 10, 120, 70, 14, "Show Preview"));

@@ -5,6 +5,7 @@
 
 #include "datafiles/table_reader.h"
 #include "datawindows/dialogs/data_preview_table.h"
+#include "datawindows/dialogs/description_item.h"
 #include "datawindows/dialogs/propose_date_format.h"
 #include "framework/dialogs/edialog.h"
 
@@ -15,6 +16,18 @@ namespace fd = framework::dialogs;
 constexpr int kTextChanged = 0x0300;  // the code of an edit whose text the user changed
 
 }  // namespace
+
+void AddBlockNumberItems(std::vector<fd::DialogItemTemplate>& items, int first_item, int top, int step,
+                         const char* header_caption) {
+  const std::uint32_t edit = fd::kStyleTabStop | fd::kStyleBorder | fd::kStyleAutoScroll;
+  const char* captions[4] = {header_caption, "Columns to Skip", "Bottom Row", "Right Column"};
+  for (int i = 0; i < 4; ++i) {
+    const int id = 1000 + first_item + 3 * i, y = top + step * i;
+    items.push_back(DescriptionItem(fd::kEditBox, id, edit, 10, y, 40, 12, ""));
+    items.push_back(DescriptionItem(fd::kUpDown, id + 1, 0, 50, y, 10, 12, ""));
+    items.push_back(DescriptionItem(fd::kStaticText, id + 2, 0, 64, y + 2, 130, 10, captions[i]));
+  }
+}
 
 ImportBlockItems::ImportBlockItems(fd::EDialog& dialog, datafiles::ETableRead& reader, const ImportBlockLayout& layout)
     : dialog_(dialog), reader_(reader), layout_(layout) {}

@@ -4,8 +4,10 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "datawindows/report_data_import.h"
+#include "framework/dialogs/dialog_template.h"
 
 namespace quob::datafiles {
 class ETableRead;
@@ -27,6 +29,12 @@ struct ImportBlockLayout {
   int preview_button, preview;
   int width, height, height_with_preview;  //!< the client size without and with the preview
 };
+
+//! The four numbers' items of a description from the item first_item on: each an edit box,
+//! its spin button and its caption (the first caption given, the others "Columns to Skip",
+//! "Bottom Row" and "Right Column"), a row each, step dialog units apart from the top.
+void AddBlockNumberItems(std::vector<framework::dialogs::DialogItemTemplate>& items, int first_item, int top, int step,
+                         const char* header_caption);
 
 class ImportBlockItems {
  public:

@@ -34,7 +34,6 @@ void RegisterImportDescription() {
   layout.title = "Spreadsheet Import/Conversion";
   layout.width = 425;
   layout.height = 200;
-  const std::uint32_t edit = fd::kStyleTabStop | fd::kStyleBorder | fd::kStyleAutoScroll;
   auto& items = layout.items;
   items.push_back(DescriptionItem(fd::kPushButton, 1, fd::kStyleTabStop | fd::kStyleDefault, 305, 180, 50, 14, "OK"));
   items.push_back(DescriptionItem(fd::kPushButton, 2, fd::kStyleTabStop, 365, 180, 50, 14, "Cancel"));
@@ -43,12 +42,7 @@ void RegisterImportDescription() {
                                   "&Single Series, Multiple Lines", "Single Observation, &Multiple Lines"};
   for (int i = 0; i < 4; ++i)
     items.push_back(DescriptionItem(fd::kRadioButton, 1004 + i, fd::kStyleTabStop, 14, 16 + 13 * i, 180, 10, organisations[i]));
-  const char* numbers[4] = {"Header Rows Before Data/Labels", "Columns to Skip", "Bottom Row", "Right Column"};
-  for (int i = 0; i < 4; ++i) {
-    items.push_back(DescriptionItem(fd::kEditBox, 1008 + 3 * i, edit, 10, 80 + 16 * i, 40, 12, ""));
-    items.push_back(DescriptionItem(fd::kUpDown, 1009 + 3 * i, 0, 50, 80 + 16 * i, 10, 12, ""));
-    items.push_back(DescriptionItem(fd::kStaticText, 1010 + 3 * i, 0, 64, 82 + 16 * i, 130, 10, numbers[i]));
-  }
+  AddBlockNumberItems(items, kBlockLayout.header, 80, 16, "Header Rows Before Data/Labels");
   items.push_back(DescriptionItem(fd::kStaticText, 1020, 0, 10, 150, 30, 10, "Sheet"));
   items.push_back(DescriptionItem(fd::kDropDownList, 1021, fd::kStyleTabStop | fd::kStyleDropDownList, 44, 148, 150, 14, ""));
   items.push_back(DescriptionItem(fd::kStaticText, 1022, fd::kStyleBorder, 214, 6, 204, 120, "Date/Calendar Handling"));
