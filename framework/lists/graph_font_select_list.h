@@ -7,8 +7,8 @@
 #include <functional>
 
 #include "framework/lists/dialog_select_list.h"
-#include "graphics/label_fonts.h"
 #include "framework/selection/item_list.h"
+#include "graphics/label_fonts.h"
 
 namespace quob::framework::lists {
 
