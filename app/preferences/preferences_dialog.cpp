@@ -121,10 +121,10 @@ void RegisterPreferencesDescription() {
       Field(kBatch, 90, 141, 40),
       // "Graphics"
       Label(40, 15, 23, 100, "Fonts for Label Types"),
-      DescriptionItem(fd::kStaticText, 1041, fd::kStyleBorder, 15, 32, 215, 80, ""),
+      DescriptionItem(fd::kListItem, 1041, kTab | fd::kStyleBorder | fd::kStyleVScroll, 15, 32, 215, 100, ""),
       Button(kLabelFontsChange, 235, 32, "Change"),
-      Check(kQgfz, 15, 118, 150, "Use New QGFZ Format?"),
-      Check(kOneGraph, 15, 131, 150, "One Graph Window Only?"),
+      Check(kQgfz, 15, 138, 150, "Use New QGFZ Format?"),
+      Check(kOneGraph, 15, 151, 150, "One Graph Window Only?"),
       // "Data Sources"
       Label(45, 15, 23, 90, "FRED Key"),
       DescriptionItem(fd::kEditBox, 1046, kEdit | fd::kStyleMasked, 15, 32, 215, 12, ""),
@@ -181,22 +181,28 @@ void PreferencesClass::OnInit() {
   SetItemText(kHaver, v.haver);
   SetItemText(kCrsp, v.crsp);
   SetItemText(kCitibase, v.citibase);
+  AttachSelectList(kLabelFonts, &label_fonts_);
   MakeGroupFrame(kInputGroup);
   MakeGroupFrame(kOtherGroup);
   AttachFolderTabs(kPreferenceTabsItem, &tabs_);
   SelectFolderTab(kPreferenceTabsItem, 0);
 }
 
-void PreferencesClass::GreyUnbuiltButtons() {
-  // The label-type fonts are not built yet, and the editor font needs a chooser: their
-  // buttons stay grey. Showing a page enables its items, so this follows every change of page.
+void PreferencesClass::GreyButtonsWithoutChooser() {
+  // The font buttons need a font chooser: without one they stay grey. Showing a page
+  // enables its items, so this follows every change of page.
   if (g_font_chooser == nullptr) EnableItem(kEditorFont, false);
-  EnableItem(kLabelFontsChange, false);
+  if (framework::lists::InstalledGraphFontChooser() == nullptr) EnableItem(kLabelFontsChange, false);
 }
 
 bool PreferencesClass::ItemChanged(int item, int message, int code) {
   if (item == kPreferenceTabsItem) {
-    GreyUnbuiltButtons();
+    GreyButtonsWithoutChooser();
+    return true;
+  }
+  if (item == kLabelFonts) {
+    // A double click (or Enter) on a label type changes its font, as "Change" does.
+    label_fonts_.ChangeFontIfAccepted();
     return true;
   }
   if (item == kShowFredKeyItem) {
@@ -213,6 +219,7 @@ bool PreferencesClass::ItemChanged(int item, int message, int code) {
     case kCitibaseBrowse: ChooseFolderInto(item - 1); break;
     case kEditorFont: ChooseEditorFont(); break;
     case kDirectoriesChange: ChangeDirectories(); break;
+    case kLabelFontsChange: label_fonts_.ChangeFont(); break;
     case kProcBrowse: ChooseFileInto(kProcLibrary, "Procedure Library", 0, false); break;
     case kHaverBrowse: ChooseFileInto(kHaver, "Haver DLX Database", kHaverKind, true); break;
     default: break;
@@ -356,6 +363,7 @@ void PreferencesClass::OnAccept() {
   // The windows take the new fonts, numbering and colours.
   if (framework::EApplication* application = framework::EApplication::Current())
     application->NotifyAll(kSettingsChangedNotice, 0);
+  label_fonts_.Fonts().ApplyFonts();
   if (OfferToMakePermanent(store_, settings_path_)) return;
   char format[256];
   char text[1024];

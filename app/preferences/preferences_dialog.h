@@ -7,6 +7,7 @@
 #include "app/preferences/preference_values.h"
 #include "framework/dialogs/edialog.h"
 #include "framework/dialogs/folder_tab_set.h"
+#include "framework/lists/graph_font_select_list.h"
 #include "framework/specific_menu.h"
 
 namespace quob::app {
@@ -31,7 +32,8 @@ void RegisterPreferencesDescription();
 
 //! Items 6 to 13 "Interface", 14 to 25 "Editor", 26 to 39 "Directories", 40 to 44
 //! "Graphics", 45 to 56 "Data Sources"; item 46, the FRED key, is masked except while
-//! "Show" (56) is held.
+//! "Show" (56) is held. Item 41 lists the graph label types with their fonts; "Change"
+//! (42) or a double click picks the selected type's font, which OK makes current.
 class PreferencesClass : public framework::dialogs::EDialog {
  public:
   //! OK makes the values permanent through the store into the settings file at the path.
@@ -45,9 +47,11 @@ class PreferencesClass : public framework::dialogs::EDialog {
 
   //! The values the items hold now.
   PreferenceValues ReadItems() const;
+  //! The label types' fonts as the dialog shows them.
+  framework::lists::GraphFontSelectList& LabelFonts() { return label_fonts_; }
 
  private:
-  void GreyUnbuiltButtons();
+  void GreyButtonsWithoutChooser();
   void ChangeDirectories();
   void ChooseFolderInto(int item);
   void ChooseFileInto(int item, const char* title, int kind, bool without_extension);
@@ -55,6 +59,7 @@ class PreferencesClass : public framework::dialogs::EDialog {
   framework::SpecificMenu& store_;
   std::string settings_path_;
   framework::dialogs::FolderTabSet tabs_;
+  framework::lists::GraphFontSelectList label_fonts_;  // the working fonts, from the current ones
   void ChooseEditorFont();
 
   PreferenceValues filled_;  // the values shown at start, and the editor font as chosen

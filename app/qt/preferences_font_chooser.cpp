@@ -3,6 +3,7 @@
 #include "app/editor/qt/font_choosers.h"
 #include "app/preferences/preferences_dialog.h"
 #include "framework/dialogs/qt/qt_dialog_runner.h"
+#include "framework/lists/graph_font_select_list.h"
 
 namespace quob::app::qt {
 
@@ -13,8 +14,15 @@ bool ChooseEditorFont(int& descriptor) {
                                      framework::dialogs::qt::QtDialogRunner::CurrentDialogWindow());
 }
 
+bool ChooseGraphFont(const std::function<void(int)>& chosen, int code) {
+  return editor::RunChooseFont(chosen, code, framework::dialogs::qt::QtDialogRunner::CurrentDialogWindow());
+}
+
 }  // namespace
 
-void InstallPreferencesFontChooser(bool install) { SetEditorFontChooser(install ? &ChooseEditorFont : nullptr); }
+void InstallPreferencesFontChooser(bool install) {
+  SetEditorFontChooser(install ? &ChooseEditorFont : nullptr);
+  framework::lists::SetGraphFontChooser(install ? &ChooseGraphFont : nullptr);
+}
 
 }  // namespace quob::app::qt

@@ -1,15 +1,14 @@
 #include "datawindows/dialogs/data_import_dialog.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "datafiles/cell_grid.h"
 #include "datafiles/format_codes.h"
 #include "datafiles/reader_factory.h"
 #include "datafiles/table_reader.h"
-#include "datawindows/dialogs/data_preview_table.h"
 #include "datawindows/dialogs/description_item.h"
-#include "datawindows/dialogs/propose_date_format.h"
 #include "framework/choosers/file_choosers.h"
 #include "framework/dialogs/dialog_descriptions.h"
 #include "runtime/units/unit.h"
@@ -19,11 +18,12 @@ namespace quob::datawindows {
 namespace {
 
 namespace fd = framework::dialogs;
-constexpr int kHeader = 3, kHeaderSpin = 4, kSkip = 6, kSkipSpin = 7, kBottom = 9, kBottomSpin = 10;
-constexpr int kRight = 12, kRightSpin = 13, kSheetLabel = 15, kSheet = 16, kPreviewButton = 17, kPreview = 18;
+constexpr int kSheet = 16, kPreviewButton = 17;
 constexpr int kItems = 18;
-constexpr int kTextChanged = 0x0300;  // the code of an edit whose text the user changed
-constexpr int kWidth = 410, kHeight = 140, kHeightWithPreview = 270;
+constexpr int kWidth = 410, kHeight = 140;
+// Header rows 3, columns to skip 6, bottom row 9, right column 12 (each with its spin
+// button after it), the sheet 16 with its label 15, the preview 18 with its button 17.
+constexpr ImportBlockLayout kBlockLayout{3, 6, 9, 12, 15, kSheet, kPreviewButton, 18, kWidth, kHeight, 270};
 
 }  // namespace
 
@@ -32,16 +32,10 @@ void RegisterDataImportDescription() {
   layout.title = "Import Data";
   layout.width = kWidth;
   layout.height = kHeight;
-  const std::uint32_t edit = fd::kStyleTabStop | fd::kStyleBorder | fd::kStyleAutoScroll;
   auto& items = layout.items;
   items.push_back(DescriptionItem(fd::kPushButton, 1, fd::kStyleTabStop | fd::kStyleDefault, 290, 120, 50, 14, "OK"));
   items.push_back(DescriptionItem(fd::kPushButton, 2, fd::kStyleTabStop, 350, 120, 50, 14, "Cancel"));
-  const char* numbers[4] = {"Header Rows Before Data", "Columns to Skip", "Bottom Row", "Right Column"};
-  for (int i = 0; i < 4; ++i) {
-    items.push_back(DescriptionItem(fd::kEditBox, 1003 + 3 * i, edit, 10, 10 + 18 * i, 40, 12, ""));
-    items.push_back(DescriptionItem(fd::kUpDown, 1004 + 3 * i, 0, 50, 10 + 18 * i, 10, 12, ""));
-    items.push_back(DescriptionItem(fd::kStaticText, 1005 + 3 * i, 0, 64, 12 + 18 * i, 130, 10, numbers[i]));
-  }
+  AddBlockNumberItems(items, kBlockLayout.header, 10, 18, "Header Rows Before Data");
   items.push_back(DescriptionItem(fd::kStaticText, 1015, 0, 210, 12, 30, 10, "Sheet"));
   items.push_back(DescriptionItem(fd::kDropDownList, 1016, fd::kStyleTabStop | fd::kStyleDropDownList, 244, 10, 156, 14, ""));
   items.push_back(DescriptionItem(fd::kPushButton, 1017, fd::kStyleTabStop, 10, 120, 70, 14, "Show Preview"));
@@ -50,107 +44,34 @@ void RegisterDataImportDescription() {
 }
 
 DataImportDialogClass::DataImportDialogClass(datafiles::ETableRead& reader)
-    : EDialog(std::string("DataImportDialog"), kItems), reader_(reader) {}
+    : EDialog(std::string("DataImportDialog"), kItems), reader_(reader), block_items_(*this, reader, kBlockLayout) {}
 
 DataImportDialogClass::~DataImportDialogClass() = default;
 
 void DataImportDialogClass::OnInit() {
-  reader_.GridSize(rows_, columns_);
-  if (rows_ < 1) rows_ = 1;
-  if (columns_ < 1) columns_ = 1;
-  const bool limits = reader_.CanLimitBlock();
-  for (int item : {kHeader, kHeaderSpin, kSkip, kSkipSpin}) EnableItem(item, limits);
-  SetItemInteger(kHeader, 0);
-  SetItemInteger(kSkip, 0);
-  SetItemInteger(kBottom, static_cast<long>(rows_));
-  SetItemInteger(kRight, static_cast<long>(columns_));
-  const bool sheets = reader_.HasSheets();
-  EnableItem(kSheetLabel, sheets);
-  EnableItem(kSheet, sheets);
-  if (sheets) {
-    std::string names;
-    for (std::int64_t i = 0; i < reader_.SheetCount(); ++i) names += std::string(i > 0 ? "\n" : "") + reader_.Sheet(i).name;
-    ResetCombo(kSheet);
-    AddComboLines(kSheet, names);
-    SetComboSelection(kSheet, 0);
-  }
-  ShowItem(kPreview, false);
-  SetClientSize(kWidth, kHeight);
-  SetItemText(kPreviewButton, "Show Preview");
+  std::int64_t rows = 1, columns = 1;
+  reader_.GridSize(rows, columns);
+  block_items_.SetGridSize(rows, columns);
+  block_items_.Fill();
 }
 
 bool DataImportDialogClass::ItemChanged(int item, int message, int code) {
-  if (message == fd::kItemNotify) {
-    if (item == kHeaderSpin) StepIntegerItem(kHeader, code, 0, static_cast<int>(rows_ - 1), 0);
-    if (item == kSkipSpin) StepIntegerItem(kSkip, code, 0, static_cast<int>(columns_ - 1), 0);
-    if (item == kBottomSpin) StepIntegerItem(kBottom, code, 1, static_cast<int>(rows_), static_cast<int>(rows_));
-    if (item == kRightSpin) StepIntegerItem(kRight, code, 1, static_cast<int>(columns_), static_cast<int>(columns_));
-  } else if (code == kTextChanged && (item == kHeader || item == kSkip || item == kBottom || item == kRight)) {
-    if (preview_shown_ && !ReadNumbers()) TogglePreview();
-  } else if (item == kPreviewButton) {
-    TogglePreview();
-  } else if (item == kSheet) {
-    SheetChanged();
-  }
+  if (block_items_.ItemChanged(item, message, code)) return true;
+  if (message == fd::kItemNotify) return true;
+  if (item == kPreviewButton) block_items_.TogglePreview();
+  else if (item == kSheet && block_items_.TakeChosenSheet()) block_items_.ReloadGrid();
   return true;
 }
 
-bool DataImportDialogClass::ReadNumbers() {
-  double h = 0, s = 0, b = 0, r = 0;
-  if (GetItemNumber(kHeader, h, 0, static_cast<double>(rows_ - 1), true) != 0) return false;
-  if (GetItemNumber(kSkip, s, 0, static_cast<double>(columns_ - 1), true) != 0) return false;
-  if (GetItemNumber(kBottom, b, 1, static_cast<double>(rows_), true) != 0) return false;
-  if (GetItemNumber(kRight, r, 1, static_cast<double>(columns_), true) != 0) return false;
-  block_.header_rows = static_cast<std::int64_t>(h);
-  block_.skip_columns = static_cast<std::int64_t>(s);
-  block_.bottom_row = static_cast<std::int64_t>(b);
-  block_.right_column = static_cast<std::int64_t>(r);
-  if (preview_shown_ && preview_ != nullptr) preview_->InvalidateDataArea();
-  return true;
-}
-
-void DataImportDialogClass::TogglePreview() {
-  preview_shown_ = !preview_shown_;
-  if (preview_shown_ && preview_ == nullptr) {
-    preview_ = std::make_unique<DataPreviewTable>(reader_);
-    AttachTable(kPreview, preview_.get());
-  }
-  if (preview_shown_) preview_->Refresh();
-  ShowItem(kPreview, preview_shown_);
-  SetClientSize(kWidth, preview_shown_ ? kHeightWithPreview : kHeight);
-  SetItemText(kPreviewButton, preview_shown_ ? "Hide Preview" : "Show Preview");
-}
-
-void DataImportDialogClass::SheetChanged() {
-  const int sheet = GetComboSelection(kSheet);
-  if (sheet < 0 || sheet >= reader_.SheetCount()) return;
-  reader_.SetSheet(reader_.Sheet(sheet).name);
-  reader_.LoadGrid();
-  reader_.GridSize(rows_, columns_);
-  if (rows_ < 1) rows_ = 1;
-  if (columns_ < 1) columns_ = 1;
-  SetItemInteger(kBottom, static_cast<long>(rows_));
-  SetItemInteger(kRight, static_cast<long>(columns_));
-  if (preview_shown_ && preview_ != nullptr) preview_->Refresh();
-}
-
-bool DataImportDialogClass::Validate() { return ReadNumbers(); }
+bool DataImportDialogClass::Validate() { return block_items_.ReadNumbers(); }
 
 void DataImportDialogClass::OnAccept() {
-  datafiles::DataOptions& o = reader_.options;
-  o.first_row = block_.header_rows;
-  o.first_row_given = block_.header_rows;
-  o.first_column = block_.skip_columns;
-  o.last_row = ReaderLimit(block_.bottom_row, rows_);
-  o.last_column = ReaderLimit(block_.right_column, columns_);
-  if (reader_.HasSheets()) {
-    const int sheet = GetComboSelection(kSheet);
-    if (sheet > 0 && sheet < reader_.SheetCount()) reader_.SetSheet(reader_.Sheet(sheet).name);
-  }
+  block_items_.GiveBlock(reader_.options);
+  block_items_.KeepChosenSheet();
 }
 
 bool DataImportDialogClass::EndDialog() {
-  if (preview_ != nullptr) AttachTable(kPreview, nullptr);
+  block_items_.Detach();
   return EDialog::EndDialog();
 }
 

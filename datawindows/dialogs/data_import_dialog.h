@@ -3,8 +3,8 @@
 // sheet of a workbook, and the preview of the grid.
 #pragma once
 #include <cstdint>
-#include <memory>
 
+#include "datawindows/dialogs/import_block_items.h"
 #include "datawindows/report_data_import.h"
 #include "framework/dialogs/edialog.h"
 
@@ -13,8 +13,6 @@ class ETableRead;
 }
 
 namespace quob::datawindows {
-
-class DataPreviewTable;
 
 //! Registers the description "DataImportDialog".
 void RegisterDataImportDescription();
@@ -30,18 +28,12 @@ class DataImportDialogClass : public framework::dialogs::EDialog {
   void OnAccept() override;
   bool EndDialog() override;
   //! The block chosen (after OK).
-  const ReportImportBlock& Block() const { return block_; }
-  DataPreviewTable* Preview() const { return preview_.get(); }
+  const ReportImportBlock& Block() const { return block_items_.Block(); }
+  DataPreviewTable* Preview() const { return block_items_.Preview(); }
 
  private:
-  bool ReadNumbers();
-  void TogglePreview();
-  void SheetChanged();
   datafiles::ETableRead& reader_;
-  std::int64_t rows_ = 1, columns_ = 1;
-  ReportImportBlock block_;
-  bool preview_shown_ = false;
-  std::unique_ptr<DataPreviewTable> preview_;
+  ImportBlockItems block_items_;
 };
 
 //! Reads a table file of a format code into a grid, lets the user narrow it in the dialog

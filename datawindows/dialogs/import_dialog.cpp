@@ -17,13 +17,14 @@ namespace quob::datawindows {
 namespace {
 
 namespace fd = framework::dialogs;
-constexpr int kFirstOrganisation = 4, kHeader = 8, kHeaderSpin = 9, kSkip = 11, kSkipSpin = 12;
-constexpr int kBottom = 14, kBottomSpin = 15, kRight = 17, kRightSpin = 18, kSheetLabel = 20, kSheet = 21;
+constexpr int kFirstOrganisation = 4, kSheet = 21;
 constexpr int kDateFormat = 24, kFileDates = 26, kScan = 27, kTargetDates = 29, kSetTarget = 30, kResetDates = 31;
-constexpr int kCompactLabel = 32, kCompact = 33, kPreviewButton = 34, kCopyHeaders = 35, kPreview = 36;
+constexpr int kCompactLabel = 32, kCompact = 33, kPreviewButton = 34, kCopyHeaders = 35;
 constexpr int kItems = 36;
-constexpr int kTextChanged = 0x0300;  // the code of an edit whose text the user changed
-constexpr int kWidth = 425, kHeight = 200, kHeightWithPreview = 330;
+constexpr int kWidth = 425, kHeight = 200;
+// Header rows 8, columns to skip 11, bottom row 14, right column 17 (each with its spin
+// button after it), the sheet 21 with its label 20, the preview 36 with its button 34.
+constexpr ImportBlockLayout kBlockLayout{8, 11, 14, 17, 20, kSheet, kPreviewButton, 36, kWidth, kHeight, 330};
 constexpr const char* kCompactions = "Average\nGeometric Average\nSum\nMaximum\nMinimum\nFirst Subperiod\nLast Subperiod";
 
 }  // namespace
@@ -33,7 +34,6 @@ void RegisterImportDescription() {
   layout.title = "Spreadsheet Import/Conversion";
   layout.width = 425;
   layout.height = 200;
-  const std::uint32_t edit = fd::kStyleTabStop | fd::kStyleBorder | fd::kStyleAutoScroll;
   auto& items = layout.items;
   items.push_back(DescriptionItem(fd::kPushButton, 1, fd::kStyleTabStop | fd::kStyleDefault, 305, 180, 50, 14, "OK"));
   items.push_back(DescriptionItem(fd::kPushButton, 2, fd::kStyleTabStop, 365, 180, 50, 14, "Cancel"));
@@ -42,12 +42,7 @@ void RegisterImportDescription() {
                                   "&Single Series, Multiple Lines", "Single Observation, &Multiple Lines"};
   for (int i = 0; i < 4; ++i)
     items.push_back(DescriptionItem(fd::kRadioButton, 1004 + i, fd::kStyleTabStop, 14, 16 + 13 * i, 180, 10, organisations[i]));
-  const char* numbers[4] = {"Header Rows Before Data/Labels", "Columns to Skip", "Bottom Row", "Right Column"};
-  for (int i = 0; i < 4; ++i) {
-    items.push_back(DescriptionItem(fd::kEditBox, 1008 + 3 * i, edit, 10, 80 + 16 * i, 40, 12, ""));
-    items.push_back(DescriptionItem(fd::kUpDown, 1009 + 3 * i, 0, 50, 80 + 16 * i, 10, 12, ""));
-    items.push_back(DescriptionItem(fd::kStaticText, 1010 + 3 * i, 0, 64, 82 + 16 * i, 130, 10, numbers[i]));
-  }
+  AddBlockNumberItems(items, kBlockLayout.header, 80, 16, "Header Rows Before Data/Labels");
   items.push_back(DescriptionItem(fd::kStaticText, 1020, 0, 10, 150, 30, 10, "Sheet"));
   items.push_back(DescriptionItem(fd::kDropDownList, 1021, fd::kStyleTabStop | fd::kStyleDropDownList, 44, 148, 150, 14, ""));
   items.push_back(DescriptionItem(fd::kStaticText, 1022, fd::kStyleBorder, 214, 6, 204, 120, "Date/Calendar Handling"));
@@ -87,22 +82,23 @@ int& LastCompactionChoice() {
 }
 
 ImportDialogClass::ImportDialogClass(datafiles::ETableRead& reader, ImportTargetDates target)
-    : EDialog(std::string("ImportDialog"), kItems), reader_(reader), target_(std::move(target)) {}
+    : EDialog(std::string("ImportDialog"), kItems),
+      reader_(reader),
+      target_(std::move(target)),
+      block_items_(*this, reader, kBlockLayout) {}
 
 ImportDialogClass::~ImportDialogClass() = default;
 
 bool ImportDialogClass::EndDialog() {
   // The item lets the table go before the dialog's items close.
-  if (preview_ != nullptr) AttachTable(kPreview, nullptr);
+  block_items_.Detach();
   return EDialog::EndDialog();
 }
 
 void ImportDialogClass::OnInit() {
   const datafiles::CellGrid* grid = reader_.Grid();
-  rows_ = grid != nullptr && grid->Rows() > 0 ? grid->Rows() : reader_.options.grid_rows;
-  columns_ = grid != nullptr && grid->Columns() > 0 ? grid->Columns() : reader_.options.grid_columns;
-  if (rows_ < 1) rows_ = 1;
-  if (columns_ < 1) columns_ = 1;
+  block_items_.SetGridSize(grid != nullptr && grid->Rows() > 0 ? grid->Rows() : reader_.options.grid_rows,
+                           grid != nullptr && grid->Columns() > 0 ? grid->Columns() : reader_.options.grid_columns);
   MakeGroupFrame(3);
   MakeGroupFrame(22);
   const bool can[4] = {reader_.CanDownPage(), reader_.CanAcrossPage(), reader_.CanSingleSeriesLines(),
@@ -114,22 +110,7 @@ void ImportDialogClass::OnInit() {
   }
   for (int i = 0; i < 4; ++i) EnableItem(kFirstOrganisation + i, can[i]);
   SetRadioGroup(kFirstOrganisation, 4, organisation_);
-  const bool limits = reader_.CanLimitBlock();
-  for (int item : {kHeader, kHeaderSpin, kSkip, kSkipSpin}) EnableItem(item, limits);
-  SetItemInteger(kHeader, 0);
-  SetItemInteger(kSkip, 0);
-  SetItemInteger(kBottom, static_cast<long>(rows_));
-  SetItemInteger(kRight, static_cast<long>(columns_));
-  const bool sheets = reader_.HasSheets();
-  EnableItem(kSheetLabel, sheets);
-  EnableItem(kSheet, sheets);
-  if (sheets) {
-    ResetCombo(kSheet);
-    std::string names;
-    for (std::int64_t i = 0; i < reader_.SheetCount(); ++i) names += std::string(i > 0 ? "\n" : "") + reader_.Sheet(i).name;
-    AddComboLines(kSheet, names);
-    SetComboSelection(kSheet, 0);
-  }
+  block_items_.Fill();
   ProposeFormat();
   // The dates: the file's as the reader found them, the target's as the target has them.
   file_calendar_ = reader_.source_calendar;
@@ -147,9 +128,6 @@ void ImportDialogClass::OnInit() {
   EnableItem(kCompact, false);
   EnableItem(kCompactLabel, false);
   UpdateCompactionOffer();
-  ShowItem(kPreview, false);
-  SetClientSize(kWidth, kHeight);
-  SetItemText(kPreviewButton, "Show Preview");
 }
 
 void ImportDialogClass::ProposeFormat() {
@@ -192,56 +170,32 @@ bool ImportDialogClass::ItemChanged(int item, int message, int code) {
     organisation_ = item - kFirstOrganisation;
     SetRadioGroup(kFirstOrganisation, 4, organisation_);
     reader_.options.orientation = organisation_;
-  } else if (message == fd::kItemNotify) {
-    if (item == kHeaderSpin) StepIntegerItem(kHeader, code, 0, static_cast<int>(rows_ - 1), 0);
-    if (item == kSkipSpin) StepIntegerItem(kSkip, code, 0, static_cast<int>(columns_ - 1), 0);
-    if (item == kBottomSpin) StepIntegerItem(kBottom, code, 1, static_cast<int>(rows_), static_cast<int>(rows_));
-    if (item == kRightSpin) StepIntegerItem(kRight, code, 1, static_cast<int>(columns_), static_cast<int>(columns_));
-  } else if (code == kTextChanged && (item == kHeader || item == kSkip || item == kBottom || item == kRight)) {
-    // Typing while the preview shows: numbers that do not read take the preview away.
-    if (preview_shown_ && !ReadNumbers()) TogglePreview();
-  } else if (item == kScan) {
+    return true;
+  }
+  // The block's numbers and their spin buttons are the shared items'.
+  if (block_items_.ItemChanged(item, message, code) || message == fd::kItemNotify) return true;
+  if (item == kScan) {
     Scan();
   } else if (item == kSetTarget) {
     SetTargetDates();
   } else if (item == kPreviewButton) {
-    TogglePreview();
+    block_items_.TogglePreview();
   } else if (item == kCopyHeaders) {
     CopyHeaders();
-  } else if (item == kSheet) {
-    SheetChanged();
+  } else if (item == kSheet && block_items_.TakeChosenSheet()) {
+    block_items_.ReloadGrid();
+    ProposeFormat();
   }
   return true;
 }
 
-bool ImportDialogClass::ReadNumbers() {
-  double h = 0, s = 0, b = 0, r = 0;
-  if (GetItemNumber(kHeader, h, 0, static_cast<double>(rows_ - 1), true) != 0) return false;
-  if (GetItemNumber(kSkip, s, 0, static_cast<double>(columns_ - 1), true) != 0) return false;
-  if (GetItemNumber(kBottom, b, 1, static_cast<double>(rows_), true) != 0) return false;
-  if (GetItemNumber(kRight, r, 1, static_cast<double>(columns_), true) != 0) return false;
-  const bool changed = header_ != static_cast<std::int64_t>(h) || skip_ != static_cast<std::int64_t>(s) ||
-                       bottom_ != static_cast<std::int64_t>(b) || right_ != static_cast<std::int64_t>(r);
-  header_ = static_cast<std::int64_t>(h);
-  skip_ = static_cast<std::int64_t>(s);
-  bottom_ = static_cast<std::int64_t>(b);
-  right_ = static_cast<std::int64_t>(r);
-  if (changed && preview_shown_ && preview_ != nullptr) preview_->InvalidateDataArea();
-  return true;
-}
-
 void ImportDialogClass::GiveOptions() {
-  datafiles::DataOptions& o = reader_.options;
-  o.orientation = organisation_;
-  o.first_row = header_;
-  o.first_row_given = header_;
-  o.first_column = skip_;
-  o.last_row = ReaderLimit(bottom_, rows_);
-  o.last_column = ReaderLimit(right_, columns_);
+  reader_.options.orientation = organisation_;
+  block_items_.GiveBlock(reader_.options);
 }
 
 void ImportDialogClass::Scan() {
-  if (!ReadNumbers()) return;
+  if (!block_items_.ReadNumbers()) return;
   GiveOptions();
   reader_.DetectDates();
   file_calendar_ = reader_.source_calendar;
@@ -265,47 +219,13 @@ void ImportDialogClass::SetTargetDates() {
   UpdateCompactionOffer();
 }
 
-DataPreviewTable& ImportDialogClass::MakePreview() {
-  if (preview_ == nullptr) {
-    preview_ = std::make_unique<DataPreviewTable>(reader_);
-    AttachTable(kPreview, preview_.get());
-  }
-  return *preview_;
-}
-
-void ImportDialogClass::TogglePreview() {
-  preview_shown_ = !preview_shown_;
-  if (preview_shown_) MakePreview().Refresh();
-  ShowItem(kPreview, preview_shown_);
-  SetClientSize(kWidth, preview_shown_ ? kHeightWithPreview : kHeight);
-  SetItemText(kPreviewButton, preview_shown_ ? "Hide Preview" : "Show Preview");
-}
-
 void ImportDialogClass::CopyHeaders() {
-  if (!ReadNumbers() || header_ <= 0) return;
-  MakePreview().CopyToClipboardAsText(header_ - 1);
-}
-
-void ImportDialogClass::SheetChanged() {
-  const int sheet = GetComboSelection(kSheet);
-  if (sheet < 0 || sheet >= reader_.SheetCount()) return;
-  reader_.SetSheet(reader_.Sheet(sheet).name);
-  Reload();
-}
-
-void ImportDialogClass::Reload() {
-  reader_.LoadGrid();
-  reader_.GridSize(rows_, columns_);
-  if (rows_ < 1) rows_ = 1;
-  if (columns_ < 1) columns_ = 1;
-  SetItemInteger(kBottom, static_cast<long>(rows_));
-  SetItemInteger(kRight, static_cast<long>(columns_));
-  ProposeFormat();
-  if (preview_shown_ && preview_ != nullptr) preview_->Refresh();
+  if (!block_items_.ReadNumbers() || block_items_.Block().header_rows <= 0) return;
+  block_items_.MakePreview().CopyToClipboardAsText(block_items_.Block().header_rows - 1);
 }
 
 bool ImportDialogClass::Validate() {
-  if (!ReadNumbers()) return false;
+  if (!block_items_.ReadNumbers()) return false;
   if (target_.calendar.IsUndatedKind() && !dates_confirmed_) {
     if (!fd::AskYesNo("No dates are set for target. Is that correct?", true)) return false;
     dates_confirmed_ = true;
@@ -324,10 +244,7 @@ void ImportDialogClass::OnAccept() {
   } else {
     o.compaction = datafiles::CompareCalendarKinds(file_calendar_, target_.calendar);
   }
-  if (reader_.HasSheets()) {
-    const int sheet = GetComboSelection(kSheet);
-    if (sheet > 0 && sheet < reader_.SheetCount()) reader_.SetSheet(reader_.Sheet(sheet).name);
-  }
+  block_items_.KeepChosenSheet();
 }
 
 bool RunImportDialog(datafiles::ETableRead& reader, ImportTargetDates target) {

@@ -3,9 +3,9 @@
 // the proposed format of its date strings, given to the table reader on OK.
 #pragma once
 #include <cstdint>
-#include <memory>
 #include <string>
 
+#include "datawindows/dialogs/import_block_items.h"
 #include "datawindows/dialogs/import_yes_no.h"
 #include "framework/dialogs/edialog.h"
 #include "runtime/calendar/calendar.h"
@@ -15,8 +15,6 @@ class ETableRead;
 }
 
 namespace quob::datawindows {
-
-class DataPreviewTable;
 
 //! Registers the description "ImportDialog".
 void RegisterImportDescription();
@@ -57,30 +55,23 @@ class ImportDialogClass : public framework::dialogs::EDialog {
   bool DatesConfirmed() const { return dates_confirmed_; }
   bool CompactionOffered() const { return compaction_offered_; }
   //! The preview table (null until it was first shown or headers were copied).
-  DataPreviewTable* Preview() const { return preview_.get(); }
+  DataPreviewTable* Preview() const { return block_items_.Preview(); }
 
  private:
-  bool ReadNumbers();
   void GiveOptions();
   void Scan();
   void SetTargetDates();
-  void TogglePreview();
   void CopyHeaders();
-  void SheetChanged();
-  void Reload();
   void ProposeFormat();
   void CompleteTargetCalendar();
   void UpdateCompactionOffer();
   void DescribeDates();
-  DataPreviewTable& MakePreview();
   datafiles::ETableRead& reader_;
   ImportTargetDates target_;
   runtime::ECalendar file_calendar_;
-  std::int64_t rows_ = 1, columns_ = 1;
+  ImportBlockItems block_items_;
   std::int32_t organisation_ = 0;
-  std::int64_t header_ = 0, skip_ = 0, bottom_ = 1, right_ = 1;
-  bool target_known_ = false, dates_confirmed_ = false, compaction_offered_ = false, preview_shown_ = false;
-  std::unique_ptr<DataPreviewTable> preview_;
+  bool target_known_ = false, dates_confirmed_ = false, compaction_offered_ = false;
 };
 
 //! Runs the dialog on the reader; true when accepted (the reader then holds the options).

@@ -6,20 +6,17 @@
 #include <cmath>
 
 #include "graphics/font_code.h"
+#include "graphics/label_fonts.h"
 
 namespace quob::graphinstr {
-namespace {
-
-constexpr const char* kKinds[] = {"HEA", "SUB", "HLA", "VLA", "AXI", "MON", "KEY", "MAT", "FOO"};
-
-}  // namespace
 
 int TextKindIndex(const std::string& name) {
+  // A kind is named by the first three letters of its keyword.
   if (name.size() < 3) return -1;
   std::string key;
   for (std::size_t k = 0; k < 3; ++k) key += static_cast<char>(std::toupper(static_cast<unsigned char>(name[k])));
-  for (int i = 0; i < 9; ++i)
-    if (key == kKinds[i]) return i;
+  for (const graphics::LabelType& type : graphics::kLabelTypes)
+    if (key.compare(0, 3, type.keyword, 3) == 0) return type.font_number;
   return -1;
 }
 
@@ -29,13 +26,10 @@ int ClampPointSize(double size) {
 }
 
 void SetTextKindFont(int index, const TextFontRequest& r) {
-  auto& slot = graphics::GraphSettings()[static_cast<std::size_t>(index)];
-  const auto old = static_cast<graphics::FontCode>(slot);
+  const graphics::FontCode old = graphics::LabelFont(index);
   const int size = r.size_given ? ClampPointSize(r.size) : graphics::FontSizeOf(old);
   const int face = r.face >= 0 ? r.face : graphics::FontFaceOf(old);
-  graphics::FontCode code = graphics::MakeFontCode(size, r.bold, r.italic, face);
-  code |= old & 0xC00;  // bits 10 and 11 are carried unchanged
-  slot = code;
+  graphics::SetLabelFont(index, graphics::MakeFontCode(size, r.bold, r.italic, face));
 }
 
 }  // namespace quob::graphinstr

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "app/batch_run.h"
+#include "app/headless_graph_windows.h"
+#include "app/installed_services.h"
 #include "app/preferences/preferences_model.h"
 #include "app/preferences_command.h"
 #include "app/quob_application.h"
@@ -21,11 +24,17 @@
 #include "framework/dialogs/dialog_runner.h"
 #include "graphics/font_code.h"
 #include "framework/dialogs/scripted_dialog_runner.h"
+#include "framework/lists/graph_font_select_list.h"
+#include "graphics/graph_renderer.h"
+#include "graphics/graph_windows.h"
+#include "graphics/trace_player.h"
 #include "framework/scripted_question_box.h"
 #include "runtime/application_hooks.h"
 #include "runtime/errors/error_report.h"
 #include "runtime/search_folders.h"
+#include "runtime/settings/graph_parameter_table.h"
 #include "runtime/settings/settings_table.h"
+#include "runtime/units/standard_units.h"
 #include "services/updater/proc_update_dialog.h"
 
 namespace quob::app {
@@ -290,6 +299,76 @@ TEST_F(PreferencesDialog, TheEditorFontComesFromItsChooser) {
   EXPECT_STREQ(graphics::FontFaceName(graphics::FontFaceOf(offered)), "Courier New");
   EXPECT_STREQ(runtime::Settings().edit_face, "DejaVu Sans Mono");
   EXPECT_EQ(runtime::Settings().edit_size, 14);
+  graphics::ResetFontTable();
+}
+
+// The label types' fonts: "Change" is grey without a chooser; with one it changes the
+// selected row; Cancel makes nothing current, OK does, and a graph recorded afterwards
+// draws its header in the new font.
+TEST_F(PreferencesDialog, TheLabelFontsChangeThroughTheirChooserAndOkMakesThemCurrent) {
+  runtime::ResetGraphParameters();
+  static std::vector<int> offered;
+  framework::lists::SetGraphFontChooser([](const std::function<void(int)>& chosen, int code) {
+    offered.push_back(code);
+    chosen(graphics::MakeFontCode(28, true, false, graphics::GetFontIndex("Courier New")));
+    return true;
+  });
+  const auto header_row = [](fd::EDialog& dialog) -> std::string {
+    char text[framework::lists::kLineBufferSize];
+    bool selected = false;
+    static_cast<PreferencesClass&>(dialog).LabelFonts().GetLine(0, text, selected);
+    return text;
+  };
+  EXPECT_FALSE(Run([&](fd::EDialog& dialog, MemoryDialogHost& host) {
+    auto& fonts = static_cast<PreferencesClass&>(dialog).LabelFonts();
+    dialog.SelectFolderTab(kPreferenceTabsItem, 3);
+    EXPECT_EQ(host.At(41).control, &fonts);
+    EXPECT_TRUE(host.At(41).shown);
+    EXPECT_TRUE(host.At(42).enabled);
+    EXPECT_EQ(fonts.LineCount(), 9);
+    EXPECT_EQ(header_row(dialog), "Header\tArial,24,Bold");
+    fonts.Items().SelectOnly(0);
+    fd::PressItem(dialog, 42);
+    EXPECT_EQ(header_row(dialog), "Header\tCourier New,28,Bold");
+    fd::PressItem(dialog, 2);
+  }));
+  EXPECT_EQ(offered, std::vector<int>{runtime::kGraphParameterStart[0]});
+  EXPECT_EQ(graphics::SettingsFont(graphics::kHeaderFont), runtime::kGraphParameterStart[0]);
+
+  questions.answers = {framework::Answer::kNo};
+  const std::string before = ReadFile(settings);
+  EXPECT_TRUE(Run([&](fd::EDialog& dialog, MemoryDialogHost&) {
+    EXPECT_EQ(header_row(dialog), "Header\tArial,24,Bold");  // the cancelled change is gone
+    static_cast<PreferencesClass&>(dialog).LabelFonts().Items().SelectOnly(0);
+    fd::PressItem(dialog, 42);
+    fd::PressItem(dialog, 1);
+  }));
+  framework::lists::SetGraphFontChooser(nullptr);
+  const int courier = graphics::GetFontIndex("Courier New");
+  EXPECT_EQ(graphics::SettingsFont(graphics::kHeaderFont), graphics::MakeFontCode(28, true, false, courier));
+  EXPECT_EQ(graphics::SettingsFont(graphics::kFooterFont), runtime::kGraphParameterStart[8]);
+  EXPECT_EQ(ReadFile(settings), before);  // the graph fonts are not settings of the file
+
+  // A graph recorded now draws its header in the new font.
+  runtime::CreateStandardUnits();
+  InstallServices();
+  HeadlessGraphs().Reset();
+  folder.Write("graph.qpf", "allocate 3\nset a = t\ngbox(header=\"Big\") 1\n# a\n");
+  EXPECT_EQ(RunProgramFile(folder.File("graph.qpf")), 0);
+  ASSERT_NE(HeadlessGraphs().Window().source, nullptr);
+  graphics::TracePlayer player;
+  graphics::GraphRenderer(player, *HeadlessGraphs().Window().source).Render();
+  const std::string trace = player.Text();
+  const std::size_t header = trace.find("DrawHeader");
+  ASSERT_NE(header, std::string::npos) << trace;
+  const std::size_t face = trace.rfind("SetFontFace", header), size = trace.rfind("SetFontSize", header);
+  ASSERT_NE(face, std::string::npos);
+  ASSERT_NE(size, std::string::npos);
+  EXPECT_EQ(trace.compare(face, 25, "SetFontFace \"Courier New\""), 0) << trace.substr(face, 40);
+  EXPECT_EQ(trace.compare(size, 14, "SetFontSize 28"), 0) << trace.substr(size, 20);
+  HeadlessGraphs().Reset();
+  runtime::ReleaseAllUnits();
+  runtime::ResetGraphParameters();
   graphics::ResetFontTable();
 }
 

@@ -16,7 +16,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <thread>
 
 #include "app/graphwindows/qt/qt_graph_window_views.h"
 #include "app/projects/project_reader_run.h"
@@ -26,10 +25,10 @@
 #include "app/projects/quob_project_document.h"
 #include "app/qt/data_windows.h"
 #include "app/qt/desktop_text_windows.h"
+#include "app/qt/tests/desktop_run_fixture.h"
 #include "app/runs/run_control.h"
 #include "app/runs/run_output_channel.h"
 #include "app/runs/run_windows.h"
-#include "app/tests/app_test_support.h"
 #include "framework/qt/frame_window.h"
 #include "graphics/graph_file_keywords.h"
 #include "graphics/json_graph.h"
@@ -40,24 +39,13 @@
 namespace quob::app::qt {
 namespace {
 
-class DesktopProjectItemsTest : public ::testing::Test {
+class DesktopProjectItemsTest : public testing::DesktopRunTest {
  protected:
   void SetUp() override {
-    runtime::ResetWindowRunState();
-    application.StartUp(folder.File("quob.conf"));
+    pump_limit = std::chrono::seconds(20);
+    DesktopRunTest::SetUp();
     std::snprintf(runtime::Settings().batch, sizeof runtime::Settings().batch, "out");
-    application.SetWindowSystem(&windows);
-    windows.SetAlertSink([this](const char* text) { alerts.emplace_back(text); });
-    runs::InstallWindowRunHooks();
-    runs::InstallInterpreterResetHook();
-    projects::InstallReaderProjectRuns();
-    application.StartWorkerThread();
-    ASSERT_TRUE(Pump([] { return runtime::GetRunState().interactive.load(); }));
-    frame = std::make_unique<framework::qt::FrameWindow>(application, QUOB_SOURCE_DIR "/framework/");
-    windows.Attach(frame.get(), frame->Mdi());
     frame->resize(800, 600);
-    frame->show();
-    texts = std::make_unique<DesktopTextWindows>(application, windows);
     graphs = std::make_unique<graphwindows::DesktopGraphWindows>(application, windows);
     report_windows = std::make_unique<reports::ReportWindows>(application, windows);
     lists = std::make_unique<DesktopListWindows>(application, windows);
@@ -65,6 +53,7 @@ class DesktopProjectItemsTest : public ::testing::Test {
     items = std::make_unique<DesktopProjectItems>(application, *texts, &graphs->Documents(), report_windows.get());
     projects::GetProjectWindowUi().notify_all = [this](int code) { notices.push_back(code); };
   }
+  void BeforeWorkerStarts() override { projects::InstallReaderProjectRuns(); }
   void TearDown() override {
     // Stopping the thread pumps events: every window and what it paints from still lives.
     application.KillWorkerThread();
@@ -74,27 +63,9 @@ class DesktopProjectItemsTest : public ::testing::Test {
     lists.reset();
     report_windows.reset();
     graphs.reset();
-    texts.reset();
     projects::RemoveReaderProjectRuns();
     projects::GetProjectWindowUi() = projects::ProjectWindowUi{};
-    frame.reset();
-    runs::RemoveWindowRunHooks();
-    runtime::GetWindowDeviceHooks().reset_interpreter = nullptr;
-    runs::ResetRunWindows();
-    runtime::ResetWindowRunState();
-    application.SetWindowSystem(nullptr);
-  }
-  template <typename Condition>
-  bool Pump(Condition condition) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!condition()) {
-      application.Windows().DispatchPending();
-      QApplication::processEvents();
-      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-      if (std::chrono::steady_clock::now() > end) return false;
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return true;
+    DesktopRunTest::TearDown();
   }
   //! A project of one selected program item.
   void MakeProject(const char* program) {
@@ -118,18 +89,12 @@ class DesktopProjectItemsTest : public ::testing::Test {
     ASSERT_TRUE(Pump([] { return !runs::RunPending() && !runtime::GetRunState().running; }));
   }
 
-  app_testing::TempFolder folder;
-  QUOBAppl application{QUOB_BIN_DIR "/quob"};
-  framework::qt::QtWindowSystem windows;
-  std::unique_ptr<framework::qt::FrameWindow> frame;
-  std::unique_ptr<DesktopTextWindows> texts;
   std::unique_ptr<graphwindows::DesktopGraphWindows> graphs;
   std::unique_ptr<reports::ReportWindows> report_windows;
   std::unique_ptr<DesktopListWindows> lists;
   std::unique_ptr<DesktopDataWindows> data;
   std::unique_ptr<DesktopProjectItems> items;
   std::unique_ptr<projects::QUOBProjectDocument> project;
-  std::vector<std::string> alerts;
   std::vector<int> notices;
 };
 

@@ -38,6 +38,7 @@ class DesktopRunTest : public ::testing::Test {
     windows.SetAlertSink([this](const char* text) { alerts.emplace_back(text); });
     runs::InstallWindowRunHooks();
     runs::InstallInterpreterResetHook();
+    BeforeWorkerStarts();
     application.StartWorkerThread();
     ASSERT_TRUE(Pump([] { return runtime::GetRunState().interactive.load(); }));
     frame = std::make_unique<framework::qt::FrameWindow>(application, QUOB_SOURCE_DIR "/framework/");
@@ -60,9 +61,12 @@ class DesktopRunTest : public ::testing::Test {
     runtime::ResetWindowRunState();
     application.SetWindowSystem(nullptr);
   }
+  //! For hooks the interpreter thread reads from its start.
+  virtual void BeforeWorkerStarts() {}
+  //! Pumps the events until the condition holds; false after pump_limit.
   template <typename Condition>
   bool Pump(Condition condition) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto end = std::chrono::steady_clock::now() + pump_limit;
     while (!condition()) {
       application.Windows().DispatchPending();
       QApplication::processEvents();
@@ -105,6 +109,7 @@ class DesktopRunTest : public ::testing::Test {
   std::unique_ptr<DesktopMatrixWindows> matrices;
   std::unique_ptr<DesktopSeriesEditors> editors;
   std::vector<std::string> alerts;
+  std::chrono::seconds pump_limit{10};
 };
 
 }  // namespace quob::app::qt::testing

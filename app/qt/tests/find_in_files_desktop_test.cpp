@@ -7,21 +7,16 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
-#include <chrono>
 #include <fstream>
-#include <thread>
 
 #include "app/find_in_files_hooks.h"
 #include "app/qt/desktop_text_windows.h"
 #include "app/qt/list_windows.h"
-#include "app/runs/run_control.h"
-#include "app/runs/run_output_channel.h"
-#include "app/runs/run_windows.h"
-#include "app/tests/app_test_support.h"
+#include "app/qt/tests/desktop_run_fixture.h"
 #include "datawindows/qt/list_lines_view.h"
-#include "framework/dialogs/tests/dialog_test_support.h"
+#include "framework/dialogs/dialog_runner.h"
+#include "framework/dialogs/scripted_dialog_runner.h"
 #include "framework/qt/frame_window.h"
-#include "runtime/units/window_device.h"
 #include "services/findinfiles/file_examples_dialog.h"
 #include "services/findinfiles/find_in_files_settings.h"
 
@@ -34,19 +29,13 @@ using framework::dialogs::PressItem;
 
 constexpr int kFindInFilesCommand = 10698;
 
-class FindInFilesDesktopTest : public ::testing::Test {
+class FindInFilesDesktopTest : public testing::DesktopRunTest {
  protected:
   void SetUp() override {
-    runtime::ResetWindowRunState();
-    application.StartUp(folder.File("quob.conf"));
-    application.SetWindowSystem(&windows);
-    windows.SetAlertSink([this](const char* text) { alerts.emplace_back(text); });
-    runs::InstallWindowRunHooks();
-    frame = std::make_unique<framework::qt::FrameWindow>(application, QUOB_SOURCE_DIR "/framework/");
-    windows.Attach(frame.get(), frame->Mdi());
+    DesktopRunTest::SetUp();
+    // Scripted dialogs; their alerts reach the frame, whose sink fills alerts.
+    framework::dialogs::SetDialogRunner(&runner);
     frame->resize(800, 600);
-    frame->show();
-    texts = std::make_unique<DesktopTextWindows>(application, windows);
     lists = std::make_unique<DesktopListWindows>(application, windows);
     InstallFindHitOpener(&application);
     services::findinfiles::RegisterFileExamplesDescription();
@@ -54,40 +43,19 @@ class FindInFilesDesktopTest : public ::testing::Test {
   void TearDown() override {
     InstallFindHitOpener(nullptr);
     lists.reset();
-    texts.reset();
-    frame.reset();
-    runs::RemoveWindowRunHooks();
-    runs::ResetRunWindows();
-    runtime::ResetWindowRunState();
     services::findinfiles::FindSettings() = services::findinfiles::FindInFilesSettings{};
-    application.SetWindowSystem(nullptr);
-  }
-  template <typename Condition>
-  bool Pump(Condition condition) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!condition()) {
-      application.Windows().DispatchPending();
-      QApplication::processEvents();
-      if (std::chrono::steady_clock::now() > end) return false;
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return true;
+    framework::dialogs::SetDialogRunner(nullptr);
+    DesktopRunTest::TearDown();
   }
 
-  app_testing::TempFolder folder;
-  framework::dialogs::testing::DialogFixture dialogs;
-  QUOBAppl application{QUOB_BIN_DIR "/quob"};
-  framework::qt::QtWindowSystem windows;
-  std::unique_ptr<framework::qt::FrameWindow> frame;
-  std::unique_ptr<DesktopTextWindows> texts;
+  framework::dialogs::ScriptedDialogRunner runner;
   std::unique_ptr<DesktopListWindows> lists;
-  std::vector<std::string> alerts;
 };
 
 TEST_F(FindInFilesDesktopTest, TheCommandListsTheHitsAndEnterOpensOneAtItsLineAndColumn) {
   const std::string path = folder.File("growth.qpf");
   std::ofstream(path, std::ios::binary) << "calendar 1990:1\r\n\r\nset y = x\r\n\tdo linreg y\r\n";
-  dialogs.runner.scripts.push_back([&](EDialog& dialog, MemoryDialogHost& host) {
+  runner.scripts.push_back([&](EDialog& dialog, MemoryDialogHost& host) {
     host.SetItemText(4, "LINREG");  // case does not count
     host.SetItemText(8, folder.File(""));
     PressItem(dialog, 1);
@@ -123,7 +91,7 @@ TEST_F(FindInFilesDesktopTest, TheCommandListsTheHitsAndEnterOpensOneAtItsLineAn
 
 TEST_F(FindInFilesDesktopTest, NothingFoundIsTheAlertAndNoWindow) {
   std::ofstream(folder.File("a.qpf")) << "display 1\n";
-  dialogs.runner.scripts.push_back([&](EDialog& dialog, MemoryDialogHost& host) {
+  runner.scripts.push_back([&](EDialog& dialog, MemoryDialogHost& host) {
     host.SetItemText(4, "garch");
     host.SetItemText(8, folder.File(""));
     PressItem(dialog, 1);

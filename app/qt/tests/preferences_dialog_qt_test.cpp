@@ -1,6 +1,6 @@
 // The preferences dialog on Qt, opened by its menu command over the desktop's views: the
 // FRED key in a password field that shows it only while "Show" is held, the editor font
-// from its chooser, OK with Yes
+// from its chooser, the graph label types' fonts in their list, OK with Yes
 // writing the settings file, Cancel leaving it alone; under an X server, a screenshot of
 // each page for a person, "Data Sources" also for probe_preferences_screenshot.py.
 #include <gtest/gtest.h>
@@ -24,10 +24,14 @@
 #include "framework/dialogs/folder_tab_set.h"
 #include "framework/dialogs/qt/folder_tabs_widget.h"
 #include "framework/dialogs/qt/qt_dialog_host.h"
+#include "framework/lists/graph_font_select_list.h"
 #include "framework/metrics/qt/qt_font_metrics.h"
 #include "framework/metrics/text_metrics.h"
+#include "framework/qt/dialog_control_widget.h"
 #include "framework/qt/frame_window.h"
+#include "graphics/font_code.h"
 #include "runtime/search_folders.h"
+#include "runtime/settings/graph_parameter_table.h"
 #include "runtime/settings/settings_table.h"
 #include "runtime/text/formatter.h"
 
@@ -188,6 +192,69 @@ TEST_F(PreferencesQt, ChangeShowsTheFoldersInTheirListDialog) {
   application.DoCommand(kPreferencesCommand);
   EXPECT_EQ(field, "/procs/two\n/procs/one\n");
   runtime::ClearSearchFolders();
+}
+
+// "Graphics" shows the nine label types in their list, every row in view; a double click
+// on a row opens the font dialog over the preferences, and OK makes the chosen font the
+// current font of that label type.
+TEST_F(PreferencesQt, TheLabelFontsListShowsNineRowsAndADoubleClickChangesOne) {
+  runtime::ResetGraphParameters();
+  framework::qt::FrameWindow frame(application, application.ProgramFolder());
+  const DesktopViews views(application, frame);
+  std::string axis_values;
+  WhenShown([&](QtDialogHost& host) {
+    ClickTab(host, 3);
+    auto* widget = dynamic_cast<framework::qt::DialogControlWidget*>(host.ItemWidget(41));
+    ASSERT_NE(widget, nullptr);
+    EXPECT_TRUE(widget->isVisible());
+    auto* list = dynamic_cast<framework::lists::GraphFontSelectList*>(widget->Router().Control());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->LineCount(), 9);
+    ASSERT_GT(list->line_height, 0);
+    EXPECT_GE(list->view.Height(), 9 * list->line_height);  // all nine rows in view
+    QPushButton* change = ButtonText(host, "Change");
+    ASSERT_NE(change, nullptr);
+    EXPECT_TRUE(change->isEnabled());
+    const QPoint axis(30, list->view.top + 5 * list->line_height + list->line_height / 2);  // "Axis Values"
+    QTest::mouseClick(widget->viewport(), Qt::LeftButton, {}, axis);
+    QTimer::singleShot(0, [] {
+      auto* fonts = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(fonts, nullptr);
+      QFont plain(QStringLiteral("DejaVu Sans Mono"), 16);
+      plain.setStyleName(QStringLiteral("Book"));
+      fonts->setCurrentFont(plain);
+      fonts->accept();
+    });
+    QTest::mouseDClick(widget->viewport(), Qt::LeftButton, {}, axis);
+    char text[framework::lists::kLineBufferSize];
+    bool selected = false;
+    list->GetLine(5, text, selected);
+    axis_values = text;
+    EXPECT_TRUE(selected);
+    // The click after the double click only selects: no font dialog (one would be cancelled).
+    static int opened = 0;
+    QTimer::singleShot(0, [] {
+      if (auto* fonts = qobject_cast<QFontDialog*>(QApplication::activeModalWidget())) {
+        ++opened;
+        fonts->reject();
+      }
+    });
+    QTest::mouseClick(widget->viewport(), Qt::LeftButton, {}, QPoint(30, list->view.top + list->line_height / 2));
+    EXPECT_EQ(opened, 0);
+    EXPECT_TRUE(list->Items().IsSelected(0));
+    WhenShown([](QtDialogHost& question) {
+      QPushButton* no = ButtonText(question, "No");
+      ASSERT_NE(no, nullptr);
+      QTest::mouseClick(no, Qt::LeftButton);
+    });
+    QTest::mouseClick(ButtonText(host, "OK"), Qt::LeftButton);
+  });
+  EXPECT_TRUE(application.DoCommand(kPreferencesCommand));
+  EXPECT_EQ(axis_values, "Axis Values\tDejaVu Sans Mono,16");
+  EXPECT_EQ(graphics::SettingsFont(graphics::kAxisFont),
+            graphics::MakeFontCode(16, false, false, graphics::GetFontIndex("DejaVu Sans Mono")));
+  EXPECT_EQ(graphics::SettingsFont(graphics::kHeaderFont), runtime::kGraphParameterStart[0]);
+  runtime::ResetGraphParameters();
 }
 
 TEST_F(PreferencesQt, ScreenshotOfTheDataSourcesPage) {
