@@ -47,9 +47,9 @@ void ReplacementDevice::OpenBeside(const char* path, const char* shown) {
     if (error == ENOTSUP) stream_ = runtime::OpenFile(path, runtime::kOpenUpdate | runtime::kOpenCreate | runtime::kOpenBinary);
     if (stream_ == nullptr) runtime::ReportError(kErrorCannotOpen, shown);
   }
-  // The device gathers writes itself; a stream buffer on top would only copy them again
-  // (and read a block of the file at every seek).
-  std::setvbuf(stream_, nullptr, _IONBF, 0);
+  // A new file's writes are gathered here; a stream buffer on top would only copy them
+  // again (and read a block of the file at every seek).
+  if (!temporary_path_.empty()) std::setvbuf(stream_, nullptr, _IONBF, 0);
   if (gathered_ == nullptr) gathered_ = std::make_unique<unsigned char[]>(kGatherBytes);
 }
 
@@ -157,8 +157,8 @@ std::size_t ReplacementDevice::Write(const void* buffer, std::size_t size, std::
     if (!WriteGathered()) return 0;
     gathered_at_ = position_;
   }
-  if (bytes > kGatherBytes) {
-    // Too big to gather: straight to the stream.
+  if (bytes > kGatherBytes || temporary_path_.empty()) {
+    // Too big to gather, or a device written in place through its stream's own buffer.
     errno = 0;
     if (!Place(position_, 2)) return 0;
     const std::size_t n = std::fwrite(buffer, size, count, stream_);

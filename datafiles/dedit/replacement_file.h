@@ -10,10 +10,11 @@
 namespace quob::datafiles {
 
 //! A device over the new file of a save: reads and writes in place, a short write answered
-//! as short (the native core then raises its numbered error). Writes are gathered in a
-//! block of its own and handed to the (unbuffered) stream a block at a time; a write that
-//! lands inside the block (a link patched into a record just written) joins it. The part of
-//! a new file written long enough ago is handed on towards the disk while the rest is made.
+//! as short (the native core then raises its numbered error). A new file's writes are
+//! gathered in a block of its own and handed to the (unbuffered) stream a block at a time;
+//! a write that lands inside the block (a link patched into a record just written) joins
+//! it, and the part written long enough ago is handed on towards the disk while the rest is
+//! made. A device written in place gets its writes through its stream as they come.
 class ReplacementDevice : public runtime::UNITDEVICE {
  public:
   ReplacementDevice() = default;
