@@ -1,6 +1,8 @@
 // The series list of a native file of 70,000 series x 700 values (the size of the OECD
 // download): open and list, filter "A*", sort by name, type-ahead, and Save As of every
-// series. Prints one "name ms" line per step (best of the runs given, default 3).
+// series. Prints one "name ms" line per step (best of the runs given, default 3). A fourth
+// argument names a folder in which the file and its Save As copy are made and left, so that
+// the bytes two builds write can be compared.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -52,7 +54,8 @@ int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::atoi(argv[1]) : 3;
   const int series = argc > 2 ? std::atoi(argv[2]) : 70000;
   const int values = argc > 3 ? std::atoi(argv[3]) : 700;
-  const std::string folder = (std::filesystem::temp_directory_path() / "series_list_bench").string();
+  const bool keep = argc > 4;
+  const std::string folder = keep ? std::string(argv[4]) : (std::filesystem::temp_directory_path() / "series_list_bench").string();
   std::filesystem::create_directories(folder);
   const std::string path = folder + "/big.quo", copy = folder + "/copy.quo";
   MakeFile(path, series, values);
@@ -85,6 +88,6 @@ int main(int argc, char** argv) {
   }
   std::printf("open_and_list_ms %.1f\nfilter_ms %.1f\nsort_by_name_ms %.1f\ntype_ahead_ms %.3f\nsave_as_ms %.1f\n", open,
               filter, sort, type, save);
-  std::filesystem::remove_all(folder);
+  if (!keep) std::filesystem::remove_all(folder);
   return 0;
 }

@@ -6,6 +6,7 @@
 // and a series is unlinked on disk before its records go on the free list.
 #include "datafiles/native_file.h"
 
+#include <algorithm>
 #include <bit>
 #include <cctype>
 #include <cstdint>
@@ -60,6 +61,21 @@ void PutDouble(Bytes* p, double x) {
   std::uint64_t bits;
   std::memcpy(&bits, &x, sizeof bits);
   for (int i = 0; i < 8; ++i) p[i] = static_cast<Bytes>(bits >> (8 * i));
+}
+// Count values to and from a record image, whole on a machine of the file's byte order.
+void PutDoubles(Bytes* p, const double* x, int count) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(p, x, sizeof(double) * static_cast<std::size_t>(count));
+  } else {
+    for (int i = 0; i < count; ++i) PutDouble(p + 8 * i, x[i]);
+  }
+}
+void GetDoubles(const Bytes* p, double* x, int count) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(x, p, sizeof(double) * static_cast<std::size_t>(count));
+  } else {
+    for (int i = 0; i < count; ++i) x[i] = GetDouble(p + 8 * i);
+  }
 }
 
 // Header offsets (version 4).
@@ -336,7 +352,7 @@ bool QUOBCore::ReadRecord(std::int32_t n, QUOBCursor& image) {
   bool old = version_ != kNativeVersion;
   image.previous = old ? Get16(rec) : Get32(rec);
   image.next = old ? Get16(rec + 2) : Get32(rec + 4);
-  for (int i = 0; i < kValuesPerRecord; ++i) image.values[i] = GetDouble(rec + kDataValues + 8 * i);
+  GetDoubles(rec + kDataValues, image.values, kValuesPerRecord);
   return true;
 }
 
@@ -384,7 +400,7 @@ bool QUOBCore::WriteDataImage(std::int32_t n, const QUOBCursor& image) {
   Bytes rec[kRecordSize];
   Put32(rec, image.previous);
   Put32(rec + 4, image.next);
-  for (int i = 0; i < kValuesPerRecord; ++i) PutDouble(rec + kDataValues + 8 * i, image.values[i]);
+  PutDoubles(rec + kDataValues, image.values, kValuesPerRecord);
   if (n < 1 || unit_ == nullptr || unit_->device == nullptr) return false;
   return records_.Write(n, rec, true);  // data records appended one after another go as a run
 }
@@ -741,24 +757,39 @@ QUOBCursor* QUOBCore::NewCursor() {
   return new (block) QUOBCursor{};
 }
 
+// The image is full (or there is none yet): it goes to its record, linked to a new one.
+void QUOBCore::StartDataRecord(QUOBCursor& c) {
+  const std::int32_t a = AllocateRecord();
+  if (c.record != 0) {
+    c.next = a;
+    CheckWritten(WriteDataImage(c.record, c), c.record);
+    c.previous = c.record;
+  } else {
+    c.first_record = a;
+    c.count = 0;
+    c.previous = 0;
+  }
+  c.index = 0;
+  c.record = a;
+}
+
 void QUOBCore::AppendValue(double value) {
   QUOBCursor& c = Cursor();
-  if (c.record == 0 || c.index == kValuesPerRecord) {
-    const std::int32_t a = AllocateRecord();
-    if (c.record != 0) {
-      c.next = a;
-      CheckWritten(WriteDataImage(c.record, c), c.record);
-      c.previous = c.record;
-    } else {
-      c.first_record = a;
-      c.count = 0;
-      c.previous = 0;
-    }
-    c.index = 0;
-    c.record = a;
-  }
+  if (c.record == 0 || c.index == kValuesPerRecord) StartDataRecord(c);
   c.values[c.index++] = value;
   c.count += 1;
+}
+
+void QUOBCore::AppendValues(std::int32_t count, const double* values) {
+  QUOBCursor& c = Cursor();
+  for (std::int32_t done = 0; done < count;) {
+    if (c.record == 0 || c.index == kValuesPerRecord) StartDataRecord(c);
+    const std::int32_t n = std::min(count - done, kValuesPerRecord - c.index);
+    std::memcpy(c.values + c.index, values + done, sizeof(double) * static_cast<std::size_t>(n));
+    c.index += n;
+    c.count += n;
+    done += n;
+  }
 }
 
 void QUOBCore::FlushData() {
@@ -778,8 +809,7 @@ void QUOBCore::FlushData() {
 void QUOBCore::WriteSeriesData(std::int32_t count, const double* values) {
   const std::int32_t old_chain = entry_.first_data;
   cursor_ = nullptr;
-  Cursor();
-  for (std::int32_t i = 0; i < count; ++i) AppendValue(values[i]);
+  AppendValues(count, values);
   FlushData();
   if (current_ != 0 && pending_link_ < 0) {
     // The series is on disk: it points at its new values before the old ones are freed.
@@ -815,9 +845,27 @@ double QUOBCore::ReadNextValue() {
   return c.values[c.index++];
 }
 
+// A record at a time along the chain, straight from the record into the values; the default
+// cursor is left on the last record read, as reading the values one by one leaves it.
 void QUOBCore::ReadSeriesData(std::int32_t count, double* values) {
   cursor_ = nullptr;
-  for (std::int32_t i = 0; i < count; ++i) values[i] = ReadNextValue();
+  if (count <= 0) return;
+  QUOBCursor& c = Cursor();
+  c.first_record = entry_.first_data;
+  const bool old = version_ != kNativeVersion;
+  Bytes rec[kRecordSize];
+  for (std::int32_t done = 0; done < count;) {
+    const std::int32_t link = c.record != 0 ? c.next : c.first_record;
+    if (link < 2 || !ReadRawRecord(link, rec)) runtime::ReportError(kErrorNativeDamaged);
+    c.previous = old ? Get16(rec) : Get32(rec);
+    c.next = old ? Get16(rec + 2) : Get32(rec + 4);
+    c.record = link;
+    const std::int32_t n = std::min(count - done, kValuesPerRecord);
+    GetDoubles(rec + kDataValues, values + done, n);
+    c.index = n;
+    done += n;
+  }
+  GetDoubles(rec + kDataValues, c.values, kValuesPerRecord);
 }
 
 // ---- Flushing and copying ---------------------------------------------------------------

@@ -116,6 +116,8 @@ class QUOBCore {
 
   //! Appends one value to the series being written.
   void AppendValue(double value);
+  //! Appends count values, a record image at a time (the records of AppendValue one by one).
+  void AppendValues(std::int32_t count, const double* values);
   //! Finishes the data chain being written and stores it in the entry.
   void FlushData();
   //! Replaces the entry's values by count values.
@@ -170,6 +172,7 @@ class QUOBCore {
 
  private:
   QUOBCursor& Cursor();                      //!< the attached cursor, attaching the default
+  void StartDataRecord(QUOBCursor& c);       //!< writes a full image on and allocates the next
   void WriteEntryIfChanged();
   void WriteEntry();
   void WriteHeaderChecked();

@@ -68,7 +68,7 @@ void WriteNewSeries(datafiles::QUOBCore& core, const SeriesListItem& item, const
   core.SetCalendar(item.calendar);
   core.SetComments(item.comment_count, nullptr);
   for (int k = 0; k < item.comment_count && k < 2; ++k) core.SetComment(k, item.comments[k]);
-  for (std::int64_t i = 0; i < item.count; ++i) core.AppendValue(values[i]);
+  if (item.count > 0) core.AppendValues(static_cast<std::int32_t>(item.count), values);
   core.FlushData();
   core.WriteDirectoryRecord();
 }

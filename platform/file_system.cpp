@@ -125,6 +125,16 @@ bool ReplaceWithFile(std::FILE* stream, const char* temporary, const char* targe
   return std::rename(temporary, target) == 0;
 }
 
+void StartWriteBack(std::FILE* stream, std::int64_t offset, std::int64_t length) {
+#if defined(__linux__)
+  if (length > 0) ::sync_file_range(::fileno(stream), offset, length, SYNC_FILE_RANGE_WRITE);
+#else
+  (void)stream;
+  (void)offset;
+  (void)length;
+#endif
+}
+
 void IgnoreFileSizeLimitSignal() { std::signal(SIGXFSZ, SIG_IGN); }
 
 std::size_t ReadToLineEnd(std::FILE* stream, char* bytes, std::size_t size) {

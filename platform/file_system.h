@@ -2,6 +2,7 @@
 // path, and opening a file under advisory sharing locks.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 
 namespace quob::platform {
@@ -43,6 +44,11 @@ std::FILE* OpenFileBeside(const char* path, bool binary, char* temporary, char* 
 //! Flushes the stream of a file made by OpenFileBeside to the disk and renames the file to
 //! its target; false (errno set) when any of it fails. The stream stays open.
 bool ReplaceWithFile(std::FILE* stream, const char* temporary, const char* target);
+
+//! Asks the system to begin writing length bytes of the stream's file from offset to the
+//! disk, without waiting, so that a later flush to the disk has less left to wait for; the
+//! bytes must have left the stream's buffer. Nothing where the system has no such request.
+void StartWriteBack(std::FILE* stream, std::int64_t offset, std::int64_t length);
 
 //! Up to size bytes of the stream into bytes, ending after the first line end (LF or CR):
 //! fewer only there or at the end of the stream. The stream is locked once, not per byte.
