@@ -2,9 +2,11 @@
 // spreadsheet program), as a WK1 worksheet built from the record layout and as CSV text
 // (fixtures/make_paste_fixtures.sh) gives the same cells at the current cell; the formats
 // are tried DIF, WK1, text; a damaged DIF is its numbered error and a held clipboard its
-// alert, the grid unchanged both times.
+// alert, the grid unchanged both times; the temporary file of the bytes never stays.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -21,6 +23,7 @@
 #include "runtime/application_hooks.h"
 #include "runtime/errors/error_report.h"
 #include "runtime/memory/memory_manager.h"
+#include "runtime/tests/unit_test_support.h"
 
 namespace quob::reports {
 namespace {
@@ -184,6 +187,36 @@ TEST_F(ReportPaste, NoTableFormatADamagedDifAndAHeldClipboardLeaveTheGrid) {
   EXPECT_TRUE(PasteCommand(*window));
   EXPECT_EQ(alerts_, (std::vector<std::string>{"ClipBoard is opened by the other application!"}));
   EXPECT_EQ(Block(window->Report(), 0, 1, 0, 1), before);
+}
+
+// The bytes go through a temporary file that is deleted after the read, a failed one
+// included; a temporary folder that cannot take the file is error 5430.
+TEST_F(ReportPaste, TheTemporaryFileGoesAndAFolderWithoutRoomIsItsError) {
+  const char* kept = std::getenv("TMPDIR");
+  const std::string kept_folder = kept != nullptr ? kept : "";
+  const testing_support::TempFolder temporary;  // made before TMPDIR points into it
+  const std::filesystem::path folder = temporary.File("tmp");
+  std::filesystem::create_directories(folder);
+  ::setenv("TMPDIR", folder.c_str(), 1);
+  std::string cut = Fixture("paste_block.dif");
+  cut.resize(cut.find("DATA"));
+  for (const std::string& dif : {Fixture("paste_block.dif"), cut}) {
+    Offer({{"application/x-dif", dif}});
+    std::unique_ptr<EReport> window = Window();
+    PasteCommand(*window);
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+  }
+  ::setenv("TMPDIR", (folder / "missing").c_str(), 1);
+  Offer({{"text/plain", "1,2\n"}});
+  std::unique_ptr<EReport> window = Window();
+  runtime::LastErrorNumber = 0;
+  EXPECT_FALSE(PasteCommand(*window));
+  EXPECT_EQ(runtime::LastErrorNumber, 5430);
+  EXPECT_EQ(window->Report().RowCount(), 2);
+  if (kept != nullptr)
+    ::setenv("TMPDIR", kept_folder.c_str(), 1);
+  else
+    ::unsetenv("TMPDIR");
 }
 
 TEST(ReportPasteCells, PastedCellsKeepTheirTypesAndSpans) {
