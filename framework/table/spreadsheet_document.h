@@ -89,8 +89,7 @@ class ESpreadSheetDocument : public ETableEditDocument,
  protected:
   //! Reads the bytes of the data reader's format code into the table; false when nothing
   //! was read. The framework has no data readers: the document that has them reads here.
-  virtual bool ReadPastedTable(int reader_code, std::string_view bytes, language::SPREADREPORT& table) {
-    (void)reader_code, (void)bytes, (void)table;
+  virtual bool ReadPastedTable(int /*reader_code*/, std::string_view /*bytes*/, language::SPREADREPORT& /*table*/) {
     return false;
   }
 
