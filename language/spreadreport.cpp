@@ -257,13 +257,19 @@ void SPREADREPORT::Grow(std::int64_t rows, std::int64_t columns) {
 }
 
 void SPREADREPORT::ResetRowsFrom(std::int64_t r) {
-  EnsureStorage();
   r = std::max<std::int64_t>(r, 0);
-  if (r >= row_count_) return;
+  ResetRows(r, row_count_ - r);
+}
+
+void SPREADREPORT::ResetRows(std::int64_t first, std::int64_t count) {
+  EnsureStorage();
+  first = std::max<std::int64_t>(first, 0);
+  count = std::min(count, row_count_ - first);
+  if (count <= 0) return;
   const std::int64_t first_physical = physical_rows_;
-  AppendRows(row_count_ - r);
-  for (std::int64_t i = r; i < row_count_; ++i)
-    *row_map_->WordAt(static_cast<std::size_t>(i)) = static_cast<std::uint64_t>(first_physical + i - r);
+  AppendRows(count);
+  for (std::int64_t i = 0; i < count; ++i)
+    *row_map_->WordAt(static_cast<std::size_t>(first + i)) = static_cast<std::uint64_t>(first_physical + i);
 }
 
 void SPREADREPORT::ResetColumnsFrom(std::int64_t c) {

@@ -132,6 +132,8 @@ class SPREADREPORT : public LanguageObject {
   void CopyFrom(const SPREADREPORT& other);
   void Grow(std::int64_t rows, std::int64_t columns);
   void ResetRowsFrom(std::int64_t r);     //!< rows r.. get fresh empty physical rows
+  //! Rows first .. first + count - 1 (those that exist) get fresh empty physical rows.
+  void ResetRows(std::int64_t first, std::int64_t count);
   void ResetColumnsFrom(std::int64_t c);  //!< columns c.. get fresh physical columns
   //! Display width of a column on screen; the grid answers the character width.
   virtual std::int64_t DisplayWidth(std::int64_t char_width, char typical, std::int64_t argument) const;

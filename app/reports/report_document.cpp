@@ -8,6 +8,7 @@
 #include "app/reports/report_file.h"
 #include "app/reports/report_file_commands.h"
 #include "app/reports/report_layout.h"
+#include "app/reports/report_paste.h"
 #include "framework/application.h"
 #include "framework/choosers/file_choosers.h"
 #include "framework/menus/menu_bar.h"
@@ -93,9 +94,13 @@ void EReport::UpdateOwnMenus() {
   fw::menus::MenuBar* bar = fw::menus::CurrentMenuBar();
   if (bar == nullptr) return;
   for (int command : {10010, 10008, 10009, 10024}) bar->EnableItem(command, true);
-  for (int command : {10006, 10026, 10023, 10031, 10032, 10033}) bar->EnableItem(command, false);
+  for (int command : {10006, 10023, 10031, 10032, 10033}) bar->EnableItem(command, false);
   bar->SetItemText(10061, "Change Layout");
   bar->EnableItem(10061, true);
+}
+
+bool EReport::ReadPastedTable(int reader_code, std::string_view bytes, language::SPREADREPORT& table) {
+  return ReadPastedReport(reader_code, bytes, table);
 }
 
 void* QUOBReport::ProjectContent() { return new Json::Value(ReportFileDocument(Report())); }

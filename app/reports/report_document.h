@@ -39,6 +39,10 @@ class EReport : public framework::table::ESpreadSheetDocument {
   bool IsBusy() const override { return false; }
   void UpdateOwnMenus() override;
 
+ protected:
+  //! Through the data readers (ReadPastedReport).
+  bool ReadPastedTable(int reader_code, std::string_view bytes, language::SPREADREPORT& table) override;
+
  private:
   void FillButtons();
   framework::menus::ToolButton buttons_[8];

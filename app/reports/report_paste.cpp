@@ -1,32 +1,40 @@
-// Choosing the clipboard format and placing pasted cells.
+// The clipboard's table read into report cells.
 #include "app/reports/report_paste.h"
 
+#include "datafiles/cell_grid.h"
+#include "datafiles/table_bytes.h"
 #include "language/spreadreport.h"
 
 namespace quob::reports {
 
-const PasteFormat* ChoosePasteFormat(const ClipboardSource& clipboard) {
-  for (const PasteFormat& f : kPasteFormats)
-    if (clipboard.HasFormat(f.mime)) return &f;
-  return nullptr;
-}
-
-void InsertPastedCells(language::SPREADREPORT& report, const language::SPREADREPORT& pasted, std::int64_t row,
-                       std::int64_t column) {
-  if (pasted.RowCount() <= 0) return;
-  report.MoveRows(row, pasted.RowCount());
-  language::CellRecord cell;
-  for (std::int64_t r = 0; r < pasted.RowCount(); ++r)
-    for (std::int64_t c = 0; c < pasted.ColumnCount(); ++c) {
-      if (!pasted.GetCell(r, c, cell)) continue;
-      cell.row = row + r;
-      cell.column = column + c;
-      cell.format = -1;  // the pasted table's pictures are not this table's
-      if ((cell.flags & language::kFlagSpan) != 0 && cell.span_end != language::kReportLast &&
-          cell.span_end != language::kReportNoSpan)
-        cell.span_end += column;
-      report.SetCell(cell);
+bool ReadPastedReport(int reader_code, std::string_view bytes, language::SPREADREPORT& table) {
+  datafiles::CellGrid grid;
+  if (!datafiles::ReadTableBytes(reader_code, bytes, grid)) return false;
+  char text[language::kReportTextSize];
+  for (std::int64_t r = 0; r < grid.Rows(); ++r)
+    for (std::int64_t c = 0; c < grid.Columns(); ++c) {
+      datafiles::GridCell cell;
+      if (!grid.At(r, c, cell)) continue;
+      switch (cell.type) {
+        case datafiles::kGridReal:
+          if (cell.is_integer)
+            table.PutInteger(r, c, language::kFlagRight, cell.integer);
+          else
+            table.PutReal(r, c, language::kFlagRight, cell.value);
+          break;
+        case datafiles::kGridText:
+          grid.CellText(cell, text, sizeof text);
+          table.PutText(r, c, language::kFlagLeft | ((cell.flags & datafiles::kGridSpan) != 0 ? language::kFlagSpan : 0u),
+                        text);
+          break;
+        case datafiles::kGridMissing:
+          table.PutCellFromBuffer(r, c, 0, language::kCellNone, nullptr);
+          break;
+        default:
+          break;
+      }
     }
+  return table.RowCount() > 0;
 }
 
 }  // namespace quob::reports

@@ -39,6 +39,12 @@ bool ClipboardHasFormat(int code) {
   return !mime.empty() && InstalledClipboard().Has(mime);
 }
 
+const TablePasteFormat* FirstTablePasteFormat() {
+  for (const TablePasteFormat& format : kTablePasteFormats)
+    if (ClipboardHasFormat(format.clipboard_code)) return &format;
+  return nullptr;
+}
+
 std::optional<std::string> GetClipboardText() { return ClipboardGetFormat(kClipboardText); }
 
 std::optional<std::string> ClipboardGetFormat(int code) {

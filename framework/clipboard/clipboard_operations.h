@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "framework/clipboard/clipboard_format.h"
+
 namespace quob::framework::clipboard {
 
 //! The alert shown when another program holds the clipboard.
@@ -23,6 +25,17 @@ bool ClipboardHasFormat(int code);
 //! The text/plain bytes; none when the clipboard holds no text.
 std::optional<std::string> GetClipboardText();
 std::optional<std::string> ClipboardGetFormat(int code);
+
+//! A table format that paste reads: its clipboard code and the file-type code of the data
+//! reader that reads its bytes.
+struct TablePasteFormat {
+  int clipboard_code;
+  int reader_code;
+};
+//! In the order paste tries them: DIF (124), the worksheet "Wk1" (127), plain text (121).
+inline constexpr TablePasteFormat kTablePasteFormats[] = {{5, 124}, {4, 127}, {kClipboardText, 121}};
+//! The first of kTablePasteFormats the clipboard holds; null when it holds none.
+const TablePasteFormat* FirstTablePasteFormat();
 
 //! The bytes of code 7: the writer's HTML wrapped in "<html>" ... "</html>".
 std::string WrapClipboardHtml(std::string_view html);

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "framework/documents/table_document.h"
 #include "framework/export/export_document.h"
@@ -78,6 +79,19 @@ class ESpreadSheetDocument : public ETableEditDocument,
   bool CanCopy() const override { return true; }
   bool CanCopySpecial() const override { return true; }
   void UpdateOwnMenus() override;
+  //! Paste: the clipboard's first table format (DIF, "Wk1", text) read whole by
+  //! ReadPastedTable, its rows inserted at the current cell's row and its cells put in from
+  //! the current cell, the window laid out again. A held clipboard is its alert; no table
+  //! format, or a table that reads nothing, leaves the grid as it was.
+  void Paste() override;
+  bool CanPaste() const override;
+
+ protected:
+  //! Reads the bytes of the data reader's format code into the table; false when nothing
+  //! was read. The framework has no data readers: the document that has them reads here.
+  virtual bool ReadPastedTable(int /*reader_code*/, std::string_view /*bytes*/, language::SPREADREPORT& /*table*/) {
+    return false;
+  }
 
  private:
   //! Whether the selection limits a query of the export interface.

@@ -32,12 +32,23 @@ bool PlayGraph(graphics::GraphSource& source, painter::PaintSurface& surface, in
   return done;
 }
 
-QImage GraphBitmap(graphics::GraphSource& source, int width, int height) {
+namespace {
+
+QImage Picture(graphics::GraphSource& source, int width, int height, bool column_runs) {
   if (!PictureSize(width, height)) return {};
   painter::EnsurePainting();
   painter::ImageSurface surface(width, height);
+  surface.StrokeColumnRuns(column_runs);
   if (!PlayGraph(source, surface, width, height)) return {};
   return surface.Finish().copy();
+}
+
+}  // namespace
+
+QImage GraphBitmap(graphics::GraphSource& source, int width, int height) { return Picture(source, width, height, false); }
+
+QImage GraphScreenPicture(graphics::GraphSource& source, int width, int height) {
+  return Picture(source, width, height, true);
 }
 
 std::unique_ptr<QMimeData> GraphClipboardData(graphics::GraphSource& source, int width, int height) {

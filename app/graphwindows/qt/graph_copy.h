@@ -21,6 +21,9 @@ bool PlayGraph(graphics::GraphSource& source, painter::PaintSurface& surface, in
 //! The graph played onto a white 32-bit picture of width by height pixels; a null picture
 //! when the graph was not drawn to its end or the size is not a picture's.
 QImage GraphBitmap(graphics::GraphSource& source, int width, int height);
+//! The same for the graph window's client area: lines stroked by pixel column
+//! (ImageSurface::StrokeColumnRuns), so that a resize repaints a long series quickly.
+QImage GraphScreenPicture(graphics::GraphSource& source, int width, int height);
 
 //! The clipboard's data of the graph at that size: the picture as "image/png" and the
 //! enhanced metafile as "image/emf"; null when either cannot be made.

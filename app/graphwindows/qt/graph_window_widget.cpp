@@ -26,7 +26,7 @@ void GraphWindowWidget::paintEvent(QPaintEvent* /*event*/) {
   if (picture_.size() != size()) {
     picture_ = QImage();
     documents_.PlayIfComplete(window_, [this](graphics::GraphSource& source) {
-      picture_ = GraphBitmap(source, width(), height());
+      picture_ = GraphScreenPicture(source, width(), height());
     });
   }
   if (picture_.isNull())

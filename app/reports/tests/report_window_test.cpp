@@ -1,18 +1,16 @@
 // The report window's commands without a screen: the remembered reports and their popup,
-// Change Layout, Copy as TeX, and the order of the clipboard formats that paste tries.
+// Change Layout, Copy as TeX.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
 #include <memory>
-#include <set>
 #include <string>
 
 #include "app/reports/remembered_reports.h"
 #include "app/reports/report_copy.h"
 #include "app/reports/report_export.h"
 #include "app/reports/report_layout.h"
-#include "app/reports/report_paste.h"
 #include "datafiles/documents/report_table_adapter.h"
 #include "instructions/transform/report_output.h"
 #include "language/spreadreport.h"
@@ -172,44 +170,6 @@ TEST_F(ReportCopy, ExportsReadBackByOutsideReaders) {
     EXPECT_NE(cells.find("X, lagged|42"), std::string::npos) << name << ": " << cells;
   }
   EXPECT_FALSE(ExportReportFile(*r, folder.File("no/such/t.csv").c_str(), 122));
-}
-
-// A clipboard that holds the formats it was given.
-struct FakeClipboard : ClipboardSource {
-  std::set<std::string> formats;
-  bool HasFormat(const char* mime) const override { return formats.count(mime) != 0; }
-  std::string Data(const char*) const override { return {}; }
-};
-
-TEST(ReportPaste, FormatsAreTriedDifThenLotusThenText) {
-  struct Case {
-    std::set<std::string> offered;
-    int reader;
-  };
-  for (const Case& c : {Case{{"text/plain", "application/vnd.lotus-1-2-3", "application/x-dif"}, 124},
-                        Case{{"text/plain", "application/vnd.lotus-1-2-3"}, 127}, Case{{"text/plain"}, 121},
-                        Case{{"image/png"}, 0}}) {
-    FakeClipboard clipboard;
-    clipboard.formats = c.offered;
-    const PasteFormat* chosen = ChoosePasteFormat(clipboard);
-    EXPECT_EQ(chosen == nullptr ? 0 : chosen->reader_code, c.reader);
-  }
-}
-
-TEST(ReportPaste, PastedCellsGoInAtTheCurrentCell) {
-  ReportPtr r = NewReport();
-  r->PutText(0, 0, 0, "top");
-  r->PutText(1, 0, 0, "below");
-  ReportPtr pasted = NewReport();
-  pasted->PutInteger(0, 0, 0, 1);
-  pasted->PutReal(0, 1, 0, 2.5);
-  pasted->PutText(1, 0, 0, "t");
-  InsertPastedCells(*r, *pasted, 1, 1);
-  EXPECT_EQ(Shown(*r, 1, 1), "1");
-  EXPECT_EQ(Shown(*r, 1, 2), "2.500000");
-  EXPECT_EQ(Shown(*r, 2, 1), "t");
-  EXPECT_EQ(Shown(*r, 3, 0), "below");  // moved down by the two pasted rows
-  EXPECT_EQ(Shown(*r, 0, 0), "top");
 }
 
 }  // namespace

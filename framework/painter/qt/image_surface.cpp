@@ -89,9 +89,29 @@ void ImageSurface::SetBrush(const BrushSpec& b) {
 
 void ImageSurface::SetFont(const FontChoice& font) { font_ = FontOf(font); }
 
+// With column runs, points in one pixel column, joined by vertical strokes over one another
+// that cover the column from its lowest point to its highest, are stroked as the run's first
+// point, its lowest and highest in the order they come, and its last: the same column and
+// the strokes into and out of it, at a few points a column for a line of many more points
+// than the picture has columns.
 void ImageSurface::StrokePolyline(const DevicePoint* points, std::size_t count) {
   points_.clear();
-  for (std::size_t i = 0; i < count; ++i) points_.emplace_back(points[i].x, points[i].y);
+  if (!column_runs_) {
+    for (std::size_t i = 0; i < count; ++i) points_.emplace_back(points[i].x, points[i].y);
+  } else {
+    for (std::size_t i = 0; i < count;) {
+      std::size_t last = i, low = i, high = i;
+      while (last + 1 < count && points[last + 1].x == points[i].x) {
+        ++last;
+        if (points[last].y < points[low].y) low = last;
+        if (points[last].y > points[high].y) high = last;
+      }
+      const std::size_t kept[4] = {i, std::min(low, high), std::max(low, high), last};
+      for (std::size_t k = 0; k < 4; ++k)
+        if (k == 0 || kept[k] != kept[k - 1]) points_.emplace_back(points[kept[k]].x, points[kept[k]].y);
+      i = last + 1;
+    }
+  }
   painter_.setPen(pen_);
   painter_.setBrush(Qt::NoBrush);
   painter_.drawPolyline(points_.data(), static_cast<int>(points_.size()));

@@ -38,6 +38,10 @@ class ImageSurface : public PaintSurface {
 
   //! Ends the painting and hands out the picture.
   const QImage& Finish();
+  //! For a picture on the screen: a line's points that fall in one pixel column are stroked
+  //! as the run's first, lowest, highest and last point (image_surface.cpp). Off by default,
+  //! so that exported pictures and copies are stroked point by point.
+  void StrokeColumnRuns(bool on) { column_runs_ = on; }
 
  private:
   //! One opaque pixel, as a 1 x 1 rectangle filled through the painter would be.
@@ -51,6 +55,7 @@ class ImageSurface : public PaintSurface {
   QFont font_;
   QColor text_colour_ = Qt::black;
   std::vector<QPoint> points_;
+  bool column_runs_ = false;
 };
 
 //! A COLORREF (red in the low byte) as an opaque colour.

@@ -1,8 +1,13 @@
 // Copy of a graph window: one clipboard data with the picture as PNG and the enhanced
-// metafile, both of the view's size and both read back.
+// metafile, both of the view's size and both read back; the window's own picture of a long
+// series, stroked by pixel column, inks the pixels the exported picture inks.
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QImage>
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -70,6 +75,50 @@ TEST(GraphCopy, OffersPngAndEmfOfTheViewSize) {
   EXPECT_EQ(last, 14u);  // EMR_EOF
   EXPECT_EQ(GraphClipboardData(*source, 0, 384), nullptr);
   EXPECT_TRUE(GraphBitmap(*source, 30000, 10).isNull());
+}
+
+// Two random walks of 20,000 entries each on a picture 400 pixels wide: about 50 points a
+// pixel column.
+std::unique_ptr<graphics::GraphSource> LongWalks() {
+  using namespace graphics;
+  JSONGraph g;
+  g.BeginGraph(6, 4);
+  g.StartItem();
+  g.FamilyBegin(2, 1, 20000, LINESTYLE(1), GENERALMODE(1), BARTYPE(2), -1);
+  std::uint64_t state = 99;
+  for (int s = 0; s < 2; ++s) {
+    g.FamilyMapping(s + 1);
+    double y = 0.5;
+    for (int e = 1; e <= 20000; ++e) {
+      state = state * 6364136223846793005ull + 1442695040888963407ull;
+      y = std::clamp(y + ((state >> 11) * 0x1.0p-53 - 0.5) * 0.02, 0.0, 1.0);
+      g.FamilyEntry(e, y);
+    }
+    g.FamilySeriesData();
+  }
+  g.FamilyEnd();
+  g.EndItem();
+  return std::unique_ptr<GraphSource>(g.MakeSource());
+}
+
+TEST(GraphCopy, TheWindowsPictureOfALongSeriesInksWhatTheExportInks) {
+  auto source = LongWalks();
+  const QImage exported = GraphBitmap(*source, 400, 300), screen = GraphScreenPicture(*source, 400, 300);
+  ASSERT_FALSE(exported.isNull());
+  ASSERT_EQ(screen.size(), exported.size());
+  int inked = 0, only_one = 0, far_off = 0;
+  for (int y = 0; y < exported.height(); ++y)
+    for (int x = 0; x < exported.width(); ++x) {
+      const QColor a = exported.pixelColor(x, y), b = screen.pixelColor(x, y);
+      const bool ink_a = a != Qt::white, ink_b = b != Qt::white;
+      inked += ink_a;
+      only_one += ink_a != ink_b;
+      // A pixel of the line in one picture and of the background in the other.
+      far_off += std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())}) > 160;
+    }
+  EXPECT_GT(inked, 5000);
+  EXPECT_LE(only_one, inked / 1000);  // the same pixels carry the line; only their shading may move
+  EXPECT_LE(far_off, inked / 100);
 }
 
 }  // namespace

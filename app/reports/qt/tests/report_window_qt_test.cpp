@@ -1,7 +1,8 @@
 // Report windows on the desktop offscreen: a report sent to a window by a program's thread
 // opens a document window whose table reads back the report's texts from its own copy,
 // and the frame's close ends the window; the window's tool bar and context menu, "Close
-// All &Reports", report files opened in windows, and the "Report Windows" popup.
+// All &Reports", report files opened in windows, the "Report Windows" popup, and paste from
+// the system clipboard.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -18,6 +19,8 @@
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <string>
 #include <thread>
 
 #include "app/reports/qt/desktop_report_commands.h"
@@ -262,6 +265,42 @@ TEST_F(ReportWindowQtTest, CopyAndCopyAsTeXReachTheClipboard) {
   EXPECT_TRUE(QApplication::clipboard()->text().contains(QStringLiteral("\\begin{tabular}")));
   EXPECT_FALSE(app.running.load());
   framework::exporting::InstalledExportServices() = {};
+  framework::clipboard::SetClipboard(nullptr);
+}
+
+// The frame's Paste reaches the active report window: the DIF a spreadsheet program put on
+// the system clipboard beside its text is read, its rows go in at the cursor's row and its
+// cells from the cursor's cell, and the table shows them.
+TEST_F(ReportWindowQtTest, PasteReadsTheSystemClipboardIntoTheGrid) {
+  framework::clipboard::qt::QtClipboard clipboard;
+  framework::clipboard::SetClipboard(&clipboard);
+  std::ifstream in(QUOB_SOURCE_DIR "/app/reports/tests/fixtures/paste_block.dif", std::ios::binary);
+  const std::string dif((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(dif.empty());
+  auto* data = new QMimeData;
+  data->setData(QStringLiteral("text/plain"), QByteArray("not,the,dif\n"));
+  data->setData(QStringLiteral("application/x-dif"), QByteArray(dif.data(), static_cast<qsizetype>(dif.size())));
+  QApplication::clipboard()->setMimeData(data);
+
+  language::SPREADREPORT* report = Report("Estimates");
+  ASSERT_TRUE(reports->Open(*report, nullptr));
+  language::DeleteObject(report);
+  ReportDocument& document = *reports->Documents().front();
+  document.MoveToCell(0, 1);
+  ASSERT_TRUE(app.HandleCommand(10026));
+  QTest::qWait(20);
+  auto* widget = dynamic_cast<framework::table::qt::TableWidget*>(frame->Mdi()->subWindowList().front()->widget());
+  ASSERT_NE(widget, nullptr);
+  framework::table::ETable& table = widget->Table();
+  ASSERT_EQ(table.RowCount(), 5);
+  const char* expected[4][3] = {{"Item", "Q1", "Q2"}, {"alpha", "1.500000", "2.000000"}, {"beta", "-4.000000", ""},
+                                {"gamma", "0.006000", "9.000000"}};
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(Cell(table, r, c + 1), expected[r][c]) << r << "," << c;
+  EXPECT_EQ(Cell(table, 0, 0), "");
+  EXPECT_EQ(Cell(table, 4, 0), "GDP");  // the row that stood at the cursor, moved below
+  EXPECT_EQ(Cell(table, 4, 1), "2.500000");
+  EXPECT_FALSE(app.running.load());
   framework::clipboard::SetClipboard(nullptr);
 }
 
