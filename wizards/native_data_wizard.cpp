@@ -74,10 +74,10 @@ MergedSource MergeSourceCalendars(const std::vector<SourceSeries>& series) {
         MergePeriodsPerYear(s) != MergePeriodsPerYear(m))
       merged.compaction_needed = true;
     const runtime::ECalendar n = MergedCalendar(m, s);
-    start = std::max(start, runtime::MapEntry(1, s, m, 0));
-    end = std::min(end, runtime::MapEntry(series[i].count, s, m, 1));
-    start = runtime::MapEntry(start, m, n, 0);
-    end = runtime::MapEntry(end, m, n, 1);
+    start = std::max(start, runtime::MapEntry(1, s, m, kStartSide));
+    end = std::min(end, runtime::MapEntry(series[i].count, s, m, kEndSide));
+    start = runtime::MapEntry(start, m, n, kStartSide);
+    end = runtime::MapEntry(end, m, n, kEndSide);
     m = n;
   }
   if (start < 1) start = 1;

@@ -16,6 +16,11 @@ namespace quob::wizards {
 //! Registers the description "QUOBFileDialog".
 void RegisterQUOBFileDescription();
 
+//! The sides of MapEntry: the first target entry a source entry begins, and the target
+//! entry that holds a source entry's end.
+inline constexpr int kStartSide = 1;
+inline constexpr int kEndSide = 0;
+
 //! One selected series: its calendar and observation count.
 struct SourceSeries {
   runtime::ECalendar calendar;

@@ -76,8 +76,8 @@ void QUOBWizardClass::UpdateCompaction() {
 
 // The fields show entries start and end of the calendar from, in the target.
 void QUOBWizardClass::ShowRange(std::int64_t start, std::int64_t end, const runtime::ECalendar& from) {
-  const std::int64_t first = std::max<std::int64_t>(1, runtime::MapEntry(start, from, target_, 0));
-  const std::int64_t last = std::max<std::int64_t>(1, runtime::MapEntry(std::max<std::int64_t>(end, 1), from, target_, 1));
+  const std::int64_t first = std::max<std::int64_t>(1, runtime::MapEntry(start, from, target_, kStartSide));
+  const std::int64_t last = std::max<std::int64_t>(1, runtime::MapEntry(std::max<std::int64_t>(end, 1), from, target_, kEndSide));
   SetItemDate(kFirst, target_, first, fd::kNoBound, fd::kNoBound, true);
   SetItemDate(kLast, target_, last, fd::kNoBound, fd::kNoBound, true);
 }
@@ -96,8 +96,8 @@ void QUOBWizardClass::SetTarget() {
   target_ = chosen;
   write_calendar_ = true;
   SetItemText(kTargetText, datawindows::DescribeImportCalendar(target_, false));
-  if (start == fd::kNoBound) start = runtime::MapEntry(1, source_, old, 0);
-  if (end == fd::kNoBound) end = runtime::MapEntry(model_.Merged().count, source_, old, 1);
+  if (start == fd::kNoBound) start = runtime::MapEntry(1, source_, old, kStartSide);
+  if (end == fd::kNoBound) end = runtime::MapEntry(model_.Merged().count, source_, old, kEndSide);
   ShowRange(start, end, old);
   UpdateCompaction();
 }
@@ -107,8 +107,8 @@ bool QUOBWizardClass::ItemChanged(int item, int message, int code) {
     SetTarget();
   } else if (message == fd::kItemNotify && (item == kFirstSpin || item == kLastSpin)) {
     const bool first = item == kFirstSpin;
-    const std::int64_t empty = first ? runtime::MapEntry(1, source_, target_, 0)
-                                     : runtime::MapEntry(model_.Merged().count, source_, target_, 1);
+    const std::int64_t empty = first ? runtime::MapEntry(1, source_, target_, kStartSide)
+                                     : runtime::MapEntry(model_.Merged().count, source_, target_, kEndSide);
     StepDateItem(first ? kFirst : kLast, code, target_, 1, fd::kNoBound, std::max<std::int64_t>(1, empty));
   }
   return true;
