@@ -48,6 +48,25 @@ bool SameNoCase(const std::string& a, const std::string& b) {
 // The format a file type is read with: plain text files are read as PRN tables.
 int ReaderCode(int type) { return type == datafiles::kFileTypePlainText ? datafiles::kFormatPRN : type; }
 
+// The FORMAT= keyword that names the code: the reader's own when it names this code (a
+// reader shared by several codes names only one), else the one the format's name starts
+// with, else the first of the code.
+std::string FormatKeywordFor(int code, const char* reader_keyword) {
+  const datafiles::DataFormatLookup lookup;
+  const datafiles::DataFormatInfo* info = datafiles::FindDataFormat(code);
+  const std::string own = reader_keyword != nullptr ? reader_keyword : "";
+  std::string first, named;
+  for (const datafiles::FormatKeyword& k : lookup.Keywords()) {
+    if (k.code != code || k.key[0] == '\0') continue;
+    if (own == k.key) return own;
+    if (first.empty()) first = k.key;
+    if (named.empty() && info != nullptr && info->message_name != nullptr &&
+        std::string(info->message_name).rfind(k.key, 0) == 0)
+      named = k.key;
+  }
+  return !named.empty() ? named : !first.empty() ? first : own;
+}
+
 }  // namespace
 
 int& RememberedDataFileType() {
@@ -211,7 +230,7 @@ bool RunDataImportWizard(bool from_project, std::string* chosen_path, int* chose
 
   const datafiles::DataOptions& o = reader->options;
   TextList& options = text.wizard_options;
-  std::string format = std::string("FORMAT=") + reader->Keyword();
+  std::string format = "FORMAT=" + FormatKeywordFor(code, reader->Keyword());
   if (o.labels_mode == 0 || target.unlabelled) format += ",NOLABELS";
   options.push_back(format);
   if (dynamic_cast<datafiles::ETableRead*>(reader.get()) != nullptr)
