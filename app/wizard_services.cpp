@@ -29,7 +29,7 @@ class ProgramWindowInput final : public wizards::WizardInputWindow {
   void AppendText(std::string_view text) override { window_->Editor().AppendText(text); }
   void ReplaceSelection(std::string_view text) override { window_->Editor().ReplaceSelection(text); }
   void BeginUndoGroup(const std::string& label) override { window_->BeginUndoAction(label); }
-  void EndUndoGroup() override { window_->EndUndoAction(); }
+  void EndUndoGroup() override { window_->CloseUndoAction(); }  // the step stays for Undo
   bool ExecuteSelection() override { return window_->ExecuteInstructions(); }
 
  private:
