@@ -40,7 +40,7 @@ void RegisterQUOBFileDescription() {
   items.push_back(DescriptionItem(fd::kEditBox, 1009, edit, 110, 60, 70, 12, ""));
   items.push_back(DescriptionItem(fd::kUpDown, 1010, 0, 180, 60, 10, 12, ""));
   items.push_back(DescriptionItem(fd::kStaticText, 1011, 0, 10, 86, 60, 10, "Compact by"));
-  items.push_back(DescriptionItem(fd::kDropDownList, 1012, fd::kStyleTabStop | fd::kStyleDropDownList, 75, 84, 110, 80, ""));
+  items.push_back(DescriptionItem(fd::kDropDownList, 1012, fd::kStyleTabStop | fd::kStyleDropDownList, 75, 84, 110, 14, ""));
   fd::RegisterDialogTemplate("QUOBFileDialog", layout);
 }
 
