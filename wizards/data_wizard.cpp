@@ -176,7 +176,7 @@ bool RunDataImportWizard(bool from_project, std::string* chosen_path, int* chose
   const int code = ReaderCode(type);
   if (datafiles::FindFormatDescriptor(code) == nullptr) return false;
 
-  runtime::UNIT unit("DATA");
+  runtime::UNIT unit("Data Wizard");  // its own unit: the program's DATA unit stays as it is
   const int mode = datafiles::FormatOpensUnitBinary(code) ? runtime::kModeBinary : 0;
   if (!unit.OpenDevice(nullptr, path.c_str(), mode | runtime::kModeNoRetry, code)) return false;
   std::unique_ptr<datafiles::EBaseRead> reader(datafiles::CreateDataReader(code));
