@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "language/equation_tables.h"
+#include "language/model.h"
 #include "language/predefined_types.h"
 #include "language/series.h"
 #include "language/series_tables.h"
@@ -44,6 +46,24 @@ bool ListSeriesNamesWithBlank(int row, void* context, char* text) {
     return true;
   }
   return ListSeriesNames(row - 1, context, text);
+}
+
+bool ListEquationsWithLast(int row, void*, char* text) {
+  if (row == 0) {
+    std::snprintf(text, 256, "%s", "Last Regression");
+    return true;
+  }
+  const language::EQUATION* equation = language::EquationInTable(row);
+  if (equation == nullptr) return false;
+  std::snprintf(text, 256, "%s", equation->Name());
+  return true;
+}
+
+bool ListModels(int row, void*, char* text) {
+  const language::MODEL* model = language::ModelInTable(row + 1);
+  if (model == nullptr) return false;
+  std::snprintf(text, 256, "%s", model->Name());
+  return true;
 }
 
 language::SERIES* FindSeriesByName(const std::string& name) {

@@ -14,6 +14,10 @@ namespace quob::wizards {
 bool ListSeriesNames(int row, void* context, char* text);
 //! Row 0 empty, row k the k-th such series.
 bool ListSeriesNamesWithBlank(int row, void* context, char* text);
+//! Row 0 "Last Regression", row k the name of the k-th equation of the equation table.
+bool ListEquationsWithLast(int row, void* context, char* text);
+//! Row k the name of the (k+1)-th model of the model table.
+bool ListModels(int row, void* context, char* text);
 //! The series a row of ListSeriesNames shows (null past the end).
 language::SERIES* SeriesOfRow(int row);
 //! The name of a series, "%GARCHV" and "%MVGAVGE" for those reserved series.

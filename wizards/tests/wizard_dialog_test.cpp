@@ -6,7 +6,11 @@
 
 #include "framework/dialogs/dialog_descriptions.h"
 #include "framework/dialogs/tests/dialog_test_support.h"
+#include "language/equation.h"
+#include "language/equation_tables.h"
 #include "language/language_reset.h"
+#include "language/model.h"
+#include "runtime/memory/memory_manager.h"
 #include "language/predefined_types.h"
 #include "language/sample.h"
 #include "language/series.h"
@@ -188,6 +192,38 @@ TEST_F(WizardDialogTest, RangeFieldsNeedAnEndUntilALengthIsSet) {
     EXPECT_EQ(host.ItemText(kEnd), "1992:04");
   });
   language::ResetWorkingCalendar();
+}
+
+}  // namespace
+}  // namespace quob::wizards
+
+namespace quob::wizards {
+namespace {
+
+// The rows of the equation and model choices: "Last Regression" first, then the tables in
+// order; the series rows leave CONSTANT out.
+TEST(WizardChoiceRows, EquationsModelsAndSeriesInTableOrder) {
+  language::ResetLanguageState();
+  for (const char* name : {"EQ1", "EQ2"}) {
+    language::EQUATION* e = language::EQUATION::Create(runtime::kPermanentKind);
+    e->SetName(name);
+    language::RegisterEquation(e);
+  }
+  language::MODEL* m = language::MODEL::Create(-1);
+  m->SetName("SMALL");
+  language::RegisterModel(m);
+  Series("X", 2);
+  auto rows = [](bool (*generator)(int, void*, char*)) {
+    std::vector<std::string> out;
+    char text[256];
+    for (int row = 0; generator(row, nullptr, text); ++row) out.emplace_back(text);
+    return out;
+  };
+  EXPECT_EQ(rows(&ListEquationsWithLast), (std::vector<std::string>{"Last Regression", "EQ1", "EQ2"}));
+  EXPECT_EQ(rows(&ListModels), std::vector<std::string>{"SMALL"});
+  EXPECT_EQ(rows(&ListSeriesNames), std::vector<std::string>{"X"});
+  EXPECT_EQ(rows(&ListSeriesNamesWithBlank), (std::vector<std::string>{"", "X"}));
+  language::ResetLanguageState();
 }
 
 }  // namespace
