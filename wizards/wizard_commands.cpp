@@ -5,12 +5,14 @@
 #include "datawindows/dialogs/start_date_dialog.h"
 #include "wizards/calendar_wizard.h"
 #include "wizards/data_wizard.h"
+#include "wizards/depvar_dialog.h"
 #include "wizards/native_data_wizard.h"
 
 namespace quob::wizards {
 
 void RegisterWizardDescriptions() {
   RegisterQUOBFileDescription();
+  RegisterDepvarDescription();
   datawindows::RegisterStartDateDescription();
   datawindows::RegisterGetNameDescription();
   datawindows::RegisterImportDescription();

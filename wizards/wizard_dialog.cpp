@@ -11,6 +11,7 @@
 #include "language/symbol_table.h"
 #include "language/working_calendar.h"
 #include "runtime/application_hooks.h"
+#include "wizards/depvar_dialog.h"
 #include "wizards/series_choices.h"
 
 namespace quob::wizards {
@@ -231,6 +232,18 @@ void WizardDialogClass::WriteSeriesField(int item, const SeriesList& list) {
   std::string text;
   for (const language::SERIES* series : list) text += SeriesName(series) + " ";
   SetItemText(item, text);
+}
+
+bool WizardDialogClass::PickSeriesForField(int item, SeriesList& list) {
+  list.clear();
+  if (!ReadSeriesField(item, list)) return false;
+  const std::string before = GetItemString(item, kSeriesFieldLength);
+  SeriesList edited = list;
+  DepvarDialogClass dialog(edited);
+  if (dialog.RunModal() != 1) return false;  // the field keeps its text
+  list = edited;
+  WriteSeriesField(item, list);
+  return GetItemString(item, kSeriesFieldLength) != before;
 }
 
 }  // namespace quob::wizards

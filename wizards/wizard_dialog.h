@@ -67,6 +67,9 @@ class WizardDialogClass : public framework::dialogs::EDialog, public WizardText 
   //! without duplicates; false at the first name that is not a series.
   bool ReadSeriesField(int item, SeriesList& list);
   void WriteSeriesField(int item, const SeriesList& list);
+  //! The "..." button of a series field: the field read into the list, "Select Variables"
+  //! run on it, and after OK the list written back; answers whether the field changed.
+  bool PickSeriesForField(int item, SeriesList& list);
 
   int start_spinner_item = 0;
   int end_spinner_item = 0;

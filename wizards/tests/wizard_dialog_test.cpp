@@ -16,6 +16,7 @@
 #include "language/series.h"
 #include "language/symbol_table.h"
 #include "language/working_calendar.h"
+#include "wizards/depvar_dialog.h"
 #include "wizards/series_choices.h"
 
 namespace quob::wizards {
@@ -224,6 +225,49 @@ TEST(WizardChoiceRows, EquationsModelsAndSeriesInTableOrder) {
   EXPECT_EQ(rows(&ListSeriesNames), std::vector<std::string>{"X"});
   EXPECT_EQ(rows(&ListSeriesNamesWithBlank), (std::vector<std::string>{"", "X"}));
   language::ResetLanguageState();
+}
+
+}  // namespace
+}  // namespace quob::wizards
+
+namespace quob::wizards {
+namespace {
+
+// "Select Variables" over a series field: Add with nothing selected says so; added series
+// are kept once in their first place; OK writes the list back, Cancel leaves the field.
+TEST_F(WizardDialogTest, TheSeriesFieldsPickListEditsTheListInPlace) {
+  RegisterDepvarDescription();
+  language::SERIES* a = Series("A", 3);
+  language::SERIES* b = Series("B", 3);
+  Series("C", 3);
+  auto pick = [this](bool ok) {
+    dialogs.runner.scripts.push_back([ok](fd::EDialog& dialog, fd::MemoryDialogHost&) {
+      auto& d = static_cast<DepvarDialogClass&>(dialog);
+      Alerts().clear();
+      fd::PressItem(dialog, 7);
+      EXPECT_EQ(Alerts(), std::vector<std::string>{"Select a series first"});
+      d.Available().Items().SelectRange(0, 1, 1);  // A and B
+      fd::PressItem(dialog, 7);
+      d.Available().Items().SelectAll(0);
+      d.Variables().Items().SelectAll(0);
+      d.Variables().Items().SelectOnly(2);  // B, after A B from the field and the add
+      fd::PressItem(dialog, 9);             // Move Up
+      fd::PressItem(dialog, ok ? 1 : 2);
+    });
+  };
+  Run([&](TestWizard& w, fd::MemoryDialogHost& host) {
+    SeriesList list;
+    host.SetItemText(kSeriesField, "C");
+    pick(false);
+    EXPECT_FALSE(w.PickSeriesForField(kSeriesField, list));
+    EXPECT_EQ(host.ItemText(kSeriesField), "C");
+    pick(true);
+    EXPECT_TRUE(w.PickSeriesForField(kSeriesField, list));
+    EXPECT_EQ(host.ItemText(kSeriesField), "C B A ");
+    EXPECT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[1], b);
+    EXPECT_EQ(list[2], a);
+  });
 }
 
 }  // namespace
