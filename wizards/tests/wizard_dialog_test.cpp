@@ -1,5 +1,6 @@
 // The shared wizard operations over a small dialog driven as the user drives it: series
 // fields, name checks, series combo boxes, the entry range and text options.
+#include "wizards/regression_wizard_dialog.h"
 #include "wizards/wizard_dialog.h"
 
 #include <gtest/gtest.h>
@@ -57,9 +58,9 @@ language::SERIES* Series(const char* name, std::int64_t n) {
 }
 
 // A wizard whose checks a test script runs while the dialog is open.
-class TestWizard : public WizardDialogClass {
+class TestWizard : public RegressionWizardDialogClass {
  public:
-  TestWizard() : WizardDialogClass("WizardTestDialog", 10) {
+  TestWizard() : RegressionWizardDialogClass("WizardTestDialog", 10) {
     start_spinner_item = kStartSpin;
     end_spinner_item = kEndSpin;
   }
