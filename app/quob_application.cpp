@@ -1,5 +1,6 @@
 // Start-up of the main program without windows.
 #include "app/quob_application.h"
+#include "app/wizard_services.h"
 
 #include <cstdio>
 
@@ -85,6 +86,7 @@ void QUOBAppl::StartUp(const std::string& settings_path) {
   runtime::CreateStandardUnits();
   runtime::SetCurrentFolderQuery(PathSetting);
   InstallServices();
+  InstallWizardServices();
 }
 
 int QUOBAppl::Run(const CommandLine& line) {

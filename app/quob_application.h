@@ -48,7 +48,7 @@ class QUOBAppl : public framework::EApplication {
   // interpreter thread: each flag is written on one side and polled on the other.
   std::atomic<bool> interactive_mode{true};        //!< 0: batch-from-menu mode
   std::atomic<bool> leave_loop_requested{false};  //!< the message loop returns at its next check
-  bool paste_and_execute = false;  //!< "Paste AND Execute": text a wizard inserts runs at once
+  bool paste_and_execute = true;  //!< "Paste AND Execute": text a wizard inserts runs at once (on at start)
 
   //! Runs passes of the message loop, each with a fresh interpreter thread, until a pass
   //! ends without a mode switch; the interpreter thread is stopped at the end.

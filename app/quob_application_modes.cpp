@@ -12,6 +12,7 @@
 #include "app/preferences/preferences_dialog.h"
 #include "app/quob_application.h"
 #include "app/service_commands.h"
+#include "app/wizard_services.h"
 #include "services/dialogs/oecd_dialog.h"
 #include "app/runs/quob_text_document.h"
 #include "services/browsers/fred_category_browser.h"
@@ -133,6 +134,7 @@ bool QUOBAppl::DoCommand(int command) {
     default: break;
   }
   if (DoServiceCommand(command)) return true;
+  if (DoWizardCommand(command)) return true;
   if (command == kOECDDownloadCommand) {
     services::dialogs::RunOECDDialog();
     return true;
@@ -166,6 +168,7 @@ void QUOBAppl::UpdateMenus() {
   MenuInputs inputs;
   inputs.run_pending = run.run_pending.load();  // the one pending flag both threads may touch
   inputs.paste_and_execute = paste_and_execute;
+  inputs.input_window = runs::GetRunWindows().input_window != nullptr;
   menus_.UpdateMenus(inputs);
   menus_.Check(kBatchModeCommand, !interactive_mode.load());
   if (show_menu_state) show_menu_state(menus_);

@@ -63,6 +63,14 @@ void RegisterModel(MODEL* model) {
 std::int64_t EquationTableCount() { return static_cast<std::int64_t>(Tables().equations.size()); }
 std::int64_t ModelTableCount() { return static_cast<std::int64_t>(Tables().models.size()); }
 
+EQUATION* EquationInTable(std::int64_t k) {
+  return k >= 1 && k <= EquationTableCount() ? Tables().equations[static_cast<std::size_t>(k - 1)] : nullptr;
+}
+
+MODEL* ModelInTable(std::int64_t k) {
+  return k >= 1 && k <= ModelTableCount() ? Tables().models[static_cast<std::size_t>(k - 1)] : nullptr;
+}
+
 void CreateNumberedEquations(std::int64_t n) {
   // Every number up to n becomes an equation: a number beyond any use is refused first.
   if (n > kMaxEquations)

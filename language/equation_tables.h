@@ -26,6 +26,10 @@ void RegisterEquation(EQUATION* equation);
 void RegisterModel(MODEL* model);
 //! Entries of the model table.
 std::int64_t ModelTableCount();
+//! Entry k (1-based) of the equation table and of the model table, null outside them; a
+//! walk in order stops at the first null.
+EQUATION* EquationInTable(std::int64_t k);
+MODEL* ModelInTable(std::int64_t k);
 
 //! Installs the value hooks of EQUATION, MODEL and FRML into the language hooks.
 void InstallEquationValueHooks();

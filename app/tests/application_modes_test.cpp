@@ -250,9 +250,11 @@ TEST_F(ApplicationModes, CloseAllGraphsNotifiesEveryDocument) {
   application.RemoveDocument(&second);
 }
 
-// "Paste AND Execute" turns the setting over and carries its check mark while it is on.
+// "Paste AND Execute" is on at start, turns the setting over and carries its check mark
+// while it is on.
 TEST_F(ApplicationModes, PasteAndExecuteTogglesWithItsCheckMark) {
-  for (const bool on : {true, false}) {
+  EXPECT_TRUE(application.paste_and_execute);
+  for (const bool on : {false, true}) {
     EXPECT_TRUE(application.DoCommand(10704));
     EXPECT_EQ(application.paste_and_execute, on);
     EXPECT_EQ(application.Menus().Checked(10704), on);

@@ -92,17 +92,23 @@ bool RunGetNameDialog(ImportNameHandler& handler, std::string& name, const std::
   return dialog.RunModal() == 1;
 }
 
-int ImportSeriesName(ImportNameHandler& handler, const char* given, int number, const char* file_title,
-                     std::string& name) {
-  std::string raw = given != nullptr && given[0] != '\0' ? given : handler.NameFor(number);
-  if (raw.empty() && file_title != nullptr) raw = file_title;
-  name.clear();
-  for (std::size_t i = 0; i < raw.size(); ++i) {
-    const auto c = static_cast<unsigned char>(raw[i]);
+void MakeValidName(std::string& text) {
+  std::string name;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
     if (i == 0 && !std::isalpha(c) && c != '_' && c != '%') name += '_';  // the first sign replaced
     else if (c == ' ') name += '_';
     else if (std::isalnum(c) || c == '$' || c == '%' || c == '_') name += static_cast<char>(c);
   }
+  text = name;
+}
+
+int ImportSeriesName(ImportNameHandler& handler, const char* given, int number, const char* file_title,
+                     std::string& name) {
+  std::string raw = given != nullptr && given[0] != '\0' ? given : handler.NameFor(number);
+  if (raw.empty() && file_title != nullptr) raw = file_title;
+  name = raw;
+  MakeValidName(name);
   if (!name.empty() && handler.CheckName(name)) return 0;
   std::string chosen = name;
   if (!RunGetNameDialog(handler, chosen, given != nullptr ? given : "", number, "Shouldn't happen")) return 2;

@@ -34,6 +34,10 @@ class GetNameDialogClass : public framework::dialogs::EDialog {
 bool RunGetNameDialog(ImportNameHandler& handler, std::string& name, const std::string& source_name, int number,
                       const std::string& message);
 
+//! A text made a name in place: a first character other than a letter, "_" or "%" becomes
+//! "_", later blanks "_", other signs but letters, digits, "$", "%" and "_" dropped.
+void MakeValidName(std::string& text);
+
 //! The name series number i is imported under: the given name, else entry i of the handler's
 //! list, else the file's title; made valid (a first character other than a letter, "_" or
 //! "%" becomes "_", blanks "_", other signs dropped). Only a name left empty goes to the

@@ -1,0 +1,97 @@
+#include "wizards/series_choices.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "language/equation_tables.h"
+#include "language/model.h"
+#include "language/predefined_types.h"
+#include "language/series.h"
+#include "language/series_tables.h"
+#include "language/symbol_table.h"
+#include "runtime/application_hooks.h"
+
+namespace quob::wizards {
+namespace {
+
+std::int64_t g_last_dependent = 0;  // series number, 0 for none
+
+bool IsSeriesType(std::int64_t type) {
+  return type == language::kTypeSeriesReal || type == language::kTypeSeriesAny;
+}
+
+}  // namespace
+
+language::SERIES* SeriesOfRow(int row) { return row < 0 ? nullptr : language::SeriesIterStart(row); }
+
+std::string SeriesName(const language::SERIES* series) {
+  if (series == nullptr) return std::string();
+  char name[17] = {};
+  language::SeriesNameOf(series, name);
+  std::string text(name);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text.substr(0, 16);
+}
+
+bool ListSeriesNames(int row, void*, char* text) {
+  const language::SERIES* series = SeriesOfRow(row);
+  if (series == nullptr) return false;
+  std::snprintf(text, 256, "%s", SeriesName(series).c_str());
+  return true;
+}
+
+bool ListSeriesNamesWithBlank(int row, void* context, char* text) {
+  if (row == 0) {
+    text[0] = '\0';
+    return true;
+  }
+  return ListSeriesNames(row - 1, context, text);
+}
+
+bool ListEquationsWithLast(int row, void*, char* text) {
+  if (row == 0) {
+    std::snprintf(text, 256, "%s", "Last Regression");
+    return true;
+  }
+  const language::EQUATION* equation = language::EquationInTable(row);
+  if (equation == nullptr) return false;
+  std::snprintf(text, 256, "%s", equation->Name());
+  return true;
+}
+
+bool ListModels(int row, void*, char* text) {
+  const language::MODEL* model = language::ModelInTable(row + 1);
+  if (model == nullptr) return false;
+  std::snprintf(text, 256, "%s", model->Name());
+  return true;
+}
+
+language::SERIES* FindSeriesByName(const std::string& name) {
+  language::SymbolEntry entry{};
+  char message[300];
+  if (name.empty() || !language::FindSymbol(name.c_str(), &entry, 1)) {
+    std::snprintf(message, sizeof message, "Identifier %s Isn't Recognizable", name.c_str());
+    runtime::AlertBox(message);
+    return nullptr;
+  }
+  if (entry.kind == language::kSymVariable && IsSeriesType(entry.type) && entry.value.object != nullptr)
+    return static_cast<language::SERIES*>(entry.value.object);
+  char kind[64];
+  std::snprintf(message, sizeof message, "%s is a(n) %s, not a SERIES", name.c_str(),
+                language::KindText(entry, kind, sizeof kind));
+  runtime::AlertBox(message);
+  return nullptr;
+}
+
+language::SERIES* LastDependentVariable() {
+  if (g_last_dependent <= 0) return nullptr;
+  for (int row = 0;; ++row) {
+    language::SERIES* series = SeriesOfRow(row);
+    if (series == nullptr) return nullptr;
+    if (series->Number() == g_last_dependent) return series;
+  }
+}
+
+void SetLastDependentVariable(const language::SERIES* series) { g_last_dependent = series != nullptr ? series->Number() : 0; }
+
+}  // namespace quob::wizards
