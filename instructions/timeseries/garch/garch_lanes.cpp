@@ -63,6 +63,104 @@ void AddLaneValues(const double* __restrict f, std::int64_t L, std::int64_t l0, 
   for (int w = 0; w < W; ++w) sum[l0 + w] = t[w];
 }
 
+// The GARCH(1,1) entries [from, to) of the normal density's lanes: x = c + b h + a u2, in that
+// order, every lane at an entry before the next entry, with the squares, asymmetry terms and
+// residuals stored beside the variances and the last lane's stores laid out as the model's.
+// Each lane's variance and square are carried from entry to entry in registers (the same
+// values its stores hold), so that the chain of an entry's multiplication and two additions
+// does not wait on a store and a load; W is the lane count, or 0 for any count.
+template <int W, bool kMean, bool kAbove>
+__attribute__((always_inline)) inline void Garch11Entries(const NormalLanes& s, const double* __restrict c,
+                                                          std::int64_t from, std::int64_t to) {
+  const std::int64_t L = W > 0 ? W : s.L;
+  const double* __restrict b = s.coef + s.b_base * L;
+  const double* __restrict a = s.coef + s.a_base * L;
+  const double* __restrict mu = s.mu;
+  const double* __restrict y = s.y;
+  double* __restrict hl = s.hl;
+  double* __restrict u2l = s.u2l;
+  double* __restrict vl = s.vl;
+  double* __restrict ul = s.ul;
+  double* __restrict last_h = s.last_h;
+  double* __restrict last_u2 = s.last_u2;
+  double* __restrict last_v = s.last_v;
+  double* __restrict last_u = s.last_u;
+  if constexpr (W > 0) {
+    double cw[W], bw[W], aw[W], mw[W], h[W], u2[W];
+    for (int w = 0; w < W; ++w) {
+      cw[w] = c[w];
+      bw[w] = b[w];
+      aw[w] = a[w];
+      mw[w] = kMean ? mu[w] : 0.0;
+      h[w] = hl[from * W + w];
+      u2[w] = u2l[from * W + w];
+    }
+    for (std::int64_t k = from; k < to; ++k) {
+      const double yk = y[k];
+      double* __restrict ho = hl + (k + 1) * W;
+      double* __restrict uo = u2l + (k + 1) * W;
+      double* __restrict vo = vl + (k + 1) * W;
+      double* __restrict ro = ul + k * W;
+      double vw[W], rw[W];
+      for (int w = 0; w < W; ++w) {
+        double v = cw[w];
+        v += bw[w] * h[w];
+        v += aw[w] * u2[w];
+        const double r = kMean ? yk - mw[w] : yk;
+        const double sq = r * r;
+        ho[w] = h[w] = v;
+        uo[w] = u2[w] = sq;
+        // The asymmetry store: the square where the residual has the chosen sign.
+        vo[w] = vw[w] = (kAbove ? r >= 0 : r < 0) ? sq : 0.0;
+        ro[w] = rw[w] = r;
+      }
+      last_h[k + 1] = h[W - 1];
+      last_u2[k + 1] = u2[W - 1];
+      last_v[k + 1] = vw[W - 1];
+      last_u[k] = rw[W - 1];
+    }
+  } else {
+    for (std::int64_t k = from; k < to; ++k) {
+      const double yk = y[k];
+      const double* __restrict hp = hl + k * L;
+      const double* __restrict up = u2l + k * L;
+      double* __restrict ho = hl + (k + 1) * L;
+      double* __restrict uo = u2l + (k + 1) * L;
+      double* __restrict vo = vl + (k + 1) * L;
+      double* __restrict ro = ul + k * L;
+      for (std::int64_t l = 0; l < L; ++l) {
+        double v = c[l];
+        v += b[l] * hp[l];
+        v += a[l] * up[l];
+        const double r = kMean ? yk - mu[l] : yk;
+        const double sq = r * r;
+        ho[l] = v;
+        uo[l] = sq;
+        vo[l] = (kAbove ? r >= 0 : r < 0) ? sq : 0.0;
+        ro[l] = r;
+      }
+      last_h[k + 1] = ho[L - 1];
+      last_u2[k + 1] = uo[L - 1];
+      last_v[k + 1] = vo[L - 1];
+      last_u[k] = ro[L - 1];
+    }
+  }
+}
+
+template <bool kMean, bool kAbove>
+__attribute__((always_inline)) inline void Garch11Block(const NormalLanes& s, const double* c, std::int64_t from,
+                                                        std::int64_t to) {
+  switch (s.L) {
+    case 1: Garch11Entries<1, kMean, kAbove>(s, c, from, to); break;
+    case 2: Garch11Entries<2, kMean, kAbove>(s, c, from, to); break;
+    case 3: Garch11Entries<3, kMean, kAbove>(s, c, from, to); break;
+    case 4: Garch11Entries<4, kMean, kAbove>(s, c, from, to); break;
+    case 5: Garch11Entries<5, kMean, kAbove>(s, c, from, to); break;
+    case 6: Garch11Entries<6, kMean, kAbove>(s, c, from, to); break;
+    default: Garch11Entries<0, kMean, kAbove>(s, c, from, to); break;
+  }
+}
+
 // The entries of the normal density with a plain mean, each lane's arithmetic in the order of
 // MinusLogLikelihood: a block of entries at a time, the lanes' recursions side by side entry
 // by entry, then the block's logarithms, then its values on vectors. Returns the first entry
@@ -86,44 +184,13 @@ QUOB_WIDE_VECTORS std::int64_t NormalLaneEntries(const NormalLanes& s, std::int6
     if (garch11) {
       // x = c + b h + a u2, in that order, every lane at an entry before the next entry; the
       // branches on the mean and the sign taken once for the block.
-      const double* __restrict b = coef + s.b_base * L;
-      const double* __restrict a = coef + s.a_base * L;
-      // (Inlined, so that it is built for the vector unit of the clone it runs in.)
-      const auto run = [&]<bool kMean, bool kAbove>() __attribute__((always_inline)) {
-        for (std::int64_t k = k0; k < k0 + B; ++k) {
-          const double yk = s.y[k];
-          const double* __restrict hp = hl + k * L;
-          const double* __restrict up = u2l + k * L;
-          double* __restrict ho = hl + (k + 1) * L;
-          double* __restrict uo = u2l + (k + 1) * L;
-          double* __restrict vo = vl + (k + 1) * L;
-          double* __restrict ro = ul + k * L;
-          for (std::int64_t l = 0; l < L; ++l) {
-            double v = c[l];
-            v += b[l] * hp[l];
-            v += a[l] * up[l];
-            const double r = kMean ? yk - mu[l] : yk;
-            const double sq = r * r;
-            ho[l] = v;
-            uo[l] = sq;
-            // The asymmetry store: the square where the residual has the chosen sign.
-            vo[l] = (kAbove ? r >= 0 : r < 0) ? sq : 0.0;
-            ro[l] = r;
-          }
-          // The last lane's stores, laid out as the model's.
-          s.last_h[k + 1] = ho[L - 1];
-          s.last_u2[k + 1] = uo[L - 1];
-          s.last_v[k + 1] = vo[L - 1];
-          s.last_u[k] = ro[L - 1];
-        }
-      };
       if (mu != nullptr) {
-        if (above) run.template operator()<true, true>();
-        else run.template operator()<true, false>();
+        if (above) Garch11Block<true, true>(s, c, k0, k0 + B);
+        else Garch11Block<true, false>(s, c, k0, k0 + B);
       } else if (above) {
-        run.template operator()<false, true>();
+        Garch11Block<false, true>(s, c, k0, k0 + B);
       } else {
-        run.template operator()<false, false>();
+        Garch11Block<false, false>(s, c, k0, k0 + B);
       }
     } else {
       for (std::int64_t l = 0; l < L; ++l) {
