@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "estimation/optimise/constrained_step.h"
 #include "estimation/optimise/derivative_free.h"
@@ -128,10 +129,20 @@ bool OnePassDifferences(GarchRun& run, const std::vector<double>& x, std::int32_
     for (int r = 0; r < per; ++r)
       points[static_cast<std::size_t>((1 + i * per + r) * n + i)] = FormulaPoint(x[static_cast<std::size_t>(i)], o.derivative_steps()[i], r);
   if (order != 2 && order != 3) {
-    // Forward differences formed as the pass goes, where every lane runs through.
+    // Forward differences formed as the pass goes, where every lane runs through; from the
+    // values kept of the last pass at x (the point need not run again), else from lane 0.
     std::vector<double*> columns(static_cast<std::size_t>(n));
     for (std::int64_t i = 0; i < n; ++i) columns[static_cast<std::size_t>(i)] = run.Derivative(i);
-    if (run.model->ForwardDifferenceColumns(points.data(), n, lanes, o.derivative_steps(), columns.data())) {
+    const bool kept = run.kept && n > 0 && run.kept_point.size() == x.size() &&
+                      std::memcmp(run.kept_point.data(), x.data(), x.size() * sizeof(double)) == 0 &&
+                      run.kept_values.size() == static_cast<std::size_t>(len);
+    // (Where the perturbed points cannot take them with the kept values, they cannot with
+    // lane 0 either.)
+    const bool taken =
+        kept ? run.model->ForwardDifferenceColumns(points.data() + n, n, lanes - 1, o.derivative_steps(), columns.data(),
+                                                   run.kept_values.data())
+             : run.model->ForwardDifferenceColumns(points.data(), n, lanes, o.derivative_steps(), columns.data(), nullptr);
+    if (taken) {
       o.function_calls += lanes;
       return true;
     }
@@ -166,7 +177,20 @@ double GarchObjective(GarchRun& run, const double* x, double* out) {
   if (run.binding.n > 0) estimation::ParmsetStore(run.binding, x);
   ++run.record.function_calls;
   double value = 0;
-  if (run.model->MinusLogLikelihoods(x, run.k, 1, &out, &value, nullptr)) return value;
+  // Without an output of its own, the pass keeps its per-entry values for a gradient at x.
+  run.kept = false;
+  double* values = out;
+  if (out == nullptr) {
+    run.kept_values.resize(static_cast<std::size_t>(run.model->Length()));
+    values = run.kept_values.data();
+  }
+  if (run.model->MinusLogLikelihoods(x, run.k, 1, &values, &value, nullptr)) {
+    if (out == nullptr && runtime::IsValidValue(value)) {
+      run.kept_point.assign(x, x + run.k);
+      run.kept = true;
+    }
+    return value;
+  }
   return run.model->MinusLogLikelihood(x, out);
 }
 

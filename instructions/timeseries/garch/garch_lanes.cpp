@@ -46,7 +46,8 @@ struct NormalLanes {
   bool asymmetric, conditional;
   double sign;
   const double* steps;      //!< the forward differences' steps, null without them
-  double* const* columns;   //!< their columns, one for each lane after the first
+  double* const* columns;   //!< their columns, one for each lane after the first (each lane with base)
+  const double* base;       //!< the per-entry values they are taken from; null: lane 0's
 };
 
 constexpr std::int64_t kLaneBlock = 256;  // entries run through before the logarithms and values
@@ -259,12 +260,24 @@ QUOB_WIDE_VECTORS std::int64_t NormalLaneEntries(const NormalLanes& s, std::int6
       // Each lane's forward difference from lane 0, entry by entry, while the block is at hand
       // (a lane that stops leaves the columns to the separate arrays).
       if (stop < B) return k0 + stop;
-      for (std::int64_t l = 1; l < L; ++l) {
-        double* __restrict column = s.columns[l - 1] + k0;
-        const double step = s.steps[l - 1];
-        for (std::int64_t i = 0; i < B; ++i) {
-          const double d = (f[i * L + l] - f[i * L]) / step;
-          column[i] = d - d == 0 ? d : 0.0;  // finite, else 0
+      if (s.base != nullptr) {
+        const double* __restrict base = s.base + k0;
+        for (std::int64_t l = 0; l < L; ++l) {
+          double* __restrict column = s.columns[l] + k0;
+          const double step = s.steps[l];
+          for (std::int64_t i = 0; i < B; ++i) {
+            const double d = (f[i * L + l] - base[i]) / step;
+            column[i] = d - d == 0 ? d : 0.0;  // finite, else 0
+          }
+        }
+      } else {
+        for (std::int64_t l = 1; l < L; ++l) {
+          double* __restrict column = s.columns[l - 1] + k0;
+          const double step = s.steps[l - 1];
+          for (std::int64_t i = 0; i < B; ++i) {
+            const double d = (f[i * L + l] - f[i * L]) / step;
+            column[i] = d - d == 0 ? d : 0.0;  // finite, else 0
+          }
         }
       }
     }
@@ -302,20 +315,22 @@ std::int64_t GarchModel::NormalEntries(std::int64_t L, std::int64_t m, const dou
                     lane_work.data(), lane_last_h.data(), lane_last_u2.data(), lane_last_v.data(), lane_last_u.data(),
                     mean_count > 0 ? lane_coefficients.data() : nullptr, b_base, a_base, d_base,
                     v_base, shift_count, shifts.data(), y.data(), asymmetric, conditional, sign,
-                    difference_steps, difference_columns};
+                    difference_steps, difference_columns, difference_base};
   return NormalLaneEntries(lanes, m, c, sum, outs);
 }
 
 bool GarchModel::ForwardDifferenceColumns(const double* thetas, std::int64_t stride, std::int64_t lanes,
-                                          const double* steps, double* const* derivative_columns) {
+                                          const double* steps, double* const* derivative_columns, const double* base) {
   difference_steps = steps;
   difference_columns = derivative_columns;
+  difference_base = base;
   differences_taken = false;
   std::vector<double>& values = lane_difference_values;
   values.resize(static_cast<std::size_t>(lanes));
   const bool ran = MinusLogLikelihoods(thetas, stride, lanes, nullptr, values.data(), nullptr);
   difference_steps = nullptr;
   difference_columns = nullptr;
+  difference_base = nullptr;
   return ran && differences_taken;
 }
 

@@ -283,5 +283,52 @@ TEST(GarchLanes, ForwardDifferencesMatchSeparatePassesWhereLanesStop) {
   }
 }
 
+// A line search's trial at `other`, then at theta (each a pass without an output of its own),
+// then the gradient at theta as the next iteration takes it.
+void TrialThenDerivatives(GarchRun& run, GarchLikelihood* likelihood, const std::vector<double>& theta,
+                          const std::vector<double>& other, bool poison) {
+  run.model = likelihood;
+  run.k = static_cast<std::int64_t>(theta.size());
+  estimation::Optimizer::Init(run.record, run.k, false);
+  estimation::Optimizer::AllocateHillClimbing(run.record, run.k, false);
+  std::copy(theta.begin(), theta.end(), run.record.x());
+  run.derivatives.assign(static_cast<std::size_t>(run.k * likelihood->Length()), 0.0);
+  GarchObjective(run, other.data(), nullptr);
+  GarchObjective(run, theta.data(), nullptr);
+  if (poison && !run.kept_values.empty()) run.kept_values[7] += 1.0;
+  GarchDerivatives(run, false, false, false);
+}
+
+// The gradient at the point of the last trial takes its differences from that trial's kept
+// per-entry values (only the perturbed points run again): the same columns, gradient, calls
+// and stores as separate passes, with and without a mean, the sign option and the conditional
+// sum; and the columns do come from the kept values.
+TEST(GarchLanes, GradientAtTheLastTrialStartsFromItsKeptValues) {
+  for (const Variant& v : {Variant{}, Variant{.mean = 0, .sign = -1}, Variant{.q = 2, .conditional = true}}) {
+    std::mt19937_64 rng(57);
+    GarchModel a = MakeModel(v, rng);
+    const std::vector<double> theta = StartVector(a, rng);
+    std::vector<double> other = theta;
+    other[static_cast<std::size_t>(a.c_base)] *= 1.5;
+    GarchModel old_model = a, poisoned_model = a;
+    SeparatePassesOnly old;
+    old.model = &old_model;
+    GarchRun together, separate, poisoned;
+    TrialThenDerivatives(together, &a, theta, other, false);
+    TrialThenDerivatives(separate, &old, theta, other, false);
+    TrialThenDerivatives(poisoned, &poisoned_model, theta, other, true);
+    EXPECT_TRUE(together.kept);
+    EXPECT_FALSE(separate.kept);
+    EXPECT_TRUE(Same(together.derivatives, separate.derivatives));
+    EXPECT_EQ(std::memcmp(together.record.g(), separate.record.g(), static_cast<std::size_t>(together.k) * sizeof(double)), 0);
+    EXPECT_EQ(together.record.function_calls, separate.record.function_calls);
+    EXPECT_TRUE(Same(a.h, old_model.h));
+    EXPECT_TRUE(Same(a.u, old_model.u));
+    EXPECT_TRUE(Same(a.u2, old_model.u2));
+    EXPECT_TRUE(Same(a.v, old_model.v));
+    EXPECT_FALSE(Same(poisoned.derivatives, separate.derivatives));
+  }
+}
+
 }  // namespace
 }  // namespace quob::timeseries
