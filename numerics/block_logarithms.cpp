@@ -4,12 +4,15 @@
 // remainder l with the logarithm within about 2^-60 |h| of h + l. Where |l| is below 15/32
 // of a unit in the last place of h, every logarithm within 0.53 units of the true value
 // (std::log's is within 0.52) rounds to h; elsewhere (one value in 16) std::log is asked.
+// Where the processor lacks AVX2 and FMA, or splits their 256-bit operations in two, every
+// value goes to std::log.
 #include "numerics/block_logarithms.h"
 
 #include <bit>
 #include <cmath>
 
 #if defined(__x86_64__) && defined(__GNUC__)
+#include <cpuid.h>
 #include <immintrin.h>
 #define QUOB_BLOCK_LOG_KERNEL 1
 #endif
@@ -166,20 +169,61 @@ QUOB_AVX2_FMA void WideLogarithms(const double* x, double* out, std::int64_t n) 
   for (std::int64_t i = n - n % 4; i < n; ++i) out[i] = std::log(x[i]);
 }
 
+// True where the processor splits each 256-bit operation in two (the first two generations of
+// AMD's family 17h and the family 18h built on them): there the four-at-a-time form takes
+// longer than std::log one value at a time.
+bool SplitsWideOperations() {
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  if (__get_cpuid(0, &a, &b, &c, &d) == 0) return false;
+  const bool amd = b == 0x68747541U && d == 0x69746e65U && c == 0x444d4163U;    // "AuthenticAMD"
+  const bool hygon = b == 0x6f677948U && d == 0x6e65476eU && c == 0x656e6975U;  // "HygonGenuine"
+  if ((!amd && !hygon) || __get_cpuid(1, &a, &b, &c, &d) == 0) return false;
+  const unsigned base_family = (a >> 8) & 0xf;
+  const unsigned family = base_family == 0xf ? base_family + ((a >> 20) & 0xff) : base_family;
+  const unsigned model = ((a >> 4) & 0xf) | (base_family == 0xf ? ((a >> 12) & 0xf0) : 0);
+  return (family == 0x17 && model < 0x30) || family == 0x18;
+}
+
+bool WideAvailable() {
+  static const bool available = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+  return available;
+}
+
 #endif
+
+void ScalarLogarithms(const double* x, double* out, std::int64_t n) {
+  for (std::int64_t i = 0; i < n; ++i) out[i] = std::log(x[i]);
+}
 
 }  // namespace
 
-void BlockLogarithms(const double* x, double* out, std::int64_t n) {
+LogarithmPath ChosenLogarithmPath() {
+#if defined(QUOB_BLOCK_LOG_KERNEL)
+  static const LogarithmPath chosen = WideAvailable() && !SplitsWideOperations() ? LogarithmPath::kWide : LogarithmPath::kScalar;
+  return chosen;
+#else
+  return LogarithmPath::kScalar;
+#endif
+}
+
+bool LogarithmPathAvailable(LogarithmPath path) {
+#if defined(QUOB_BLOCK_LOG_KERNEL)
+  if (path == LogarithmPath::kWide) return WideAvailable();
+#endif
+  return path == LogarithmPath::kScalar;
+}
+
+void BlockLogarithmsBy(LogarithmPath path, const double* x, double* out, std::int64_t n) {
   if (n <= 0) return;
 #if defined(QUOB_BLOCK_LOG_KERNEL)
-  static const bool wide = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-  if (wide) {
+  if (path == LogarithmPath::kWide && WideAvailable()) {
     WideLogarithms(x, out, n);
     return;
   }
 #endif
-  for (std::int64_t i = 0; i < n; ++i) out[i] = std::log(x[i]);
+  ScalarLogarithms(x, out, n);
 }
+
+void BlockLogarithms(const double* x, double* out, std::int64_t n) { BlockLogarithmsBy(ChosenLogarithmPath(), x, out, n); }
 
 }  // namespace quob::numerics

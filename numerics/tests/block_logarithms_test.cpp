@@ -17,17 +17,24 @@ namespace {
 
 // The number of values whose logarithm differs from std::log's in any bit (a NaN's payload
 // aside); also with the result written over the input and a length that is not a multiple of 4.
+// By the path this processor takes, then by each path it can take.
 std::int64_t Mismatches(const std::vector<double>& x) {
-  std::vector<double> out(x.size()), same(x);
-  BlockLogarithms(x.data(), out.data(), static_cast<std::int64_t>(x.size()));
-  BlockLogarithms(same.data(), same.data(), static_cast<std::int64_t>(same.size()) - 1);
   std::int64_t wrong = 0;
-  for (std::size_t i = 0; i < x.size(); ++i) {
-    const double want = std::log(x[i]);
-    const double alias = i + 1 < x.size() ? same[i] : want;
-    for (const double got : {out[i], alias})
-      if (std::isnan(want) ? !std::isnan(got) : std::bit_cast<std::uint64_t>(got) != std::bit_cast<std::uint64_t>(want)) ++wrong;
-  }
+  const auto by = [&](auto logarithms) {
+    std::vector<double> out(x.size()), same(x);
+    logarithms(x.data(), out.data(), static_cast<std::int64_t>(x.size()));
+    logarithms(same.data(), same.data(), static_cast<std::int64_t>(same.size()) - 1);
+    for (std::size_t i = 0; i < x.size(); ++i) {
+      const double want = std::log(x[i]);
+      const double alias = i + 1 < x.size() ? same[i] : want;
+      for (const double got : {out[i], alias})
+        if (std::isnan(want) ? !std::isnan(got) : std::bit_cast<std::uint64_t>(got) != std::bit_cast<std::uint64_t>(want)) ++wrong;
+    }
+  };
+  by(BlockLogarithms);
+  for (const LogarithmPath path : {LogarithmPath::kScalar, LogarithmPath::kWide})
+    if (LogarithmPathAvailable(path))
+      by([path](const double* in, double* out, std::int64_t n) { BlockLogarithmsBy(path, in, out, n); });
   return wrong;
 }
 
@@ -68,6 +75,16 @@ TEST(BlockLogarithms, SameAsStdLogOverWideRandomSamples) {
     }
   }
   EXPECT_EQ(Mismatches(x), 0);
+}
+
+// The wide form is chosen only where the processor can take it; the scalar form always can.
+TEST(BlockLogarithms, ChoosesAPathTheProcessorTakes) {
+  EXPECT_TRUE(LogarithmPathAvailable(LogarithmPath::kScalar));
+  EXPECT_TRUE(LogarithmPathAvailable(ChosenLogarithmPath()));
+  const double x[5] = {0.5, 1.0, 2.0, 3.0, 1e-300};
+  double out[5];
+  BlockLogarithmsBy(LogarithmPath::kWide, x, out, 5);  // by the scalar form where wide is missing
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(std::bit_cast<std::uint64_t>(out[i]), std::bit_cast<std::uint64_t>(std::log(x[i])));
 }
 
 }  // namespace

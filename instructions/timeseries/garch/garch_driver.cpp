@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "estimation/optimise/constrained_step.h"
 #include "estimation/optimise/derivative_free.h"
@@ -128,10 +129,20 @@ bool OnePassDifferences(GarchRun& run, const std::vector<double>& x, std::int32_
     for (int r = 0; r < per; ++r)
       points[static_cast<std::size_t>((1 + i * per + r) * n + i)] = FormulaPoint(x[static_cast<std::size_t>(i)], o.derivative_steps()[i], r);
   if (order != 2 && order != 3) {
-    // Forward differences formed as the pass goes, where every lane runs through.
+    // Forward differences formed as the pass goes, where every lane runs through; from the
+    // values kept of the last pass at x (the point need not run again), else from lane 0.
     std::vector<double*> columns(static_cast<std::size_t>(n));
     for (std::int64_t i = 0; i < n; ++i) columns[static_cast<std::size_t>(i)] = run.Derivative(i);
-    if (run.model->ForwardDifferenceColumns(points.data(), n, lanes, o.derivative_steps(), columns.data())) {
+    const bool kept = run.kept && n > 0 && run.kept_point.size() == x.size() &&
+                      std::memcmp(run.kept_point.data(), x.data(), x.size() * sizeof(double)) == 0 &&
+                      run.kept_values.size() == static_cast<std::size_t>(len);
+    // (Where the perturbed points cannot take them with the kept values, they cannot with
+    // lane 0 either.)
+    const bool taken =
+        kept ? run.model->ForwardDifferenceColumns(points.data() + n, n, lanes - 1, o.derivative_steps(), columns.data(),
+                                                   run.kept_values.data())
+             : run.model->ForwardDifferenceColumns(points.data(), n, lanes, o.derivative_steps(), columns.data(), nullptr);
+    if (taken) {
       o.function_calls += lanes;
       return true;
     }
@@ -160,13 +171,57 @@ bool OnePassDifferences(GarchRun& run, const std::vector<double>& x, std::int32_
   return true;
 }
 
+// g[i] = minus the sum of derivative column i over entries [from, to), in entry order; up to
+// eight columns side by side (their chains of additions overlap), each sum as its own loop
+// would form it.
+template <int W>
+void SideBySideSums(const double* const* columns, std::int64_t from, std::int64_t to, double* g) {
+  double sum[W];
+  for (int w = 0; w < W; ++w) sum[w] = 0;
+  for (std::int64_t t = from; t < to; ++t)
+    for (int w = 0; w < W; ++w) sum[w] -= columns[w][t];
+  for (int w = 0; w < W; ++w) g[w] = sum[w];
+}
+
+void ColumnSums(GarchRun& run, std::int64_t from, std::int64_t to, double* g) {
+  const std::int64_t n = run.record.n;
+  const double* columns[8];
+  for (std::int64_t i0 = 0; i0 < n; i0 += 8) {
+    const std::int64_t count = std::min<std::int64_t>(n - i0, 8);
+    for (std::int64_t w = 0; w < count; ++w) columns[w] = run.Derivative(i0 + w);
+    switch (count) {
+      case 8: SideBySideSums<8>(columns, from, to, g + i0); break;
+      case 7: SideBySideSums<7>(columns, from, to, g + i0); break;
+      case 6: SideBySideSums<6>(columns, from, to, g + i0); break;
+      case 5: SideBySideSums<5>(columns, from, to, g + i0); break;
+      case 4: SideBySideSums<4>(columns, from, to, g + i0); break;
+      case 3: SideBySideSums<3>(columns, from, to, g + i0); break;
+      case 2: SideBySideSums<2>(columns, from, to, g + i0); break;
+      default: SideBySideSums<1>(columns, from, to, g + i0); break;
+    }
+  }
+}
+
 }  // namespace
 
 double GarchObjective(GarchRun& run, const double* x, double* out) {
   if (run.binding.n > 0) estimation::ParmsetStore(run.binding, x);
   ++run.record.function_calls;
   double value = 0;
-  if (run.model->MinusLogLikelihoods(x, run.k, 1, &out, &value, nullptr)) return value;
+  // Without an output of its own, the pass keeps its per-entry values for a gradient at x.
+  run.kept = false;
+  double* values = out;
+  if (out == nullptr) {
+    run.kept_values.resize(static_cast<std::size_t>(run.model->Length()));
+    values = run.kept_values.data();
+  }
+  if (run.model->MinusLogLikelihoods(x, run.k, 1, &values, &value, nullptr)) {
+    if (out == nullptr && runtime::IsValidValue(value)) {
+      run.kept_point.assign(x, x + run.k);
+      run.kept = true;
+    }
+    return value;
+  }
   return run.model->MinusLogLikelihood(x, out);
 }
 
@@ -195,17 +250,15 @@ void GarchDerivatives(GarchRun& run, bool first, bool bhhh, bool initial_steps) 
   } else if (!OnePassDifferences(run, x, order)) {
     SeparateDifferences(run, x, order);
   }
-  const auto L = static_cast<std::size_t>(len);
-  for (std::int64_t i = 0; i < n; ++i) {
-    const double* column = run.Derivative(i);
-    double gi = 0, wii = 0;
-    for (std::size_t t = 0; t < L; ++t) {
-      // Entries left out of the likelihood are left out of its gradient.
-      if (static_cast<std::int64_t>(t) >= skipped) gi -= column[t];
-      wii += column[t] * column[t];
+  // Entries left out of the likelihood are left out of its gradient.
+  ColumnSums(run, skipped, len, o.g());
+  if (diagonal) {
+    for (std::int64_t i = 0; i < n; ++i) {
+      const double* column = run.Derivative(i);
+      double wii = 0;
+      for (std::int64_t t = 0; t < len; ++t) wii += column[t] * column[t];
+      W[numerics::PackedIndex(i, i)] = wii;
     }
-    o.g()[i] = gi;
-    if (diagonal) W[numerics::PackedIndex(i, i)] = wii;
   }
   if (run.binding.n > 0) estimation::ParmsetStore(run.binding, o.x());
   if (bhhh && W != nullptr) {

@@ -33,9 +33,13 @@ struct GarchLikelihood {
   //! The forward differences of the first lanes - 1 coordinates: column i (entry by entry)
   //! FiniteOrZero((value of lane i + 1 - value of lane 0) / steps[i]), lane 0 at thetas and
   //! lane i + 1 at thetas + (i + 1) stride, taken as MinusLogLikelihoods' per-entry values
-  //! are formed, where every lane runs through the sample. False where it cannot: the model's
-  //! stores may then have changed, and are set again by the next pass.
-  virtual bool ForwardDifferenceColumns(const double*, std::int64_t, std::int64_t, const double*, double* const*) {
+  //! are formed, where every lane runs through the sample. With base (the per-entry values of
+  //! the point the differences are taken at, from a pass that ran through), every lane is a
+  //! perturbed point: column i from lane i at thetas + i stride and base in place of lane 0.
+  //! False where it cannot: the model's stores may then have changed, and are set again by
+  //! the next pass.
+  virtual bool ForwardDifferenceColumns(const double*, std::int64_t, std::int64_t, const double*, double* const*,
+                                        const double*) {
     return false;
   }
 };
@@ -48,6 +52,11 @@ struct GarchRun {
   bool analytic = false;                // ANA where the analytic scores are exact
   std::vector<double> base, plus, minus, plus2, minus2;  // per-entry log likelihoods
   std::vector<double> lane_points, lane_values;          // the vectors of a one-pass gradient and their entries
+  //! The point and per-entry values of the last one-vector pass without an output of its own
+  //! that ran through (a line search's trial): the gradient taken next at the same point
+  //! starts from them instead of running that point again.
+  std::vector<double> kept_point, kept_values;
+  bool kept = false;
   std::vector<double> derivatives;      // k columns of the sample length
   std::vector<double> hessian;          // HES, k x k
   //! Groups of parameters tied by integrated variances: the first is set from the others.

@@ -46,7 +46,8 @@ struct NormalLanes {
   bool asymmetric, conditional;
   double sign;
   const double* steps;      //!< the forward differences' steps, null without them
-  double* const* columns;   //!< their columns, one for each lane after the first
+  double* const* columns;   //!< their columns, one for each lane after the first (each lane with base)
+  const double* base;       //!< the per-entry values they are taken from; null: lane 0's
 };
 
 constexpr std::int64_t kLaneBlock = 256;  // entries run through before the logarithms and values
@@ -61,6 +62,140 @@ void AddLaneValues(const double* __restrict f, std::int64_t L, std::int64_t l0, 
   for (std::int64_t i = from; i < to; ++i)
     for (int w = 0; w < W; ++w) t[w] += f[i * L + l0 + w];
   for (int w = 0; w < W; ++w) sum[l0 + w] = t[w];
+}
+
+// The GARCH(1,1) entries [from, to) of the normal density's lanes: x = c + b h + a u2, in that
+// order, every lane at an entry before the next entry. Each lane's variance and square are
+// carried from entry to entry in registers, so that the chain of an entry's multiplication
+// and two additions does not wait on a store and a load, and only what the block's values
+// read is stored: the variances and residuals (one lane's straight into the last lane's
+// stores, laid out as the model's; several lanes' side by side, the last lane's also laid out).
+// The squares and asymmetry terms are formed from the residuals where they are needed
+// (Garch11LastSquares, Garch11LaneSquares). W is the lane count, or 0 for any count.
+template <int W, bool kMean>
+__attribute__((always_inline)) inline void Garch11Entries(const NormalLanes& s, const double* __restrict c,
+                                                          std::int64_t from, std::int64_t to) {
+  const std::int64_t L = W > 0 ? W : s.L;
+  const double* __restrict b = s.coef + s.b_base * L;
+  const double* __restrict a = s.coef + s.a_base * L;
+  const double* __restrict mu = s.mu;
+  const double* __restrict y = s.y;
+  double* __restrict hl = s.hl;
+  double* __restrict ul = s.ul;
+  double* __restrict last_h = s.last_h;
+  double* __restrict last_u = s.last_u;
+  // The variance and square entry `from` starts with: the presample's, or the previous entry's.
+  const auto start = [&](std::int64_t l, double& h, double& u2) __attribute__((always_inline)) {
+    if (from == 0) {
+      h = hl[l];
+      u2 = s.u2l[l];
+      return;
+    }
+    h = L == 1 ? last_h[from] : hl[from * L + l];
+    const double r = L == 1 ? last_u[from - 1] : ul[(from - 1) * L + l];
+    u2 = r * r;
+  };
+  if constexpr (W > 0) {
+    double cw[W], bw[W], aw[W], mw[W], h[W], u2[W];
+    for (int w = 0; w < W; ++w) {
+      cw[w] = c[w];
+      bw[w] = b[w];
+      aw[w] = a[w];
+      mw[w] = kMean ? mu[w] : 0.0;
+      start(w, h[w], u2[w]);
+    }
+    for (std::int64_t k = from; k < to; ++k) {
+      const double yk = y[k];
+      double* __restrict ho = W == 1 ? last_h + k + 1 : hl + (k + 1) * W;
+      double* __restrict ro = W == 1 ? last_u + k : ul + k * W;
+      for (int w = 0; w < W; ++w) {
+        double v = cw[w];
+        v += bw[w] * h[w];
+        v += aw[w] * u2[w];
+        const double r = kMean ? yk - mw[w] : yk;
+        ho[w] = h[w] = v;
+        u2[w] = r * r;
+        ro[w] = r;
+      }
+      if constexpr (W > 1) {
+        last_h[k + 1] = h[W - 1];
+        last_u[k] = ro[W - 1];
+      }
+    }
+  } else {
+    for (std::int64_t l = 0; l < L; ++l) {
+      double h = 0, u2 = 0;
+      start(l, h, u2);
+      const double cl = c[l], bl = b[l], al = a[l], ml = kMean ? mu[l] : 0.0;
+      for (std::int64_t k = from; k < to; ++k) {
+        double v = cl;
+        v += bl * h;
+        v += al * u2;
+        const double r = kMean ? y[k] - ml : y[k];
+        hl[(k + 1) * L + l] = h = v;
+        u2 = r * r;
+        ul[k * L + l] = r;
+      }
+    }
+    for (std::int64_t k = from; k < to; ++k) {
+      last_h[k + 1] = hl[(k + 1) * L + L - 1];
+      last_u[k] = ul[k * L + L - 1];
+    }
+  }
+}
+
+// The last lane's squares and asymmetry terms of entries [from, to), laid out as the model's,
+// from its residuals (inlined where the block's residuals are at hand, on vectors, so that
+// the choice by the residual's sign is a blend, not a branch).
+__attribute__((always_inline)) inline void Garch11LastSquares(const NormalLanes& s, std::int64_t from, std::int64_t to) {
+  const double* __restrict u = s.last_u;
+  double* __restrict u2 = s.last_u2 + 1;
+  double* __restrict v = s.last_v + 1;
+  if (s.sign > 0) {
+    for (std::int64_t k = from; k < to; ++k) {
+      const double r = u[k], sq = r * r;
+      u2[k] = sq;
+      v[k] = r >= 0 ? sq : 0.0;
+    }
+  } else {
+    for (std::int64_t k = from; k < to; ++k) {
+      const double r = u[k], sq = r * r;
+      u2[k] = sq;
+      v[k] = r < 0 ? sq : 0.0;
+    }
+  }
+}
+
+// The lanes' stores Garch11Entries leaves out, for entries [0, to), where a lane may stop (the
+// general loop then reads and writes them): the squares and asymmetry terms from the
+// residuals, and with one lane its variances and residuals.
+void Garch11LaneSquares(const NormalLanes& s, std::int64_t to) {
+  const std::int64_t L = s.L;
+  const bool above = s.sign > 0;
+  if (L == 1) {
+    std::copy(s.last_h + 1, s.last_h + 1 + to, s.hl + 1);
+    std::copy(s.last_u, s.last_u + to, s.ul);
+  }
+  for (std::int64_t k = 0; k < to; ++k)
+    for (std::int64_t l = 0; l < L; ++l) {
+      const double r = s.ul[k * L + l], sq = r * r;
+      s.u2l[(k + 1) * L + l] = sq;
+      s.vl[(k + 1) * L + l] = (above ? r >= 0 : r < 0) ? sq : 0.0;
+    }
+}
+
+template <bool kMean>
+__attribute__((always_inline)) inline void Garch11Block(const NormalLanes& s, const double* c, std::int64_t from,
+                                                        std::int64_t to) {
+  switch (s.L) {
+    case 1: Garch11Entries<1, kMean>(s, c, from, to); break;
+    case 2: Garch11Entries<2, kMean>(s, c, from, to); break;
+    case 3: Garch11Entries<3, kMean>(s, c, from, to); break;
+    case 4: Garch11Entries<4, kMean>(s, c, from, to); break;
+    case 5: Garch11Entries<5, kMean>(s, c, from, to); break;
+    case 6: Garch11Entries<6, kMean>(s, c, from, to); break;
+    default: Garch11Entries<0, kMean>(s, c, from, to); break;
+  }
 }
 
 // The entries of the normal density with a plain mean, each lane's arithmetic in the order of
@@ -84,47 +219,10 @@ QUOB_WIDE_VECTORS std::int64_t NormalLaneEntries(const NormalLanes& s, std::int6
   for (std::int64_t k0 = 0; k0 < m; k0 += kLaneBlock) {
     const std::int64_t B = std::min(kLaneBlock, m - k0);
     if (garch11) {
-      // x = c + b h + a u2, in that order, every lane at an entry before the next entry; the
-      // branches on the mean and the sign taken once for the block.
-      const double* __restrict b = coef + s.b_base * L;
-      const double* __restrict a = coef + s.a_base * L;
-      // (Inlined, so that it is built for the vector unit of the clone it runs in.)
-      const auto run = [&]<bool kMean, bool kAbove>() __attribute__((always_inline)) {
-        for (std::int64_t k = k0; k < k0 + B; ++k) {
-          const double yk = s.y[k];
-          const double* __restrict hp = hl + k * L;
-          const double* __restrict up = u2l + k * L;
-          double* __restrict ho = hl + (k + 1) * L;
-          double* __restrict uo = u2l + (k + 1) * L;
-          double* __restrict vo = vl + (k + 1) * L;
-          double* __restrict ro = ul + k * L;
-          for (std::int64_t l = 0; l < L; ++l) {
-            double v = c[l];
-            v += b[l] * hp[l];
-            v += a[l] * up[l];
-            const double r = kMean ? yk - mu[l] : yk;
-            const double sq = r * r;
-            ho[l] = v;
-            uo[l] = sq;
-            // The asymmetry store: the square where the residual has the chosen sign.
-            vo[l] = (kAbove ? r >= 0 : r < 0) ? sq : 0.0;
-            ro[l] = r;
-          }
-          // The last lane's stores, laid out as the model's.
-          s.last_h[k + 1] = ho[L - 1];
-          s.last_u2[k + 1] = uo[L - 1];
-          s.last_v[k + 1] = vo[L - 1];
-          s.last_u[k] = ro[L - 1];
-        }
-      };
-      if (mu != nullptr) {
-        if (above) run.template operator()<true, true>();
-        else run.template operator()<true, false>();
-      } else if (above) {
-        run.template operator()<false, true>();
-      } else {
-        run.template operator()<false, false>();
-      }
+      // The branch on the mean taken once for the block.
+      if (mu != nullptr) Garch11Block<true>(s, c, k0, k0 + B);
+      else Garch11Block<false>(s, c, k0, k0 + B);
+      Garch11LastSquares(s, k0, k0 + B);
     } else {
       for (std::int64_t l = 0; l < L; ++l) {
         const double cl = c[l], ml = mu != nullptr ? mu[l] : 0.0;
@@ -151,9 +249,11 @@ QUOB_WIDE_VECTORS std::int64_t NormalLaneEntries(const NormalLanes& s, std::int6
         s.last_u[k] = ul[k * L + L - 1];
       }
     }
-    // The block's variances and residuals, every lane's at an entry side by side.
-    const double* __restrict variances = hl + (k0 + P) * L;
-    const double* __restrict residuals = ul + k0 * L;
+    // The block's variances and residuals, every lane's at an entry side by side (one lane's
+    // of GARCH(1,1) in the last lane's stores).
+    const bool in_last = garch11 && L == 1;
+    const double* __restrict variances = in_last ? s.last_h + k0 + 1 : hl + (k0 + P) * L;
+    const double* __restrict residuals = in_last ? s.last_u + k0 : ul + k0 * L;
     const std::int64_t cells = B * L;
     numerics::BlockLogarithms(variances, logs, cells);  // each std::log's value
     // A variance in (0, 1e20] is a valid value; a finite value is valid.
@@ -192,12 +292,24 @@ QUOB_WIDE_VECTORS std::int64_t NormalLaneEntries(const NormalLanes& s, std::int6
       // Each lane's forward difference from lane 0, entry by entry, while the block is at hand
       // (a lane that stops leaves the columns to the separate arrays).
       if (stop < B) return k0 + stop;
-      for (std::int64_t l = 1; l < L; ++l) {
-        double* __restrict column = s.columns[l - 1] + k0;
-        const double step = s.steps[l - 1];
-        for (std::int64_t i = 0; i < B; ++i) {
-          const double d = (f[i * L + l] - f[i * L]) / step;
-          column[i] = d - d == 0 ? d : 0.0;  // finite, else 0
+      if (s.base != nullptr) {
+        const double* __restrict base = s.base + k0;
+        for (std::int64_t l = 0; l < L; ++l) {
+          double* __restrict column = s.columns[l] + k0;
+          const double step = s.steps[l];
+          for (std::int64_t i = 0; i < B; ++i) {
+            const double d = (f[i * L + l] - base[i]) / step;
+            column[i] = d - d == 0 ? d : 0.0;  // finite, else 0
+          }
+        }
+      } else {
+        for (std::int64_t l = 1; l < L; ++l) {
+          double* __restrict column = s.columns[l - 1] + k0;
+          const double step = s.steps[l - 1];
+          for (std::int64_t i = 0; i < B; ++i) {
+            const double d = (f[i * L + l] - f[i * L]) / step;
+            column[i] = d - d == 0 ? d : 0.0;  // finite, else 0
+          }
         }
       }
     }
@@ -235,20 +347,24 @@ std::int64_t GarchModel::NormalEntries(std::int64_t L, std::int64_t m, const dou
                     lane_work.data(), lane_last_h.data(), lane_last_u2.data(), lane_last_v.data(), lane_last_u.data(),
                     mean_count > 0 ? lane_coefficients.data() : nullptr, b_base, a_base, d_base,
                     v_base, shift_count, shifts.data(), y.data(), asymmetric, conditional, sign,
-                    difference_steps, difference_columns};
-  return NormalLaneEntries(lanes, m, c, sum, outs);
+                    difference_steps, difference_columns, difference_base};
+  const std::int64_t k = NormalLaneEntries(lanes, m, c, sum, outs);
+  if (k < m && p == 1 && q == 1 && !asymmetric && shift_count == 0) Garch11LaneSquares(lanes, k);
+  return k;
 }
 
 bool GarchModel::ForwardDifferenceColumns(const double* thetas, std::int64_t stride, std::int64_t lanes,
-                                          const double* steps, double* const* derivative_columns) {
+                                          const double* steps, double* const* derivative_columns, const double* base) {
   difference_steps = steps;
   difference_columns = derivative_columns;
+  difference_base = base;
   differences_taken = false;
   std::vector<double>& values = lane_difference_values;
   values.resize(static_cast<std::size_t>(lanes));
   const bool ran = MinusLogLikelihoods(thetas, stride, lanes, nullptr, values.data(), nullptr);
   difference_steps = nullptr;
   difference_columns = nullptr;
+  difference_base = nullptr;
   return ran && differences_taken;
 }
 

@@ -89,11 +89,12 @@ struct GarchModel final : GarchLikelihood {
   //! MinusLogLikelihoods with the difference columns taken in the normal-density pass
   //! (garch_lanes.cpp); false where a lane stops or that pass does not apply.
   bool ForwardDifferenceColumns(const double* thetas, std::int64_t stride, std::int64_t lanes, const double* steps,
-                                double* const* derivative_columns) override;
-  //! The steps and columns of ForwardDifferenceColumns while it runs (null otherwise), and
-  //! whether its pass could take them.
+                                double* const* derivative_columns, const double* base) override;
+  //! The steps, columns and base values of ForwardDifferenceColumns while it runs (null
+  //! otherwise), and whether its pass could take them.
   const double* difference_steps = nullptr;
   double* const* difference_columns = nullptr;
+  const double* difference_base = nullptr;
   bool differences_taken = false;
   //! True when the likelihood reads nothing but the data and its own stores of the pass: no
   //! entry formulas, no user density, no live terms and no residual or variance term of the

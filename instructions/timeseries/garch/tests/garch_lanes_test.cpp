@@ -109,19 +109,13 @@ std::vector<double> Lanes(const GarchModel& m, const std::vector<double>& theta,
   return all;
 }
 
-void ExpectLanesMatchSeparatePasses(const Variant& v, std::uint64_t seed) {
-  std::mt19937_64 rng(seed);
-  GarchModel model = MakeModel(v, rng);
-  const std::vector<double> theta = StartVector(model, rng);
-  // Stores left by an earlier evaluation elsewhere, so that what a stopped pass leaves shows.
-  std::vector<double> earlier(theta);
-  earlier[static_cast<std::size_t>(model.c_base)] *= 1.5;
-  model.MinusLogLikelihood(earlier.data(), nullptr);
-  std::int64_t lanes = 0;
-  const std::vector<double> points = Lanes(model, theta, lanes);
+// The lanes at points (lanes vectors of model.count) in one pass against the passes one after
+// another, from the same stores: the values, per-entry values and their counts, and the stores
+// left behind. The number of lanes that stopped.
+int ExpectPassesMatch(const GarchModel& model, const std::vector<double>& points, std::int64_t lanes) {
   const std::int64_t K = model.count;
   GarchModel separate = model, together = model;
-  ASSERT_TRUE(together.LanesUsable());
+  EXPECT_TRUE(together.LanesUsable());
   std::vector<std::vector<double>> out_separate(static_cast<std::size_t>(lanes)), out_together;
   for (std::int64_t l = 0; l < lanes; ++l)
     out_separate[static_cast<std::size_t>(l)].assign(kLength, 1000.0 + static_cast<double>(l));
@@ -133,7 +127,7 @@ void ExpectLanesMatchSeparatePasses(const Variant& v, std::uint64_t seed) {
         separate.MinusLogLikelihood(points.data() + l * K, out_separate[static_cast<std::size_t>(l)].data());
   std::vector<double*> outs;
   for (auto& o : out_together) outs.push_back(o.data());
-  ASSERT_TRUE(together.MinusLogLikelihoods(points.data(), K, lanes, outs.data(), value_together.data(), written.data()));
+  EXPECT_TRUE(together.MinusLogLikelihoods(points.data(), K, lanes, outs.data(), value_together.data(), written.data()));
   int stopped = 0;
   for (std::int64_t l = 0; l < lanes; ++l) {
     const auto s = static_cast<std::size_t>(l);
@@ -144,24 +138,40 @@ void ExpectLanesMatchSeparatePasses(const Variant& v, std::uint64_t seed) {
     EXPECT_EQ(written[s], reached) << "lane " << l;
     if (!runtime::IsValidValue(value_separate[s])) ++stopped;
   }
-  EXPECT_GE(stopped, 1);
   EXPECT_TRUE(Same(separate.h, together.h));
   EXPECT_TRUE(Same(separate.u, together.u));
   EXPECT_TRUE(Same(separate.u2, together.u2));
   EXPECT_TRUE(Same(separate.v, together.v));
   EXPECT_TRUE(Same(separate.work, together.work));
-  // One lane is the single evaluation's path.
-  GarchModel one = model;
-  std::vector<double> out_one(kLength, 7.0), out_old(kLength, 7.0);
-  double value_one = 0;
-  GarchModel old = model;
-  const double value_old = old.MinusLogLikelihood(theta.data(), out_old.data());
-  double* out = out_one.data();
-  ASSERT_TRUE(one.MinusLogLikelihoods(theta.data(), K, 1, &out, &value_one, nullptr));
-  EXPECT_EQ(std::memcmp(&value_one, &value_old, sizeof(double)), 0);
-  EXPECT_TRUE(Same(out_one, out_old));
-  EXPECT_TRUE(Same(one.h, old.h));
-  EXPECT_TRUE(Same(one.u, old.u));
+  return stopped;
+}
+
+void ExpectLanesMatchSeparatePasses(const Variant& v, std::uint64_t seed) {
+  std::mt19937_64 rng(seed);
+  GarchModel model = MakeModel(v, rng);
+  const std::vector<double> theta = StartVector(model, rng);
+  // Stores left by an earlier evaluation elsewhere, so that what a stopped pass leaves shows.
+  std::vector<double> earlier(theta);
+  earlier[static_cast<std::size_t>(model.c_base)] *= 1.5;
+  model.MinusLogLikelihood(earlier.data(), nullptr);
+  std::int64_t lanes = 0;
+  const std::vector<double> points = Lanes(model, theta, lanes);
+  EXPECT_GE(ExpectPassesMatch(model, points, lanes), 1);
+  // Fewer lanes (the counts the recursion takes apart), running through and stopping: one
+  // lane at the vector, at the late stop and at the early one; two, four and five lanes.
+  const auto K = static_cast<std::size_t>(model.count);
+  const auto at = [&](std::int64_t l) { return std::vector<double>(points.begin() + l * model.count, points.begin() + (l + 1) * model.count); };
+  const std::int64_t late = lanes - 2, early = lanes - 1;
+  for (const std::vector<std::int64_t>& pick : std::vector<std::vector<std::int64_t>>{
+           {0}, {late}, {early}, {0, late}, {1, 0, 2, late}, {0, 1, 2, 3, early}}) {
+    std::vector<double> some;
+    for (const std::int64_t l : pick) {
+      const std::vector<double> x = at(l);
+      some.insert(some.end(), x.begin(), x.end());
+    }
+    SCOPED_TRACE(pick.size());
+    ExpectPassesMatch(model, some, static_cast<std::int64_t>(some.size() / K));
+  }
 }
 
 TEST(GarchLanes, MatchSeparatePassesAcrossTheModels) {
@@ -280,6 +290,53 @@ TEST(GarchLanes, ForwardDifferencesMatchSeparatePassesWhereLanesStop) {
         EXPECT_TRUE(Same(a.u2, old_model.u2));
       }
     }
+  }
+}
+
+// A line search's trial at `other`, then at theta (each a pass without an output of its own),
+// then the gradient at theta as the next iteration takes it.
+void TrialThenDerivatives(GarchRun& run, GarchLikelihood* likelihood, const std::vector<double>& theta,
+                          const std::vector<double>& other, bool poison) {
+  run.model = likelihood;
+  run.k = static_cast<std::int64_t>(theta.size());
+  estimation::Optimizer::Init(run.record, run.k, false);
+  estimation::Optimizer::AllocateHillClimbing(run.record, run.k, false);
+  std::copy(theta.begin(), theta.end(), run.record.x());
+  run.derivatives.assign(static_cast<std::size_t>(run.k * likelihood->Length()), 0.0);
+  GarchObjective(run, other.data(), nullptr);
+  GarchObjective(run, theta.data(), nullptr);
+  if (poison && !run.kept_values.empty()) run.kept_values[7] += 1.0;
+  GarchDerivatives(run, false, false, false);
+}
+
+// The gradient at the point of the last trial takes its differences from that trial's kept
+// per-entry values (only the perturbed points run again): the same columns, gradient, calls
+// and stores as separate passes, with and without a mean, the sign option and the conditional
+// sum; and the columns do come from the kept values.
+TEST(GarchLanes, GradientAtTheLastTrialStartsFromItsKeptValues) {
+  for (const Variant& v : {Variant{}, Variant{.mean = 0, .sign = -1}, Variant{.q = 2, .conditional = true}}) {
+    std::mt19937_64 rng(57);
+    GarchModel a = MakeModel(v, rng);
+    const std::vector<double> theta = StartVector(a, rng);
+    std::vector<double> other = theta;
+    other[static_cast<std::size_t>(a.c_base)] *= 1.5;
+    GarchModel old_model = a, poisoned_model = a;
+    SeparatePassesOnly old;
+    old.model = &old_model;
+    GarchRun together, separate, poisoned;
+    TrialThenDerivatives(together, &a, theta, other, false);
+    TrialThenDerivatives(separate, &old, theta, other, false);
+    TrialThenDerivatives(poisoned, &poisoned_model, theta, other, true);
+    EXPECT_TRUE(together.kept);
+    EXPECT_FALSE(separate.kept);
+    EXPECT_TRUE(Same(together.derivatives, separate.derivatives));
+    EXPECT_EQ(std::memcmp(together.record.g(), separate.record.g(), static_cast<std::size_t>(together.k) * sizeof(double)), 0);
+    EXPECT_EQ(together.record.function_calls, separate.record.function_calls);
+    EXPECT_TRUE(Same(a.h, old_model.h));
+    EXPECT_TRUE(Same(a.u, old_model.u));
+    EXPECT_TRUE(Same(a.u2, old_model.u2));
+    EXPECT_TRUE(Same(a.v, old_model.v));
+    EXPECT_FALSE(Same(poisoned.derivatives, separate.derivatives));
   }
 }
 
