@@ -224,8 +224,10 @@ bool ETableRead::ReadTextAtOnce(TextDataUnitSource& source, CellGrid& grid, Text
   // With a team, the runs of lines of plain numbers of a round get their rows at once and are
   // set at the end of the round: the numbers that lie in the value array alone by the team's
   // members, the others (those that keep their texts) here in the file's order, and the
-  // messages pumped as the loop below pumps them.
-  numerics::KernelTeam team(numerics::KernelTeam::MembersFor(static_cast<double>(file_size), 2.0 * (1 << 20)));
+  // messages pumped as the loop below pumps them. Its runs are a round apart: its members
+  // sleep between them instead of watching.
+  numerics::KernelTeam team(numerics::KernelTeam::MembersFor(static_cast<double>(file_size), 2.0 * (1 << 20)),
+                            false);
   struct RunToSet {
     const BlockLines* block;
     std::size_t cell;  // the run's first cell in the block
