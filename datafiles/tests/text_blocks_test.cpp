@@ -139,6 +139,31 @@ TEST_F(TextBlocksTest, BlocksOfEverySizeGiveWhatCharactersGive) {
   }
 }
 
+// Fields of 1 to 40 characters ended by each byte that can stop one (a comma, a blank, a tab,
+// a NUL inside, the line's end), so that the stop falls at every place of the sixteen bytes
+// the cutter looks at together: by blocks as character by character, in every format.
+TEST_F(TextBlocksTest, LongFieldsStopWhereCharactersStop) {
+  const char stops[] = {',', ' ', '\t', '\0', '\n'};
+  std::string text = "A,B\n";
+  for (int length = 1; length <= 40; ++length) {
+    for (const char stop : stops) {
+      const std::string field = std::string(static_cast<std::size_t>(length - 1), '3') + (length % 3 == 0 ? "x" : "5");
+      text += field;
+      text += stop;
+      text += "1.25,\"q,\t" + field + "\",-7\n";
+    }
+  }
+  for (const int code : {121, 122, 123}) {
+    SCOPED_TRACE(::testing::Message() << "format " << code);
+    const Result want = ByCharacters(text, code);
+    runtime::UNIT unit("DATA");
+    const Result got = ByBlocks(text, code, unit);
+    EXPECT_EQ(got.cells, want.cells);
+    EXPECT_EQ(got.values, want.values);
+    EXPECT_EQ(got.order, want.order);
+  }
+}
+
 // Free format, a row per line and rows of a given width that pass over the rest of their
 // last line, gives by blocks what it gives character by character.
 TEST_F(TextBlocksTest, FreeFormatBlocksGiveWhatCharactersGive) {
