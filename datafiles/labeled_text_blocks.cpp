@@ -315,10 +315,7 @@ bool ETableRead::ReadTextAtOnce(TextDataUnitSource& source, CellGrid& grid, Text
           std::uint32_t run = 0;
           for (std::uint32_t next = line; next < block.lines; ++next, ++run) {
             const std::size_t first = block.line_cells[next], end = block.line_cells[next + 1];
-            bool numbers = true;
-            for (std::size_t i = first; i < end && numbers; ++i)
-              numbers = block.cells[i].kind == kCellInteger || block.cells[i].kind == kCellReal;
-            if (!numbers || end == first || (run > 0 && end - first != width)) break;
+            if (block.plain[next] == 0 || (run > 0 && end - first != width)) break;
             width = end - first;
           }
           const std::int64_t file_row = row + line;

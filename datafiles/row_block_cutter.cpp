@@ -148,6 +148,7 @@ void BlockLines::Clear() {
   cells.clear();
   ends.clear();
   line_cells.clear();
+  plain.clear();
   bytes = nullptr;
   lines = 0;
   line_ends = 0;
@@ -173,9 +174,14 @@ void CutBlockLines(const char* bytes, std::size_t size, bool final, const Delimi
     if (cr < p) cr = next(p, '\r');
     const char* e = std::min(lf, cr);
     if (e == end && !final) break;  // the caller gives whole lines only
-    out.line_cells.push_back(static_cast<std::uint32_t>(out.cells.size()));
+    const std::size_t first = out.cells.size();
+    out.line_cells.push_back(static_cast<std::uint32_t>(first));
     ++out.lines;
     CutLine(p, e, bytes, rules, out);
+    bool plain = out.cells.size() > first;
+    for (std::size_t i = first; i < out.cells.size() && plain; ++i)
+      plain = out.cells[i].kind == kCellInteger || out.cells[i].kind == kCellReal;
+    out.plain.push_back(plain ? 1 : 0);
     if (e == end) {
       out.ends.emplace_back();
       break;

@@ -362,10 +362,16 @@ TEST_F(TextBlocksTest, SlicesSplitAtLineEndsGiveTheCellsOfTheWhole) {
       auto cells_of = [](const BlockLines& block, std::uint32_t first_line, auto& into) {
         ASSERT_EQ(block.line_cells.size(), std::size_t{block.lines} + 1);
         ASSERT_EQ(block.line_cells.back(), block.cells.size());
-        for (std::uint32_t line = 0; line < block.lines; ++line)
-          for (std::size_t c = block.line_cells[line]; c < block.line_cells[line + 1]; ++c)
+        ASSERT_EQ(block.plain.size(), std::size_t{block.lines});
+        for (std::uint32_t line = 0; line < block.lines; ++line) {
+          bool plain = block.line_cells[line + 1] > block.line_cells[line];  // cells, all plain numbers
+          for (std::size_t c = block.line_cells[line]; c < block.line_cells[line + 1]; ++c) {
             into.emplace_back(first_line + line, c - block.line_cells[line],
                               std::string(block.Text(block.cells[c]), block.cells[c].length));
+            plain = plain && (block.cells[c].kind == kCellInteger || block.cells[c].kind == kCellReal);
+          }
+          EXPECT_EQ(block.plain[line], plain ? 1 : 0) << line;
+        }
       };
       cells_of(whole, 0, want);
       std::uint32_t lines = 0;
