@@ -243,7 +243,8 @@ std::uint32_t FourDigitsValue(std::uint32_t v) {
 // after are only counted (significant then exceeds 15 and the mantissa is not used). The
 // mantissa and the count are kept in registers: a char read may alias them through the
 // references.
-const char* TakeDigits(const char* p, const char* end, std::uint64_t& mantissa_out, int& significant_out) {
+inline __attribute__((always_inline)) const char* TakeDigits(const char* p, const char* end, std::uint64_t& mantissa_out,
+                                                             int& significant_out) {
   std::uint64_t mantissa = mantissa_out;
   int significant = significant_out;
   if (significant == 0) {
