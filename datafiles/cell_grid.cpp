@@ -49,6 +49,10 @@ void CellGrid::Reserve(std::size_t cells, std::size_t rows) {
   tags_.reserve(cells);
   row_start_.reserve(rows);
   row_length_.reserve(rows);
+  if (!keep_all_texts_ && kept_column_ >= 0) {
+    text_numbers_.reserve(rows);
+    pool_.reserve(rows * 16);
+  }
 }
 
 // The numbers that lose their texts are found and changed on a team, a run of rows to a
@@ -212,6 +216,19 @@ void CellGrid::SetReal(std::int64_t row, std::int64_t column, double value, int 
   cell.value = value;
   if (text != nullptr) StoreText(cell, text);
   PutWhole(row, column, cell);
+}
+
+void CellGrid::SetTextNumberAt(std::size_t index, double value, int kind, const char* text, std::size_t length) {
+  if (pool_.size() + length > std::numeric_limits<std::uint32_t>::max()) {  // the pool is full: no text
+    tags_[index] = kind == 1 ? kTagInteger : kTagReal;
+    values_[index] = value;
+    return;
+  }
+  tags_[index] = kind == 1 ? kTagTextInteger : kTagTextReal;
+  values_[index] = IndexValue(text_numbers_.size());
+  text_numbers_.push_back(
+      TextNumber{value, static_cast<std::uint32_t>(pool_.size()), static_cast<std::uint32_t>(length)});
+  pool_.insert(pool_.end(), text, text + length);
 }
 
 std::size_t CellGrid::AppendRow(std::int64_t row, std::size_t count) {

@@ -69,6 +69,10 @@ class CellGrid {
     values_[index] = value;
     return true;
   }
+  //! SetRealAt of a number (kind 1 or 2) whose text, length characters without a NUL, is
+  //! kept (a cell SetCutNumberAt did not take): the text is not looked for its end nor
+  //! copied first.
+  void SetTextNumberAt(std::size_t index, double value, int kind, const char* text, std::size_t length);
   //! Makes count rows from row on, each of columns cells not set yet, as AppendRow would one
   //! after another; the index of the first row's first cell (each row's follow it in turn).
   std::size_t AppendRows(std::int64_t row, std::size_t count, std::size_t columns);
@@ -86,7 +90,8 @@ class CellGrid {
     tags_[index] = 5;  // the tag of a missing cell, whose value holds its kind
     values_[index] = static_cast<double>(static_cast<std::uint8_t>(kind));
   }
-  //! Room for about this many cells and rows, so that a large grid is not copied as it grows.
+  //! Room for about this many cells and rows, so that a large grid is not copied as it grows;
+  //! where numbers keep their texts in one column only, room for a text of a row too.
   void Reserve(std::size_t cells, std::size_t rows);
   //! Removes a cell.
   void Erase(std::int64_t row, std::int64_t column);

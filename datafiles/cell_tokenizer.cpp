@@ -227,16 +227,31 @@ std::uint64_t EightDigitsValue(std::uint64_t v) {
          32;
 }
 
+// Whether the 4 bytes (in the machine's order, little-endian) are all digits, and their value.
+bool FourDigits(std::uint32_t v) {
+  return ((v & 0xF0F0F0F0U) | (((v + 0x06060606U) & 0xF0F0F0F0U) >> 4)) == 0x33333333U;
+}
+std::uint32_t FourDigitsValue(std::uint32_t v) {
+  v -= 0x30303030U;
+  v = v * 10 + (v >> 8);  // the first and third bytes hold two digits each
+  return (v & 0xFF) * 100 + ((v >> 16) & 0xFF);
+}
+
 // The digits from p on into the mantissa, to the first byte before end that is none; where
-// they end. Leading zeros are passed over while the mantissa has no digit; it takes at most
-// 16 significant digits, those after are only counted (significant then exceeds 15 and the
-// mantissa is not used).
-const char* TakeDigits(const char* p, const char* end, std::uint64_t& mantissa, int& significant) {
+// they end. Leading zeros are passed over while the mantissa has no digit; it takes all the
+// digits while there are at most 16 significant ones, then at most 19 (it holds them), those
+// after are only counted (significant then exceeds 15 and the mantissa is not used). The
+// mantissa and the count are kept in registers: a char read may alias them through the
+// references.
+inline __attribute__((always_inline)) const char* TakeDigits(const char* p, const char* end, std::uint64_t& mantissa_out,
+                                                             int& significant_out) {
+  std::uint64_t mantissa = mantissa_out;
+  int significant = significant_out;
   if (significant == 0) {
     while (p < end && *p == '0') ++p;
   }
   if constexpr (std::endian::native == std::endian::little) {
-    while (end - p >= 8 && significant <= 8) {
+    while (end - p >= 8 && significant <= 11) {
       std::uint64_t v = 0;
       std::memcpy(&v, p, sizeof v);
       if (!EightDigits(v)) break;
@@ -244,11 +259,22 @@ const char* TakeDigits(const char* p, const char* end, std::uint64_t& mantissa, 
       significant += 8;
       p += 8;
     }
+    if (end - p >= 4 && significant <= 15) {
+      std::uint32_t v = 0;
+      std::memcpy(&v, p, sizeof v);
+      if (FourDigits(v)) {
+        mantissa = mantissa * 10000 + FourDigitsValue(v);
+        significant += 4;
+        p += 4;
+      }
+    }
   }
   for (; p < end && IsDigit(*p); ++p) {
     if (significant < 16) mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
     ++significant;
   }
+  mantissa_out = mantissa;
+  significant_out = significant;
   return p;
 }
 

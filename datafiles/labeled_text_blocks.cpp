@@ -150,8 +150,9 @@ bool ETableRead::ReadTextAtOnce(TextDataUnitSource& source, CellGrid& grid, Text
   std::size_t size = 0, whole = 0;  // bytes in the last round's buffer, and the whole lines among them
   const char* last_bytes = nullptr;  // that buffer
   bool final = false;
-  // Two rounds: one is stored while the next is cut, each with a buffer of its own, into
-  // which the cells' texts point.
+  // Three rounds: one is stored while the next is cut and the one after it read, each with a
+  // buffer of its own, into which the cells' texts point; the cutters so never wait for the
+  // read.
   struct Round {
     std::vector<char> buffer;
     std::vector<BlockLines> slices;
@@ -162,7 +163,7 @@ bool ETableRead::ReadTextAtOnce(TextDataUnitSource& source, CellGrid& grid, Text
     bool last = false;                 // the round ends the text
     std::atomic<std::size_t> next{0};  // the next slice not yet taken
   };
-  Round rounds[2];
+  Round rounds[3];
   const std::size_t slice_bytes = std::max<std::size_t>(TextDataUnitSource::BlockSize() / kSlicesPerBlock, 1);
 
   // Cuts the slices of the round no one has taken yet.
@@ -188,8 +189,8 @@ bool ETableRead::ReadTextAtOnce(TextDataUnitSource& source, CellGrid& grid, Text
       if (failure) std::rethrow_exception(std::exchange(failure, nullptr));
     }
   };
-  // Reads the next whole lines and starts cutting them into the round; false at the end.
-  auto start = [&](Round& round) {
+  // Reads the next whole lines into the round, to be cut; false at the end.
+  auto fill = [&](Round& round) {
     if (final) return false;
     const std::size_t held = size - whole;  // an unfinished line, carried over
     std::vector<char>& buffer = round.buffer;
@@ -215,17 +216,24 @@ bool ETableRead::ReadTextAtOnce(TextDataUnitSource& source, CellGrid& grid, Text
     last_bytes = buffer.data();
     round.last = final;
     round.next.store(0);
-    // The reading thread cuts too, once it has stored the round before.
-    const std::size_t helpers =
-        std::min({count, std::size_t{cutter_count}, std::max<std::size_t>(whole / kBytesPerThread, 1)}) - 1;
-    if (helpers > 0) cutters.Post(&round, helpers);
     return true;
+  };
+  // Starts cutting a round read. The reading thread cuts too, once it has stored the round
+  // before.
+  auto post = [&](Round& round) {
+    const std::size_t count = round.ends.size();
+    const std::size_t bytes = round.ends.back();
+    const std::size_t helpers =
+        std::min({count, std::size_t{cutter_count}, std::max<std::size_t>(bytes / kBytesPerThread, 1)}) - 1;
+    if (helpers > 0) cutters.Post(&round, helpers);
   };
   // With a team, the runs of lines of plain numbers of a round get their rows at once and are
   // set at the end of the round: the numbers that lie in the value array alone by the team's
   // members, the others (those that keep their texts) here in the file's order, and the
-  // messages pumped as the loop below pumps them.
-  numerics::KernelTeam team(numerics::KernelTeam::MembersFor(static_cast<double>(file_size), 2.0 * (1 << 20)));
+  // messages pumped as the loop below pumps them. Its runs are a round apart: its members
+  // sleep between them instead of watching.
+  numerics::KernelTeam team(numerics::KernelTeam::MembersFor(static_cast<double>(file_size), 2.0 * (1 << 20)),
+                            false);
   struct RunToSet {
     const BlockLines* block;
     std::size_t cell;  // the run's first cell in the block
@@ -275,8 +283,7 @@ bool ETableRead::ReadTextAtOnce(TextDataUnitSource& source, CellGrid& grid, Text
         for (std::size_t m = 0; m < u.width; ++m) {
           if ((u.left >> m & 1) == 0) continue;
           const BlockCell& cell = u.block->cells[u.cell + at + m];
-          grid.SetRealAt(u.slot + at + m, u.row + j, static_cast<std::int64_t>(m), cell.value, cell.kind,
-                         text_of(*u.block, cell));
+          grid.SetTextNumberAt(u.slot + at + m, cell.value, cell.kind, u.block->Text(cell), cell.length);
         }
       }
       for (std::uint32_t j = 0; j < u.lines; ++j) {
@@ -308,10 +315,7 @@ bool ETableRead::ReadTextAtOnce(TextDataUnitSource& source, CellGrid& grid, Text
           std::uint32_t run = 0;
           for (std::uint32_t next = line; next < block.lines; ++next, ++run) {
             const std::size_t first = block.line_cells[next], end = block.line_cells[next + 1];
-            bool numbers = true;
-            for (std::size_t i = first; i < end && numbers; ++i)
-              numbers = block.cells[i].kind == kCellInteger || block.cells[i].kind == kCellReal;
-            if (!numbers || end == first || (run > 0 && end - first != width)) break;
+            if (block.plain[next] == 0 || (run > 0 && end - first != width)) break;
             width = end - first;
           }
           const std::int64_t file_row = row + line;
@@ -394,15 +398,21 @@ bool ETableRead::ReadTextAtOnce(TextDataUnitSource& source, CellGrid& grid, Text
   };
 
   std::size_t current = 0;
-  bool more = start(rounds[current]);
-  while (more) {
+  bool have = fill(rounds[0]);  // the current round was read
+  if (have) post(rounds[0]);
+  bool ahead = have && fill(rounds[1]);  // and the next one too
+  while (have) {
     join(rounds[current]);
-    more = start(rounds[1 - current]);
+    const std::size_t next = (current + 1) % 3;
+    if (ahead) post(rounds[next]);
+    const bool further = ahead && fill(rounds[(current + 2) % 3]);
     if (!store(rounds[current])) break;
-    current = 1 - current;
+    have = ahead;
+    ahead = further;
+    current = next;
   }
   if (stopped) {
-    rounds[1 - current].next.store(std::numeric_limits<std::size_t>::max() / 2);
+    rounds[(current + 1) % 3].next.store(std::numeric_limits<std::size_t>::max() / 2);
     cutters.Withdraw();  // the round read ahead is not wanted, nor what it failed on
     source.StopRawRead(line_ends, last_line_end, stop_next);
   } else {

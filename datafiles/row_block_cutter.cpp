@@ -2,7 +2,12 @@
 #include "datafiles/row_block_cutter.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "datafiles/shared_text.h"
 #include "datafiles/table_reader.h"
@@ -55,6 +60,27 @@ struct SeparatorTables {
 };
 constexpr SeparatorTables kSeparators;
 
+// The first byte from p on before e that stops a run of a field under the rules' table (a
+// separator or a NUL), or e. Sixteen bytes are looked at a time where the line has them.
+const char* RunEnd(const char* p, const char* e, const std::uint8_t* separators) {
+#if defined(__SSE2__)
+  const __m128i nul = _mm_setzero_si128();
+  const __m128i comma = _mm_set1_epi8(separators[static_cast<unsigned char>(',')] != 0 ? ',' : '\0');
+  const __m128i blank = _mm_set1_epi8(separators[static_cast<unsigned char>(' ')] != 0 ? ' ' : '\0');
+  const __m128i tab = _mm_set1_epi8(separators[static_cast<unsigned char>('\t')] != 0 ? '\t' : '\0');
+  while (e - p >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, nul), _mm_cmpeq_epi8(v, comma)),
+                                       _mm_or_si128(_mm_cmpeq_epi8(v, blank), _mm_cmpeq_epi8(v, tab)));
+    const auto bits = static_cast<unsigned>(_mm_movemask_epi8(stops));
+    if (bits != 0) return p + std::countr_zero(bits);
+    p += 16;
+  }
+#endif
+  while (p < e && separators[static_cast<unsigned char>(*p)] == 0) ++p;
+  return p;
+}
+
 // The fields of one line (its line end not included), ReadField after ReadField: a field
 // ended by a comma is a cell even when empty; one ended by a blank passes the blanks and
 // one comma after it; the line's end ends the last field, which is a cell when it holds a
@@ -84,7 +110,7 @@ void CutLine(const char* p, const char* e, const char* base, const DelimiterRule
         p = q;
         continue;
       }
-      while (p < e && separators[static_cast<unsigned char>(*p)] == 0) ++p;
+      p = RunEnd(p, e, separators);
       if (p == e) break;
       if (separators[static_cast<unsigned char>(*p)] == 2) {  // a NUL belongs to the field
         has_nul = true;
@@ -122,6 +148,7 @@ void BlockLines::Clear() {
   cells.clear();
   ends.clear();
   line_cells.clear();
+  plain.clear();
   bytes = nullptr;
   lines = 0;
   line_ends = 0;
@@ -147,9 +174,14 @@ void CutBlockLines(const char* bytes, std::size_t size, bool final, const Delimi
     if (cr < p) cr = next(p, '\r');
     const char* e = std::min(lf, cr);
     if (e == end && !final) break;  // the caller gives whole lines only
-    out.line_cells.push_back(static_cast<std::uint32_t>(out.cells.size()));
+    const std::size_t first = out.cells.size();
+    out.line_cells.push_back(static_cast<std::uint32_t>(first));
     ++out.lines;
     CutLine(p, e, bytes, rules, out);
+    bool plain = out.cells.size() > first;
+    for (std::size_t i = first; i < out.cells.size() && plain; ++i)
+      plain = out.cells[i].kind == kCellInteger || out.cells[i].kind == kCellReal;
+    out.plain.push_back(plain ? 1 : 0);
     if (e == end) {
       out.ends.emplace_back();
       break;

@@ -40,6 +40,7 @@ struct BlockLines {
   std::vector<BlockCell> cells;
   std::vector<BlockLineEnd> ends;         //!< one a line, offsets in the block
   std::vector<std::uint32_t> line_cells;  //!< each line's first cell, then the number of cells
+  std::vector<std::uint8_t> plain;        //!< 1 a line: it has cells, all plain numbers
   const char* bytes = nullptr;            //!< the block
   std::uint32_t lines = 0;           //!< lines of the block, a last one without line end included
   std::int64_t line_ends = 0;        //!< CR, LF and CR LF passed

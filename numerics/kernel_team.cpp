@@ -51,7 +51,10 @@ unsigned KernelTeam::MembersFor(double work, double least) {
   return std::min({processors, kMaxMembers, static_cast<unsigned>(std::min(wanted, 64.0))});
 }
 
-KernelTeam::KernelTeam(unsigned members) : members_(std::max(members, 1u)) {
+KernelTeam::KernelTeam(unsigned members) : KernelTeam(members, true) {}
+
+KernelTeam::KernelTeam(unsigned members, bool watch_between_runs)
+    : members_(std::max(members, 1u)), watch_(watch_between_runs) {
   threads_.reserve(members_ - 1);
   try {
     for (unsigned k = 1; k < members_; ++k) threads_.emplace_back([this, k] { Serve(k); });
@@ -123,7 +126,11 @@ void KernelTeam::TakePieces(std::uint64_t run, unsigned member) {
 void KernelTeam::Serve(unsigned member) {
   std::uint32_t seen = 0;
   for (;;) {
-    AwaitChange(runs_, seen);
+    if (watch_) {
+      AwaitChange(runs_, seen);
+    } else {
+      while (runs_.load(std::memory_order_acquire) == seen) runs_.wait(seen, std::memory_order_acquire);
+    }
     seen = runs_.load(std::memory_order_acquire);
     if (stop_) return;
     TakePieces(seen, member);

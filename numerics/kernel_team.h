@@ -19,6 +19,10 @@ class KernelTeam {
   static unsigned MembersFor(double work, double least);
 
   explicit KernelTeam(unsigned members);
+  //! A team whose members, when watch_between_runs is false, sleep as soon as a run is done:
+  //! for runs far apart (a step of a long read between them), where watching would only
+  //! burn processor time the other threads could use.
+  KernelTeam(unsigned members, bool watch_between_runs);
   ~KernelTeam();
   KernelTeam(const KernelTeam&) = delete;
   KernelTeam& operator=(const KernelTeam&) = delete;
@@ -75,6 +79,7 @@ class KernelTeam {
   std::uint64_t run_ = 0;      // the runs started so far
   std::uint64_t started_ = 0;  // the run started last and not yet finished (0: none)
   bool stop_ = false;
+  bool watch_ = true;  // members watch for the next run before they sleep
   std::vector<std::jthread> threads_;
 };
 

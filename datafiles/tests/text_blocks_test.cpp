@@ -139,6 +139,31 @@ TEST_F(TextBlocksTest, BlocksOfEverySizeGiveWhatCharactersGive) {
   }
 }
 
+// Fields of 1 to 40 characters ended by each byte that can stop one (a comma, a blank, a tab,
+// a NUL inside, the line's end), so that the stop falls at every place of the sixteen bytes
+// the cutter looks at together: by blocks as character by character, in every format.
+TEST_F(TextBlocksTest, LongFieldsStopWhereCharactersStop) {
+  const char stops[] = {',', ' ', '\t', '\0', '\n'};
+  std::string text = "A,B\n";
+  for (int length = 1; length <= 40; ++length) {
+    for (const char stop : stops) {
+      const std::string field = std::string(static_cast<std::size_t>(length - 1), '3') + (length % 3 == 0 ? "x" : "5");
+      text += field;
+      text += stop;
+      text += "1.25,\"q,\t" + field + "\",-7\n";
+    }
+  }
+  for (const int code : {121, 122, 123}) {
+    SCOPED_TRACE(::testing::Message() << "format " << code);
+    const Result want = ByCharacters(text, code);
+    runtime::UNIT unit("DATA");
+    const Result got = ByBlocks(text, code, unit);
+    EXPECT_EQ(got.cells, want.cells);
+    EXPECT_EQ(got.values, want.values);
+    EXPECT_EQ(got.order, want.order);
+  }
+}
+
 // Free format, a row per line and rows of a given width that pass over the rest of their
 // last line, gives by blocks what it gives character by character.
 TEST_F(TextBlocksTest, FreeFormatBlocksGiveWhatCharactersGive) {
@@ -337,10 +362,16 @@ TEST_F(TextBlocksTest, SlicesSplitAtLineEndsGiveTheCellsOfTheWhole) {
       auto cells_of = [](const BlockLines& block, std::uint32_t first_line, auto& into) {
         ASSERT_EQ(block.line_cells.size(), std::size_t{block.lines} + 1);
         ASSERT_EQ(block.line_cells.back(), block.cells.size());
-        for (std::uint32_t line = 0; line < block.lines; ++line)
-          for (std::size_t c = block.line_cells[line]; c < block.line_cells[line + 1]; ++c)
+        ASSERT_EQ(block.plain.size(), std::size_t{block.lines});
+        for (std::uint32_t line = 0; line < block.lines; ++line) {
+          bool plain = block.line_cells[line + 1] > block.line_cells[line];  // cells, all plain numbers
+          for (std::size_t c = block.line_cells[line]; c < block.line_cells[line + 1]; ++c) {
             into.emplace_back(first_line + line, c - block.line_cells[line],
                               std::string(block.Text(block.cells[c]), block.cells[c].length));
+            plain = plain && (block.cells[c].kind == kCellInteger || block.cells[c].kind == kCellReal);
+          }
+          EXPECT_EQ(block.plain[line], plain ? 1 : 0) << line;
+        }
       };
       cells_of(whole, 0, want);
       std::uint32_t lines = 0;

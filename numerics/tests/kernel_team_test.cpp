@@ -11,9 +11,11 @@
 namespace quob::numerics {
 namespace {
 
+// Members that watch between runs, and members that sleep at once.
 TEST(KernelTeam, EveryPieceOnceInEveryRun) {
+  for (const bool watch : {true, false})
   for (const unsigned members : {1u, 2u, 5u, 8u}) {
-    KernelTeam team(members);
+    KernelTeam team(members, watch);
     ASSERT_GE(team.Members(), 1u);
     for (const std::int64_t pieces : {std::int64_t{0}, std::int64_t{1}, std::int64_t{3}, std::int64_t{32}, std::int64_t{40}}) {
       std::vector<std::atomic<int>> calls(static_cast<std::size_t>(pieces));
