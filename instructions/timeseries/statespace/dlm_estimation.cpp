@@ -75,9 +75,26 @@ void RunPass(DlmContext& c) {
   if (c.spoiled) km.function_value = runtime::MissingValue();
 }
 
+// The gradient's points: x, then each parameter stepped by h (and on iteration 1 also by
+// -h), all in one pass over the entries where the model allows it.
+bool LaneDifferences(DlmContext& c, const std::vector<double>& x, bool first, std::vector<double>& values) {
+  const std::int64_t n = c.record.n, per = first ? 2 : 1, lanes = 1 + per * n;
+  thread_local std::vector<double> points;
+  points.resize(static_cast<std::size_t>(lanes * n));
+  for (std::int64_t l = 0; l < lanes; ++l) std::copy(x.begin(), x.end(), points.begin() + l * n);
+  for (std::int64_t i = 0; i < n; ++i) {
+    const double xi = x[static_cast<std::size_t>(i)], h = c.record.derivative_steps()[i];
+    points[static_cast<std::size_t>((1 + i * per) * n + i)] = xi + h;
+    if (first) points[static_cast<std::size_t>((2 + i * per) * n + i)] = xi - h;
+  }
+  values.resize(static_cast<std::size_t>(lanes));
+  return DlmLaneValues(c, points.data(), lanes, values.data());
+}
+
 // Numerical derivatives: forward differences; on iteration 1 also the diagonal of the
 // inverse Hessian from second differences, the step raised a hundredfold (up to three
-// tries) where the second difference is zero.
+// tries) where the second difference is zero. The first try's points come from one pass
+// where the model allows it, the values bit for bit those of separate passes.
 void NumericalDerivatives(DlmContext& c, std::int64_t iteration) {
   Optimizer& o = c.record;
   const std::int64_t n = o.n;
@@ -85,18 +102,22 @@ void NumericalDerivatives(DlmContext& c, std::int64_t iteration) {
   if (iteration == 1) std::fill_n(H, o.PackedSize(), 0.0);
   std::vector<double> x(o.x(), o.x() + n);
   Optimizer::DerivativeSteps(o, x.data(), iteration == 1);
-  const double f0 = DLMFunctionValue(x.data(), &c);
+  thread_local std::vector<double> lane;
+  const bool one_pass = LaneDifferences(c, x, iteration == 1, lane);
+  const std::int64_t per = iteration == 1 ? 2 : 1;
+  const double f0 = one_pass ? lane[0] : DLMFunctionValue(x.data(), &c);
   for (std::int64_t i = 0; i < n; ++i) {
     double h = o.derivative_steps()[i];
     const double xi = x[static_cast<std::size_t>(i)];
     const int tries = iteration == 1 ? 3 : 1;
     for (int k = 0; k < tries; ++k) {
+      const bool from_lanes = one_pass && k == 0;
       x[static_cast<std::size_t>(i)] = xi + h;
-      const double f1 = DLMFunctionValue(x.data(), &c);
+      const double f1 = from_lanes ? lane[static_cast<std::size_t>(1 + i * per)] : DLMFunctionValue(x.data(), &c);
       o.g()[i] = Valid(f1) && Valid(f0) ? (f1 - f0) / h : 0.0;
       if (iteration != 1) break;
       x[static_cast<std::size_t>(i)] = xi - h;
-      const double f2 = DLMFunctionValue(x.data(), &c);
+      const double f2 = from_lanes ? lane[static_cast<std::size_t>(2 + i * per)] : DLMFunctionValue(x.data(), &c);
       const double second = Valid(f1) && Valid(f2) && Valid(f0) ? f1 - 2 * f0 + f2 : 0.0;
       if (second != 0.0 && std::isfinite(second)) {
         H[numerics::PackedIndex(i, i)] = std::fabs(h * h / second);

@@ -1,0 +1,62 @@
+// DLM's criterion at several parameter vectors in one pass over the entries: the filter of
+// every vector run side by side, the formulas that do not depend on the parameters
+// evaluated once per entry for all of them.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "estimation/optimise/parmset_binding.h"
+#include "instructions/timeseries/statespace/kalman_model.h"
+
+namespace quob::timeseries {
+
+struct DlmContext;
+struct DlmMatrixSource;
+
+//! A formula's value at an entry, evaluated once for every lane that asks for it.
+struct DlmSharedSource {
+  DlmMatrixSource* source = nullptr;
+  std::int64_t entry = 0;
+  bool evaluated = false;
+  bool spoiled = false;  //!< the evaluation found a missing system element
+  const double* value = nullptr;
+};
+
+//! A formula that is a plain REAL variable, read from its storage at each entry.
+struct DlmDirectSource {
+  DlmMatrixSource* source = nullptr;
+  const double* address = nullptr;
+};
+
+//! The lanes' models and what the pass keeps between its calls.
+struct DlmLanes {
+  std::vector<KalmanModel> models;
+  std::vector<KalmanModel*> pointers;
+  std::vector<DlmSharedSource> shared;  //!< one per engine source, used where the formula is fixed
+  std::vector<DlmDirectSource> direct;  //!< one per engine source, used where it is a REAL variable
+  std::vector<char> spoiled;            //!< per lane
+  std::int64_t current = -1;            //!< the lane whose parameters are stored
+  const double* points = nullptr;
+  std::int64_t stride = 0;
+};
+
+//! DLMFunctionValue at `lanes` vectors (vector l at points + l stride) in one pass over the
+//! entries, values[l] that of vector l: bit for bit what the calls one after another give,
+//! and the model left as the last call leaves it. False, with nothing done, where the
+//! instruction's options or formulas need separate passes (START, REJECT, ONLYIF, hook
+//! functions, parameter set updates, a pass other than the filter).
+bool DlmLaneValues(DlmContext& c, const double* points, std::int64_t lanes, double* values);
+
+//! What a compiled formula is, where the lanes can take it without running it: a real
+//! constant, a real series at the entry, a REAL variable or a real array variable (with the
+//! address its code refers to: the REAL's storage, the array's MATRIX); kOther otherwise.
+struct DlmFormulaForm {
+  enum Kind : int { kOther = 0, kConstant, kSeries, kReal, kArray } kind = kOther;
+  const void* address = nullptr;
+};
+DlmFormulaForm DlmFormulaFormOf(const std::vector<std::int64_t>& code);
+//! True when a formula of that form cannot depend on the parameters the binding stores:
+//! a constant, a series, or a variable whose storage holds none of them.
+bool DlmFormulaIsFixed(const DlmFormulaForm& form, const estimation::ParmsetBinding& binding);
+
+}  // namespace quob::timeseries
