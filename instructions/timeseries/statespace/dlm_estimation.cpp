@@ -175,6 +175,57 @@ bool DLMResidualDerivatives(const double* x, double* derivative, std::int64_t i,
   return true;
 }
 
+// Every coefficient's derivative of the scaled residuals from one pass of the filter at all
+// the stepped points, each as DLMResidualDerivatives forms it; false where the lanes cannot
+// run or a stepped point has no value (the derivatives are then taken one at a time).
+bool DLMResidualDerivativeSet(const double* x, double* const* derivatives, std::int64_t n, const double* residuals,
+                              const estimation::ESample& sample, void* context) {
+  auto& c = *static_cast<DlmContext*>(context);
+  DlmLanes& s = c.lanes;
+  const auto k = static_cast<std::size_t>(n), len = static_cast<std::size_t>(sample.end + 1);
+  thread_local std::vector<double> points, values;
+  thread_local std::vector<double*> errors, variances;
+  points.resize(k * k);
+  for (std::size_t i = 0; i < k; ++i) {
+    std::copy_n(x, k, points.begin() + static_cast<std::ptrdiff_t>(i * k));
+    points[i * k + i] += 1e-6;
+  }
+  const double missing = runtime::MissingValue();
+  s.residuals.assign(k * len, 0.0);
+  s.variances.assign(k * len, 0.0);
+  errors.resize(k);
+  variances.resize(k);
+  for (std::size_t i = 0; i < k; ++i) {
+    errors[i] = s.residuals.data() + i * len;
+    variances[i] = s.variances.data() + i * len;
+    std::fill(errors[i] + sample.start, errors[i] + sample.end + 1, missing);
+  }
+  values.resize(k);
+  const DlmLaneOutputs outputs{errors.data(), variances.data()};
+  if (!DlmLaneValues(c, points.data(), n, values.data(), &outputs)) return false;
+  for (std::size_t i = 0; i < k; ++i)
+    if (!Valid(values[i])) {
+      c.record.function_calls -= n;
+      estimation::ParmsetStore(c.binding, x);
+      return false;
+    }
+  for (std::size_t i = 0; i < k; ++i) {
+    const double scale = std::exp(0.5 * s.mean_log_dets[i]);
+    double* e = errors[i];
+    const double* v = variances[i];
+    for (std::int64_t t = sample.start; t <= sample.end; ++t) {
+      if (t >= c.start + c.skip && Valid(e[t]) && Valid(v[t]) && v[t] > 0) e[t] *= scale / std::sqrt(v[t]);
+      else e[t] = 0.0;
+      derivatives[i][t] = (e[t] - residuals[t]) * 1000000.0;
+    }
+  }
+  // What the last of the separate passes leaves: its scaled residuals and variances.
+  c.gauss_scratch.assign(errors[k - 1], errors[k - 1] + len);
+  std::copy(variances[k - 1] + c.start, variances[k - 1] + c.end + 1, c.gauss_variances.begin() + c.start);
+  estimation::ParmsetStore(c.binding, x);
+  return true;
+}
+
 double GaussSumOfSquares(const double* x, void* context) {
   auto& c = *static_cast<DlmContext*>(context);
   estimation::GaussNewtonPart& gn = c.record.gn;
@@ -233,6 +284,7 @@ void RunGauss(DlmContext& c, std::int64_t limit) {
   Optimizer::SetSampleRange(o, o.n, s, true);
   o.gn.residual = &DLMScaledResiduals;
   o.gn.derivative = &DLMResidualDerivatives;
+  o.gn.derivative_set = &DLMResidualDerivativeSet;
   o.gn.value = &estimation::SumOfSquaresValue;
   o.gn.cross_products = &estimation::LeastSquaresCrossProducts;
   o.gn.extra = &c;

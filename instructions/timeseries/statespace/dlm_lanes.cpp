@@ -145,7 +145,8 @@ bool DlmFormulaIsFixed(const DlmFormulaForm& form, const estimation::ParmsetBind
   }
 }
 
-bool DlmLaneValues(DlmContext& c, const double* points, std::int64_t lanes, double* values) {
+bool DlmLaneValues(DlmContext& c, const double* points, std::int64_t lanes, double* values,
+                   const DlmLaneOutputs* outputs) {
   if (lanes < 2 || !Runnable(c)) return false;
   DlmLanes& s = c.lanes;
   const auto L = static_cast<std::size_t>(lanes);
@@ -182,6 +183,15 @@ bool DlmLaneValues(DlmContext& c, const double* points, std::int64_t lanes, doub
       else if (s.shared[j].source != nullptr) m.*kSources[j] = {&SharedEntry, &s.shared[j]};
     s.pointers[l] = &m;
   }
+  if (outputs != nullptr) {
+    s.blocks.resize(2 * L);
+    for (std::size_t l = 0; l < L; ++l) {
+      s.blocks[2 * l] = {0, 1, outputs->residuals[l]};
+      s.blocks[2 * l + 1] = {0, 1, outputs->variances[l]};
+      s.models[l].VHAT = {&EntryBlockDestination, &s.blocks[2 * l]};
+      s.models[l].SVHAT = {&EntryBlockDestination, &s.blocks[2 * l + 1]};
+    }
+  }
   s.points = points;
   s.stride = c.record.n;
   s.current = -1;
@@ -198,9 +208,13 @@ bool DlmLaneValues(DlmContext& c, const double* points, std::int64_t lanes, doub
     if (s.spoiled[l] != 0) m.function_value = missing;
     values[l] = runtime::IsValidValue(m.function_value) ? -m.function_value : missing;
   }
-  // The model as the last lane's pass leaves it, with its own sources.
+  s.mean_log_dets.resize(L);
+  for (std::size_t l = 0; l < L; ++l) s.mean_log_dets[l] = s.models[l].mean_log_det;
+  // The model as the last lane's pass leaves it, with its own sources and destinations.
   KalmanModel& last = s.models[L - 1];
   for (std::size_t j = 0; j < kSourceCount; ++j) last.*kSources[j] = own[j];
+  last.VHAT = c.km.VHAT;
+  last.SVHAT = c.km.SVHAT;
   std::swap(c.km, last);
   c.spoiled = s.spoiled[L - 1] != 0;
   return true;

@@ -38,6 +38,16 @@ struct DlmLanes {
   std::int64_t current = -1;            //!< the lane whose parameters are stored
   const double* points = nullptr;
   std::int64_t stride = 0;
+  std::vector<double> mean_log_dets;     //!< per lane, of the last pass
+  std::vector<EntryBlock> blocks;        //!< the lanes' residual and variance destinations
+  std::vector<double> residuals, variances;  //!< entry-indexed, one array per lane (Gauss-Newton)
+};
+
+//! Per-lane destinations of the prediction errors (VHAT) and their variances (SVHAT) of a
+//! one-observable model: entry-indexed arrays, one per lane.
+struct DlmLaneOutputs {
+  double* const* residuals = nullptr;
+  double* const* variances = nullptr;
 };
 
 //! DLMFunctionValue at `lanes` vectors (vector l at points + l stride) in one pass over the
@@ -45,7 +55,9 @@ struct DlmLanes {
 //! and the model left as the last call leaves it. False, with nothing done, where the
 //! instruction's options or formulas need separate passes (START, REJECT, ONLYIF, hook
 //! functions, parameter set updates, a pass other than the filter).
-bool DlmLaneValues(DlmContext& c, const double* points, std::int64_t lanes, double* values);
+//! With outputs, each lane writes its errors and their variances there.
+bool DlmLaneValues(DlmContext& c, const double* points, std::int64_t lanes, double* values,
+                   const DlmLaneOutputs* outputs = nullptr);
 
 //! What a compiled formula is, where the lanes can take it without running it: a real
 //! constant, a real series at the entry, a REAL variable or a real array variable (with the
