@@ -80,7 +80,9 @@ void EnterLane(std::int64_t lane, void* data) {
   DlmLanes& s = c.lanes;
   if (s.current == lane) return;
   if (s.current >= 0) s.spoiled[static_cast<std::size_t>(s.current)] = c.spoiled ? 1 : 0;
-  estimation::ParmsetStore(c.binding, s.points + lane * s.stride);
+  // ParmsetStore without the update formulas, which the lanes run only without.
+  const double* x = s.points + lane * s.stride + c.binding.offset;
+  for (std::int64_t i = 0; i < c.binding.n; ++i) *c.binding.parameters[static_cast<std::size_t>(i)].value = x[i];
   c.spoiled = s.spoiled[static_cast<std::size_t>(lane)] != 0;
   s.current = lane;
 }
