@@ -446,6 +446,10 @@ void Report(DlmContext& c, std::int32_t method, double function_value) {
 
 double DLMFunctionValue(const double* x, void* context) {
   auto& c = *static_cast<DlmContext*>(context);
+  // The pass as a single lane where the model allows it: its fixed formulas evaluated once
+  // and its plain variables read where they are stored, the value the same.
+  double value = 0;
+  if (x != nullptr && DlmLaneValues(c, x, 1, &value)) return value;
   ++c.record.function_calls;
   runtime::PushTemp(0);
   if (x != nullptr && c.binding.n > 0) estimation::ParmsetStore(c.binding, x);

@@ -23,6 +23,11 @@ namespace {
 constexpr std::int64_t kOpStart = 20, kOpReal = 3, kOpVariable = 6, kOpEntry = 12, kOpSeriesEntry = 616,
                        kOpReadReal = 609, kOpDefined = 16, kTypeRealReference = 43, kAnyWord = -1;
 
+// Opcodes that can write what another evaluation reads.
+constexpr std::int64_t kOpStoreElement = 11, kOpUserFunction = 24, kOpDo = 28, kOpAssignInteger = 517,
+                       kOpAssignReal = 518, kOpMatrixPoke = 241, kOpParmsetPoke = 244, kOpModelPoke = 411,
+                       kOpFirstDraw = 428, kOpLastDraw = 457;
+
 // The engine's sources, in one order for every lane.
 constexpr KalmanSource KalmanModel::*kSources[] = {
     &KalmanModel::A,  &KalmanModel::B,  &KalmanModel::Q,   &KalmanModel::R,   &KalmanModel::F,  &KalmanModel::SW,
@@ -35,7 +40,7 @@ constexpr std::size_t kSourceCount = sizeof kSources / sizeof kSources[0];
 const double* SharedEntry(std::int64_t entry, void* data) {
   auto& s = *static_cast<DlmSharedSource*>(data);
   bool* spoiled = s.source->spoiled;
-  if (!s.evaluated || s.entry != entry) {
+  if (!s.evaluated || (s.per_entry && s.entry != entry)) {
     const bool before = spoiled != nullptr && *spoiled;
     if (spoiled != nullptr) *spoiled = false;
     s.value = EvaluateOptionMatrix(entry, s.source);
@@ -147,9 +152,21 @@ bool DlmFormulaIsFixed(const DlmFormulaForm& form, const estimation::ParmsetBind
   }
 }
 
+bool DlmFormulaMayWrite(const std::vector<std::int64_t>& code) {
+  if (code.size() <= static_cast<std::size_t>(interp::kCodeWordFirst)) return false;
+  const std::int64_t end = code[interp::kCodeWordEnd];
+  for (std::int64_t i = interp::kCodeWordFirst; i < end; ++i) {
+    const std::int64_t w = code[static_cast<std::size_t>(i)];
+    if (w == kOpStoreElement || w == kOpUserFunction || w == kOpDo || w == kOpAssignInteger || w == kOpAssignReal ||
+        w == kOpMatrixPoke || w == kOpParmsetPoke || w == kOpModelPoke || (w >= kOpFirstDraw && w <= kOpLastDraw))
+      return true;
+  }
+  return false;
+}
+
 bool DlmLaneValues(DlmContext& c, const double* points, std::int64_t lanes, double* values,
                    const DlmLaneOutputs* outputs) {
-  if (lanes < 2 || !Runnable(c)) return false;
+  if (lanes < 1 || !Runnable(c)) return false;
   DlmLanes& s = c.lanes;
   const auto L = static_cast<std::size_t>(lanes);
   // The sources of fixed formulas share one evaluation per entry; the others run per lane.
@@ -166,10 +183,14 @@ bool DlmLaneValues(DlmContext& c, const double* points, std::int64_t lanes, doub
     if (source.op == &EvaluateOptionMatrix) {
       auto* formula = static_cast<DlmMatrixSource*>(source.data);
       const DlmFormulaForm form = DlmFormulaFormOf(formula->code);
-      if (form.kind == DlmFormulaForm::kReal && form.address != nullptr && TakesOneByOne(*formula))
+      if (form.kind == DlmFormulaForm::kReal && form.address != nullptr && TakesOneByOne(*formula)) {
         direct = {formula, static_cast<const double*>(form.address)};
-      else if (DlmFormulaIsFixed(form, c.binding))
+      } else if (DlmFormulaIsFixed(form, c.binding)) {
         shared.source = formula;
+        shared.per_entry = form.kind == DlmFormulaForm::kSeries;
+      } else if (DlmFormulaMayWrite(formula->code)) {
+        return false;
+      }
     }
   }
   s.models.resize(L);

@@ -18,6 +18,7 @@ struct DlmSharedSource {
   DlmMatrixSource* source = nullptr;
   std::int64_t entry = 0;
   bool evaluated = false;
+  bool per_entry = true;  //!< false for a constant or an array variable: one value for the pass
   bool spoiled = false;  //!< the evaluation found a missing system element
   const double* value = nullptr;
 };
@@ -54,7 +55,7 @@ struct DlmLaneOutputs {
 //! entries, values[l] that of vector l: bit for bit what the calls one after another give,
 //! and the model left as the last call leaves it. False, with nothing done, where the
 //! instruction's options or formulas need separate passes (START, REJECT, ONLYIF, hook
-//! functions, parameter set updates, a pass other than the filter).
+//! functions, parameter set updates, a pass other than the filter, formulas that may write).
 //! With outputs, each lane writes its errors and their variances there.
 bool DlmLaneValues(DlmContext& c, const double* points, std::int64_t lanes, double* values,
                    const DlmLaneOutputs* outputs = nullptr);
@@ -70,5 +71,10 @@ DlmFormulaForm DlmFormulaFormOf(const std::vector<std::int64_t>& code);
 //! True when a formula of that form cannot depend on the parameters the binding stores:
 //! a constant, a series, or a variable whose storage holds none of them.
 bool DlmFormulaIsFixed(const DlmFormulaForm& form, const estimation::ParmsetBinding& binding);
+//! True when a code word of the formula is an opcode that could leave a trace another
+//! evaluation sees (an assignment, a store into an array, a user FUNCTION, a random draw, a
+//! poke): the lanes, which change the order of the evaluations, then leave the passes apart.
+//! A word of an operand that happens to match only costs the one pass.
+bool DlmFormulaMayWrite(const std::vector<std::int64_t>& code);
 
 }  // namespace quob::timeseries

@@ -60,5 +60,26 @@ TEST(DlmLanes, FormulaFormsAndWhatTheParametersReach) {
   }
 }
 
+TEST(DlmLanes, FormulasThatMayWriteKeepTheirPassesApart) {
+  double parameter = 1.0;
+  const std::int64_t one = std::bit_cast<std::int64_t>(1.0);
+  const std::int64_t p = Address(&parameter);
+  struct Row {
+    const char* what;
+    std::vector<std::int64_t> code;
+    bool writes;
+  };
+  const Row rows[] = {
+      {"a parameter times 1.0", Code({20, 6, p, 43, 609, 3, one, 494}), false},
+      {"an assignment", Code({20, 6, p, 43, 3, one, 518}), true},
+      {"a user FUNCTION", Code({20, 6, p, 43, 609, 24}), true},
+      {"a random draw", Code({20, 3, one, 428}), true},
+      {"the last random draw", Code({20, 3, one, 457}), true},
+      {"a function past the draws", Code({20, 3, one, 458}), false},
+      {"no code", {}, false},
+  };
+  for (const Row& r : rows) EXPECT_EQ(DlmFormulaMayWrite(r.code), r.writes) << r.what;
+}
+
 }  // namespace
 }  // namespace quob::timeseries
