@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "estimation/optimise/constrained_gauss_newton.h"
@@ -46,6 +47,8 @@ void RunPass(DlmContext& c) {
   KalmanModel& km = c.km;
   km.first_counted = c.start + c.skip;
   c.spoiled = false;
+  std::optional<DlmPassSources> fixed;
+  if (c.type == kDlmFilter || c.type == kDlmSmooth) fixed.emplace(c);
   switch (c.type) {
     case kDlmSmooth:
       if (c.final_pass) {

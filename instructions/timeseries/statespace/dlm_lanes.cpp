@@ -164,6 +164,38 @@ bool DlmFormulaMayWrite(const std::vector<std::int64_t>& code) {
   return false;
 }
 
+DlmPassSources::DlmPassSources(DlmContext& c) : c_(c) {
+  if (c.km.hook != nullptr) return;
+  for (const DlmMatrixSource& f : c.formulas)
+    if (DlmFormulaMayWrite(f.code)) return;
+  if (DlmFormulaMayWrite(c.vdi.code)) return;
+  DlmLanes& s = c.lanes;
+  s.pass_shared.assign(kSourceCount, {});
+  s.pass_direct.assign(kSourceCount, {});
+  own_.resize(kSourceCount);
+  for (std::size_t j = 0; j < kSourceCount; ++j) {
+    KalmanSource& source = c.km.*kSources[j];
+    own_[j] = source;
+    if (source.op != &EvaluateOptionMatrix) continue;
+    auto* formula = static_cast<DlmMatrixSource*>(source.data);
+    const DlmFormulaForm form = DlmFormulaFormOf(formula->code);
+    if (form.kind == DlmFormulaForm::kReal && form.address != nullptr && TakesOneByOne(*formula)) {
+      s.pass_direct[j] = {formula, static_cast<const double*>(form.address)};
+      source = {&DirectEntry, &s.pass_direct[j]};
+    } else if (form.kind == DlmFormulaForm::kConstant || (form.kind == DlmFormulaForm::kArray && form.address != nullptr)) {
+      // Nothing stores into the parameters within one pass: any array variable stays as it is.
+      s.pass_shared[j].source = formula;
+      s.pass_shared[j].per_entry = false;
+      source = {&SharedEntry, &s.pass_shared[j]};
+    }
+  }
+}
+
+DlmPassSources::~DlmPassSources() {
+  if (own_.empty()) return;
+  for (std::size_t j = 0; j < kSourceCount; ++j) c_.km.*kSources[j] = own_[j];
+}
+
 bool DlmLaneValues(DlmContext& c, const double* points, std::int64_t lanes, double* values,
                    const DlmLaneOutputs* outputs) {
   if (lanes < 1 || !Runnable(c)) return false;

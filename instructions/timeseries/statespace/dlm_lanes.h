@@ -42,6 +42,25 @@ struct DlmLanes {
   std::vector<double> mean_log_dets;     //!< per lane, of the last pass
   std::vector<EntryBlock> blocks;        //!< the lanes' residual and variance destinations
   std::vector<double> residuals, variances;  //!< entry-indexed, one array per lane (Gauss-Newton)
+  std::vector<DlmSharedSource> pass_shared;  //!< the sources of one pass (DlmPassSources)
+  std::vector<DlmDirectSource> pass_direct;
+};
+
+//! For the life of the object, a filter or smoother pass of the model takes the formulas
+//! whose value cannot change within the pass without running them at every entry: a
+//! constant or an array variable evaluated once, a plain REAL variable read where it is
+//! stored (the values the same). Not where a hook function or a formula that may write
+//! could change them within the pass. The model's sources are restored on leaving.
+class DlmPassSources {
+ public:
+  explicit DlmPassSources(DlmContext& c);
+  ~DlmPassSources();
+  DlmPassSources(const DlmPassSources&) = delete;
+  DlmPassSources& operator=(const DlmPassSources&) = delete;
+
+ private:
+  DlmContext& c_;
+  std::vector<KalmanSource> own_;  //!< empty when nothing was replaced
 };
 
 //! Per-lane destinations of the prediction errors (VHAT) and their variances (SVHAT) of a
