@@ -21,7 +21,8 @@ namespace {
 
 // Opcodes of the expression machine that a fixed formula is made of (kAnyWord: any operand).
 constexpr std::int64_t kOpStart = 20, kOpReal = 3, kOpVariable = 6, kOpEntry = 12, kOpSeriesEntry = 616,
-                       kOpReadReal = 609, kOpDefined = 16, kTypeRealReference = 43, kAnyWord = -1;
+                       kOpReadReal = 609, kOpDefined = 16, kTypeRealReference = 43, kOpPushInteger = 4, kOpLag = 545,
+                       kAnyWord = -1;
 
 // Opcodes that can write what another evaluation reads.
 constexpr std::int64_t kOpStoreElement = 11, kOpUserFunction = 24, kOpDo = 28, kOpAssignInteger = 517,
@@ -155,8 +156,20 @@ bool DlmFormulaIsFixed(const DlmFormulaForm& form, const estimation::ParmsetBind
 bool DlmFormulaMayWrite(const std::vector<std::int64_t>& code) {
   if (code.size() <= static_cast<std::size_t>(interp::kCodeWordFirst)) return false;
   const std::int64_t end = code[interp::kCodeWordEnd];
+  const auto at = [&](std::int64_t i) { return i < end ? code[static_cast<std::size_t>(i)] : 0; };
   for (std::int64_t i = interp::kCodeWordFirst; i < end; ++i) {
     const std::int64_t w = code[static_cast<std::size_t>(i)];
+    // A real series at the entry, or lagged: its type word is not a call.
+    if (w == kOpVariable && at(i + 2) == language::kTypeSeriesReal) {
+      if (at(i + 3) == kOpEntry && at(i + 4) == kOpSeriesEntry && at(i + 5) == kOpReadReal) {
+        i += 5;
+        continue;
+      }
+      if (at(i + 3) == kOpPushInteger && at(i + 5) == kOpLag && at(i + 6) == kOpSeriesEntry && at(i + 7) == kOpReadReal) {
+        i += 7;
+        continue;
+      }
+    }
     if (w == kOpStoreElement || w == kOpUserFunction || w == kOpDo || w == kOpAssignInteger || w == kOpAssignReal ||
         w == kOpMatrixPoke || w == kOpParmsetPoke || w == kOpModelPoke || (w >= kOpFirstDraw && w <= kOpLastDraw))
       return true;
@@ -166,9 +179,14 @@ bool DlmFormulaMayWrite(const std::vector<std::int64_t>& code) {
 
 DlmPassSources::DlmPassSources(DlmContext& c) : c_(c) {
   if (c.km.hook != nullptr) return;
+  // The forms taken without running them write nothing (and a series' type word would look
+  // like a call).
+  const auto may_write = [](const DlmMatrixSource& f) {
+    return DlmFormulaFormOf(f.code).kind == DlmFormulaForm::kOther && DlmFormulaMayWrite(f.code);
+  };
   for (const DlmMatrixSource& f : c.formulas)
-    if (DlmFormulaMayWrite(f.code)) return;
-  if (DlmFormulaMayWrite(c.vdi.code)) return;
+    if (may_write(f)) return;
+  if (may_write(c.vdi)) return;
   DlmLanes& s = c.lanes;
   s.pass_shared.assign(kSourceCount, {});
   s.pass_direct.assign(kSourceCount, {});

@@ -76,6 +76,9 @@ TEST(DlmLanes, FormulasThatMayWriteKeepTheirPassesApart) {
       {"a random draw", Code({20, 3, one, 428}), true},
       {"the last random draw", Code({20, 3, one, 457}), true},
       {"a function past the draws", Code({20, 3, one, 458}), false},
+      {"a series at the entry plus 1.0", Code({20, 6, p, 24, 12, 616, 609, 3, one, 468}), false},
+      {"a lagged series times a parameter", Code({20, 6, p, 24, 4, 1, 545, 616, 609, 6, p, 43, 609, 494}), false},
+      {"a call after a series", Code({20, 6, p, 24, 12, 616, 609, 6, p, 43, 609, 24, 1}), true},
       {"no code", {}, false},
   };
   for (const Row& r : rows) EXPECT_EQ(DlmFormulaMayWrite(r.code), r.writes) << r.what;
