@@ -24,8 +24,9 @@ constexpr std::int64_t kOpStart = 20, kOpReal = 3, kOpVariable = 6, kOpEntry = 1
                        kOpReadReal = 609, kOpDefined = 16, kTypeRealReference = 43, kOpPushInteger = 4, kOpLag = 545,
                        kAnyWord = -1;
 
-// Opcodes that can write what another evaluation reads.
-constexpr std::int64_t kOpStoreElement = 11, kOpUserFunction = 24, kOpDo = 28, kOpAssignInteger = 517,
+// Opcodes that can write what another evaluation reads (an array literal's own elements,
+// opcode 11, are no such thing).
+constexpr std::int64_t kOpUserFunction = 24, kOpDo = 28, kOpAssignInteger = 517,
                        kOpAssignReal = 518, kOpMatrixPoke = 241, kOpParmsetPoke = 244, kOpModelPoke = 411,
                        kOpFirstDraw = 428, kOpLastDraw = 457;
 
@@ -170,7 +171,7 @@ bool DlmFormulaMayWrite(const std::vector<std::int64_t>& code) {
         continue;
       }
     }
-    if (w == kOpStoreElement || w == kOpUserFunction || w == kOpDo || w == kOpAssignInteger || w == kOpAssignReal ||
+    if (w == kOpUserFunction || w == kOpDo || w == kOpAssignInteger || w == kOpAssignReal ||
         w == kOpMatrixPoke || w == kOpParmsetPoke || w == kOpModelPoke || (w >= kOpFirstDraw && w <= kOpLastDraw))
       return true;
   }

@@ -91,8 +91,7 @@ DlmFormulaForm DlmFormulaFormOf(const std::vector<std::int64_t>& code);
 //! a constant, a series, or a variable whose storage holds none of them.
 bool DlmFormulaIsFixed(const DlmFormulaForm& form, const estimation::ParmsetBinding& binding);
 //! True when a code word of the formula is an opcode that could leave a trace another
-//! evaluation sees (an assignment, a store into an array, a user FUNCTION, a random draw, a
-//! poke): the lanes, which change the order of the evaluations, then leave the passes apart.
+//! evaluation sees (an assignment, a user FUNCTION, a random draw, a poke): the lanes, which change the order of the evaluations, then leave the passes apart.
 //! A word of an operand that happens to match only costs the one pass.
 bool DlmFormulaMayWrite(const std::vector<std::int64_t>& code);
 
