@@ -100,6 +100,14 @@ void RunParmsetUpdates(PARMSET* set) {
     if (MemberAt(set, k).kind == language::kMemberUpdate) EvaluateMember(set, MemberAt(set, k));
 }
 
+bool ParmsetHasUpdates(PARMSET* set) {
+  set = SetOrDefault(set);
+  if (!set->HasLists()) return false;
+  for (std::size_t k = 0; k < set->Members().Count(); ++k)
+    if (MemberAt(set, k).kind == language::kMemberUpdate) return true;
+  return false;
+}
+
 PARMSET* CopyOfDefaultParmset() {
   PARMSET* copy = PARMSET::Create(runtime::CurrentTempLevel());
   copy->Append(language::DefaultParmset());

@@ -25,6 +25,8 @@ struct ParmsetParameter {
 void CollectParmsetParameters(language::PARMSET* set, std::vector<ParmsetParameter>& out);
 //! Evaluates the set's update formulas in member order.
 void RunParmsetUpdates(language::PARMSET* set);
+//! True when the set has update formulas (null means the default set).
+bool ParmsetHasUpdates(language::PARMSET* set);
 //! A new temporary copy of the default set (empty when no default set was ever built).
 language::PARMSET* CopyOfDefaultParmset();
 //! Registers "%PARMSET", "%PARMSPEEK", "%PARMSPOKE" and "%PARMSLABELS" (after the container operators).

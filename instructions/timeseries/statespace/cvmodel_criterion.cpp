@@ -37,6 +37,14 @@ void CovarianceModel::Allocate() {
   d.assign(static_cast<std::size_t>(n), 0.0);
   work.assign(static_cast<std::size_t>(2 * n), 0.0);
   perm.assign(static_cast<std::size_t>(n), 0);
+  // Sigma packed once for the V models' criterion at every point.
+  const auto packed = static_cast<std::size_t>(n * (n + 1) / 2);
+  v_packed.assign(packed, 0.0);
+  sigma_packed.assign(packed, 0.0);
+  if (sigma.size() == nn)
+    for (std::int64_t i = 0; i < n; ++i)
+      for (std::int64_t j = 0; j <= i; ++j)
+        sigma_packed[static_cast<std::size_t>(i * (i + 1) / 2 + j)] = sigma[static_cast<std::size_t>(i + j * n)];
 }
 
 bool CovarianceModel::EvaluateMatrix(std::vector<std::int64_t>& code, std::vector<double>& out, std::int64_t* rows,
@@ -118,13 +126,10 @@ double CovarianceModel::Criterion(const double* x) {
   const double dn = static_cast<double>(n);
   if (IsV()) {
     if (!ModelV(trial)) return runtime::MissingValue();
-    std::vector<double> packed(static_cast<std::size_t>(n * (n + 1) / 2)), c(packed.size());
     for (std::int64_t i = 0; i < n; ++i)
-      for (std::int64_t j = 0; j <= i; ++j) {
-        packed[static_cast<std::size_t>(i * (i + 1) / 2 + j)] = trial[static_cast<std::size_t>(i + j * n)];
-        c[static_cast<std::size_t>(i * (i + 1) / 2 + j)] = sigma[static_cast<std::size_t>(i + j * n)];
-      }
-    const double logl = numerics::LogDensityCV(packed.data(), c.data(), n, T);
+      for (std::int64_t j = 0; j <= i; ++j)
+        v_packed[static_cast<std::size_t>(i * (i + 1) / 2 + j)] = trial[static_cast<std::size_t>(i + j * n)];
+    const double logl = numerics::LogDensityCV(v_packed.data(), sigma_packed.data(), n, T);
     return Valid(logl) ? -logl : runtime::MissingValue();
   }
   double v = 0;

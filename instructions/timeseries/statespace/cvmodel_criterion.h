@@ -25,9 +25,10 @@ struct CovarianceModel {
   // Work arrays (n x n column-major unless said otherwise).
   std::vector<double> m, m_inverse, m_sigma, d, b_work, trial, work;
   std::vector<std::int64_t> perm;
+  std::vector<double> sigma_packed, v_packed;  //!< Sigma and the model's V, packed lower (V models)
 
   bool IsV() const { return !v_code.empty(); }
-  //! Sizes the work arrays for n.
+  //! Sizes the work arrays for n (and packs sigma, when set, for the V models).
   void Allocate();
   //! Evaluates a matrix formula into out (n x n, full); false when it gives no n x n array.
   bool EvaluateMatrix(std::vector<std::int64_t>& code, std::vector<double>& out, std::int64_t* rows,

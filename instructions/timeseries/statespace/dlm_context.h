@@ -8,6 +8,7 @@
 #include "estimation/optimise/optimizer.h"
 #include "estimation/optimise/parmset_binding.h"
 #include "instructions/timeseries/statespace/dlm_hooks.h"
+#include "instructions/timeseries/statespace/dlm_lanes.h"
 #include "instructions/timeseries/statespace/dlm_option_source.h"
 #include "instructions/timeseries/statespace/kalman_model.h"
 
@@ -55,6 +56,7 @@ struct DlmContext {
   estimation::Optimizer record;
   bool evaluated_ok = false;  //!< some evaluation gave a value
   DlmHooks hooks;
+  DlmLanes lanes;  //!< the one-pass criterion of a numerical gradient
   std::vector<double> gauss_variances, gauss_scratch;  //!< entry-indexed, Gauss-Newton
   double gauss_scale = 1.0;  //!< residual variance that scales Gauss-Newton's (J'J)^-1
   std::vector<double> gauss_covariance;  //!< packed inverse Hessian of the criterion at the Gauss-Newton estimates (empty: none)

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "estimation/optimise/constrained_gauss_newton.h"
@@ -46,6 +47,8 @@ void RunPass(DlmContext& c) {
   KalmanModel& km = c.km;
   km.first_counted = c.start + c.skip;
   c.spoiled = false;
+  std::optional<DlmPassSources> fixed;
+  if (c.type == kDlmFilter || c.type == kDlmSmooth) fixed.emplace(c);
   switch (c.type) {
     case kDlmSmooth:
       if (c.final_pass) {
@@ -75,9 +78,26 @@ void RunPass(DlmContext& c) {
   if (c.spoiled) km.function_value = runtime::MissingValue();
 }
 
+// The gradient's points: x, then each parameter stepped by h (and on iteration 1 also by
+// -h), all in one pass over the entries where the model allows it.
+bool LaneDifferences(DlmContext& c, const std::vector<double>& x, bool first, std::vector<double>& values) {
+  const std::int64_t n = c.record.n, per = first ? 2 : 1, lanes = 1 + per * n;
+  thread_local std::vector<double> points;
+  points.resize(static_cast<std::size_t>(lanes * n));
+  for (std::int64_t l = 0; l < lanes; ++l) std::copy(x.begin(), x.end(), points.begin() + l * n);
+  for (std::int64_t i = 0; i < n; ++i) {
+    const double xi = x[static_cast<std::size_t>(i)], h = c.record.derivative_steps()[i];
+    points[static_cast<std::size_t>((1 + i * per) * n + i)] = xi + h;
+    if (first) points[static_cast<std::size_t>((2 + i * per) * n + i)] = xi - h;
+  }
+  values.resize(static_cast<std::size_t>(lanes));
+  return DlmLaneValues(c, points.data(), lanes, values.data());
+}
+
 // Numerical derivatives: forward differences; on iteration 1 also the diagonal of the
 // inverse Hessian from second differences, the step raised a hundredfold (up to three
-// tries) where the second difference is zero.
+// tries) where the second difference is zero. The first try's points come from one pass
+// where the model allows it, the values bit for bit those of separate passes.
 void NumericalDerivatives(DlmContext& c, std::int64_t iteration) {
   Optimizer& o = c.record;
   const std::int64_t n = o.n;
@@ -85,18 +105,22 @@ void NumericalDerivatives(DlmContext& c, std::int64_t iteration) {
   if (iteration == 1) std::fill_n(H, o.PackedSize(), 0.0);
   std::vector<double> x(o.x(), o.x() + n);
   Optimizer::DerivativeSteps(o, x.data(), iteration == 1);
-  const double f0 = DLMFunctionValue(x.data(), &c);
+  thread_local std::vector<double> lane;
+  const bool one_pass = LaneDifferences(c, x, iteration == 1, lane);
+  const std::int64_t per = iteration == 1 ? 2 : 1;
+  const double f0 = one_pass ? lane[0] : DLMFunctionValue(x.data(), &c);
   for (std::int64_t i = 0; i < n; ++i) {
     double h = o.derivative_steps()[i];
     const double xi = x[static_cast<std::size_t>(i)];
     const int tries = iteration == 1 ? 3 : 1;
     for (int k = 0; k < tries; ++k) {
+      const bool from_lanes = one_pass && k == 0;
       x[static_cast<std::size_t>(i)] = xi + h;
-      const double f1 = DLMFunctionValue(x.data(), &c);
+      const double f1 = from_lanes ? lane[static_cast<std::size_t>(1 + i * per)] : DLMFunctionValue(x.data(), &c);
       o.g()[i] = Valid(f1) && Valid(f0) ? (f1 - f0) / h : 0.0;
       if (iteration != 1) break;
       x[static_cast<std::size_t>(i)] = xi - h;
-      const double f2 = DLMFunctionValue(x.data(), &c);
+      const double f2 = from_lanes ? lane[static_cast<std::size_t>(2 + i * per)] : DLMFunctionValue(x.data(), &c);
       const double second = Valid(f1) && Valid(f2) && Valid(f0) ? f1 - 2 * f0 + f2 : 0.0;
       if (second != 0.0 && std::isfinite(second)) {
         H[numerics::PackedIndex(i, i)] = std::fabs(h * h / second);
@@ -151,6 +175,57 @@ bool DLMResidualDerivatives(const double* x, double* derivative, std::int64_t i,
   if (!ok) return false;
   for (std::int64_t t = sample.start; t <= sample.end; ++t)
     derivative[t] = (c.gauss_scratch[static_cast<std::size_t>(t)] - residuals[t]) * 1000000.0;
+  return true;
+}
+
+// Every coefficient's derivative of the scaled residuals from one pass of the filter at all
+// the stepped points, each as DLMResidualDerivatives forms it; false where the lanes cannot
+// run or a stepped point has no value (the derivatives are then taken one at a time).
+bool DLMResidualDerivativeSet(const double* x, double* const* derivatives, std::int64_t n, const double* residuals,
+                              const estimation::ESample& sample, void* context) {
+  auto& c = *static_cast<DlmContext*>(context);
+  DlmLanes& s = c.lanes;
+  const auto k = static_cast<std::size_t>(n), len = static_cast<std::size_t>(sample.end + 1);
+  thread_local std::vector<double> points, values;
+  thread_local std::vector<double*> errors, variances;
+  points.resize(k * k);
+  for (std::size_t i = 0; i < k; ++i) {
+    std::copy_n(x, k, points.begin() + static_cast<std::ptrdiff_t>(i * k));
+    points[i * k + i] += 1e-6;
+  }
+  const double missing = runtime::MissingValue();
+  s.residuals.assign(k * len, 0.0);
+  s.variances.assign(k * len, 0.0);
+  errors.resize(k);
+  variances.resize(k);
+  for (std::size_t i = 0; i < k; ++i) {
+    errors[i] = s.residuals.data() + i * len;
+    variances[i] = s.variances.data() + i * len;
+    std::fill(errors[i] + sample.start, errors[i] + sample.end + 1, missing);
+  }
+  values.resize(k);
+  const DlmLaneOutputs outputs{errors.data(), variances.data()};
+  if (!DlmLaneValues(c, points.data(), n, values.data(), &outputs)) return false;
+  for (std::size_t i = 0; i < k; ++i)
+    if (!Valid(values[i])) {
+      c.record.function_calls -= n;
+      estimation::ParmsetStore(c.binding, x);
+      return false;
+    }
+  for (std::size_t i = 0; i < k; ++i) {
+    const double scale = std::exp(0.5 * s.mean_log_dets[i]);
+    double* e = errors[i];
+    const double* v = variances[i];
+    for (std::int64_t t = sample.start; t <= sample.end; ++t) {
+      if (t >= c.start + c.skip && Valid(e[t]) && Valid(v[t]) && v[t] > 0) e[t] *= scale / std::sqrt(v[t]);
+      else e[t] = 0.0;
+      derivatives[i][t] = (e[t] - residuals[t]) * 1000000.0;
+    }
+  }
+  // What the last of the separate passes leaves: its scaled residuals and variances.
+  c.gauss_scratch.assign(errors[k - 1], errors[k - 1] + len);
+  std::copy(variances[k - 1] + c.start, variances[k - 1] + c.end + 1, c.gauss_variances.begin() + c.start);
+  estimation::ParmsetStore(c.binding, x);
   return true;
 }
 
@@ -212,6 +287,7 @@ void RunGauss(DlmContext& c, std::int64_t limit) {
   Optimizer::SetSampleRange(o, o.n, s, true);
   o.gn.residual = &DLMScaledResiduals;
   o.gn.derivative = &DLMResidualDerivatives;
+  o.gn.derivative_set = &DLMResidualDerivativeSet;
   o.gn.value = &estimation::SumOfSquaresValue;
   o.gn.cross_products = &estimation::LeastSquaresCrossProducts;
   o.gn.extra = &c;
@@ -373,6 +449,10 @@ void Report(DlmContext& c, std::int32_t method, double function_value) {
 
 double DLMFunctionValue(const double* x, void* context) {
   auto& c = *static_cast<DlmContext*>(context);
+  // The pass as a single lane where the model allows it: its fixed formulas evaluated once
+  // and its plain variables read where they are stored, the value the same.
+  double value = 0;
+  if (x != nullptr && DlmLaneValues(c, x, 1, &value)) return value;
   ++c.record.function_calls;
   runtime::PushTemp(0);
   if (x != nullptr && c.binding.n > 0) estimation::ParmsetStore(c.binding, x);

@@ -139,9 +139,8 @@ bool FactorPredictionVariance(KalmanModel& km, double* log_det) {
 
 }  // namespace
 
-void KalmanFilterPass(KalmanModel& km, const KalmanRange& range) {
-  const std::int64_t n = km.n, t0 = range.first;
-  const double missing = runtime::MissingValue();
+void KalmanFilterBegin(KalmanModel& km, const KalmanRange& range, KalmanFilterRun& run) {
+  const std::int64_t t0 = range.first;
   km.InitPresample(t0);
   km.loglik_sum = km.logdet_sum = km.constant = km.ssr = 0.0;
   km.counted_entries = km.counted_components = km.singular_entries = km.nobs = 0;
@@ -150,13 +149,21 @@ void KalmanFilterPass(KalmanModel& km, const KalmanRange& range) {
   km.failure = 0;
   if (km.diffuse_rank > 0) km.Sinf0 = km.Sinf;
   km.last_diffuse = t0 - 1;
-  const std::int64_t l_end = km.covariance_limit > 0 ? t0 + km.covariance_limit - 1 : range.last + 1;
+  run.t0 = t0;
+  run.l_end = km.covariance_limit > 0 ? t0 + km.covariance_limit - 1 : range.last + 1;
   if (km.pass_kind == kPassSmoother) km.AllocateSmootherStore(range);
-  bool have_factor = false;
-  std::vector<double> svhat_prev(static_cast<std::size_t>(km.p * (km.p + 1) / 2), 0.0);
-  std::vector<double> e(static_cast<std::size_t>(std::max<std::int64_t>(km.p, 1)));
+  run.have_factor = false;
+  run.svhat_prev.assign(static_cast<std::size_t>(km.p * (km.p + 1) / 2), 0.0);
+  run.e.assign(static_cast<std::size_t>(std::max<std::int64_t>(km.p, 1)), 0.0);
+}
 
-  for (std::int64_t t = t0; t <= range.last; ++t) {
+void KalmanFilterEntry(KalmanModel& km, const KalmanRange& range, KalmanFilterRun& run, std::int64_t t) {
+  const std::int64_t n = km.n, t0 = run.t0, l_end = run.l_end;
+  const double missing = runtime::MissingValue();
+  bool& have_factor = run.have_factor;
+  std::vector<double>& svhat_prev = run.svhat_prev;
+  std::vector<double>& e = run.e;
+  {
     km.Hook(kHookPre, km.x.data(), km.S.data());
     const double* a = km.A.At(t);
     if (km.pass_kind == kPassControl) {
@@ -345,12 +352,22 @@ void KalmanFilterPass(KalmanModel& km, const KalmanRange& range) {
       else km.sig[t] = km.counted_components > 0 ? km.ssr / static_cast<double>(km.counted_components) : missing;
     }
   }
+}
+
+void KalmanFilterFinish(KalmanModel& km) {
   if (km.singular_entries > 0 || km.counted_entries == 0) {
-    km.function_value = missing;
+    km.function_value = runtime::MissingValue();
     km.failure = (km.singular_entries > 0 && km.counted_entries == 0) ? 2 : 1;
     return;
   }
   km.FinishLikelihood(km.variance_mode);
+}
+
+void KalmanFilterPass(KalmanModel& km, const KalmanRange& range) {
+  KalmanFilterRun run;
+  KalmanFilterBegin(km, range, run);
+  for (std::int64_t t = range.first; t <= range.last; ++t) KalmanFilterEntry(km, range, run, t);
+  KalmanFilterFinish(km);
 }
 
 }  // namespace quob::timeseries

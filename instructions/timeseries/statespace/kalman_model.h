@@ -162,6 +162,18 @@ class KalmanModel {
 
 //! One filter pass over the range.
 void KalmanFilterPass(KalmanModel& model, const KalmanRange& range);
+//! The values a filter pass carries from one entry to the next beside the model's own.
+struct KalmanFilterRun {
+  std::int64_t t0 = 0, l_end = 0;
+  bool have_factor = false;
+  std::vector<double> svhat_prev, e;
+};
+//! KalmanFilterPass in steps, so that several models can run through the entries side
+//! by side: the presample and accumulators, one entry (in order from range.first), and
+//! the function value once the last entry is done.
+void KalmanFilterBegin(KalmanModel& model, const KalmanRange& range, KalmanFilterRun& run);
+void KalmanFilterEntry(KalmanModel& model, const KalmanRange& range, KalmanFilterRun& run, std::int64_t t);
+void KalmanFilterFinish(KalmanModel& model);
 //! Forward pass storing per entry, then the backward smoothing pass.
 void KalmanSmootherPass(KalmanModel& model, const KalmanRange& range);
 //! Draws of states, shocks and measurement errors given the data (mean correction):
