@@ -16,6 +16,7 @@
 #include "runtime/units/unit.h"
 #include "runtime/units/unit_device.h"
 #include "wizards/tests/memory_input_window.h"
+#include "wizards/tests/two_series_file.h"
 
 namespace quob::wizards {
 namespace {
@@ -23,6 +24,7 @@ namespace {
 namespace fd = framework::dialogs;
 namespace fs = std::filesystem;
 using fd::testing::Alerts;
+using testing::WriteTwoSeries;
 
 runtime::ECalendar Calendar(int klass, int frequency, int year, int period = 1, int day = 1) {
   runtime::ECalendar c;
@@ -91,33 +93,6 @@ class Folder {
  private:
   fs::path path_;
 };
-
-// A monthly series A from 1990:1 (132 values) and a quarterly B from 1995:1 (64 values).
-void WriteTwoSeries(const std::string& path) {
-  runtime::UNIT unit("");
-  ASSERT_TRUE(unit.OpenDevice(nullptr, path.c_str(), runtime::kModeWrite | runtime::kModeCreate | runtime::kModeBinary, 101));
-  datafiles::QUOBCore core;
-  core.InitHeader(datafiles::kNativeVersion);
-  core.AttachUnit(&unit, false);
-  struct One {
-    const char* name;
-    int frequency, year, count;
-  };
-  for (const One& s : {One{"A", 12, 1990, 132}, One{"B", 4, 1995, 64}}) {
-    core.AddSeries(0);
-    core.SetSeriesName(s.name);
-    runtime::ECalendar c = Calendar(runtime::kPerYear, s.frequency, s.year);
-    c.start_number = 0;
-    core.SetCalendar(c);
-    core.SetComments(0, nullptr);
-    for (int i = 1; i <= s.count; ++i) core.AppendValue(i);
-    core.FlushData();
-    core.WriteDirectoryRecord();
-  }
-  core.Flush();
-  core.AttachUnit(nullptr, false);
-  unit.Close();
-}
 
 class NativeWizardRun : public ::testing::Test {
  protected:

@@ -21,11 +21,13 @@
 #include "language/working_calendar.h"
 #include "runtime/units/unit.h"
 #include "runtime/units/unit_device.h"
+#include "wizards/tests/two_series_file.h"
 
 namespace quob::app::qt::testing {
 namespace {
 
 using framework::dialogs::qt::QtDialogHost;
+using wizards::testing::WriteTwoSeries;
 
 void WhenShown(std::function<void(QtDialogHost&)> action) {
   QTimer::singleShot(0, [action] {
@@ -39,37 +41,6 @@ QPushButton* ButtonText(QtDialogHost& host, const char* text) {
   for (QPushButton* button : host.findChildren<QPushButton*>())
     if (button->text() == QString::fromLatin1(text) && button->isVisible()) return button;
   return nullptr;
-}
-
-// A monthly series A from 1990:1 (132 values) and a quarterly B from 1995:1 (64 values).
-void WriteTwoSeries(const std::string& path) {
-  runtime::UNIT unit("");
-  ASSERT_TRUE(unit.OpenDevice(nullptr, path.c_str(), runtime::kModeWrite | runtime::kModeCreate | runtime::kModeBinary, 101));
-  datafiles::QUOBCore core;
-  core.InitHeader(datafiles::kNativeVersion);
-  core.AttachUnit(&unit, false);
-  struct One {
-    const char* name;
-    int frequency, year, count;
-  };
-  for (const One& s : {One{"A", 12, 1990, 132}, One{"B", 4, 1995, 64}}) {
-    core.AddSeries(0);
-    core.SetSeriesName(s.name);
-    runtime::ECalendar c;
-    c.calendar_class = runtime::kPerYear;
-    c.frequency = s.frequency;
-    c.start_year = static_cast<std::int16_t>(s.year);
-    c.start_period = 1;
-    c.start_number = 0;
-    core.SetCalendar(c);
-    core.SetComments(0, nullptr);
-    for (int i = 1; i <= s.count; ++i) core.AppendValue(i);
-    core.FlushData();
-    core.WriteDirectoryRecord();
-  }
-  core.Flush();
-  core.AttachUnit(nullptr, false);
-  unit.Close();
 }
 
 class WizardsQt : public DesktopRunTest {
