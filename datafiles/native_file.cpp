@@ -33,7 +33,7 @@ std::int32_t Get32(const Bytes* p) {
                                    (static_cast<std::uint32_t>(p[2]) << 16) |
                                    (static_cast<std::uint32_t>(p[3]) << 24));
 }
-double GetDouble(const Bytes* p) {
+[[maybe_unused]] double GetDouble(const Bytes* p) {
   double x;
   if constexpr (std::endian::native == std::endian::little) {
     std::memcpy(&x, p, sizeof x);  // the file's byte order is the machine's
@@ -53,7 +53,7 @@ void Put32(Bytes* p, std::int32_t v) {
   auto u = static_cast<std::uint32_t>(v);
   for (int i = 0; i < 4; ++i) p[i] = static_cast<Bytes>(u >> (8 * i));
 }
-void PutDouble(Bytes* p, double x) {
+[[maybe_unused]] void PutDouble(Bytes* p, double x) {
   if constexpr (std::endian::native == std::endian::little) {
     std::memcpy(p, &x, sizeof x);
     return;

@@ -19,7 +19,7 @@ class ItemOutputDevice : public runtime::UNITDEVICE {
   bool Closable() const override { return true; }
   int CheckMode(int) const override { return 0; }
   //! Appends what was collected to the document (blocking, on the user-interface thread).
-  void Flush();
+  void Flush() override;
 
  private:
   std::shared_ptr<editor::IEditor> editor_;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 #include "app/projects/quob_project.h"
 #include "graphics/zip_stream.h"
@@ -127,7 +128,9 @@ int QUOBProject::ReadFile(std::FILE* stream) {
   };
   std::vector<Pending> pending;
   for (const Json::Value& entry : list) {
-    const Json::Value* name = entry.isObject() ? entry.find("filename", "filename" + 8) : nullptr;
+    static constexpr std::string_view kFileName = "filename";
+    const Json::Value* name =
+        entry.isObject() ? entry.find(kFileName.data(), kFileName.data() + kFileName.size()) : nullptr;
     if (name == nullptr || !name->isString()) {
       read_fault_ = ReadFault::kName;
       break;
