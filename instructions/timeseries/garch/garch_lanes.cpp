@@ -411,13 +411,17 @@ bool GarchModel::MinusLogLikelihoods(const double* thetas, std::int64_t stride, 
   const double h0 = exponential ? std::log(presample) : presample;
   const double u20 = exponential ? kMeanAbsNormal : presample;
   const double v0 = exponential ? 0.0 : presample / 2;
-  std::vector<double>& hl = lane_h;
-  std::vector<double>& u2l = lane_u2;
-  std::vector<double>& vl = lane_v;
-  std::vector<double>& ul = lane_u;
+  LaneStore& hl = lane_h;
+  LaneStore& u2l = lane_u2;
+  LaneStore& vl = lane_v;
+  LaneStore& ul = lane_u;
   // Grown, never shrunk: a pass of fewer lanes between two of more leaves them as they are.
-  const auto grow = [](std::vector<double>& lane_array, std::int64_t size) {
-    if (lane_array.size() < static_cast<std::size_t>(size)) lane_array.resize(static_cast<std::size_t>(size));
+  // What a store held is of no use to a pass of another lane count, so a store that grows is
+  // not copied.
+  const auto grow = [](LaneStore& lane_array, std::int64_t size) {
+    if (lane_array.size() >= static_cast<std::size_t>(size)) return;
+    lane_array.clear();
+    lane_array.resize(static_cast<std::size_t>(size));
   };
   grow(hl, (P + m) * L);
   grow(u2l, (Q + m) * L);
