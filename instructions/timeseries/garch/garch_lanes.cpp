@@ -387,7 +387,15 @@ bool GarchModel::MinusLogLikelihoods(const double* thetas, std::int64_t stride, 
   for (std::int64_t l = 0; l < L; ++l)
     for (std::int64_t j = 0; j < K; ++j) coef[static_cast<std::size_t>(j * L + l)] = theta[static_cast<std::size_t>(l * K + j)];
   const auto at = [&](std::int64_t j) { return coef.data() + j * L; };
-  std::vector<double> c(UL), shape(UL), k1(UL), k2(UL), k3(UL), k4(UL);
+  // The lanes' constants, shapes, density terms and sums, kept between passes.
+  lane_scalars.assign(7 * UL, 0.0);
+  double* const c = lane_scalars.data();
+  double* const shape = c + L;
+  double* const k1 = shape + L;
+  double* const k2 = k1 + L;
+  double* const k3 = k2 + L;
+  double* const k4 = k3 + L;
+  double* const sum = k4 + L;
   for (std::int64_t l = 0; l < L; ++l) {
     const auto s = static_cast<std::size_t>(l);
     c[s] = integrated == kGarchNoDrift && !exponential ? 0.0 : at(c_base)[l];
@@ -430,9 +438,10 @@ bool GarchModel::MinusLogLikelihoods(const double* thetas, std::int64_t stride, 
   std::fill_n(hl.begin(), P * L, h0);
   std::fill_n(u2l.begin(), Q * L, u20);
   std::fill_n(vl.begin(), Q * L, v0);
-  std::vector<double> sum(UL, 0.0);
-  std::vector<int> ends(UL, kLaneRunning);
-  std::vector<std::int64_t> reached(UL, m);
+  std::vector<int>& ends = lane_ends;
+  ends.assign(UL, kLaneRunning);
+  std::vector<std::int64_t>& reached = lane_reached;
+  reached.assign(UL, m);
   std::int64_t running = L;
   const double missing = runtime::MissingValue();
   const bool plain_mean = constants_only || mean_count == 0;
@@ -440,7 +449,7 @@ bool GarchModel::MinusLogLikelihoods(const double* thetas, std::int64_t stride, 
   bool last_laid_out = false;  // the normal entries ran through: the last lane's stores are laid out
   if (distribution == kGarchNormal && !exponential && plain_mean && h.size() == static_cast<std::size_t>(P + m) &&
       u2.size() == static_cast<std::size_t>(Q + m) && v.size() == u2.size() && u.size() == static_cast<std::size_t>(m)) {
-    k = NormalEntries(L, m, c.data(), sum.data(), outs);
+    k = NormalEntries(L, m, c, sum, outs);
     last_laid_out = k == m;
   }
   if (difference_columns != nullptr) {
