@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "datafiles/uninitialized_allocator.h"
+#include "runtime/memory/uninitialized_allocator.h"
 #include "runtime/missing_value.h"
 
 namespace quob::datafiles {
@@ -164,8 +164,8 @@ class CellGrid {
 
   std::vector<std::uint64_t> row_start_;  //!< index of each row's first cell
   std::vector<std::uint32_t> row_length_;
-  std::vector<double, UninitializedAllocator<double>> values_;  //!< a number's value, or the index of a whole cell
-  std::vector<std::uint8_t, UninitializedAllocator<std::uint8_t>> tags_;
+  std::vector<double, runtime::UninitializedAllocator<double>> values_;  //!< a number's value, or the index of a whole cell
+  std::vector<std::uint8_t, runtime::UninitializedAllocator<std::uint8_t>> tags_;
   //! A number with its text (where labels and dates are read).
   struct TextNumber {
     double value;

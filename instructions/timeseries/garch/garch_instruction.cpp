@@ -302,9 +302,15 @@ void InstrGAR() {
     run->integrated_groups.push_back(group);
   }
   if (derivative_based) {
-    GarchDerivatives(*run, false, false, true);
-    std::vector<double> middle;
     const bool robust = estimation::OptionSwitch(kRob);
+    // The scores at the estimates, where anything reads them: BHHH's covariance, ROBUST's
+    // middle, DER's series, or a PARMSET (its constraints' multipliers). BFGS's covariance is
+    // its matrix alone; a likelihood that runs formulas is left to run as it always has.
+    const bool scores_read = o.method == static_cast<std::int32_t>(OptimizerMethod::kBhhh) || robust ||
+                             estimation::OptionObject<language::MATRIX>(kDer) != nullptr || binding.n > 0 ||
+                             !m.LanesUsable();
+    if (scores_read) GarchDerivatives(*run, false, false, true);
+    std::vector<double> middle;
     if (robust) GarchWindowedMiddle(*run, sample, middle);
     covariance = GarchCovariance(*run, robust, middle);
   }

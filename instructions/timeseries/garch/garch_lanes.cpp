@@ -387,7 +387,15 @@ bool GarchModel::MinusLogLikelihoods(const double* thetas, std::int64_t stride, 
   for (std::int64_t l = 0; l < L; ++l)
     for (std::int64_t j = 0; j < K; ++j) coef[static_cast<std::size_t>(j * L + l)] = theta[static_cast<std::size_t>(l * K + j)];
   const auto at = [&](std::int64_t j) { return coef.data() + j * L; };
-  std::vector<double> c(UL), shape(UL), k1(UL), k2(UL), k3(UL), k4(UL);
+  // The lanes' constants, shapes, density terms and sums, kept between passes.
+  lane_scalars.assign(7 * UL, 0.0);
+  double* const c = lane_scalars.data();
+  double* const shape = c + L;
+  double* const k1 = shape + L;
+  double* const k2 = k1 + L;
+  double* const k3 = k2 + L;
+  double* const k4 = k3 + L;
+  double* const sum = k4 + L;
   for (std::int64_t l = 0; l < L; ++l) {
     const auto s = static_cast<std::size_t>(l);
     c[s] = integrated == kGarchNoDrift && !exponential ? 0.0 : at(c_base)[l];
@@ -411,13 +419,17 @@ bool GarchModel::MinusLogLikelihoods(const double* thetas, std::int64_t stride, 
   const double h0 = exponential ? std::log(presample) : presample;
   const double u20 = exponential ? kMeanAbsNormal : presample;
   const double v0 = exponential ? 0.0 : presample / 2;
-  std::vector<double>& hl = lane_h;
-  std::vector<double>& u2l = lane_u2;
-  std::vector<double>& vl = lane_v;
-  std::vector<double>& ul = lane_u;
+  LaneStore& hl = lane_h;
+  LaneStore& u2l = lane_u2;
+  LaneStore& vl = lane_v;
+  LaneStore& ul = lane_u;
   // Grown, never shrunk: a pass of fewer lanes between two of more leaves them as they are.
-  const auto grow = [](std::vector<double>& lane_array, std::int64_t size) {
-    if (lane_array.size() < static_cast<std::size_t>(size)) lane_array.resize(static_cast<std::size_t>(size));
+  // What a store held is of no use to a pass of another lane count, so a store that grows is
+  // not copied.
+  const auto grow = [](LaneStore& lane_array, std::int64_t size) {
+    if (lane_array.size() >= static_cast<std::size_t>(size)) return;
+    lane_array.clear();
+    lane_array.resize(static_cast<std::size_t>(size));
   };
   grow(hl, (P + m) * L);
   grow(u2l, (Q + m) * L);
@@ -426,9 +438,10 @@ bool GarchModel::MinusLogLikelihoods(const double* thetas, std::int64_t stride, 
   std::fill_n(hl.begin(), P * L, h0);
   std::fill_n(u2l.begin(), Q * L, u20);
   std::fill_n(vl.begin(), Q * L, v0);
-  std::vector<double> sum(UL, 0.0);
-  std::vector<int> ends(UL, kLaneRunning);
-  std::vector<std::int64_t> reached(UL, m);
+  std::vector<int>& ends = lane_ends;
+  ends.assign(UL, kLaneRunning);
+  std::vector<std::int64_t>& reached = lane_reached;
+  reached.assign(UL, m);
   std::int64_t running = L;
   const double missing = runtime::MissingValue();
   const bool plain_mean = constants_only || mean_count == 0;
@@ -436,7 +449,7 @@ bool GarchModel::MinusLogLikelihoods(const double* thetas, std::int64_t stride, 
   bool last_laid_out = false;  // the normal entries ran through: the last lane's stores are laid out
   if (distribution == kGarchNormal && !exponential && plain_mean && h.size() == static_cast<std::size_t>(P + m) &&
       u2.size() == static_cast<std::size_t>(Q + m) && v.size() == u2.size() && u.size() == static_cast<std::size_t>(m)) {
-    k = NormalEntries(L, m, c.data(), sum.data(), outs);
+    k = NormalEntries(L, m, c, sum, outs);
     last_laid_out = k == m;
   }
   if (difference_columns != nullptr) {

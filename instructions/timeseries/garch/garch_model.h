@@ -9,6 +9,7 @@
 #include "instructions/timeseries/garch/garch_driver.h"
 #include "instructions/timeseries/garch/garch_entry_hooks.h"
 #include "interpreter/machine/builtin_frame.h"
+#include "runtime/memory/uninitialized_allocator.h"
 
 namespace quob::timeseries {
 
@@ -51,8 +52,14 @@ struct GarchModel final : GarchLikelihood {
   std::vector<double> dh, du2;          //!< analytic stores: dh/dtheta per parameter, du^2/dmu
   double presample = 0;                 //!< S
   //! Work arrays of MinusLogLikelihoods: the vectors, their coefficients lane by lane and
-  //! the lanes' interleaved stores.
-  std::vector<double> lane_theta, lane_coefficients, lane_h, lane_u2, lane_v, lane_u, lane_work;
+  //! the lanes' interleaved stores. The stores are grown without clearing (every cell a pass
+  //! reads it writes first), so that a page no pass writes is never touched.
+  using LaneStore = std::vector<double, runtime::UninitializedAllocator<double>>;
+  std::vector<double> lane_theta, lane_coefficients;
+  std::vector<double> lane_scalars;      //!< per lane: the constant, shape, density terms and sum
+  std::vector<int> lane_ends;            //!< per lane: how its pass ended
+  std::vector<std::int64_t> lane_reached;  //!< per lane: the entry it stopped at
+  LaneStore lane_h, lane_u2, lane_v, lane_u, lane_work;
   std::vector<double> lane_last_h, lane_last_u2, lane_last_v, lane_last_u;  //!< the last lane's, laid out
   std::vector<double> lane_difference_values;  //!< the lanes' sums of ForwardDifferenceColumns
 

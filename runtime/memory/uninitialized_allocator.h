@@ -5,7 +5,7 @@
 #include <new>
 #include <utility>
 
-namespace quob::datafiles {
+namespace quob::runtime {
 
 template <class T>
 struct UninitializedAllocator : std::allocator<T> {
@@ -28,4 +28,4 @@ bool operator==(const UninitializedAllocator<T>&, const UninitializedAllocator<U
   return true;
 }
 
-}  // namespace quob::datafiles
+}  // namespace quob::runtime
