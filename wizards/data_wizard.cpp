@@ -29,6 +29,7 @@ namespace quob::wizards {
 namespace {
 
 constexpr int kUnquotablePath = 5400;
+constexpr int kUnquotableText = 5401;
 constexpr int kFileTypes[] = {2, 125, 126, 127, 121, 122, 123, 133, 134, 144, 128, 124};
 
 std::string Trimmed(const char* text) {
@@ -80,6 +81,24 @@ bool QuotablePath(const std::string& path) {
   runtime::GetMessageText(kUnquotablePath, pattern, sizeof pattern);
   runtime::FormatString(text, sizeof text, pattern, path.c_str());
   runtime::AlertBox(text);
+  return false;
+}
+
+bool QuotedForInstruction(const std::string& text, std::string& quoted) {
+  if (text.find_first_of("\r\n") == std::string::npos) {
+    if (text.find('"') == std::string::npos) {
+      quoted = "\"" + text + "\"";
+      return true;
+    }
+    if (text.find('\'') == std::string::npos) {
+      quoted = "'" + text + "'";
+      return true;
+    }
+  }
+  char pattern[runtime::kMessageTextLength + 1], message[2048];
+  runtime::GetMessageText(kUnquotableText, pattern, sizeof pattern);
+  runtime::FormatString(message, sizeof message, pattern, text.c_str());
+  runtime::AlertBox(message);
   return false;
 }
 
@@ -136,8 +155,14 @@ int DataWiz::NameSeries(const char* label, int number) {
     if (!datawindows::RunGetNameDialog(*this, chosen, given, number, message)) return 2;
     if (!has_label) unlabelled = true;
   }
-  if (!has_label || SameNoCase(chosen, given)) parameters_.push_back(chosen);
-  else parameters_.push_back(chosen + "<<\"" + given + "\"");
+  if (!has_label || SameNoCase(chosen, given)) {
+    parameters_.push_back(chosen);
+    return 0;
+  }
+  // The label comes from the file: it must not end its quotes or the line early.
+  std::string quoted;
+  if (!QuotedForInstruction(given, quoted)) return 2;
+  parameters_.push_back(chosen + "<<" + quoted);
   return 0;
 }
 
@@ -235,16 +260,22 @@ bool RunDataImportWizard(bool from_project, std::string* chosen_path, int* chose
   options.push_back(format);
   if (dynamic_cast<datafiles::ETableRead*>(reader.get()) != nullptr)
     options.emplace_back(o.orientation == 0 ? "ORG=COLUMNS" : o.orientation == 1 ? "ORG=ROWS" : "ORG=MULTIPLEROWS");
-  if (reader->HasSheets() && reader->sheet_mode == 1 && reader->sheet_name[0] != '\0')
-    options.push_back(std::string("SHEET=\"") + reader->sheet_name + "\"");
+  if (reader->HasSheets() && reader->sheet_mode == 1 && reader->sheet_name[0] != '\0') {
+    std::string sheet;
+    if (!QuotedForInstruction(reader->sheet_name, sheet)) return false;
+    options.push_back("SHEET=" + sheet);
+  }
   if (o.first_row > 0) options.push_back("TOP=" + std::to_string(o.first_row + 1));
   if (o.first_column > 0) options.push_back("LEFT=" + std::to_string(o.first_column + 1));
   if (o.last_row != datafiles::kEndOfGrid) options.push_back("BOTTOM=" + std::to_string(o.last_row + 1));
   if (o.last_column != datafiles::kEndOfGrid) options.push_back("RIGHT=" + std::to_string(o.last_column + 1));
   if (offered_compaction && o.compaction >= 1 && o.compaction <= 7)
     options.push_back(std::string("COMPACT=") + CompactionKeyword(o.compaction));
-  if (o.dates_in_data != 0 && o.date_form.picture[0] != '\0')
-    options.push_back(std::string("DATEFORM=\"") + o.date_form.picture + "\"");
+  if (o.dates_in_data != 0 && o.date_form.picture[0] != '\0') {
+    std::string picture;
+    if (!QuotedForInstruction(o.date_form.picture, picture)) return false;
+    options.push_back("DATEFORM=" + picture);
+  }
 
   if (!text.BeginInsertion()) return false;
   if (chosen_path != nullptr) *chosen_path = path;

@@ -54,4 +54,9 @@ int& RememberedDataFileType();
 //! Whether a path can stand in double quotes in an instruction; otherwise message 5400.
 bool QuotablePath(const std::string& path);
 
+//! A text read from a file (a label, a sheet name, a date picture) as an instruction's
+//! string: in double quotes, or in single quotes when it holds a double quote. False, with
+//! message 5401, when it holds a line break or both kinds of quotes.
+bool QuotedForInstruction(const std::string& text, std::string& quoted);
+
 }  // namespace quob::wizards

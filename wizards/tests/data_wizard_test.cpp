@@ -135,6 +135,36 @@ TEST_F(DataWizardTest, ARenamedLabelIsReadUnderItsNewName) {
   EXPECT_EQ(dialogs.runner.titles.size(), 3u);
 }
 
+// A label read from the file is written in the quotes it does not hold; one that holds
+// both kinds of quotes cannot stand in the line: its message, and nothing is written.
+TEST_F(DataWizardTest, ALabelIsQuotedSoThatItCannotEndTheLine) {
+  struct Case {
+    const char* csv_label;
+    bool written;
+    const char* mapping;
+  } cases[] = {
+      {"GDP \"real\"", true, " GDPG<<'GDP \"real' CPI\n"},  // the reader ends the label at its last quote
+      {"GDP \"real\" 'x'", false, ""},
+  };
+  for (const Case& c : cases) {
+    testing::MemoryInputWindow window;
+    testing::InstalledInput input(window);
+    chooser.path = Write("quoted.csv", QuarterlyCsv(std::string(c.csv_label) + ",CPI"));
+    chooser.code = 122;
+    Answer({"GDPG", ""});
+    Alerts().clear();
+    EXPECT_EQ(RunDataImportWizard(true), c.written) << c.csv_label;
+    const std::string text = window.Text();
+    if (c.written) {
+      EXPECT_NE(text.find(c.mapping), std::string::npos) << text;
+    } else {
+      EXPECT_EQ(text, "");
+      ASSERT_FALSE(Alerts().empty());
+      EXPECT_NE(Alerts().back().find("both kinds of quotes"), std::string::npos) << Alerts().back();
+    }
+  }
+}
+
 // Cancel in a name dialog ends the wizard without a line.
 TEST_F(DataWizardTest, CancelInTheNameDialogWritesNothing) {
   testing::MemoryInputWindow window;
