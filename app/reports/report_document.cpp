@@ -94,7 +94,7 @@ void EReport::UpdateOwnMenus() {
   fw::menus::MenuBar* bar = fw::menus::CurrentMenuBar();
   if (bar == nullptr) return;
   for (int command : {10010, 10008, 10009, 10024}) bar->EnableItem(command, true);
-  for (int command : {10006, 10023, 10031, 10032, 10033}) bar->EnableItem(command, false);
+  for (int command : {10006, 10026, 10023, 10031, 10032, 10033}) bar->EnableItem(command, false);
   bar->SetItemText(10061, "Change Layout");
   bar->EnableItem(10061, true);
 }

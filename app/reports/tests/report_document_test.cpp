@@ -420,7 +420,7 @@ TEST_F(ReportDocuments, MenuStatesByLayer) {
     bool enabled;
   };
   for (const Case& c : {Case{10006, true}, Case{10010, true}, Case{10008, true}, Case{10009, true}, Case{10024, true},
-                        Case{10025, true}, Case{10028, true}, Case{10061, true}, Case{10005, true}, Case{10026, true},
+                        Case{10025, true}, Case{10028, true}, Case{10061, true}, Case{10005, true}, Case{10026, false},
                         Case{10023, false}, Case{10027, false}, Case{10031, false}, Case{10033, false}, Case{10062, false},
                         Case{10068, false}})
     EXPECT_EQ(bar.enabled[c.command], c.enabled) << c.command;

@@ -268,9 +268,10 @@ TEST_F(ReportWindowQtTest, CopyAndCopyAsTeXReachTheClipboard) {
   framework::clipboard::SetClipboard(nullptr);
 }
 
-// The frame's Paste reaches the active report window: the DIF a spreadsheet program put on
-// the system clipboard beside its text is read, its rows go in at the cursor's row and its
-// cells from the cursor's cell, and the table shows them.
+// The spreadsheet document's paste over the system clipboard (a report window greys Paste in
+// its menu, so the document is asked directly): the DIF a spreadsheet program put on the
+// clipboard beside its text is read, its rows go in at the cursor's row and its cells from
+// the cursor's cell, and the table shows them.
 TEST_F(ReportWindowQtTest, PasteReadsTheSystemClipboardIntoTheGrid) {
   framework::clipboard::qt::QtClipboard clipboard;
   framework::clipboard::SetClipboard(&clipboard);
@@ -287,7 +288,7 @@ TEST_F(ReportWindowQtTest, PasteReadsTheSystemClipboardIntoTheGrid) {
   language::DeleteObject(report);
   ReportDocument& document = *reports->Documents().front();
   document.MoveToCell(0, 1);
-  ASSERT_TRUE(app.HandleCommand(10026));
+  document.Paste();
   QTest::qWait(20);
   auto* widget = dynamic_cast<framework::table::qt::TableWidget*>(frame->Mdi()->subWindowList().front()->widget());
   ASSERT_NE(widget, nullptr);
