@@ -196,6 +196,33 @@ TEST_F(WizardDialogTest, RangeFieldsNeedAnEndUntilALengthIsSet) {
   language::ResetWorkingCalendar();
 }
 
+// The range goes out as the language prints the entries of the workspace calendar (year,
+// colon, two-digit period, annual data too), which is also what the range reader takes.
+TEST_F(WizardDialogTest, RangeLabelsTakeTheCalendarsPrintedForm) {
+  struct Case {
+    int frequency;
+    const char *start, *end;
+    TextList written;
+  };
+  for (const Case& c : {Case{1, "1995:1", "2000:1", {"1995:01", "2000:01"}},
+                        Case{4, "1995:2", "1996:4", {"1995:02", "1996:04"}},
+                        Case{12, "1995:11", "1996:2", {"1995:11", "1996:02"}}}) {
+    runtime::ECalendar& calendar = language::WorkingCalendar();
+    calendar.calendar_class = runtime::kPerYear;
+    calendar.frequency = c.frequency;
+    calendar.start_year = 1990;
+    calendar.start_period = 1;
+    Run([&c](TestWizard& w, fd::MemoryDialogHost& host) {
+      host.SetItemText(kStart, c.start);
+      host.SetItemText(kEnd, c.end);
+      EXPECT_TRUE(w.CheckRange(kStartSpin, kEndSpin)) << c.frequency;
+      w.AddRangeItems();
+      EXPECT_EQ(w.wizard_parameters, c.written) << c.frequency;
+    });
+    language::ResetWorkingCalendar();
+  }
+}
+
 }  // namespace
 }  // namespace quob::wizards
 

@@ -1,6 +1,8 @@
 // Widgets of the item kinds, placed at their mapped rectangles, wired to the dialog.
 #include "framework/dialogs/qt/qt_dialog_host.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -33,6 +35,18 @@ QRect Mapped(const DialogRect& r) {
                DialogUnitsToPixelsY(r.bottom) - DialogUnitsToPixelsY(r.top));
 }
 
+// The height a description gives a drop-down list or combo box holds its dropped list: the
+// closed box takes one line of it (at most 14 units, the height descriptions give a closed
+// box), and the rest sets how many rows the dropped list shows.
+constexpr int kClosedComboUnits = 14;
+
+void PlaceCombo(QComboBox& combo, const QRect& described) {
+  combo.setGeometry(described.x(), described.y(), described.width(),
+                    std::min(described.height(), DialogUnitsToPixelsY(kClosedComboUnits)));
+  const int rows = (described.height() - combo.height()) / std::max(1, combo.fontMetrics().height());
+  if (rows > 0) combo.setMaxVisibleItems(rows);
+}
+
 // The up-down control: two arrow buttons, up above down.
 class UpDown : public QWidget {
  public:
@@ -63,7 +77,8 @@ QtDialogHost::QtDialogHost(EDialog& dialog, const DialogTemplate& layout, QWidge
   QWidget* previous = nullptr;
   for (const DialogItemTemplate& item : layout.items) {
     QWidget* widget = MakeWidget(item, previous);
-    widget->setGeometry(Mapped(item.rect));
+    if (auto* combo = qobject_cast<QComboBox*>(widget)) PlaceCombo(*combo, Mapped(item.rect));
+    else widget->setGeometry(Mapped(item.rect));
     widget->setObjectName(QStringLiteral("item%1").arg(item.id));
     controls_[item.id] = widget;
     previous = widget;
