@@ -15,6 +15,7 @@
 #include "datawindows/series_list_commands.h"
 #include "framework/choosers/file_choosers.h"
 #include "framework/choosers/file_type_table.h"
+#include "framework/choosers/tests/one_choice_chooser.h"
 #include "framework/dialogs/tests/dialog_test_support.h"
 #include "runtime/tests/temp_folder.h"
 
@@ -176,29 +177,13 @@ TEST(ListExportTest, ThreeOfTenReadBackInListOrderWithTheirComments) {
   EXPECT_STREQ(window.Item(2).comments[1], "second line");
 }
 
-class OneChoice : public framework::choosers::ChooserBackend {
- public:
-  bool Choose(const framework::choosers::ChooserRequest& request, framework::choosers::ChooserAnswer& answer) override {
-    titles.push_back(request.title);
-    if (path.empty()) return false;
-    answer.path = path;
-    answer.filter = 0;
-    for (std::size_t i = 0; i < request.filters.filters.size(); ++i)
-      if (request.filters.filters[i].code == code) answer.filter = static_cast<int>(i);
-    return true;
-  }
-  std::string path;
-  int code = 0;
-  std::vector<std::string> titles;
-};
-
 TEST(ListChooserTest, ImportAndExportThroughTheChooser) {
   framework::dialogs::testing::DialogFixture dialogs;
   static const framework::choosers::FileTypeEntry kRows[] = {
       {101, "QUOB Data(*.quo)", "*.quo", "quo", false}, {122, "CSV(*.csv)", "*.csv", "csv", true},
       {125, "Excel(*.xls)", "*.xls", "xls", false}};
   framework::choosers::SetFileTypeTable(kRows);
-  OneChoice chooser;
+  framework::choosers::testing::OneChoice chooser;
   framework::choosers::SetChooserBackend(&chooser);
   framework::choosers::SetChosenFileOpener([](std::FILE*& out, const char* path, int) {
     out = std::fopen(path, "rb");

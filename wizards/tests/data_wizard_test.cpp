@@ -10,6 +10,7 @@
 
 #include "framework/choosers/file_choosers.h"
 #include "framework/choosers/file_type_table.h"
+#include "framework/choosers/tests/one_choice_chooser.h"
 #include "framework/dialogs/tests/dialog_test_support.h"
 #include "language/language_reset.h"
 #include "language/predefined_types.h"
@@ -24,22 +25,6 @@ namespace {
 
 namespace fd = framework::dialogs;
 using fd::testing::Alerts;
-
-class OneChoice : public framework::choosers::ChooserBackend {
- public:
-  bool Choose(const framework::choosers::ChooserRequest& request, framework::choosers::ChooserAnswer& answer) override {
-    titles.push_back(request.title);
-    if (path.empty()) return false;
-    answer.path = path;
-    answer.filter = 0;
-    for (std::size_t i = 0; i < request.filters.filters.size(); ++i)
-      if (request.filters.filters[i].code == code) answer.filter = static_cast<int>(i);
-    return true;
-  }
-  std::string path;
-  int code = 0;
-  std::vector<std::string> titles;
-};
 
 // Quarterly dates from 1990:1 with 40 rows of two columns under the given labels.
 std::string QuarterlyCsv(const std::string& labels) {
@@ -89,7 +74,7 @@ class DataWizardTest : public ::testing::Test {
     }
   }
   fd::testing::DialogFixture dialogs;
-  OneChoice chooser;
+  framework::choosers::testing::OneChoice chooser;
 
  private:
   test_files::TempFolder folder_{"data_wizard_"};
