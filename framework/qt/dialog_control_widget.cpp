@@ -116,17 +116,7 @@ void DialogControlWidget::Invalidate(const display::ZoneRect& rect) {
 }
 
 void DialogControlWidget::SetScrollBar(int bar, const display::ScrollBarInfo& info) {
-  QScrollBar* qbar = bar == display::kVerticalBar ? verticalScrollBar() : horizontalScrollBar();
-  const QSignalBlocker block(qbar);
-  if (!info.enabled) {
-    qbar->setRange(0, 0);
-    return;
-  }
-  const auto clip = [](std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); };
-  qbar->setRange(clip(info.minimum), clip(std::max(info.minimum, info.maximum - info.page + 1)));
-  qbar->setPageStep(clip(std::max<std::int64_t>(info.page, 1)));
-  qbar->setSingleStep(1);
-  qbar->setValue(clip(info.value));
+  ShowScrollBarInfo(*(bar == display::kVerticalBar ? verticalScrollBar() : horizontalScrollBar()), info, false);
 }
 
 display::ZoneRect DialogControlWidget::ClientRect() const {

@@ -1,6 +1,7 @@
 // What every zone widget does alike with Qt's events: points and key bits of the mouse,
-// the scroll code of a bar action, the rectangle of a zone, and the mouse events after a
-// press handed to the widget's router (which capture and repeat the held button).
+// the scroll code of a bar action, a model's scroll bar shown on Qt's, the rectangle of a
+// zone, and the mouse events after a press handed to the widget's router (which capture
+// and repeat the held button).
 #pragma once
 #include <QEvent>
 #include <QMouseEvent>
@@ -9,7 +10,10 @@
 
 #include "framework/display/event_zone.h"
 #include "framework/display/mouse_router.h"
+#include "framework/display/view_surface.h"
 #include "framework/display/zone_rect.h"
+
+class QScrollBar;
 
 namespace quob::framework::qt {
 
@@ -18,6 +22,11 @@ display::ZonePoint ZonePointOf(const QMouseEvent* event);
 int MouseKeysOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
 //! The scroll object's code of a scroll bar's action; −1 for an action it has none of.
 int ScrollCodeOf(int slider_action);
+//! The model's bar on a Qt bar, its signals blocked: the model's range runs from the first
+//! to the last content with a page, Qt's is that of the value (each clipped to an int); a
+//! disabled bar gets an empty range. With follow_enabled the Qt bar is also enabled or
+//! disabled as the model's is.
+void ShowScrollBarInfo(QScrollBar& bar, const display::ScrollBarInfo& info, bool follow_enabled);
 //! The zone's key code of a navigation key (PageUp, Home, the arrows, Return, Escape, Space…);
 //! 0 for another key.
 int NavigationKeyOf(int qt_key);

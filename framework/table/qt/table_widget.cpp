@@ -111,19 +111,8 @@ void TableWidget::MovePixels(const display::ZoneRect& rect, int dx, int dy) { vi
 void TableWidget::Invalidate(const display::ZoneRect& rect) { viewport()->update(framework::qt::QRectOf(rect)); }
 
 void TableWidget::SetScrollBar(int bar, const display::ScrollBarInfo& info) {
-  QScrollBar* qbar = bar == display::kVerticalBar ? verticalScrollBar() : horizontalScrollBar();
-  const QSignalBlocker block(qbar);
-  if (!info.enabled) {
-    qbar->setRange(0, 0);
-    qbar->setEnabled(false);
-    return;
-  }
-  const auto clip = [](std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); };
-  qbar->setEnabled(true);
-  qbar->setRange(clip(info.minimum), clip(std::max(info.minimum, info.maximum - info.page + 1)));
-  qbar->setPageStep(clip(std::max<std::int64_t>(info.page, 1)));
-  qbar->setSingleStep(1);
-  qbar->setValue(clip(info.value));
+  framework::qt::ShowScrollBarInfo(*(bar == display::kVerticalBar ? verticalScrollBar() : horizontalScrollBar()), info,
+                                   true);
 }
 
 display::ZoneRect TableWidget::ClientRect() const {
