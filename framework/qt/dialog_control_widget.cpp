@@ -85,7 +85,7 @@ void DialogControlWidget::LayOut(dialogs::DialogItemControl& control) {
   const QRect r = viewport()->rect();
   display::EDisplay* shown = DisplayOf(control);
   if (shown == nullptr) {
-    control.Layout({r.top(), r.left(), r.top() + r.height(), r.left() + r.width()});
+    control.Layout(ZoneRectOf(r));
     return;
   }
   painter::ImageSurface scratch(1, 1);  // fonts are sized in pixels
@@ -94,7 +94,7 @@ void DialogControlWidget::LayOut(dialogs::DialogItemControl& control) {
     ~Lend() { d.SetSurface(nullptr); }
   } lend{*shown};
   shown->SetSurface(&scratch);
-  control.Layout({r.top(), r.left(), r.top() + r.height(), r.left() + r.width()});
+  control.Layout(ZoneRectOf(r));
 }
 
 void DialogControlWidget::BarAction(int bar, int action) {
@@ -121,7 +121,7 @@ void DialogControlWidget::SetScrollBar(int bar, const display::ScrollBarInfo& in
 
 display::ZoneRect DialogControlWidget::ClientRect() const {
   const QRect r = viewport()->rect();
-  return {r.top(), r.left(), r.top() + r.height(), r.left() + r.width()};
+  return ZoneRectOf(r);
 }
 
 bool DialogControlWidget::viewportEvent(QEvent* event) {
@@ -132,7 +132,7 @@ bool DialogControlWidget::viewportEvent(QEvent* event) {
       display::EEventZone& zone = control->Zone();
       const QRect r = static_cast<QPaintEvent*>(event)->rect();
       if (r.isEmpty()) return true;
-      zone.update_rect = {r.top(), r.left(), r.top() + r.height(), r.left() + r.width()};
+      zone.update_rect = ZoneRectOf(r);
       display::EDisplay* shown = DisplayOf(*control);
       if (shown == nullptr || !zone.IsReady()) return true;
       painter::ImageSurface surface(viewport());

@@ -70,14 +70,14 @@ void DocumentView::SetScrollBar(int bar, const display::ScrollBarInfo& info) {
 
 display::ZoneRect DocumentView::ClientRect() const {
   const QRect r = viewport()->rect();
-  return {r.top(), r.left(), r.top() + r.height(), r.left() + r.width()};
+  return ZoneRectOf(r);
 }
 
 bool DocumentView::viewportEvent(QEvent* event) {
   switch (event->type()) {
     case QEvent::Paint: {
       const QRect r = static_cast<QPaintEvent*>(event)->rect();
-      zone_.update_rect = {r.top(), r.left(), r.top() + r.height(), r.left() + r.width()};
+      zone_.update_rect = ZoneRectOf(r);
       zone_.paint_state = 2;
       if (!zone_.IsReady()) return true;
       if (display_ == nullptr) {

@@ -1,7 +1,7 @@
 // What every zone widget does alike with Qt's events: points and key bits of the mouse,
-// the scroll code of a bar action, a model's scroll bar shown on Qt's, the rectangle of a
-// zone, and the mouse events after a press handed to the widget's router (which capture
-// and repeat the held button).
+// the scroll code of a bar action, a model's scroll bar shown on Qt's, a zone's rectangle
+// as Qt's and back, and the mouse events after a press handed to the widget's router
+// (which capture and repeat the held button).
 #pragma once
 #include <QEvent>
 #include <QMouseEvent>
@@ -33,6 +33,9 @@ int NavigationKeyOf(int qt_key);
 //! The Qt key of such a code; 0 for another code.
 int QtKeyOf(int zone_key);
 inline QRect QRectOf(const display::ZoneRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+inline display::ZoneRect ZoneRectOf(const QRect& r) {
+  return {r.top(), r.left(), r.top() + r.height(), r.left() + r.width()};
+}
 
 //! A double-click, move or release of the left button handed to the router: true when
 //! taken, false when the event is another button's; none for any other event.

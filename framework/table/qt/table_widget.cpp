@@ -117,7 +117,7 @@ void TableWidget::SetScrollBar(int bar, const display::ScrollBarInfo& info) {
 
 display::ZoneRect TableWidget::ClientRect() const {
   const QRect r = viewport()->rect();
-  return {r.top(), r.left(), r.top() + r.height(), r.left() + r.width()};
+  return framework::qt::ZoneRectOf(r);
 }
 
 std::unique_ptr<CellEditBox> TableWidget::MakeBox(bool in_cell, const display::ZoneRect& rect) {
@@ -157,7 +157,7 @@ void TableWidget::Paint(const QRegion& region) {
   table_.display.SetSurface(&surface);
   // Each rectangle of the region alone: what lies between them is neither painted nor asked for.
   for (const QRect& r : region) {
-    table_.update_rect = {r.top(), r.left(), r.top() + r.height(), r.left() + r.width()};
+    table_.update_rect = framework::qt::ZoneRectOf(r);
     table_.paint_state = 2;
     table_.Paint();
   }
