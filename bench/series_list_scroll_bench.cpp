@@ -18,6 +18,7 @@
 #include "datawindows/native_data_document.h"
 #include "datawindows/qt/list_lines_view.h"
 #include "framework/painter/qt/font_setup.h"
+#include "platform/temporary_file.h"
 #include "runtime/units/unit.h"
 
 namespace {
@@ -35,10 +36,10 @@ void Settle() {
 }
 
 // The series of the Save As bench with 12 values each: scrolling reads no values.
-void MakeFile(const std::string& path, int series) {
+bool MakeFile(const std::string& path, int series) {
   quob::runtime::UNIT unit("");
   if (!unit.OpenDevice(nullptr, path.c_str(), quob::runtime::kModeWrite | quob::runtime::kModeCreate | quob::runtime::kModeBinary, 101))
-    std::exit(1);
+    return false;
   quob::datafiles::QUOBCore core;
   core.InitHeader(quob::datafiles::kNativeVersion);
   core.AttachUnit(&unit, false);
@@ -61,7 +62,27 @@ void MakeFile(const std::string& path, int series) {
   core.Flush();
   core.AttachUnit(nullptr, false);
   unit.Close();
+  return true;
 }
+
+// A folder of the run's own under the temporary folder, removed with its contents at the
+// end, so that runs at the same time do not share the file.
+class RunFolder {
+ public:
+  RunFolder() { made_ = quob::platform::CreateTemporaryFolder("series_list_scroll_bench_", path_); }
+  ~RunFolder() {
+    std::error_code ignored;
+    if (made_) std::filesystem::remove_all(path_, ignored);
+  }
+  RunFolder(const RunFolder&) = delete;
+  RunFolder& operator=(const RunFolder&) = delete;
+  bool Made() const { return made_; }
+  std::string File(const char* name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+  bool made_ = false;
+};
 
 struct Paging {
   double slowest = 0, mean = 0;
@@ -95,11 +116,12 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication qt(argc, argv);
   quob::painter::EnsurePainting();
-  const std::filesystem::path path = std::filesystem::temp_directory_path() / "series_list_scroll_bench.quo";
-  MakeFile(path.string(), series);
+  const RunFolder folder;
+  const std::string path = folder.File("series_list_scroll_bench.quo");
+  if (!folder.Made() || !MakeFile(path, series)) return 1;
 
   quob::datawindows::QUOBDataDocument document;
-  if (!document.LoadFile(path.string().c_str())) return 1;
+  if (!document.LoadFile(path.c_str())) return 1;
   quob::datawindows::qt::ListLinesView ours(std::make_unique<quob::datawindows::qt::DataDocumentLines>(document));
   ours.resize(1280, 800);
   ours.show();
@@ -128,6 +150,5 @@ int main(int argc, char** argv) {
               fastest > 0 ? mine.mean / fastest : 1.0);
   std::printf("%-14s %7d %11.2f %9.3f %12d %6.2f\n", "QListView", theirs.steps, theirs.slowest, theirs.mean,
               theirs.over_budget, fastest > 0 ? theirs.mean / fastest : 1.0);
-  std::filesystem::remove(path);
   return mine.slowest <= kFrameBudgetMs ? 0 : 1;
 }

@@ -43,6 +43,20 @@ runtime::UNIT* OpenOn(const std::string& path, int mode) {
   return nullptr;
 }
 
+// Opens a file for update, else for reading only, with that access into access; null, after
+// the alert of the failed open, when neither opens.
+runtime::UNIT* OpenForUpdateOrReading(const std::string& path, int& access) {
+  runtime::UNIT* unit = OpenOn(path, runtime::kModeWrite | runtime::kModeBinary);
+  access = kAccessUpdate;
+  if (unit == nullptr) {
+    unit = OpenOn(path, runtime::kModeBinary);
+    access = kAccessReadOnly;
+  }
+  if (unit == nullptr)
+    runtime::AlertBox(runtime::OpenErrorText()[0] != '\0' ? runtime::OpenErrorText() : "Cannot open the file");
+  return unit;
+}
+
 void CloseUnit(runtime::UNIT*& unit) {
   if (unit == nullptr) return;
   unit->Close();
@@ -132,14 +146,9 @@ void QUOBDataDocument::NewUntitled() {
 
 bool QUOBDataDocument::LoadFile(const char* given) {
   const std::string path = FullPath(given);
-  runtime::UNIT* unit = OpenOn(path, runtime::kModeWrite | runtime::kModeBinary);
-  int access = kAccessUpdate;
+  int access = kAccessNone;
+  runtime::UNIT* unit = OpenForUpdateOrReading(path, access);
   if (unit == nullptr) {
-    unit = OpenOn(path, runtime::kModeBinary);
-    access = kAccessReadOnly;
-  }
-  if (unit == nullptr) {
-    runtime::AlertBox(runtime::OpenErrorText()[0] != '\0' ? runtime::OpenErrorText() : "Cannot open the file");
     access_ = kAccessFailed;
     return false;
   }
@@ -315,14 +324,9 @@ bool QUOBDataDocument::SaveAs(const char* chosen) {
   for (std::int64_t key = 1; key <= ItemCount(); ++key)
     if ((Item(key).flags & kDeletedItem) == 0) ++live;
   if (live != ShownCount()) return true;
-  runtime::UNIT* unit = OpenOn(path, runtime::kModeWrite | runtime::kModeBinary);
-  int access = kAccessUpdate;
+  int access = kAccessNone;
+  runtime::UNIT* unit = OpenForUpdateOrReading(path, access);
   if (unit == nullptr) {
-    unit = OpenOn(path, runtime::kModeBinary);
-    access = kAccessReadOnly;
-  }
-  if (unit == nullptr) {
-    runtime::AlertBox(runtime::OpenErrorText()[0] != '\0' ? runtime::OpenErrorText() : "Cannot open the file");
     access_ = kAccessFailed;
     return true;
   }

@@ -1,4 +1,4 @@
-// A temporary file made under a unique name with owner-only rights.
+// Temporary files and folders made under unique names with owner-only rights.
 #pragma once
 #include <cstdio>
 #include <string>
@@ -9,5 +9,10 @@ namespace quob::platform {
 //! prefix (blanks become "_"), with mode 0600, open for update ("w+b"). Null on failure;
 //! otherwise path holds its name.
 std::FILE* CreateTemporaryFile(const char* prefix, std::string& path);
+
+//! Creates a new folder in the temporary folder, named as CreateTemporaryFile names its
+//! files, with mode 0700 and never one that exists. False on failure; otherwise path holds
+//! its name (without a closing '/').
+bool CreateTemporaryFolder(const char* prefix, std::string& path);
 
 }  // namespace quob::platform

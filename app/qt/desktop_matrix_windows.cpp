@@ -7,6 +7,7 @@
 #include "app/globals/qt/global_list_window.h"
 #include "app/matrix_edit_instruction.h"
 #include "app/runs/run_control.h"
+#include "framework/qt/document_subwindow.h"
 #include "framework/ui_request.h"
 
 namespace quob::app::qt {
@@ -40,7 +41,7 @@ bool DesktopMatrixWindows::Show(std::unique_ptr<dw::MatrixSpread> window, const 
   if (!windows_.MakeDocumentWindow(made, application_.Documents().empty())) return false;
   QMdiSubWindow* sub = windows_.WindowOf(made);
   auto* view = new dw::qt::MatrixWindowView(nullptr, *made);
-  sub->setWidget(view);
+  framework::qt::ReplaceCanvas(*sub, view);
   made->SetTitle(title);
   windows_.SetCaption(made, title);
   made->closed = [this](dw::MatrixSpread& w) { Closed(w); };

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "app/qt/retired_windows.h"
+#include "framework/qt/document_subwindow.h"
 
 namespace quob::app::qt {
 
@@ -19,10 +20,7 @@ class DesktopScratchWindows::Window : public runs::qt::QtScratchWindow {
   explicit Window(DesktopScratchWindows& windows) : owner_(windows) {}
   void MakeIn(framework::qt::QtWindowSystem& windows) {
     MakeChildWindow(windows, this);
-    QMdiSubWindow* sub = windows.WindowOf(this);
-    QWidget* canvas = sub->widget();
-    sub->setWidget(&Widget());
-    delete canvas;
+    framework::qt::ReplaceCanvas(*windows.WindowOf(this), &Widget());
   }
   //! The run's tool codes (9 to 15).
   bool DoAction(int code) override { return DoWindowToolCommand(code) || QtScratchWindow::DoAction(code); }

@@ -15,6 +15,7 @@
 #include "datawindows/editors/workspace_series_editor.h"
 #include "datawindows/series_editor_glue.h"
 #include "datawindows/workspace_series_list.h"
+#include "framework/qt/document_subwindow.h"
 #include "framework/ui_request.h"
 #include "interpreter/reader/interpreter_state.h"
 
@@ -88,7 +89,7 @@ bool DesktopSeriesEditors::Show(std::unique_ptr<dw::TSEditDocument> editor, bool
   if (!windows_.MakeDocumentWindow(made, application_.Documents().empty())) return false;
   QMdiSubWindow* sub = windows_.WindowOf(made);
   auto* view = new dw::qt::SeriesEditorView(nullptr, *made);
-  sub->setWidget(view);
+  framework::qt::ReplaceCanvas(*sub, view);
   const std::string title = made->Title();
   made->SetTitle(title);
   windows_.SetCaption(made, title);

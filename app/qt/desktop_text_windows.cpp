@@ -11,6 +11,7 @@
 #include "app/runs/run_control.h"
 #include "app/runs/run_windows.h"
 #include "app/start_files.h"
+#include "framework/qt/document_subwindow.h"
 #include "runtime/settings/settings_table.h"
 
 namespace quob::app::qt {
@@ -26,10 +27,7 @@ class DesktopTextWindows::Window : public runs::qt::QtProgramWindow {
   //! The sub-window in the MDI area, its canvas replaced by the editor widget.
   void MakeIn(framework::qt::QtWindowSystem& windows) {
     MakeChildWindow(windows, this);
-    QMdiSubWindow* sub = windows.WindowOf(this);
-    QWidget* canvas = sub->widget();
-    sub->setWidget(&Widget());
-    delete canvas;
+    framework::qt::ReplaceCanvas(*windows.WindowOf(this), &Widget());
   }
   //! The run's tool codes (9 to 15).
   bool DoAction(int code) override { return DoWindowToolCommand(code) || QtProgramWindow::DoAction(code); }

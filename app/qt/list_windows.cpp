@@ -4,6 +4,7 @@
 #include <QMdiSubWindow>
 
 #include "datawindows/qt/browser_windows.h"
+#include "framework/qt/document_subwindow.h"
 
 namespace quob::app::qt {
 
@@ -42,7 +43,7 @@ bool DesktopListWindows::Show(std::unique_ptr<datawindows::qt::ListLinesView> vi
   if (!windows_.MakeDocumentWindow(made, false)) return false;
   QMdiSubWindow* sub = windows_.WindowOf(made);
   made->SetView(view.get());
-  sub->setWidget(view.release());  // the sub-window owns the view, the view its list
+  framework::qt::ReplaceCanvas(*sub, view.release());  // the sub-window owns the view, the view its list
   windows_.SetCaption(made, title);
   application_.AddDocument(made);
   shown_[made] = std::move(document);

@@ -62,16 +62,6 @@ graphics::AxisMapping Mapping(double low, double high, double from, double to) {
   return m;
 }
 
-void MinMax(const QuickSeries& s, double& low, double& high, bool& seen) {
-  for (std::int64_t k = 0; k < s.count; ++k) {
-    const double v = s.values[k];
-    if (!runtime::IsValidValue(v)) continue;
-    low = seen ? std::min(low, v) : v;
-    high = seen ? std::max(high, v) : v;
-    seen = true;
-  }
-}
-
 bool CompatibleCalendars(const runtime::ECalendar& a, const runtime::ECalendar& b) {
   if (a.panel_kind != b.panel_kind) return false;
   if (a.panel_kind != runtime::kNoPanel && a.panel_record_length != b.panel_record_length) return false;
@@ -104,7 +94,7 @@ bool RecordTimeGraph(const std::vector<QuickSeries>& series, const std::string& 
   axis_calendar.StartAtEntry(start);
   double low = 0, high = 0;
   bool seen = false;
-  for (const QuickSeries& s : series) MinMax(s, low, high, seen);
+  for (const QuickSeries& s : series) WidenToValues(s, low, high, seen);
   graphics::GraphWindow* w = StartGraph(title, headers);
   graphics::GraphRecorder& r = *w->recorder;
   const ValueAxis axis = NiceAxis(low, high);
@@ -241,7 +231,7 @@ bool QuickAutocorrelations(const QuickSeries& series) {
 bool ComputeHistogram(const QuickSeries& series, HistogramFigures& f) {
   double low = 0, high = 0;
   bool seen = false;
-  MinMax(series, low, high, seen);
+  WidenToValues(series, low, high, seen);
   if (!seen) return false;
   const int start = std::max(6, static_cast<int>(std::sqrt(1.4 * static_cast<double>(series.count))));
   f.first_try = start;
@@ -303,7 +293,7 @@ bool QuickBoxPlot(const std::vector<QuickSeries>& series) {
   bool seen = false;
   graphics::LabelTexts names;
   for (const QuickSeries& s : series) {
-    MinMax(s, low, high, seen);
+    WidenToValues(s, low, high, seen);
     names.push_back(s.name.substr(0, 32));
   }
   if (!seen) {

@@ -21,4 +21,8 @@ inline constexpr const char* kNoDataAlert = "No Data";
 //! Shows an alert through the application (nothing without one).
 void QuickAlert(const char* text);
 
+//! Widens low..high to the series' valid values; seen says whether low and high hold a
+//! value yet, and becomes true at the first valid one.
+void WidenToValues(const QuickSeries& series, double& low, double& high, bool& seen);
+
 }  // namespace quob::datawindows

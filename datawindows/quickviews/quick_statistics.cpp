@@ -26,13 +26,7 @@ estimation::ESample WholeSample(const QuickSeries& s) {
 void Extremes(const QuickSeries& s, double& low, double& high) {
   low = high = runtime::MissingValue();
   bool seen = false;
-  for (std::int64_t k = 0; k < s.count; ++k) {
-    const double v = s.values[k];
-    if (!runtime::IsValidValue(v)) continue;
-    low = seen ? std::min(low, v) : v;
-    high = seen ? std::max(high, v) : v;
-    seen = true;
-  }
+  WidenToValues(s, low, high, seen);
 }
 
 double TwoTailNormal(double z) { return 2.0 * (1.0 - numerics::NormalCDF(std::fabs(z))); }

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,28 +15,15 @@
 #include "datawindows/series_list_commands.h"
 #include "framework/choosers/file_choosers.h"
 #include "framework/choosers/file_type_table.h"
+#include "framework/choosers/tests/one_choice_chooser.h"
 #include "framework/dialogs/tests/dialog_test_support.h"
+#include "runtime/tests/temp_folder.h"
 
 namespace quob::datawindows {
 namespace {
 
 namespace fs = std::filesystem;
 const std::string kFixtures = QUOB_SOURCE_DIR "/datawindows/tests/fixtures/";
-
-class Folder {
- public:
-  Folder() : path_(fs::temp_directory_path() / ("list_io_" + std::to_string(std::random_device{}()))) {
-    fs::create_directories(path_);
-  }
-  ~Folder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  fs::path path_;
-};
 
 std::string RunCommand(const std::string& command, const std::string& out) {
   if (std::system((command + " > " + out + " 2>&1").c_str()) != 0) return "failed: " + command;
@@ -131,7 +117,7 @@ class TenSeries : public EDataDocument {
 };
 
 TEST(ListExportTest, ThreeOfTenReadBackInListOrderWithTheirComments) {
-  Folder folder;
+  test_files::TempFolder folder{"list_io_"};
   TenSeries list;
   list.Contents().sort_key = kSortNone;
   for (std::int64_t line : {7, 2, 4}) list.Select(line, true);  // list order: T2, T4, T7
@@ -191,29 +177,13 @@ TEST(ListExportTest, ThreeOfTenReadBackInListOrderWithTheirComments) {
   EXPECT_STREQ(window.Item(2).comments[1], "second line");
 }
 
-class OneChoice : public framework::choosers::ChooserBackend {
- public:
-  bool Choose(const framework::choosers::ChooserRequest& request, framework::choosers::ChooserAnswer& answer) override {
-    titles.push_back(request.title);
-    if (path.empty()) return false;
-    answer.path = path;
-    answer.filter = 0;
-    for (std::size_t i = 0; i < request.filters.filters.size(); ++i)
-      if (request.filters.filters[i].code == code) answer.filter = static_cast<int>(i);
-    return true;
-  }
-  std::string path;
-  int code = 0;
-  std::vector<std::string> titles;
-};
-
 TEST(ListChooserTest, ImportAndExportThroughTheChooser) {
   framework::dialogs::testing::DialogFixture dialogs;
   static const framework::choosers::FileTypeEntry kRows[] = {
       {101, "QUOB Data(*.quo)", "*.quo", "quo", false}, {122, "CSV(*.csv)", "*.csv", "csv", true},
       {125, "Excel(*.xls)", "*.xls", "xls", false}};
   framework::choosers::SetFileTypeTable(kRows);
-  OneChoice chooser;
+  framework::choosers::testing::OneChoice chooser;
   framework::choosers::SetChooserBackend(&chooser);
   framework::choosers::SetChosenFileOpener([](std::FILE*& out, const char* path, int) {
     out = std::fopen(path, "rb");
@@ -239,7 +209,7 @@ TEST(ListChooserTest, ImportAndExportThroughTheChooser) {
   EXPECT_EQ(file_dates.substr(0, 18), "Monthly Data From ");
   list.StateRefresh();
   EXPECT_EQ(list.ShownCount(), 3);
-  Folder folder;
+  test_files::TempFolder folder{"list_io_"};
   chooser.path = folder.File("chosen.csv");
   list.SelectAll();
   ASSERT_TRUE(ExportWithChooser(list));
@@ -262,7 +232,7 @@ TEST(ListChooserTest, ImportAndExportThroughTheChooser) {
 
 TEST(ListImportTest, TheImportDialogsHeaderRowsPassATitleLine) {
   framework::dialogs::testing::DialogFixture dialogs;
-  Folder folder;
+  test_files::TempFolder folder{"list_io_"};
   const std::string path = folder.File("titled.csv");
   std::ofstream(path) << "Quarterly figures\nDATE,A,B\n2000:1,1,10\n2000:2,2,20\n2000:3,3,30\n";
   dialogs.runner.scripts.push_back([](framework::dialogs::EDialog& dialog, framework::dialogs::MemoryDialogHost& host) {

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,6 +20,7 @@
 #include "framework/question_box.h"
 #include "datawindows/dialogs/rename_dialog.h"
 #include "datawindows/dialogs/start_date_dialog.h"
+#include "runtime/tests/temp_folder.h"
 
 namespace quob::datawindows {
 namespace {
@@ -29,21 +29,6 @@ namespace fs = std::filesystem;
 using framework::dialogs::EDialog;
 using framework::dialogs::MemoryDialogHost;
 using framework::dialogs::PressItem;
-
-class Folder {
- public:
-  Folder() : path_(fs::temp_directory_path() / ("native_window_" + std::to_string(std::random_device{}()))) {
-    fs::create_directories(path_);
-  }
-  ~Folder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  std::string File(const char* name) const { return (path_ / name).string(); }
-
- private:
-  fs::path path_;
-};
 
 // Ten quarterly series S0..S9 from 1990:1, series k holding k*100 + 1 .. k*100 + 8.
 void WriteTenSeries(const std::string& path) {
@@ -112,7 +97,7 @@ class NativeWindowTest : public ::testing::Test {
     WriteTenSeries(path);
   }
   framework::dialogs::testing::DialogFixture dialogs;
-  Folder folder;
+  test_files::TempFolder folder{"native_window_"};
   std::string path;
 };
 

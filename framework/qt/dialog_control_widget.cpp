@@ -85,7 +85,7 @@ void DialogControlWidget::LayOut(dialogs::DialogItemControl& control) {
   const QRect r = viewport()->rect();
   display::EDisplay* shown = DisplayOf(control);
   if (shown == nullptr) {
-    control.Layout({r.top(), r.left(), r.top() + r.height(), r.left() + r.width()});
+    control.Layout(ZoneRectOf(r));
     return;
   }
   painter::ImageSurface scratch(1, 1);  // fonts are sized in pixels
@@ -94,7 +94,7 @@ void DialogControlWidget::LayOut(dialogs::DialogItemControl& control) {
     ~Lend() { d.SetSurface(nullptr); }
   } lend{*shown};
   shown->SetSurface(&scratch);
-  control.Layout({r.top(), r.left(), r.top() + r.height(), r.left() + r.width()});
+  control.Layout(ZoneRectOf(r));
 }
 
 void DialogControlWidget::BarAction(int bar, int action) {
@@ -116,22 +116,12 @@ void DialogControlWidget::Invalidate(const display::ZoneRect& rect) {
 }
 
 void DialogControlWidget::SetScrollBar(int bar, const display::ScrollBarInfo& info) {
-  QScrollBar* qbar = bar == display::kVerticalBar ? verticalScrollBar() : horizontalScrollBar();
-  const QSignalBlocker block(qbar);
-  if (!info.enabled) {
-    qbar->setRange(0, 0);
-    return;
-  }
-  const auto clip = [](std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); };
-  qbar->setRange(clip(info.minimum), clip(std::max(info.minimum, info.maximum - info.page + 1)));
-  qbar->setPageStep(clip(std::max<std::int64_t>(info.page, 1)));
-  qbar->setSingleStep(1);
-  qbar->setValue(clip(info.value));
+  ShowScrollBarInfo(*(bar == display::kVerticalBar ? verticalScrollBar() : horizontalScrollBar()), info, false);
 }
 
 display::ZoneRect DialogControlWidget::ClientRect() const {
   const QRect r = viewport()->rect();
-  return {r.top(), r.left(), r.top() + r.height(), r.left() + r.width()};
+  return ZoneRectOf(r);
 }
 
 bool DialogControlWidget::viewportEvent(QEvent* event) {
@@ -142,7 +132,7 @@ bool DialogControlWidget::viewportEvent(QEvent* event) {
       display::EEventZone& zone = control->Zone();
       const QRect r = static_cast<QPaintEvent*>(event)->rect();
       if (r.isEmpty()) return true;
-      zone.update_rect = {r.top(), r.left(), r.top() + r.height(), r.left() + r.width()};
+      zone.update_rect = ZoneRectOf(r);
       display::EDisplay* shown = DisplayOf(*control);
       if (shown == nullptr || !zone.IsReady()) return true;
       painter::ImageSurface surface(viewport());

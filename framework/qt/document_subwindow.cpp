@@ -60,4 +60,10 @@ void DocumentSubWindow::changeEvent(QEvent* event) {
   if (event->type() == QEvent::PaletteChange && widget()) widget()->update();
 }
 
+void ReplaceCanvas(QMdiSubWindow& window, QWidget* content) {
+  QWidget* canvas = window.widget();
+  window.setWidget(content);
+  if (canvas != content) delete canvas;
+}
+
 }  // namespace quob::framework::qt

@@ -1,5 +1,5 @@
 // A document's window in the frame's MDI area, painted with the colour manager's
-// document background.
+// document background until a view takes the place of its canvas.
 #pragma once
 #include <QMdiSubWindow>
 
@@ -26,5 +26,9 @@ class DocumentSubWindow : public QMdiSubWindow {
   EApplication& application_;
   EDocument* document_;
 };
+
+//! Puts content in the place of the window's widget (the canvas it was made with) and
+//! deletes that widget, which Qt's setWidget would only take out of the window.
+void ReplaceCanvas(QMdiSubWindow& window, QWidget* content);
 
 }  // namespace quob::framework::qt

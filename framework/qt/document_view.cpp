@@ -65,32 +65,19 @@ void DocumentView::MovePixels(const display::ZoneRect& rect, int dx, int dy) {
 void DocumentView::Invalidate(const display::ZoneRect& rect) { viewport()->update(QRectOf(rect)); }
 
 void DocumentView::SetScrollBar(int bar, const display::ScrollBarInfo& info) {
-  QScrollBar* qbar = bar == display::kVerticalBar ? verticalScrollBar() : horizontalScrollBar();
-  const QSignalBlocker block(qbar);
-  if (!info.enabled) {
-    qbar->setRange(0, 0);
-    qbar->setEnabled(false);
-    return;
-  }
-  // The model's range is first to last content with a page; Qt's is that of the value.
-  const auto clip = [](std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); };
-  qbar->setEnabled(true);
-  qbar->setRange(clip(info.minimum), clip(std::max(info.minimum, info.maximum - info.page + 1)));
-  qbar->setPageStep(clip(std::max<std::int64_t>(info.page, 1)));
-  qbar->setSingleStep(1);
-  qbar->setValue(clip(info.value));
+  ShowScrollBarInfo(*(bar == display::kVerticalBar ? verticalScrollBar() : horizontalScrollBar()), info, true);
 }
 
 display::ZoneRect DocumentView::ClientRect() const {
   const QRect r = viewport()->rect();
-  return {r.top(), r.left(), r.top() + r.height(), r.left() + r.width()};
+  return ZoneRectOf(r);
 }
 
 bool DocumentView::viewportEvent(QEvent* event) {
   switch (event->type()) {
     case QEvent::Paint: {
       const QRect r = static_cast<QPaintEvent*>(event)->rect();
-      zone_.update_rect = {r.top(), r.left(), r.top() + r.height(), r.left() + r.width()};
+      zone_.update_rect = ZoneRectOf(r);
       zone_.paint_state = 2;
       if (!zone_.IsReady()) return true;
       if (display_ == nullptr) {

@@ -14,6 +14,7 @@
 #include "framework/application.h"
 #include "framework/qt/document_subwindow.h"
 #include "framework/qt/qt_text.h"
+#include "framework/qt/zone_events.h"
 #include "framework/windows/window_grid.h"
 
 namespace quob::framework::qt {
@@ -98,7 +99,7 @@ void QtWindowSystem::Arrange(Arrangement arrangement) {
     if (!w->isMinimized()) shown.append(w);
   if (shown.isEmpty()) return;
   const QRect r = area_->viewport()->rect();
-  const display::ZoneRect client{r.top(), r.left(), r.top() + r.height(), r.left() + r.width()};
+  const display::ZoneRect client = ZoneRectOf(r);
   const int n = static_cast<int>(shown.size());
   for (int k = 0; k < n; ++k) {
     shown[k]->showNormal();
@@ -178,7 +179,7 @@ void QtWindowSystem::SetCaption(EDocument* document, const std::string& caption)
 display::ZoneRect QtWindowSystem::MdiClientRect() const {
   if (!area_) return {};
   const QRect r = area_->viewport()->rect();
-  return {r.top(), r.left(), r.top() + r.height(), r.left() + r.width()};
+  return ZoneRectOf(r);
 }
 
 void QtWindowSystem::PlaceDocumentWindow(EDocument* document, const display::ZoneRect& rect) {

@@ -1,6 +1,10 @@
 #include "framework/qt/zone_events.h"
 
 #include <QAbstractSlider>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "framework/display/scroll_object.h"
@@ -52,6 +56,21 @@ int ScrollCodeOf(int slider_action) {
     case QAbstractSlider::SliderToMaximum: return display::kBottom;
     default: return -1;
   }
+}
+
+void ShowScrollBarInfo(QScrollBar& bar, const display::ScrollBarInfo& info, bool follow_enabled) {
+  const QSignalBlocker block(&bar);
+  if (!info.enabled) {
+    bar.setRange(0, 0);
+    if (follow_enabled) bar.setEnabled(false);
+    return;
+  }
+  const auto clip = [](std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); };
+  if (follow_enabled) bar.setEnabled(true);
+  bar.setRange(clip(info.minimum), clip(std::max(info.minimum, info.maximum - info.page + 1)));
+  bar.setPageStep(clip(std::max<std::int64_t>(info.page, 1)));
+  bar.setSingleStep(1);
+  bar.setValue(clip(info.value));
 }
 
 }  // namespace quob::framework::qt

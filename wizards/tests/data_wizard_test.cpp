@@ -4,16 +4,18 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <random>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "framework/choosers/file_choosers.h"
 #include "framework/choosers/file_type_table.h"
+#include "framework/choosers/tests/one_choice_chooser.h"
 #include "framework/dialogs/tests/dialog_test_support.h"
 #include "language/language_reset.h"
 #include "language/predefined_types.h"
 #include "language/symbol_table.h"
+#include "runtime/tests/temp_folder.h"
 #include "datawindows/dialogs/series_name_dialog.h"
 #include "wizards/tests/memory_input_window.h"
 #include "wizards/wizard_commands.h"
@@ -22,24 +24,7 @@ namespace quob::wizards {
 namespace {
 
 namespace fd = framework::dialogs;
-namespace fs = std::filesystem;
 using fd::testing::Alerts;
-
-class OneChoice : public framework::choosers::ChooserBackend {
- public:
-  bool Choose(const framework::choosers::ChooserRequest& request, framework::choosers::ChooserAnswer& answer) override {
-    titles.push_back(request.title);
-    if (path.empty()) return false;
-    answer.path = path;
-    answer.filter = 0;
-    for (std::size_t i = 0; i < request.filters.filters.size(); ++i)
-      if (request.filters.filters[i].code == code) answer.filter = static_cast<int>(i);
-    return true;
-  }
-  std::string path;
-  int code = 0;
-  std::vector<std::string> titles;
-};
 
 // Quarterly dates from 1990:1 with 40 rows of two columns under the given labels.
 std::string QuarterlyCsv(const std::string& labels) {
@@ -54,8 +39,7 @@ std::string QuarterlyCsv(const std::string& labels) {
 
 class DataWizardTest : public ::testing::Test {
  protected:
-  DataWizardTest() : folder_(fs::temp_directory_path() / ("data_wizard_" + std::to_string(std::random_device{}()))) {
-    fs::create_directories(folder_);
+  DataWizardTest() {
     language::ResetLanguageState();
     RegisterWizardDescriptions();
     static const framework::choosers::FileTypeEntry kRows[] = {{2, "Text Files (*.*)", "*.*", "txt", false},
@@ -74,13 +58,10 @@ class DataWizardTest : public ::testing::Test {
     framework::choosers::SetFileTypeTable({});
     framework::choosers::ResetChooserState();
     language::ResetLanguageState();
-    std::error_code ec;
-    fs::remove_all(folder_, ec);
   }
   std::string Write(const char* name, const std::string& text) {
-    const std::string path = (folder_ / name).string();
-    std::ofstream(path) << text;
-    return path;
+    folder_.Write(name, text);
+    return folder_.File(name);
   }
   // The import dialog accepted, then the name dialog of each series with its name typed.
   void Answer(std::vector<std::string> names) {
@@ -93,10 +74,10 @@ class DataWizardTest : public ::testing::Test {
     }
   }
   fd::testing::DialogFixture dialogs;
-  OneChoice chooser;
+  framework::choosers::testing::OneChoice chooser;
 
  private:
-  fs::path folder_;
+  test_files::TempFolder folder_{"data_wizard_"};
 };
 
 TEST_F(DataWizardTest, ALabelledQuarterlyFileSetsTheWorkspaceDates) {

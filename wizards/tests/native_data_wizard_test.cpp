@@ -4,15 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <random>
-
 #include "datafiles/native_file.h"
 #include "datawindows/dialogs/start_date_dialog.h"
 #include "datawindows/native_data_document.h"
 #include "framework/dialogs/tests/dialog_test_support.h"
 #include "language/language_reset.h"
 #include "language/working_calendar.h"
+#include "runtime/tests/temp_folder.h"
 #include "runtime/units/unit.h"
 #include "runtime/units/unit_device.h"
 #include "wizards/tests/memory_input_window.h"
@@ -22,7 +20,6 @@ namespace quob::wizards {
 namespace {
 
 namespace fd = framework::dialogs;
-namespace fs = std::filesystem;
 using fd::testing::Alerts;
 using testing::WriteTwoSeries;
 
@@ -79,21 +76,6 @@ TEST(NativeDataWizard, CalendarsMergeAsATable) {
   EXPECT_EQ(MergeSourceCalendars({}).count, 0);
 }
 
-class Folder {
- public:
-  Folder() : path_(fs::temp_directory_path() / ("native_wizard_" + std::to_string(std::random_device{}()))) {
-    fs::create_directories(path_);
-  }
-  ~Folder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  std::string File(const char* name) const { return (path_ / name).string(); }
-
- private:
-  fs::path path_;
-};
-
 class NativeWizardRun : public ::testing::Test {
  protected:
   NativeWizardRun() {
@@ -104,7 +86,7 @@ class NativeWizardRun : public ::testing::Test {
   }
   ~NativeWizardRun() override { language::ResetLanguageState(); }
   fd::testing::DialogFixture dialogs;
-  Folder folder;
+  test_files::TempFolder folder{"native_wizard_"};
 };
 
 TEST_F(NativeWizardRun, TwoSelectedSeriesAreReadOverTheirCommonRange) {

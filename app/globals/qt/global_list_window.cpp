@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/quob_application.h"
+#include "framework/qt/document_subwindow.h"
 #include "framework/table/qt/table_widget.h"
 
 namespace quob::app::globals {
@@ -105,7 +106,7 @@ void GlobalListWindows::Open() {
   if (!windows_.MakeDocumentWindow(made, application_.Documents().empty())) return;
   QMdiSubWindow* sub = windows_.WindowOf(made);
   made->widget = new tbl::qt::TableWidget(nullptr, made->table);
-  sub->setWidget(made->widget);
+  framework::qt::ReplaceCanvas(*sub, made->widget);
   made->SetTitle(GlobalVariableList::Title());
   windows_.SetCaption(made, GlobalVariableList::Title());
   application_.AddDocument(made);

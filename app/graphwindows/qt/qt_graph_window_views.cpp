@@ -8,6 +8,7 @@
 #include "app/graphwindows/qt/graph_printing.h"
 #include "app/graphwindows/qt/graph_window_widget.h"
 #include "app/headless_graph_windows.h"
+#include "framework/qt/document_subwindow.h"
 #include "framework/qt/qt_text.h"
 #include "framework/ui_request.h"
 
@@ -49,9 +50,7 @@ void QtGraphWindowViews::Opened(GraphWindowDocument& window) {
     if (!windows_.MakeDocumentWindow(made, shown_.empty())) return;
     QMdiSubWindow* sub = windows_.WindowOf(made);
     auto* widget = new GraphWindowWidget(*documents_, window);
-    QWidget* canvas = sub->widget();  // the sub-window's own background widget gives way
-    sub->setWidget(widget);
-    delete canvas;
+    framework::qt::ReplaceCanvas(*sub, widget);
     made->SetWidget(widget);
     application_.AddDocument(made);
     shown_[&window] = std::move(document);

@@ -16,6 +16,7 @@
 #include "framework/choosers/file_choosers.h"
 #include "framework/choosers/file_type_table.h"
 #include "framework/dialogs/message_boxes.h"
+#include "framework/qt/document_subwindow.h"
 #include "framework/qt/qt_text.h"
 
 namespace quob::projects {
@@ -198,9 +199,7 @@ bool DesktopProjectWindows::Show(std::unique_ptr<framework::EDocument> document,
     return false;
   }
   QMdiSubWindow* sub = windows_.WindowOf(made);
-  QWidget* placeholder = sub->widget();
-  sub->setWidget(content);
-  delete placeholder;
+  framework::qt::ReplaceCanvas(*sub, content);
   content->setFocus();
   owned_[made] = std::move(document);
   application_.AddDocument(made);

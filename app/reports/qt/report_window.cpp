@@ -5,6 +5,7 @@
 
 #include "app/reports/remembered_reports.h"
 #include "app/reports/report_format_dialog.h"
+#include "framework/qt/document_subwindow.h"
 #include "framework/table/qt/table_popup_menu.h"
 #include "datawindows/dialogs/data_import_dialog.h"
 #include "framework/table/qt/table_widget.h"
@@ -82,7 +83,7 @@ bool ReportWindows::Show(std::unique_ptr<ReportDocument> document, const char* t
   if (!windows_.MakeDocumentWindow(made, application_.Documents().empty())) return false;
   QMdiSubWindow* sub = windows_.WindowOf(made);
   made->widget = new tbl::qt::TableWidget(nullptr, *made);
-  sub->setWidget(made->widget);
+  framework::qt::ReplaceCanvas(*sub, made->widget);
   const char* caption = title != nullptr && *title != '\0' ? title : made->Report().Title();
   made->SetTitle(caption);
   windows_.SetCaption(made, caption);

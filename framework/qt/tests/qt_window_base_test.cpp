@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QThread>
 #include <atomic>
 #include <memory>
@@ -15,6 +16,7 @@
 
 #include "framework/application.h"
 #include "framework/document.h"
+#include "framework/qt/document_subwindow.h"
 #include "framework/qt/qt_window_system.h"
 #include "framework/windows/window_base.h"
 #include "framework/windows/window_grid.h"
@@ -58,6 +60,21 @@ TEST_F(QtWindowBase, FirstWindowFillsTheAreaAndTheCaptionHasTheTag) {
   EXPECT_EQ(windows_.WindowOf(&a_), nullptr);
   windows::EWindow again(windows_, &c_);  // every window closed: the next is the first again
   EXPECT_EQ(windows_.WindowOf(&c_)->pos(), QPoint(0, 0));
+}
+
+// A view in the canvas's place: the window holds the view, and the canvas is gone rather
+// than left over as a hidden window of its own.
+TEST_F(QtWindowBase, AViewReplacesTheCanvasAndTheCanvasIsDeleted) {
+  windows::EWindow window(windows_, &a_);
+  QMdiSubWindow* sub = windows_.WindowOf(&a_);
+  ASSERT_NE(sub, nullptr);
+  const QPointer<QWidget> canvas = sub->widget();
+  ASSERT_FALSE(canvas.isNull());
+  auto* view = new QWidget;
+  ReplaceCanvas(*sub, view);
+  EXPECT_EQ(sub->widget(), view);
+  EXPECT_EQ(view->parentWidget(), sub);
+  EXPECT_TRUE(canvas.isNull());
 }
 
 TEST_F(QtWindowBase, PlacedInAGridCellWithoutActivation) {

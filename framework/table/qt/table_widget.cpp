@@ -111,24 +111,13 @@ void TableWidget::MovePixels(const display::ZoneRect& rect, int dx, int dy) { vi
 void TableWidget::Invalidate(const display::ZoneRect& rect) { viewport()->update(framework::qt::QRectOf(rect)); }
 
 void TableWidget::SetScrollBar(int bar, const display::ScrollBarInfo& info) {
-  QScrollBar* qbar = bar == display::kVerticalBar ? verticalScrollBar() : horizontalScrollBar();
-  const QSignalBlocker block(qbar);
-  if (!info.enabled) {
-    qbar->setRange(0, 0);
-    qbar->setEnabled(false);
-    return;
-  }
-  const auto clip = [](std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); };
-  qbar->setEnabled(true);
-  qbar->setRange(clip(info.minimum), clip(std::max(info.minimum, info.maximum - info.page + 1)));
-  qbar->setPageStep(clip(std::max<std::int64_t>(info.page, 1)));
-  qbar->setSingleStep(1);
-  qbar->setValue(clip(info.value));
+  framework::qt::ShowScrollBarInfo(*(bar == display::kVerticalBar ? verticalScrollBar() : horizontalScrollBar()), info,
+                                   true);
 }
 
 display::ZoneRect TableWidget::ClientRect() const {
   const QRect r = viewport()->rect();
-  return {r.top(), r.left(), r.top() + r.height(), r.left() + r.width()};
+  return framework::qt::ZoneRectOf(r);
 }
 
 std::unique_ptr<CellEditBox> TableWidget::MakeBox(bool in_cell, const display::ZoneRect& rect) {
@@ -168,7 +157,7 @@ void TableWidget::Paint(const QRegion& region) {
   table_.display.SetSurface(&surface);
   // Each rectangle of the region alone: what lies between them is neither painted nor asked for.
   for (const QRect& r : region) {
-    table_.update_rect = {r.top(), r.left(), r.top() + r.height(), r.left() + r.width()};
+    table_.update_rect = framework::qt::ZoneRectOf(r);
     table_.paint_state = 2;
     table_.Paint();
   }
