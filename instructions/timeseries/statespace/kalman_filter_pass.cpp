@@ -216,6 +216,7 @@ void KalmanFilterEntry(KalmanModel& km, const KalmanRange& range, KalmanFilterRu
         carried_prediction = may_settle && km.steady.Settled() && km.steady.SamePropagation(inputs);
         if (!carried_prediction) {
           km.steady.Unsettle();
+          if (may_settle) km.steady.HoldPrediction(km.Sp);
           Propagate(km, a, km.S.data(), km.Sp.data());
           Discount(km, inputs.discount);
           AddShocks(km, inputs.sw, inputs.f);
@@ -316,8 +317,7 @@ void KalmanFilterEntry(KalmanModel& km, const KalmanRange& range, KalmanFilterRu
           } else {
             if (propagate) {
               km.S = km.Sp;
-              SubtractOuterFull(km.S.data(), km.kt.data(), n, m, km.tmp.data());
-              Symmetrize(km.S.data(), n);
+              SubtractOuterSymmetric(km.S.data(), km.kt.data(), n, m, km.tmp.data());
             }
             MultiplyFull(km.kt.data(), km.finv.data(), km.gain.data(), n, m, m);
           }

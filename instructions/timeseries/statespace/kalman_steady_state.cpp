@@ -79,7 +79,6 @@ void KalmanSteadyState::AfterFullEntry(const KalmanModel& km, const KalmanPropag
     settled_ = true;
     return;
   }
-  std::copy(km.Sp.begin(), km.Sp.end(), sp_.begin());
   HoldObservation(km);
   have_previous_ = true;
   settled_ = false;

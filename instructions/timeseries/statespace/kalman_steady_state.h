@@ -34,8 +34,12 @@ class KalmanSteadyState {
   bool SamePropagation(const KalmanPropagationInputs& in) const;
   //! The entry's observed components, their C columns and SV are those held.
   bool SameObservation(const KalmanModel& km) const;
+  //! Before the predicted variance of an entry is formed into Sp (which every product
+  //! overwrites): keeps the previous entry's by exchanging the arrays, without a copy.
+  void HoldPrediction(std::vector<double>& sp) { sp_.swap(sp); }
   //! After an entry whose variance recursion ran in full: settles when its predicted
-  //! variance and observation are those of the entry before, else holds them for the next.
+  //! variance (against the one held) and observation are those of the entry before, else
+  //! holds the observation for the next.
   void AfterFullEntry(const KalmanModel& km, const KalmanPropagationInputs& in);
   //! After an entry whose recursion is not of the settled kind (diffuse, no update, a hook).
   void Interrupt() { settled_ = have_previous_ = false; }
