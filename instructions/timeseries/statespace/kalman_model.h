@@ -1,6 +1,6 @@
 // Linear state-space model evaluated entry by entry: Kalman filter with missing
-// components, exact diffuse initialisation and a steady-state shortcut, and the
-// fixed-interval smoother.
+// components, exact diffuse initialisation, a steady-state shortcut (the covariance limit)
+// and the settled stretch carried forward, and the fixed-interval smoother.
 #pragma once
 #include <cstdint>
 #include <vector>
