@@ -62,6 +62,10 @@ void MultiplyByTransposeRows(const std::int64_t* start, const std::int64_t* colu
 
 }  // namespace
 
+void KalmanSparseTransition::MultiplyByTranspose(const double* m, double* out) const {
+  MultiplyByTransposeRows(row_start_.data(), column_.data(), value_.data(), m, out, n_);
+}
+
 void KalmanSparseTransition::PropagateTransposed(const double* s, double* out, double* work, double* work2) const {
   const std::int64_t n = n_;
   // work = S A'; work2 = its transpose A S'; out = work2 A' = (A S A')'.

@@ -17,6 +17,8 @@ class KalmanSparseTransition {
   //! The transpose of A S A' from the lists of the last Scan that returned true, into out
   //! (two n x n work arrays): the caller symmetrises it, which gives what A S A' gives.
   void PropagateTransposed(const double* s, double* out, double* work, double* work2) const;
+  //! out = M A' (M n x n) from the lists of the last Scan that returned true.
+  void MultiplyByTranspose(const double* m, double* out) const;
 
  private:
   std::int64_t n_ = 0;
