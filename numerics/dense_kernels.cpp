@@ -52,6 +52,13 @@ void MultiplyABt(const double* a, const double* b, double* c, std::int64_t m, st
   dgemm_("N", "T", &im, &in, &ik, &kOne, a, &im, b, &in, &kZero, c, &im, 1, 1);
 }
 
+void SubtractRankKLower(double* s, const double* a, std::int64_t n, std::int64_t k) {
+  if (n <= 0 || k <= 0) return;
+  const Int in = I(n), ik = I(k);
+  const double minus_one = -1.0;
+  dsyrk_("L", "N", &in, &ik, &minus_one, a, &in, &kOne, s, &in, 1, 1);
+}
+
 void AddOuterProductFull(double* r, const double* u, const double* v, std::int64_t rows,
                          std::int64_t cols) {
   if (rows <= 0 || cols <= 0) return;

@@ -19,6 +19,8 @@ void MultiplyAtB(const double* a, const double* b, double* c, std::int64_t r, st
 //! C (m x n) = A B', A m x k, B n x k.
 void MultiplyABt(const double* a, const double* b, double* c, std::int64_t m, std::int64_t k,
                  std::int64_t n);
+//! The lower triangle of S (n x n full) -= A A', A n x k; the upper triangle is not touched.
+void SubtractRankKLower(double* s, const double* a, std::int64_t n, std::int64_t k);
 //! R (r x c) += u v'.
 void AddOuterProductFull(double* r, const double* u, const double* v, std::int64_t rows,
                          std::int64_t cols);

@@ -17,19 +17,26 @@ namespace {
 constexpr double kHalfLog2Pi = 0.9189385332046728;
 constexpr double kLogPi = 1.1447298858494002;
 
-// Sp = A S A' (S when A is absent), into out; work n x n.
-void Propagate(const double* a, const double* s, double* out, double* work, std::int64_t n) {
+// Sp = A S A' (S when A is absent), into out. Where the dense products would go through
+// the BLAS, an A with few nonzero elements is taken element by element instead (its
+// transpose, symmetrised like the dense product).
+void Propagate(KalmanModel& km, const double* a, const double* s, double* out) {
+  const std::int64_t n = km.n;
   if (a == nullptr) {
     std::copy(s, s + n * n, out);
     return;
   }
-  MultiplyFull(a, s, work, n, n, n);
-  MultiplyABt(work, a, out, n, n, n);
+  if (ThroughBlas(n, n, n) && km.sparse_a.Scan(a)) {
+    km.sparse_a.PropagateTransposed(s, out, km.tmp.data(), km.tmp2.data());
+  } else {
+    MultiplyFull(a, s, km.tmp.data(), n, n, n);
+    MultiplyABt(km.tmp.data(), a, out, n, n, n);
+  }
   Symmetrize(out, n);
 }
 
-void AddShocks(KalmanModel& km, std::int64_t t) {
-  const double* sw = km.SW.At(t);
+// The shocks' variance F SW F' (SW without F) added to Sp; sw and f the entry's arrays.
+void AddShocks(KalmanModel& km, const double* sw, const double* f) {
   if (sw == nullptr) return;
   const std::int64_t n = km.n;
   if (!km.F.IsSet()) {
@@ -37,7 +44,6 @@ void AddShocks(KalmanModel& km, std::int64_t t) {
       for (std::int64_t j = 0; j < n; ++j) km.Sp[static_cast<std::size_t>(i + j * n)] += numerics::SymmetricAt(sw, i, j);
     return;
   }
-  const double* f = km.F.At(t);
   if (f == nullptr) return;
   const std::int64_t k = km.k;
   // F SW F', with SW expanded into tmp2 (k x k) and F SW into shock_load.
@@ -48,8 +54,7 @@ void AddShocks(KalmanModel& km, std::int64_t t) {
   Symmetrize(km.Sp.data(), n);
 }
 
-void Discount(KalmanModel& km, std::int64_t t) {
-  const double* dv = km.DISCOUNT.At(t);
+void Discount(KalmanModel& km, const double* dv) {
   if (dv == nullptr) return;
   const std::int64_t n = km.n;
   for (std::int64_t j = 0; j < n; ++j)
@@ -143,7 +148,8 @@ void KalmanFilterBegin(KalmanModel& km, const KalmanRange& range, KalmanFilterRu
   const std::int64_t t0 = range.first;
   km.InitPresample(t0);
   km.loglik_sum = km.logdet_sum = km.constant = km.ssr = 0.0;
-  km.counted_entries = km.counted_components = km.singular_entries = km.nobs = 0;
+  km.counted_entries = km.counted_components = km.singular_entries = km.nobs = km.settled_entries = 0;
+  km.steady.Begin(km.discount_size, km.F.IsSet());
   km.nu = km.prior_df;
   km.nus2 = km.prior_df * km.prior_scale;
   km.failure = 0;
@@ -182,6 +188,13 @@ void KalmanFilterEntry(KalmanModel& km, const KalmanRange& range, KalmanFilterRu
       a = km.at.data();
     }
     const bool propagate = t <= l_end;
+    // The settled recursion holds where nothing but the listed inputs enters it: no hook
+    // that could change the variance, no diffuse part, no closed loop formed per entry.
+    const bool may_settle = propagate && km.hook == nullptr && km.diffuse_rank == 0 &&
+                            (km.pass_kind == kPassFilter || km.pass_kind == kPassSmoother);
+    KalmanPropagationInputs inputs;
+    inputs.a = a;
+    bool carried_prediction = false;
     if (t == t0 && km.presample == kPresampleX1) {
       km.xp = km.x;
       km.Sp = km.S;
@@ -196,12 +209,21 @@ void KalmanFilterEntry(KalmanModel& km, const KalmanRange& range, KalmanFilterRu
       if (const double* z = km.Z.At(t))
         for (std::int64_t i = 0; i < n; ++i) km.xp[static_cast<std::size_t>(i)] += z[i];
       if (propagate) {
-        Propagate(a, km.S.data(), km.Sp.data(), km.tmp.data(), n);
-        Discount(km, t);
-        AddShocks(km, t);
+        // The sources in the order the recursion reads them (F only with SW).
+        inputs.discount = km.DISCOUNT.At(t);
+        inputs.sw = km.SW.At(t);
+        if (inputs.sw != nullptr && km.F.IsSet()) inputs.f = km.F.At(t);
+        carried_prediction = may_settle && km.steady.Settled() && km.steady.SamePropagation(inputs);
+        if (!carried_prediction) {
+          km.steady.Unsettle();
+          if (may_settle) km.steady.HoldPrediction(km.Sp);
+          Propagate(km, a, km.S.data(), km.Sp.data());
+          Discount(km, inputs.discount);
+          AddShocks(km, inputs.sw, inputs.f);
+        }
       }
       if (km.diffuse_rank > 0) {
-        Propagate(a, km.Sinf.data(), km.Sinfp.data(), km.tmp.data(), n);
+        Propagate(km, a, km.Sinf.data(), km.Sinfp.data());
         km.last_diffuse = t;
       }
     }
@@ -225,6 +247,10 @@ void KalmanFilterEntry(KalmanModel& km, const KalmanRange& range, KalmanFilterRu
     }
     const std::int64_t m = km.m;
     const bool observe = m > 0 && !km.predict_only;
+    // Settled, with the same observation: the variance, gain and factor in the model are
+    // this entry's (Sp too, carried above).
+    const bool carried = carried_prediction && observe && km.steady.SameObservation(km);
+    if (carried_prediction && !carried) km.steady.Unsettle();
     // Predicted observables.
     for (std::int64_t j = 0; j < m; ++j) {
       double s = 0.0;
@@ -250,7 +276,7 @@ void KalmanFilterEntry(KalmanModel& km, const KalmanRange& range, KalmanFilterRu
       if (svhat != nullptr) std::fill(svhat, svhat + km.p * (km.p + 1) / 2, 0.0);
     } else {
       if (km.diffuse_rank > 0) km.Sinf = km.Sinfp;
-      if (propagate && m > 0) {
+      if (propagate && m > 0 && !carried) {
         MultiplyFull(km.Sp.data(), km.cc.data(), km.pc.data(), n, n, m);
         CrossFull(km.cc.data(), km.pc.data(), km.fc.data(), n, m, m);
         for (std::int64_t i = 0; i < m * m; ++i) km.fc[static_cast<std::size_t>(i)] += km.svc[static_cast<std::size_t>(i)];
@@ -266,7 +292,7 @@ void KalmanFilterEntry(KalmanModel& km, const KalmanRange& range, KalmanFilterRu
       if (observe) {
         double d = km.last_log_det;
         bool ok = true;
-        if (propagate || !have_factor) {
+        if ((propagate || !have_factor) && !carried) {
           ok = FactorPredictionVariance(km, &d);
           if (ok) {
             // K~ = Sigma C L^-T.
@@ -286,12 +312,15 @@ void KalmanFilterEntry(KalmanModel& km, const KalmanRange& range, KalmanFilterRu
             o += uj * uj;
             for (std::int64_t i = 0; i < n; ++i) km.x[static_cast<std::size_t>(i)] += km.kt[static_cast<std::size_t>(i + j * n)] * uj;
           }
-          if (propagate) {
-            km.S = km.Sp;
-            SubtractOuterFull(km.S.data(), km.kt.data(), n, m, km.tmp.data());
-            Symmetrize(km.S.data(), n);
+          if (carried) {
+            ++km.settled_entries;
+          } else {
+            if (propagate) {
+              km.S = km.Sp;
+              SubtractOuterSymmetric(km.S.data(), km.kt.data(), n, m, km.tmp.data());
+            }
+            MultiplyFull(km.kt.data(), km.finv.data(), km.gain.data(), n, m, m);
           }
-          MultiplyFull(km.kt.data(), km.finv.data(), km.gain.data(), n, m, m);
           if (double* g = km.GAIN.At(t)) WriteGainExpanded(km, g);
           if (km.pass_kind == kPassFilter || km.pass_kind == kPassControl) {
             double* wh = km.WHAT.At(t);
@@ -335,6 +364,12 @@ void KalmanFilterEntry(KalmanModel& km, const KalmanRange& range, KalmanFilterRu
         // No update: no gain.
         if (double* g = km.GAIN.At(t)) std::fill(g, g + n * km.p, 0.0);
       }
+    }
+    if (!carried) {
+      if (may_settle && updated && !diffuse_done && !(t == t0 && km.presample == kPresampleX1))
+        km.steady.AfterFullEntry(km, inputs);
+      else
+        km.steady.Interrupt();
     }
     if (double* vh = km.VHAT.At(t)) {
       if (updated) WriteExpanded(km, diffuse_done ? km.u.data() : e.data(), vh, missing);

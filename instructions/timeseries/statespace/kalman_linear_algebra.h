@@ -110,6 +110,9 @@ inline void SubtractOuterFull(double* s, const double* a, std::int64_t n, std::i
       s[r + c * n] -= sum;
     }
 }
+//! S (n x n, symmetric) -= A A', A n x inner, the result exactly symmetric: through the
+//! BLAS the lower triangle only, mirrored; else the full product, symmetrised.
+inline void SubtractOuterSymmetric(double* s, const double* a, std::int64_t n, std::int64_t inner, double* work);
 //! S (n x n) += A B', A and B n x inner.
 inline void AddProductABt(double* s, const double* a, const double* b, std::int64_t n, std::int64_t inner,
                           double* work) {
@@ -132,6 +135,17 @@ inline void Symmetrize(double* a, std::int64_t n) {
       a[i + j * n] = v;
       a[j + i * n] = v;
     }
+}
+
+inline void SubtractOuterSymmetric(double* s, const double* a, std::int64_t n, std::int64_t inner, double* work) {
+  if (!ThroughBlas(n, inner, n)) {
+    SubtractOuterFull(s, a, n, inner, work);
+    Symmetrize(s, n);
+    return;
+  }
+  numerics::SubtractRankKLower(s, a, n, inner);
+  for (std::int64_t j = 0; j < n; ++j)
+    for (std::int64_t i = j + 1; i < n; ++i) s[j + i * n] = s[i + j * n];
 }
 
 }  // namespace quob::timeseries::kalman_la

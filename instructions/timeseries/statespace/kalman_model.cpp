@@ -64,6 +64,8 @@ void KalmanModel::Init(std::int64_t n_, std::int64_t d_, std::int64_t p_, std::i
   fpacked.assign(np * (np + 1) / 2, 0.0);
   flags.assign(static_cast<std::size_t>(std::max<std::int64_t>(std::max(n, p), 1)), 0);
   numerics::QZWorkspaceAlloc(n, std::max<std::int64_t>(k, n), &qz);
+  steady.Init(n, p, k);
+  sparse_a.Init(n);
 }
 
 std::int64_t KalmanModel::SelectObserved(const double* c, const double* y, const double* mu,

@@ -1,10 +1,12 @@
 // Linear state-space model evaluated entry by entry: Kalman filter with missing
-// components, exact diffuse initialisation and a steady-state shortcut, and the
-// fixed-interval smoother.
+// components, exact diffuse initialisation, a steady-state shortcut (the covariance limit)
+// and the settled stretch carried forward, and the fixed-interval smoother.
 #pragma once
 #include <cstdint>
 #include <vector>
 
+#include "instructions/timeseries/statespace/kalman_sparse_transition.h"
+#include "instructions/timeseries/statespace/kalman_steady_state.h"
 #include "numerics/qz.h"
 
 namespace quob::timeseries {
@@ -107,6 +109,7 @@ class KalmanModel {
   std::int64_t counted_components = 0;
   std::int64_t singular_entries = 0;
   std::int64_t nobs = 0;
+  std::int64_t settled_entries = 0;  //!< entries whose variance recursion was carried forward
 
   //! Turns the accumulators into the function value and the variance estimate.
   void FinishLikelihood(int mode);
@@ -133,6 +136,8 @@ class KalmanModel {
   std::vector<double> shock_load, fpacked;  //!< F SW (n x k) and the packed F of the update
   std::vector<std::int64_t> flags;
   numerics::QZWorkspace qz{};
+  KalmanSteadyState steady;
+  KalmanSparseTransition sparse_a;
 
   // Accumulators.
   double loglik_sum = 0.0, logdet_sum = 0.0, constant = 0.0, ssr = 0.0;

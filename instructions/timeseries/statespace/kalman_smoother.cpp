@@ -125,7 +125,7 @@ void KalmanSmootherPass(KalmanModel& km, const KalmanRange& range) {
   const std::int64_t n = km.n, p = km.p, nn = n * n, first = range.first;
   const std::int64_t l_end = km.covariance_limit > 0 ? first + km.covariance_limit - 1 : range.last + 1;
   Vec r0(Sz(n), 0.0), r1(Sz(n), 0.0), N0(Sz(nn), 0.0), N1(Sz(nn), 0.0), N2(Sz(nn), 0.0);
-  Vec L(Sz(nn)), L1(Sz(nn)), t1(Sz(nn)), t2(Sz(nn)), t3(Sz(nn)), rn(Sz(n)), xs(Sz(n)), V(Sz(nn)), kbar(Sz(n * std::max<std::int64_t>(p, 1)));
+  Vec L(Sz(nn)), Lt(Sz(nn)), L1(Sz(nn)), t1(Sz(nn)), t2(Sz(nn)), t3(Sz(nn)), rn(Sz(n)), xs(Sz(n)), V(Sz(nn)), kbar(Sz(n * std::max<std::int64_t>(p, 1)));
   Vec a0(Sz(n)), a1(Sz(n)), a2(Sz(n)), n0(Sz(nn)), n1(Sz(nn)), n2(Sz(nn)), s1(Sz(nn)), s2(Sz(nn));
   Vec kn, knk, swf, g, gn, gng;  // sized at each entry that needs them
   // out = L' M L, work t1.
@@ -167,13 +167,31 @@ void KalmanSmootherPass(KalmanModel& km, const KalmanRange& range) {
     }
     const double* xp = km.store.xp.data() + i * n;
     if (km.store.diffuse[Sz(i)] == 0) {
-      if (a_next != nullptr) MultiplyFull(a_next, km.store.ikc.data() + j * nn, L.data(), n, n, n);
-      else std::copy(km.store.ikc.begin() + j * nn, km.store.ikc.begin() + (j + 1) * nn, L.begin());
+      const double* ikc = km.store.ikc.data() + j * nn;
+      // Where the products go through the BLAS, an A with few nonzero elements forms
+      // L' = (I - K C')' A' over its nonzero elements, and the products take L' as it is.
+      const bool sparse = a_next != nullptr && ThroughBlas(n, n, n) && km.sparse_a.Scan(a_next);
+      if (sparse) {
+        for (std::int64_t c2 = 0; c2 < n; ++c2)
+          for (std::int64_t r = 0; r < n; ++r) t3[Sz(c2 + r * n)] = ikc[r + c2 * n];
+        km.sparse_a.MultiplyByTranspose(t3.data(), Lt.data());
+      } else if (a_next != nullptr) {
+        MultiplyFull(a_next, ikc, L.data(), n, n, n);
+      } else {
+        std::copy(ikc, ikc + nn, L.begin());
+      }
       const double* ui = km.store.u.data() + i * n;
       const double* wi = km.store.W.data() + i * nn;
       if (last) {
         std::copy(ui, ui + n, r0.begin());
         std::copy(wi, wi + nn, N0.begin());
+      } else if (sparse) {
+        MultiplyFull(Lt.data(), r0.data(), rn.data(), n, n, 1);
+        for (std::int64_t q = 0; q < n; ++q) r0[Sz(q)] = ui[q] + rn[Sz(q)];
+        // L' N0 L = L' (N0 L), N0 L = N0 (L')'.
+        MultiplyABt(N0.data(), Lt.data(), t1.data(), n, n, n);
+        MultiplyFull(Lt.data(), t1.data(), t2.data(), n, n, n);
+        for (std::int64_t q = 0; q < nn; ++q) N0[Sz(q)] = wi[q] + t2[Sz(q)];
       } else {
         CrossFull(L.data(), r0.data(), rn.data(), n, n, 1);
         for (std::int64_t q = 0; q < n; ++q) r0[Sz(q)] = ui[q] + rn[Sz(q)];

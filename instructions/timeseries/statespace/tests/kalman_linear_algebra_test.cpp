@@ -77,5 +77,26 @@ TEST(KalmanProducts, CovarianceUpdatesAgreeAroundTheLimit) {
     }
 }
 
+TEST(KalmanProducts, SymmetricUpdateIsExactlySymmetricAndAgrees) {
+  // S - A A' for a symmetric S: up to the limit the full product symmetrised, to the bit;
+  // above it the lower triangle from the BLAS, mirrored, within the tolerance.
+  std::mt19937_64 gen(52);
+  for (const std::int64_t n : {8, 9, 50})
+    for (const std::int64_t inner : {8, 9}) {
+      SCOPED_TRACE(testing::Message() << n << " x " << inner);
+      const std::vector<double> a = Random(gen, n * inner);
+      std::vector<double> s0 = Random(gen, n * n);
+      Symmetrize(s0.data(), n);
+      std::vector<double> work(static_cast<std::size_t>(n * n)), product(work.size()), got = s0, fixed = s0;
+      SubtractOuterSymmetric(got.data(), a.data(), n, inner, work.data());
+      MultiplyABtFixed(a.data(), a.data(), product.data(), n, inner, n);
+      for (std::size_t i = 0; i < fixed.size(); ++i) fixed[i] -= product[i];
+      Symmetrize(fixed.data(), n);
+      ExpectAgree(got, fixed, !ThroughBlas(n, inner, n));
+      for (std::int64_t j = 0; j < n; ++j)
+        for (std::int64_t i = j + 1; i < n; ++i) ASSERT_EQ(got[i + j * n], got[j + i * n]);
+    }
+}
+
 }  // namespace
 }  // namespace quob::timeseries::kalman_la
