@@ -7,6 +7,7 @@
 
 #include "instructions/timeseries/garch/garch_model.h"
 #include "numerics/block_logarithms.h"
+#include "numerics/kernel_team.h"
 #include "numerics/special_functions.h"
 #include "runtime/missing_value.h"
 
@@ -48,9 +49,14 @@ struct NormalLanes {
   const double* steps;      //!< the forward differences' steps, null without them
   double* const* columns;   //!< their columns, one for each lane after the first (each lane with base)
   const double* base;       //!< the per-entry values they are taken from; null: lane 0's
+  std::int64_t m;           //!< the entries
+  bool garch11;             //!< GARCH(1,1) without asymmetry or shifts (Garch11Entries)
 };
 
-constexpr std::int64_t kLaneBlock = 256;  // entries run through before the logarithms and values
+constexpr std::int64_t kLaneBlock = 256;  // entries of a piece of the logarithms and values
+constexpr std::int64_t kTeamChunk = 8 * kLaneBlock;  // entries of a chunk on a team
+// Entries for each member of a team beyond the first: fewer run on one thread.
+constexpr double kEntriesPerMember = 12500;
 
 // The lanes' running sums of a block's values, W lanes from l0 at a time (up to 8), each lane's in
 // entry order (the lanes' chains side by side in registers).
@@ -198,84 +204,173 @@ __attribute__((always_inline)) inline void Garch11Block(const NormalLanes& s, co
   }
 }
 
-// The entries of the normal density with a plain mean, each lane's arithmetic in the order of
-// MinusLogLikelihood: a block of entries at a time, the lanes' recursions side by side entry
-// by entry, then the block's logarithms, then its values on vectors. Returns the first entry
-// at which a lane might stop, left to the general loop (which writes that entry's and later
-// entries' stores again; the values and sums are kept only up to it), or m.
-QUOB_WIDE_VECTORS std::int64_t NormalLaneEntries(const NormalLanes& s, std::int64_t m, const double* __restrict c,
-                                                 double* __restrict sum, double* const* outs) {
-  const std::int64_t L = s.L, P = s.P, Q = s.Q;
-  const double* __restrict coef = s.coef;
-  double* __restrict hl = s.hl;
-  double* __restrict u2l = s.u2l;
-  double* __restrict vl = s.vl;
-  double* __restrict ul = s.ul;
-  double* __restrict logs = s.work;  // the block's logarithms, entry by entry, the lanes side by side
-  double* __restrict f = logs + L * kLaneBlock;  // the block's values, laid out the same way
-  const double* __restrict mu = s.mu;
-  const bool garch11 = P == 1 && Q == 1 && !s.asymmetric && s.shift_count == 0;
-  const bool above = s.sign > 0;  // the asymmetry term takes the residuals at or above 0 (else below)
-  for (std::int64_t k0 = 0; k0 < m; k0 += kLaneBlock) {
-    const std::int64_t B = std::min(kLaneBlock, m - k0);
-    if (garch11) {
-      // The branch on the mean taken once for the block.
-      if (mu != nullptr) Garch11Block<true>(s, c, k0, k0 + B);
-      else Garch11Block<false>(s, c, k0, k0 + B);
-      Garch11LastSquares(s, k0, k0 + B);
-    } else {
+// The recursion of entries [from, to) of every lane (GARCH(1,1) by Garch11Block, else
+// each lane's entries one after another), with the last lane's stores laid out as it goes.
+template <bool kGarch11>
+__attribute__((always_inline)) inline void LaneRecursion(const NormalLanes& s, const double* __restrict c,
+                                                         std::int64_t from, std::int64_t to) {
+  if constexpr (kGarch11) {
+    // The branch on the mean taken once for the range.
+    if (s.mu != nullptr) Garch11Block<true>(s, c, from, to);
+    else Garch11Block<false>(s, c, from, to);
+    Garch11LastSquares(s, from, to);
+  } else {
+    const std::int64_t L = s.L, P = s.P, Q = s.Q;
+    const double* __restrict coef = s.coef;
+    double* __restrict hl = s.hl;
+    double* __restrict u2l = s.u2l;
+    double* __restrict vl = s.vl;
+    double* __restrict ul = s.ul;
+    const double* __restrict mu = s.mu;
+    const bool above = s.sign > 0;  // the asymmetry term takes the residuals at or above 0 (else below)
+    for (std::int64_t l = 0; l < L; ++l) {
+      const double cl = c[l], ml = mu != nullptr ? mu[l] : 0.0;
+      for (std::int64_t k = from; k < to; ++k) {
+        const std::int64_t hk = k + P, qk = k + Q;
+        double v = cl;
+        for (std::int64_t j = 1; j <= P; ++j) v += coef[(s.b_base + j - 1) * L + l] * hl[(hk - j) * L + l];
+        for (std::int64_t j = 1; j <= Q; ++j) {
+          v += coef[(s.a_base + j - 1) * L + l] * u2l[(qk - j) * L + l];
+          if (s.asymmetric) v += coef[(s.d_base + j - 1) * L + l] * vl[(qk - j) * L + l];
+        }
+        for (std::int64_t r = 0; r < s.shift_count; ++r) v += coef[(s.v_base + r) * L + l] * s.shifts[r * s.m + k];
+        const double r = mu != nullptr ? s.y[k] - ml : s.y[k];
+        hl[hk * L + l] = v;
+        u2l[qk * L + l] = r * r;
+        vl[qk * L + l] = (above ? r >= 0 : r < 0) ? r * r : 0.0;
+        ul[k * L + l] = r;
+      }
+    }
+    for (std::int64_t k = from; k < to; ++k) {
+      s.last_h[k + P] = hl[(k + P) * L + L - 1];
+      s.last_u2[k + Q] = u2l[(k + Q) * L + L - 1];
+      s.last_v[k + Q] = vl[(k + Q) * L + L - 1];
+      s.last_u[k] = ul[k * L + L - 1];
+    }
+  }
+}
+
+// The values of entries [from, to) (at most kLaneBlock) of every lane once their recursion is
+// done: the variances' logarithms (into logs), each lane's value (into f, the lanes side by side
+// entry by entry, entry `from` first) and, where the differences are taken and no lane stops
+// in the range, each lane's forward difference into its column. Independent of every other
+// range, so that ranges can run on several threads. Returns the first entry at which a lane
+// might stop, less from (to - from where none does).
+QUOB_WIDE_VECTORS std::int64_t LaneValues(const NormalLanes& s, std::int64_t from, std::int64_t to,
+                                          double* __restrict logs, double* __restrict f) {
+  const std::int64_t L = s.L, B = to - from;
+  // The block's variances and residuals, every lane's at an entry side by side (one lane's
+  // of GARCH(1,1) in the last lane's stores).
+  const bool in_last = s.garch11 && L == 1;
+  const double* __restrict variances = in_last ? s.last_h + from + 1 : s.hl + (from + s.P) * L;
+  const double* __restrict residuals = in_last ? s.last_u + from : s.ul + from * L;
+  const std::int64_t cells = B * L;
+  numerics::BlockLogarithms(variances, logs, cells);  // each std::log's value
+  // A variance in (0, 1e20] is a valid value; a finite value is valid.
+  const auto valid = [](double variance, double value) {
+    return (variance > 0) & (variance <= 1e20) & (value - value == 0);
+  };
+  int invalid = 0;
+  for (std::int64_t j = 0; j < cells; ++j) {
+    const double variance = variances[j], r = residuals[j];
+    const double value = -kHalfLog2Pi - 0.5 * (logs[j] + r * r / variance);
+    f[j] = value;
+    invalid |= valid(variance, value) ? 0 : 1;
+  }
+  if (invalid != 0)
+    for (std::int64_t j = 0; j < cells; ++j)
+      if (!valid(variances[j], f[j])) return j / L;  // a lane that stops leaves the columns to the separate arrays
+  if (s.columns != nullptr) {
+    // Each lane's forward difference from lane 0, entry by entry, while the block is at hand.
+    if (s.base != nullptr) {
+      const double* __restrict base = s.base + from;
       for (std::int64_t l = 0; l < L; ++l) {
-        const double cl = c[l], ml = mu != nullptr ? mu[l] : 0.0;
-        for (std::int64_t k = k0; k < k0 + B; ++k) {
-          const std::int64_t hk = k + P, qk = k + Q;
-          double v = cl;
-          for (std::int64_t j = 1; j <= P; ++j) v += coef[(s.b_base + j - 1) * L + l] * hl[(hk - j) * L + l];
-          for (std::int64_t j = 1; j <= Q; ++j) {
-            v += coef[(s.a_base + j - 1) * L + l] * u2l[(qk - j) * L + l];
-            if (s.asymmetric) v += coef[(s.d_base + j - 1) * L + l] * vl[(qk - j) * L + l];
-          }
-          for (std::int64_t r = 0; r < s.shift_count; ++r) v += coef[(s.v_base + r) * L + l] * s.shifts[r * m + k];
-          const double r = mu != nullptr ? s.y[k] - ml : s.y[k];
-          hl[hk * L + l] = v;
-          u2l[qk * L + l] = r * r;
-          vl[qk * L + l] = (above ? r >= 0 : r < 0) ? r * r : 0.0;
-          ul[k * L + l] = r;
+        double* __restrict column = s.columns[l] + from;
+        const double step = s.steps[l];
+        for (std::int64_t i = 0; i < B; ++i) {
+          const double d = (f[i * L + l] - base[i]) / step;
+          column[i] = d - d == 0 ? d : 0.0;  // finite, else 0
         }
       }
-      for (std::int64_t k = k0; k < k0 + B; ++k) {
-        s.last_h[k + P] = hl[(k + P) * L + L - 1];
-        s.last_u2[k + Q] = u2l[(k + Q) * L + L - 1];
-        s.last_v[k + Q] = vl[(k + Q) * L + L - 1];
-        s.last_u[k] = ul[k * L + L - 1];
+    } else {
+      for (std::int64_t l = 1; l < L; ++l) {
+        double* __restrict column = s.columns[l - 1] + from;
+        const double step = s.steps[l - 1];
+        for (std::int64_t i = 0; i < B; ++i) {
+          const double d = (f[i * L + l] - f[i * L]) / step;
+          column[i] = d - d == 0 ? d : 0.0;  // finite, else 0
+        }
       }
     }
-    // The block's variances and residuals, every lane's at an entry side by side (one lane's
-    // of GARCH(1,1) in the last lane's stores).
-    const bool in_last = garch11 && L == 1;
-    const double* __restrict variances = in_last ? s.last_h + k0 + 1 : hl + (k0 + P) * L;
-    const double* __restrict residuals = in_last ? s.last_u + k0 : ul + k0 * L;
-    const std::int64_t cells = B * L;
-    numerics::BlockLogarithms(variances, logs, cells);  // each std::log's value
-    // A variance in (0, 1e20] is a valid value; a finite value is valid.
-    const auto valid = [](double variance, double value) {
-      return (variance > 0) & (variance <= 1e20) & (value - value == 0);
-    };
-    int invalid = 0;
-    for (std::int64_t j = 0; j < cells; ++j) {
-      const double variance = variances[j], r = residuals[j];
-      const double value = -kHalfLog2Pi - 0.5 * (logs[j] + r * r / variance);
-      f[j] = value;
-      invalid |= valid(variance, value) ? 0 : 1;
-    }
-    std::int64_t stop = B;  // the first entry of the block at which a lane might stop
-    if (invalid != 0)
-      for (std::int64_t j = 0; j < cells; ++j)
-        if (!valid(variances[j], f[j])) {
-          stop = j / L;
-          break;
-        }
+  }
+  return B;
+}
+
+// The values of a chunk of entries [from, to), a piece of kLaneBlock entries each, for a team:
+// each member takes its logarithms in its own scratch.
+struct LaneChunk {
+  const NormalLanes* s = nullptr;
+  std::int64_t from = 0, to = 0;
+  double* f = nullptr;      //!< the chunk's values, the lanes side by side
+  double* logs = nullptr;   //!< kLaneBlock * L scratch for each member
+  std::int64_t* stops = nullptr;  //!< each piece's LaneValues
+
+  std::int64_t Pieces() const { return (to - from + kLaneBlock - 1) / kLaneBlock; }
+  void operator()(std::int64_t piece, unsigned member) const {
+    const std::int64_t a = from + piece * kLaneBlock, b = std::min(a + kLaneBlock, to), L = s->L;
+    stops[piece] = LaneValues(*s, a, b, logs + static_cast<std::int64_t>(member) * kLaneBlock * L, f + (a - from) * L);
+  }
+  //! The first entry of the chunk at which a lane might stop, less from (to - from: none).
+  std::int64_t Stop() const {
+    for (std::int64_t p = 0, pieces = Pieces(); p < pieces; ++p)
+      if (const std::int64_t a = p * kLaneBlock; stops[p] < std::min(kLaneBlock, to - from - a)) return a + stops[p];
+    return to - from;
+  }
+};
+
+// The entries of the normal density with a plain mean, each lane's arithmetic in the order of
+// MinusLogLikelihood: a chunk of entries at a time, the lanes' recursions side by side entry by
+// entry, then the chunk's logarithms and values on vectors, then each lane's sum in entry
+// order. With a team of several members the values of a chunk run on the team, a piece of
+// kLaneBlock entries to a member, while this thread runs the next chunk's recursion and then
+// adds the chunk's sums; alone, a chunk is a piece. Every value is the same either way.
+// Returns the first entry at which a lane might stop, left to the general loop (which writes
+// that entry's and later entries' stores again; the values and sums are kept only up to it),
+// or m.
+QUOB_WIDE_VECTORS std::int64_t NormalLaneEntries(const NormalLanes& s, std::int64_t m, const double* __restrict c,
+                                                 double* __restrict sum, double* const* outs, numerics::KernelTeam* team) {
+  const std::int64_t L = s.L;
+  const bool threaded = team != nullptr && team->Members() > 1;
+  const std::int64_t chunk = threaded ? kTeamChunk : kLaneBlock;
+  const auto recursion = [&](std::int64_t from, std::int64_t to) {
+    if (s.garch11) LaneRecursion<true>(s, c, from, to);
+    else LaneRecursion<false>(s, c, from, to);
+  };
+  // The chunks' values in two buffers (the next chunk's written while this one is summed),
+  // then each member's logarithms.
+  double* const logs = s.work + 2 * chunk * L;
+  std::int64_t stops[2][kTeamChunk / kLaneBlock];
+  LaneChunk jobs[2];
+  for (int b = 0; b < 2; ++b) jobs[b] = {&s, 0, 0, s.work + b * chunk * L, logs, stops[b]};
+  const auto start = [&](LaneChunk& job, std::int64_t from) {
+    job.from = from;
+    job.to = std::min(from + chunk, m);
+    if (threaded) team->Start(job.Pieces(), job);
+    else job(0, 0);
+  };
+  if (m <= 0) return m;
+  recursion(0, std::min(chunk, m));
+  start(jobs[0], 0);
+  for (std::int64_t k0 = 0, i = 0; k0 < m; k0 += chunk, ++i) {
+    const LaneChunk& job = jobs[i % 2];
+    const std::int64_t B = job.to - job.from, next = k0 + chunk;
+    if (next < m) recursion(next, std::min(next + chunk, m));  // beside the chunk's values
+    if (threaded) team->Finish();
+    const std::int64_t stop = job.Stop();  // the first entry of the chunk at which a lane might stop
+    if (next < m && stop == B) start(jobs[(i + 1) % 2], next);
     // The values and sums of the entries before the stop, each lane's in entry order.
-    const std::int64_t from = s.conditional ? std::clamp<std::int64_t>(Q - k0, 0, stop) : 0;
+    const double* __restrict f = job.f;
+    const std::int64_t from = s.conditional ? std::clamp<std::int64_t>(s.Q - k0, 0, stop) : 0;
     for (std::int64_t l0 = 0; l0 < L; l0 += 8) {
       switch (std::min<std::int64_t>(L - l0, 8)) {
         case 8: AddLaneValues<8>(f, L, l0, from, stop, sum); break;
@@ -288,35 +383,10 @@ QUOB_WIDE_VECTORS std::int64_t NormalLaneEntries(const NormalLanes& s, std::int6
         default: AddLaneValues<1>(f, L, l0, from, stop, sum); break;
       }
     }
-    if (s.columns != nullptr) {
-      // Each lane's forward difference from lane 0, entry by entry, while the block is at hand
-      // (a lane that stops leaves the columns to the separate arrays).
-      if (stop < B) return k0 + stop;
-      if (s.base != nullptr) {
-        const double* __restrict base = s.base + k0;
-        for (std::int64_t l = 0; l < L; ++l) {
-          double* __restrict column = s.columns[l] + k0;
-          const double step = s.steps[l];
-          for (std::int64_t i = 0; i < B; ++i) {
-            const double d = (f[i * L + l] - base[i]) / step;
-            column[i] = d - d == 0 ? d : 0.0;  // finite, else 0
-          }
-        }
-      } else {
-        for (std::int64_t l = 1; l < L; ++l) {
-          double* __restrict column = s.columns[l - 1] + k0;
-          const double step = s.steps[l - 1];
-          for (std::int64_t i = 0; i < B; ++i) {
-            const double d = (f[i * L + l] - f[i * L]) / step;
-            column[i] = d - d == 0 ? d : 0.0;  // finite, else 0
-          }
-        }
-      }
-    }
     if (outs != nullptr)
       for (std::int64_t l = 0; l < L; ++l)
         if (double* out = outs[l]; out != nullptr)
-          for (std::int64_t i = 0; i < stop; ++i) out[k0 + i] = f[i * L + l];
+          for (std::int64_t j = 0; j < stop; ++j) out[k0 + j] = f[j * L + l];
     if (stop < B) return k0 + stop;
   }
   return m;
@@ -338,7 +408,16 @@ bool GarchModel::LanesUsable() const {
 
 std::int64_t GarchModel::NormalEntries(std::int64_t L, std::int64_t m, const double* c, double* sum,
                                        double* const* outs) {
-  lane_work.resize(static_cast<std::size_t>(2 * L * kLaneBlock));
+  if (!lane_team_chosen) {
+    // One team for the model's passes (kept until the model goes).
+    lane_team_chosen = true;
+    const unsigned members =
+        lane_members > 0 ? lane_members : numerics::KernelTeam::MembersFor(static_cast<double>(m), kEntriesPerMember);
+    if (members > 1) lane_team = std::make_shared<numerics::KernelTeam>(members);
+  }
+  const std::int64_t members = lane_team != nullptr ? lane_team->Members() : 1;
+  const std::int64_t chunk = members > 1 ? kTeamChunk : kLaneBlock;
+  lane_work.resize(static_cast<std::size_t>((2 * chunk + members * kLaneBlock) * L));
   lane_last_h.resize(h.size());
   lane_last_u2.resize(u2.size());
   lane_last_v.resize(v.size());
@@ -347,8 +426,9 @@ std::int64_t GarchModel::NormalEntries(std::int64_t L, std::int64_t m, const dou
                     lane_work.data(), lane_last_h.data(), lane_last_u2.data(), lane_last_v.data(), lane_last_u.data(),
                     mean_count > 0 ? lane_coefficients.data() : nullptr, b_base, a_base, d_base,
                     v_base, shift_count, shifts.data(), y.data(), asymmetric, conditional, sign,
-                    difference_steps, difference_columns, difference_base};
-  const std::int64_t k = NormalLaneEntries(lanes, m, c, sum, outs);
+                    difference_steps, difference_columns, difference_base, m,
+                    p == 1 && q == 1 && !asymmetric && shift_count == 0};
+  const std::int64_t k = NormalLaneEntries(lanes, m, c, sum, outs, lane_team.get());
   if (k < m && p == 1 && q == 1 && !asymmetric && shift_count == 0) Garch11LaneSquares(lanes, k);
   return k;
 }
