@@ -56,7 +56,7 @@ struct NormalLanes {
 constexpr std::int64_t kLaneBlock = 256;  // entries of a piece of the logarithms and values
 constexpr std::int64_t kTeamChunk = 8 * kLaneBlock;  // entries of a chunk on a team
 // Entries for each member of a team beyond the first: fewer run on one thread.
-constexpr double kEntriesPerMember = 12500;
+constexpr double kEntriesPerMember = 6250;
 
 // The lanes' running sums of a block's values, W lanes from l0 at a time (up to 8), each lane's in
 // entry order (the lanes' chains side by side in registers).
