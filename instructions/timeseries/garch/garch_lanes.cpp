@@ -265,11 +265,16 @@ QUOB_WIDE_VECTORS std::int64_t LaneValues(const NormalLanes& s, std::int64_t fro
   const double* __restrict variances = in_last ? s.last_h + from + 1 : s.hl + (from + s.P) * L;
   const double* __restrict residuals = s.ul + from * L;
   if (s.garch11) {
-    LaneResiduals(s, from, to, scratch);
-    residuals = scratch;
-    for (std::int64_t i = 0; i < B; ++i) s.last_u[from + i] = scratch[i * L + L - 1];
-    if (L > 1)
+    if (L == 1) {
+      // One lane's residuals straight into the last lane's stores.
+      LaneResiduals(s, from, to, s.last_u + from);
+      residuals = s.last_u + from;
+    } else {
+      LaneResiduals(s, from, to, scratch);
+      residuals = scratch;
+      for (std::int64_t i = 0; i < B; ++i) s.last_u[from + i] = scratch[i * L + L - 1];
       for (std::int64_t k = from; k < to; ++k) s.last_h[k + 1] = s.hl[(k + 1) * L + L - 1];
+    }
     Garch11LastSquares(s, from, to);
   }
   const std::int64_t cells = B * L;
