@@ -7,6 +7,7 @@
 
 #include "instructions/timeseries/garch/garch_model.h"
 #include "numerics/block_logarithms.h"
+#include "numerics/kernel_team.h"
 #include "numerics/special_functions.h"
 #include "runtime/missing_value.h"
 
@@ -48,9 +49,14 @@ struct NormalLanes {
   const double* steps;      //!< the forward differences' steps, null without them
   double* const* columns;   //!< their columns, one for each lane after the first (each lane with base)
   const double* base;       //!< the per-entry values they are taken from; null: lane 0's
+  std::int64_t m;           //!< the entries
+  bool garch11;             //!< GARCH(1,1) without asymmetry or shifts (Garch11Entries)
 };
 
-constexpr std::int64_t kLaneBlock = 256;  // entries run through before the logarithms and values
+constexpr std::int64_t kLaneBlock = 256;  // entries of a piece of the logarithms and values
+constexpr std::int64_t kTeamChunk = 8 * kLaneBlock;  // entries of a chunk on a team
+// Entries for each member of a team beyond the first: fewer run on one thread.
+constexpr double kEntriesPerMember = 6250;
 
 // The lanes' running sums of a block's values, W lanes from l0 at a time (up to 8), each lane's in
 // entry order (the lanes' chains side by side in registers).
@@ -67,11 +73,11 @@ void AddLaneValues(const double* __restrict f, std::int64_t L, std::int64_t l0, 
 // The GARCH(1,1) entries [from, to) of the normal density's lanes: x = c + b h + a u2, in that
 // order, every lane at an entry before the next entry. Each lane's variance and square are
 // carried from entry to entry in registers, so that the chain of an entry's multiplication
-// and two additions does not wait on a store and a load, and only what the block's values
-// read is stored: the variances and residuals (one lane's straight into the last lane's
-// stores, laid out as the model's; several lanes' side by side, the last lane's also laid out).
-// The squares and asymmetry terms are formed from the residuals where they are needed
-// (Garch11LastSquares, Garch11LaneSquares). W is the lane count, or 0 for any count.
+// and two additions does not wait on a store and a load, and only the variances are stored
+// (one lane's straight into the last lane's stores, laid out as the model's; several lanes'
+// side by side). The residuals, the last lane's layout and the squares and asymmetry terms
+// are formed again from the data where they are needed (LaneValues, Garch11LaneSquares),
+// off this chain. W is the lane count, or 0 for any count.
 template <int W, bool kMean>
 __attribute__((always_inline)) inline void Garch11Entries(const NormalLanes& s, const double* __restrict c,
                                                           std::int64_t from, std::int64_t to) {
@@ -81,9 +87,7 @@ __attribute__((always_inline)) inline void Garch11Entries(const NormalLanes& s, 
   const double* __restrict mu = s.mu;
   const double* __restrict y = s.y;
   double* __restrict hl = s.hl;
-  double* __restrict ul = s.ul;
   double* __restrict last_h = s.last_h;
-  double* __restrict last_u = s.last_u;
   // The variance and square entry `from` starts with: the presample's, or the previous entry's.
   const auto start = [&](std::int64_t l, double& h, double& u2) __attribute__((always_inline)) {
     if (from == 0) {
@@ -92,7 +96,7 @@ __attribute__((always_inline)) inline void Garch11Entries(const NormalLanes& s, 
       return;
     }
     h = L == 1 ? last_h[from] : hl[from * L + l];
-    const double r = L == 1 ? last_u[from - 1] : ul[(from - 1) * L + l];
+    const double r = kMean ? y[from - 1] - mu[l] : y[from - 1];
     u2 = r * r;
   };
   if constexpr (W > 0) {
@@ -107,7 +111,6 @@ __attribute__((always_inline)) inline void Garch11Entries(const NormalLanes& s, 
     for (std::int64_t k = from; k < to; ++k) {
       const double yk = y[k];
       double* __restrict ho = W == 1 ? last_h + k + 1 : hl + (k + 1) * W;
-      double* __restrict ro = W == 1 ? last_u + k : ul + k * W;
       for (int w = 0; w < W; ++w) {
         double v = cw[w];
         v += bw[w] * h[w];
@@ -115,11 +118,6 @@ __attribute__((always_inline)) inline void Garch11Entries(const NormalLanes& s, 
         const double r = kMean ? yk - mw[w] : yk;
         ho[w] = h[w] = v;
         u2[w] = r * r;
-        ro[w] = r;
-      }
-      if constexpr (W > 1) {
-        last_h[k + 1] = h[W - 1];
-        last_u[k] = ro[W - 1];
       }
     }
   } else {
@@ -134,19 +132,30 @@ __attribute__((always_inline)) inline void Garch11Entries(const NormalLanes& s, 
         const double r = kMean ? y[k] - ml : y[k];
         hl[(k + 1) * L + l] = h = v;
         u2 = r * r;
-        ul[k * L + l] = r;
       }
-    }
-    for (std::int64_t k = from; k < to; ++k) {
-      last_h[k + 1] = hl[(k + 1) * L + L - 1];
-      last_u[k] = ul[k * L + L - 1];
     }
   }
 }
 
+// The residual of each lane at entries [from, to) into r, the lanes side by side (as the
+// recursion forms them).
+__attribute__((always_inline)) inline void LaneResiduals(const NormalLanes& s, std::int64_t from, std::int64_t to,
+                                                         double* __restrict r) {
+  const std::int64_t L = s.L;
+  const double* __restrict y = s.y;
+  const double* __restrict mu = s.mu;
+  if (mu == nullptr) {
+    for (std::int64_t k = from; k < to; ++k)
+      for (std::int64_t l = 0; l < L; ++l) r[(k - from) * L + l] = y[k];
+  } else {
+    for (std::int64_t k = from; k < to; ++k)
+      for (std::int64_t l = 0; l < L; ++l) r[(k - from) * L + l] = y[k] - mu[l];
+  }
+}
+
 // The last lane's squares and asymmetry terms of entries [from, to), laid out as the model's,
-// from its residuals (inlined where the block's residuals are at hand, on vectors, so that
-// the choice by the residual's sign is a blend, not a branch).
+// from its residuals (on vectors, so that the choice by the residual's sign is a blend, not a
+// branch).
 __attribute__((always_inline)) inline void Garch11LastSquares(const NormalLanes& s, std::int64_t from, std::int64_t to) {
   const double* __restrict u = s.last_u;
   double* __restrict u2 = s.last_u2 + 1;
@@ -167,15 +176,13 @@ __attribute__((always_inline)) inline void Garch11LastSquares(const NormalLanes&
 }
 
 // The lanes' stores Garch11Entries leaves out, for entries [0, to), where a lane may stop (the
-// general loop then reads and writes them): the squares and asymmetry terms from the
-// residuals, and with one lane its variances and residuals.
+// general loop then reads and writes them): the residuals, squares and asymmetry terms, and
+// with one lane its variances.
 void Garch11LaneSquares(const NormalLanes& s, std::int64_t to) {
   const std::int64_t L = s.L;
   const bool above = s.sign > 0;
-  if (L == 1) {
-    std::copy(s.last_h + 1, s.last_h + 1 + to, s.hl + 1);
-    std::copy(s.last_u, s.last_u + to, s.ul);
-  }
+  if (L == 1) std::copy(s.last_h + 1, s.last_h + 1 + to, s.hl + 1);
+  LaneResiduals(s, 0, to, s.ul);
   for (std::int64_t k = 0; k < to; ++k)
     for (std::int64_t l = 0; l < L; ++l) {
       const double r = s.ul[k * L + l], sq = r * r;
@@ -198,126 +205,229 @@ __attribute__((always_inline)) inline void Garch11Block(const NormalLanes& s, co
   }
 }
 
-// The entries of the normal density with a plain mean, each lane's arithmetic in the order of
-// MinusLogLikelihood: a block of entries at a time, the lanes' recursions side by side entry
-// by entry, then the block's logarithms, then its values on vectors. Returns the first entry
-// at which a lane might stop, left to the general loop (which writes that entry's and later
-// entries' stores again; the values and sums are kept only up to it), or m.
-QUOB_WIDE_VECTORS std::int64_t NormalLaneEntries(const NormalLanes& s, std::int64_t m, const double* __restrict c,
-                                                 double* __restrict sum, double* const* outs) {
+// The recursion of entries [from, to) of every lane: GARCH(1,1)'s variances by Garch11Block,
+// else each lane's entries one after another with all its stores, the last lane's laid out.
+QUOB_WIDE_VECTORS void LaneRecursion(const NormalLanes& s, const double* __restrict c, std::int64_t from,
+                                     std::int64_t to) {
+  if (s.garch11) {
+    // The branch on the mean taken once for the range.
+    if (s.mu != nullptr) Garch11Block<true>(s, c, from, to);
+    else Garch11Block<false>(s, c, from, to);
+    return;
+  }
   const std::int64_t L = s.L, P = s.P, Q = s.Q;
   const double* __restrict coef = s.coef;
   double* __restrict hl = s.hl;
   double* __restrict u2l = s.u2l;
   double* __restrict vl = s.vl;
   double* __restrict ul = s.ul;
-  double* __restrict logs = s.work;  // the block's logarithms, entry by entry, the lanes side by side
-  double* __restrict f = logs + L * kLaneBlock;  // the block's values, laid out the same way
   const double* __restrict mu = s.mu;
-  const bool garch11 = P == 1 && Q == 1 && !s.asymmetric && s.shift_count == 0;
   const bool above = s.sign > 0;  // the asymmetry term takes the residuals at or above 0 (else below)
-  for (std::int64_t k0 = 0; k0 < m; k0 += kLaneBlock) {
-    const std::int64_t B = std::min(kLaneBlock, m - k0);
-    if (garch11) {
-      // The branch on the mean taken once for the block.
-      if (mu != nullptr) Garch11Block<true>(s, c, k0, k0 + B);
-      else Garch11Block<false>(s, c, k0, k0 + B);
-      Garch11LastSquares(s, k0, k0 + B);
+  for (std::int64_t l = 0; l < L; ++l) {
+    const double cl = c[l], ml = mu != nullptr ? mu[l] : 0.0;
+    for (std::int64_t k = from; k < to; ++k) {
+      const std::int64_t hk = k + P, qk = k + Q;
+      double v = cl;
+      for (std::int64_t j = 1; j <= P; ++j) v += coef[(s.b_base + j - 1) * L + l] * hl[(hk - j) * L + l];
+      for (std::int64_t j = 1; j <= Q; ++j) {
+        v += coef[(s.a_base + j - 1) * L + l] * u2l[(qk - j) * L + l];
+        if (s.asymmetric) v += coef[(s.d_base + j - 1) * L + l] * vl[(qk - j) * L + l];
+      }
+      for (std::int64_t r = 0; r < s.shift_count; ++r) v += coef[(s.v_base + r) * L + l] * s.shifts[r * s.m + k];
+      const double r = mu != nullptr ? s.y[k] - ml : s.y[k];
+      hl[hk * L + l] = v;
+      u2l[qk * L + l] = r * r;
+      vl[qk * L + l] = (above ? r >= 0 : r < 0) ? r * r : 0.0;
+      ul[k * L + l] = r;
+    }
+  }
+  for (std::int64_t k = from; k < to; ++k) {
+    s.last_h[k + P] = hl[(k + P) * L + L - 1];
+    s.last_u2[k + Q] = u2l[(k + Q) * L + L - 1];
+    s.last_v[k + Q] = vl[(k + Q) * L + L - 1];
+    s.last_u[k] = ul[k * L + L - 1];
+  }
+}
+
+// The values of entries [from, to) (at most kLaneBlock) of every lane once their recursion is
+// done: for GARCH(1,1) the residuals (into scratch) and the last lane's stores laid out; the
+// variances' logarithms (into logs), each lane's value (into f, the lanes side by side entry
+// by entry, entry `from` first) and, where the differences are taken and no lane stops in the
+// range, each lane's forward difference into its column. Independent of every other range, so
+// that ranges can run on several threads. Returns the first entry at which a lane might stop,
+// less from (to - from where none does).
+QUOB_WIDE_VECTORS std::int64_t LaneValues(const NormalLanes& s, std::int64_t from, std::int64_t to,
+                                          double* __restrict logs, double* __restrict scratch, double* __restrict f) {
+  const std::int64_t L = s.L, B = to - from;
+  // The block's variances and residuals, every lane's at an entry side by side (one lane's
+  // of GARCH(1,1) in the last lane's stores).
+  const bool in_last = s.garch11 && L == 1;
+  const double* __restrict variances = in_last ? s.last_h + from + 1 : s.hl + (from + s.P) * L;
+  const double* __restrict residuals = s.ul + from * L;
+  if (s.garch11) {
+    if (L == 1) {
+      // One lane's residuals straight into the last lane's stores.
+      LaneResiduals(s, from, to, s.last_u + from);
+      residuals = s.last_u + from;
     } else {
+      LaneResiduals(s, from, to, scratch);
+      residuals = scratch;
+      for (std::int64_t i = 0; i < B; ++i) s.last_u[from + i] = scratch[i * L + L - 1];
+      for (std::int64_t k = from; k < to; ++k) s.last_h[k + 1] = s.hl[(k + 1) * L + L - 1];
+    }
+    Garch11LastSquares(s, from, to);
+  }
+  const std::int64_t cells = B * L;
+  numerics::BlockLogarithms(variances, logs, cells);  // each std::log's value
+  // A variance in (0, 1e20] is a valid value; a finite value is valid.
+  const auto valid = [](double variance, double value) {
+    return (variance > 0) & (variance <= 1e20) & (value - value == 0);
+  };
+  int invalid = 0;
+  for (std::int64_t j = 0; j < cells; ++j) {
+    const double variance = variances[j], r = residuals[j];
+    const double value = -kHalfLog2Pi - 0.5 * (logs[j] + r * r / variance);
+    f[j] = value;
+    invalid |= valid(variance, value) ? 0 : 1;
+  }
+  if (invalid != 0)
+    for (std::int64_t j = 0; j < cells; ++j)
+      if (!valid(variances[j], f[j])) return j / L;  // a lane that stops leaves the columns to the separate arrays
+  if (s.columns != nullptr) {
+    // Each lane's forward difference from lane 0, entry by entry, while the block is at hand.
+    if (s.base != nullptr) {
+      const double* __restrict base = s.base + from;
       for (std::int64_t l = 0; l < L; ++l) {
-        const double cl = c[l], ml = mu != nullptr ? mu[l] : 0.0;
-        for (std::int64_t k = k0; k < k0 + B; ++k) {
-          const std::int64_t hk = k + P, qk = k + Q;
-          double v = cl;
-          for (std::int64_t j = 1; j <= P; ++j) v += coef[(s.b_base + j - 1) * L + l] * hl[(hk - j) * L + l];
-          for (std::int64_t j = 1; j <= Q; ++j) {
-            v += coef[(s.a_base + j - 1) * L + l] * u2l[(qk - j) * L + l];
-            if (s.asymmetric) v += coef[(s.d_base + j - 1) * L + l] * vl[(qk - j) * L + l];
-          }
-          for (std::int64_t r = 0; r < s.shift_count; ++r) v += coef[(s.v_base + r) * L + l] * s.shifts[r * m + k];
-          const double r = mu != nullptr ? s.y[k] - ml : s.y[k];
-          hl[hk * L + l] = v;
-          u2l[qk * L + l] = r * r;
-          vl[qk * L + l] = (above ? r >= 0 : r < 0) ? r * r : 0.0;
-          ul[k * L + l] = r;
+        double* __restrict column = s.columns[l] + from;
+        const double step = s.steps[l];
+        for (std::int64_t i = 0; i < B; ++i) {
+          const double d = (f[i * L + l] - base[i]) / step;
+          column[i] = d - d == 0 ? d : 0.0;  // finite, else 0
         }
       }
-      for (std::int64_t k = k0; k < k0 + B; ++k) {
-        s.last_h[k + P] = hl[(k + P) * L + L - 1];
-        s.last_u2[k + Q] = u2l[(k + Q) * L + L - 1];
-        s.last_v[k + Q] = vl[(k + Q) * L + L - 1];
-        s.last_u[k] = ul[k * L + L - 1];
-      }
-    }
-    // The block's variances and residuals, every lane's at an entry side by side (one lane's
-    // of GARCH(1,1) in the last lane's stores).
-    const bool in_last = garch11 && L == 1;
-    const double* __restrict variances = in_last ? s.last_h + k0 + 1 : hl + (k0 + P) * L;
-    const double* __restrict residuals = in_last ? s.last_u + k0 : ul + k0 * L;
-    const std::int64_t cells = B * L;
-    numerics::BlockLogarithms(variances, logs, cells);  // each std::log's value
-    // A variance in (0, 1e20] is a valid value; a finite value is valid.
-    const auto valid = [](double variance, double value) {
-      return (variance > 0) & (variance <= 1e20) & (value - value == 0);
-    };
-    int invalid = 0;
-    for (std::int64_t j = 0; j < cells; ++j) {
-      const double variance = variances[j], r = residuals[j];
-      const double value = -kHalfLog2Pi - 0.5 * (logs[j] + r * r / variance);
-      f[j] = value;
-      invalid |= valid(variance, value) ? 0 : 1;
-    }
-    std::int64_t stop = B;  // the first entry of the block at which a lane might stop
-    if (invalid != 0)
-      for (std::int64_t j = 0; j < cells; ++j)
-        if (!valid(variances[j], f[j])) {
-          stop = j / L;
-          break;
-        }
-    // The values and sums of the entries before the stop, each lane's in entry order.
-    const std::int64_t from = s.conditional ? std::clamp<std::int64_t>(Q - k0, 0, stop) : 0;
-    for (std::int64_t l0 = 0; l0 < L; l0 += 8) {
-      switch (std::min<std::int64_t>(L - l0, 8)) {
-        case 8: AddLaneValues<8>(f, L, l0, from, stop, sum); break;
-        case 7: AddLaneValues<7>(f, L, l0, from, stop, sum); break;
-        case 6: AddLaneValues<6>(f, L, l0, from, stop, sum); break;
-        case 5: AddLaneValues<5>(f, L, l0, from, stop, sum); break;
-        case 4: AddLaneValues<4>(f, L, l0, from, stop, sum); break;
-        case 3: AddLaneValues<3>(f, L, l0, from, stop, sum); break;
-        case 2: AddLaneValues<2>(f, L, l0, from, stop, sum); break;
-        default: AddLaneValues<1>(f, L, l0, from, stop, sum); break;
-      }
-    }
-    if (s.columns != nullptr) {
-      // Each lane's forward difference from lane 0, entry by entry, while the block is at hand
-      // (a lane that stops leaves the columns to the separate arrays).
-      if (stop < B) return k0 + stop;
-      if (s.base != nullptr) {
-        const double* __restrict base = s.base + k0;
-        for (std::int64_t l = 0; l < L; ++l) {
-          double* __restrict column = s.columns[l] + k0;
-          const double step = s.steps[l];
-          for (std::int64_t i = 0; i < B; ++i) {
-            const double d = (f[i * L + l] - base[i]) / step;
-            column[i] = d - d == 0 ? d : 0.0;  // finite, else 0
-          }
-        }
-      } else {
-        for (std::int64_t l = 1; l < L; ++l) {
-          double* __restrict column = s.columns[l - 1] + k0;
-          const double step = s.steps[l - 1];
-          for (std::int64_t i = 0; i < B; ++i) {
-            const double d = (f[i * L + l] - f[i * L]) / step;
-            column[i] = d - d == 0 ? d : 0.0;  // finite, else 0
-          }
+    } else {
+      for (std::int64_t l = 1; l < L; ++l) {
+        double* __restrict column = s.columns[l - 1] + from;
+        const double step = s.steps[l - 1];
+        for (std::int64_t i = 0; i < B; ++i) {
+          const double d = (f[i * L + l] - f[i * L]) / step;
+          column[i] = d - d == 0 ? d : 0.0;  // finite, else 0
         }
       }
     }
-    if (outs != nullptr)
-      for (std::int64_t l = 0; l < L; ++l)
-        if (double* out = outs[l]; out != nullptr)
-          for (std::int64_t i = 0; i < stop; ++i) out[k0 + i] = f[i * L + l];
-    if (stop < B) return k0 + stop;
+  }
+  return B;
+}
+
+// The sums of the values of a chunk's entries [0, stop) (f, the chunk from entry k0), each
+// lane's in entry order after the chunk before, and the per-entry values into outs.
+void LaneSums(const NormalLanes& s, const double* __restrict f, std::int64_t k0, std::int64_t stop,
+              double* __restrict sum, double* const* outs) {
+  const std::int64_t L = s.L;
+  const std::int64_t from = s.conditional ? std::clamp<std::int64_t>(s.Q - k0, 0, stop) : 0;
+  for (std::int64_t l0 = 0; l0 < L; l0 += 8) {
+    switch (std::min<std::int64_t>(L - l0, 8)) {
+      case 8: AddLaneValues<8>(f, L, l0, from, stop, sum); break;
+      case 7: AddLaneValues<7>(f, L, l0, from, stop, sum); break;
+      case 6: AddLaneValues<6>(f, L, l0, from, stop, sum); break;
+      case 5: AddLaneValues<5>(f, L, l0, from, stop, sum); break;
+      case 4: AddLaneValues<4>(f, L, l0, from, stop, sum); break;
+      case 3: AddLaneValues<3>(f, L, l0, from, stop, sum); break;
+      case 2: AddLaneValues<2>(f, L, l0, from, stop, sum); break;
+      default: AddLaneValues<1>(f, L, l0, from, stop, sum); break;
+    }
+  }
+  if (outs != nullptr)
+    for (std::int64_t l = 0; l < L; ++l)
+      if (double* out = outs[l]; out != nullptr)
+        for (std::int64_t j = 0; j < stop; ++j) out[k0 + j] = f[j * L + l];
+}
+
+// One run of a pass's chunks: the values of the chunk [from, to), a piece of kLaneBlock entries
+// each (each member with scratch of its own), and, when summed_stop >= 0, the sums of the chunk
+// before (its values in summed, from entry summed_from, up to summed_stop) as piece 0, so that
+// the sums too leave the thread that runs the recursion.
+struct LaneChunk {
+  const NormalLanes* s = nullptr;
+  double* sum = nullptr;
+  double* const* outs = nullptr;
+  double* scratch = nullptr;     //!< 2 * kLaneBlock * L for each member
+  std::int64_t* stops = nullptr; //!< each values piece's LaneValues
+  double* f = nullptr;           //!< the chunk's values, the lanes side by side
+  std::int64_t from = 0, to = 0;
+  const double* summed = nullptr;
+  std::int64_t summed_from = 0, summed_stop = -1;
+
+  std::int64_t ValuePieces() const { return (to - from + kLaneBlock - 1) / kLaneBlock; }
+  std::int64_t Pieces() const { return ValuePieces() + (summed_stop >= 0 ? 1 : 0); }
+  void operator()(std::int64_t piece, unsigned member) const {
+    if (summed_stop >= 0) {
+      if (piece == 0) {
+        LaneSums(*s, summed, summed_from, summed_stop, sum, outs);
+        return;
+      }
+      --piece;
+    }
+    const std::int64_t a = from + piece * kLaneBlock, b = std::min(a + kLaneBlock, to), L = s->L;
+    double* own = scratch + 2 * static_cast<std::int64_t>(member) * kLaneBlock * L;
+    stops[piece] = LaneValues(*s, a, b, own, own + kLaneBlock * L, f + (a - from) * L);
+  }
+  //! The first entry of the chunk at which a lane might stop, less from (to - from: none).
+  std::int64_t Stop() const {
+    for (std::int64_t p = 0, pieces = ValuePieces(); p < pieces; ++p)
+      if (const std::int64_t a = p * kLaneBlock; stops[p] < std::min(kLaneBlock, to - from - a)) return a + stops[p];
+    return to - from;
+  }
+};
+
+// The entries of the normal density with a plain mean, each lane's arithmetic in the order of
+// MinusLogLikelihood: a chunk of entries at a time, the lanes' recursions side by side entry by
+// entry, then the chunk's logarithms and values on vectors, then each lane's sum in entry
+// order. With a team of several members a chunk's values run on the team, a piece of
+// kLaneBlock entries to a member, beside the previous chunk's sums, while this thread runs the
+// next chunk's recursion; alone, a chunk is one piece. Every value is the same either way.
+// Returns the first entry at which a lane might stop, left to the general loop (which writes
+// that entry's and later entries' stores again; the values and sums are kept only up to it),
+// or m.
+std::int64_t NormalLaneEntries(const NormalLanes& s, std::int64_t m, const double* __restrict c, double* __restrict sum,
+                               double* const* outs, numerics::KernelTeam* team) {
+  if (m <= 0) return m;
+  const std::int64_t L = s.L;
+  const bool threaded = team != nullptr && team->Members() > 1;
+  const std::int64_t chunk = threaded ? kTeamChunk : kLaneBlock;
+  // The chunks' values in two buffers (the next chunk's written while this one is summed),
+  // then each member's scratch.
+  std::int64_t stops[2][kTeamChunk / kLaneBlock];
+  LaneChunk jobs[2];
+  for (int b = 0; b < 2; ++b) jobs[b] = {&s, sum, outs, s.work + 2 * chunk * L, stops[b], s.work + b * chunk * L};
+  // Starts the values of the chunk from entry `from` (with the sums of `before` when given).
+  const auto start = [&](LaneChunk& job, std::int64_t from, const LaneChunk* before, std::int64_t before_stop) {
+    job.from = from;
+    job.to = std::min(from + chunk, m);
+    job.summed = before != nullptr ? before->f : nullptr;
+    job.summed_from = before != nullptr ? before->from : 0;
+    job.summed_stop = before != nullptr ? before_stop : -1;
+    if (threaded) {
+      team->Start(job.Pieces(), job);
+    } else {
+      for (std::int64_t piece = 0, pieces = job.Pieces(); piece < pieces; ++piece) job(piece, 0);
+    }
+  };
+  LaneRecursion(s, c, 0, std::min(chunk, m));
+  start(jobs[0], 0, nullptr, -1);
+  for (std::int64_t k0 = 0, i = 0; k0 < m; k0 += chunk, ++i) {
+    const LaneChunk& job = jobs[i % 2];
+    const std::int64_t B = job.to - job.from, next = k0 + chunk;
+    if (next < m) LaneRecursion(s, c, next, std::min(next + chunk, m));  // beside the chunk's values
+    if (threaded) team->Finish();
+    const std::int64_t stop = job.Stop();  // the first entry of the chunk at which a lane might stop
+    if (next < m && stop == B) {
+      start(jobs[(i + 1) % 2], next, &job, stop);
+      continue;
+    }
+    // The last chunk, or a lane stops in this one: its sums here.
+    LaneSums(s, job.f, k0, stop, sum, outs);
+    return stop < B ? k0 + stop : m;
   }
   return m;
 }
@@ -338,7 +448,16 @@ bool GarchModel::LanesUsable() const {
 
 std::int64_t GarchModel::NormalEntries(std::int64_t L, std::int64_t m, const double* c, double* sum,
                                        double* const* outs) {
-  lane_work.resize(static_cast<std::size_t>(2 * L * kLaneBlock));
+  if (!lane_team_chosen) {
+    // One team for the model's passes (kept until the model goes).
+    lane_team_chosen = true;
+    const unsigned members =
+        lane_members > 0 ? lane_members : numerics::KernelTeam::MembersFor(static_cast<double>(m), kEntriesPerMember);
+    if (members > 1) lane_team = std::make_shared<numerics::KernelTeam>(members);
+  }
+  const std::int64_t members = lane_team != nullptr ? lane_team->Members() : 1;
+  const std::int64_t chunk = members > 1 ? kTeamChunk : kLaneBlock;
+  lane_work.resize(static_cast<std::size_t>((2 * chunk + 2 * members * kLaneBlock) * L));
   lane_last_h.resize(h.size());
   lane_last_u2.resize(u2.size());
   lane_last_v.resize(v.size());
@@ -347,8 +466,9 @@ std::int64_t GarchModel::NormalEntries(std::int64_t L, std::int64_t m, const dou
                     lane_work.data(), lane_last_h.data(), lane_last_u2.data(), lane_last_v.data(), lane_last_u.data(),
                     mean_count > 0 ? lane_coefficients.data() : nullptr, b_base, a_base, d_base,
                     v_base, shift_count, shifts.data(), y.data(), asymmetric, conditional, sign,
-                    difference_steps, difference_columns, difference_base};
-  const std::int64_t k = NormalLaneEntries(lanes, m, c, sum, outs);
+                    difference_steps, difference_columns, difference_base, m,
+                    p == 1 && q == 1 && !asymmetric && shift_count == 0};
+  const std::int64_t k = NormalLaneEntries(lanes, m, c, sum, outs, lane_team.get());
   if (k < m && p == 1 && q == 1 && !asymmetric && shift_count == 0) Garch11LaneSquares(lanes, k);
   return k;
 }

@@ -3,6 +3,7 @@
 // densities and the per-entry stores the likelihood fills.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "estimation/least_squares/estimation_sample.h"
@@ -10,6 +11,10 @@
 #include "instructions/timeseries/garch/garch_entry_hooks.h"
 #include "interpreter/machine/builtin_frame.h"
 #include "runtime/memory/uninitialized_allocator.h"
+
+namespace quob::numerics {
+class KernelTeam;
+}
 
 namespace quob::timeseries {
 
@@ -62,6 +67,12 @@ struct GarchModel final : GarchLikelihood {
   LaneStore lane_h, lane_u2, lane_v, lane_u, lane_work;
   std::vector<double> lane_last_h, lane_last_u2, lane_last_v, lane_last_u;  //!< the last lane's, laid out
   std::vector<double> lane_difference_values;  //!< the lanes' sums of ForwardDifferenceColumns
+  //! The team of the normal-density pass (garch_lanes.cpp), chosen by the sample's length at
+  //! the first pass and kept for the model's passes (copies share it; they run in turn);
+  //! lane_members > 0 sets its size instead (1: one thread).
+  std::shared_ptr<numerics::KernelTeam> lane_team;
+  bool lane_team_chosen = false;
+  unsigned lane_members = 0;
 
   std::int64_t Length() const override { return end - start + 1; }
   std::int64_t Skipped() const override { return conditional ? q : 0; }

@@ -4,6 +4,7 @@
 // last vector; and the driver's one-pass numerical derivatives against separate passes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -16,7 +17,6 @@
 namespace quob::timeseries {
 namespace {
 
-constexpr std::int64_t kLength = 300;
 
 bool Same(const std::vector<double>& a, const std::vector<double>& b) {
   return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
@@ -33,10 +33,10 @@ struct Variant {
   double sign = 0;
 };
 
-GarchModel MakeModel(const Variant& v, std::mt19937_64& rng) {
+GarchModel MakeModel(const Variant& v, std::mt19937_64& rng, std::int64_t length = 300) {
   GarchModel m;
   m.start = 0;
-  m.end = kLength - 1;
+  m.end = length - 1;
   m.p = v.p;
   m.q = v.q;
   m.asymmetric = v.asymmetric;
@@ -49,22 +49,22 @@ GarchModel MakeModel(const Variant& v, std::mt19937_64& rng) {
   m.sign = v.sign;
   m.shift_count = v.shifts;
   std::normal_distribution<double> z(0, 1);
-  m.y.resize(kLength);
+  m.y.resize(length);
   for (double& y : m.y) y = 0.1 + z(rng) * (1 + 0.5 * std::fabs(z(rng)));
   m.constants_only = v.mean <= 1;
   m.mean_count = v.mean == 0 ? 0 : (v.mean == 1 ? 1 : 2);
   if (v.mean >= 2) {
-    m.columns.resize(static_cast<std::size_t>(2 * kLength));
-    for (std::int64_t t = 0; t < kLength; ++t) {
+    m.columns.resize(static_cast<std::size_t>(2 * length));
+    for (std::int64_t t = 0; t < length; ++t) {
       m.columns[static_cast<std::size_t>(t)] = 1.0;
-      m.columns[static_cast<std::size_t>(kLength + t)] = z(rng);
+      m.columns[static_cast<std::size_t>(length + t)] = z(rng);
     }
   }
   if (v.mean >= 3) {
     m.column_kind = {0, v.mean == 3 ? 1 : 2};
     m.column_lag = {0, 1};
   }
-  m.shifts.resize(static_cast<std::size_t>(v.shifts * kLength));
+  m.shifts.resize(static_cast<std::size_t>(v.shifts * length));
   for (double& s : m.shifts) s = std::fabs(z(rng)) * 0.1;
   m.Layout();
   m.presample = 1.3;
@@ -111,14 +111,17 @@ std::vector<double> Lanes(const GarchModel& m, const std::vector<double>& theta,
 
 // The lanes at points (lanes vectors of model.count) in one pass against the passes one after
 // another, from the same stores: the values, per-entry values and their counts, and the stores
-// left behind. The number of lanes that stopped.
-int ExpectPassesMatch(const GarchModel& model, const std::vector<double>& points, std::int64_t lanes) {
-  const std::int64_t K = model.count;
+// left behind; the one pass on a team of `members` (0: as the model chooses). The number of
+// lanes that stopped; each lane's entries written into reached when given.
+int ExpectPassesMatch(const GarchModel& model, const std::vector<double>& points, std::int64_t lanes,
+                      unsigned members = 0, std::vector<std::int64_t>* reached_out = nullptr) {
+  const std::int64_t K = model.count, length = model.Length();
   GarchModel separate = model, together = model;
+  together.lane_members = members;
   EXPECT_TRUE(together.LanesUsable());
   std::vector<std::vector<double>> out_separate(static_cast<std::size_t>(lanes)), out_together;
   for (std::int64_t l = 0; l < lanes; ++l)
-    out_separate[static_cast<std::size_t>(l)].assign(kLength, 1000.0 + static_cast<double>(l));
+    out_separate[static_cast<std::size_t>(l)].assign(length, 1000.0 + static_cast<double>(l));
   out_together = out_separate;
   std::vector<double> value_separate(static_cast<std::size_t>(lanes)), value_together(value_separate.size());
   std::vector<std::int64_t> written(static_cast<std::size_t>(lanes));
@@ -134,9 +137,10 @@ int ExpectPassesMatch(const GarchModel& model, const std::vector<double>& points
     EXPECT_EQ(std::memcmp(&value_separate[s], &value_together[s], sizeof(double)), 0) << "lane " << l;
     EXPECT_TRUE(Same(out_separate[s], out_together[s])) << "lane " << l;
     std::int64_t reached = 0;
-    while (reached < kLength && out_separate[s][static_cast<std::size_t>(reached)] != 1000.0 + static_cast<double>(l)) ++reached;
+    while (reached < length && out_separate[s][static_cast<std::size_t>(reached)] != 1000.0 + static_cast<double>(l)) ++reached;
     EXPECT_EQ(written[s], reached) << "lane " << l;
     if (!runtime::IsValidValue(value_separate[s])) ++stopped;
+    if (reached_out != nullptr) reached_out->push_back(written[s]);
   }
   EXPECT_TRUE(Same(separate.h, together.h));
   EXPECT_TRUE(Same(separate.u, together.u));
@@ -337,6 +341,71 @@ TEST(GarchLanes, GradientAtTheLastTrialStartsFromItsKeptValues) {
     EXPECT_TRUE(Same(a.u2, old_model.u2));
     EXPECT_TRUE(Same(a.v, old_model.v));
     EXPECT_FALSE(Same(poisoned.derivatives, separate.derivatives));
+  }
+}
+
+// The pass on a team (the values of each chunk of entries on several threads while the next
+// chunk's recursion runs) against the one-thread pass and the separate passes, bit for bit, on
+// a sample of several chunks: lanes that run through and lanes that stop in the first, a later
+// and the last chunk, at any lane count; and the forward differences of the driver, from lane
+// 0 and from a trial's kept values.
+TEST(GarchLanes, TeamPassMatchesOneThreadPass) {
+  constexpr std::int64_t kLong = 5000;
+  for (const Variant& v : {Variant{}, Variant{.mean = 0, .sign = 1}, Variant{.p = 2, .q = 3}, Variant{.shifts = 1},
+                           Variant{.q = 2, .conditional = true}, Variant{.asymmetric = true, .sign = -1}}) {
+    std::mt19937_64 rng(211);
+    GarchModel model = MakeModel(v, rng, kLong);
+    const std::vector<double> theta = StartVector(model, rng);
+    std::int64_t lanes = 0;
+    std::vector<double> points = Lanes(model, theta, lanes);
+    // Variances that explode later (GARCH terms summing to just above 1, so that the variance
+    // grows by about that factor an entry): in the second and the last chunk.
+    double garch_sum = 0;
+    for (std::int64_t j = 0; j < model.p; ++j) garch_sum += theta[static_cast<std::size_t>(model.b_base + j)];
+    for (const double target : {1.016, 1.0105}) {
+      std::vector<double> x(theta);
+      x[static_cast<std::size_t>(model.b_base)] += target - garch_sum;
+      points.insert(points.end(), x.begin(), x.end());
+      ++lanes;
+    }
+    std::vector<std::int64_t> one, team;
+    SCOPED_TRACE(v.p * 10 + v.q);
+    ExpectPassesMatch(model, points, lanes, 1, &one);
+    ExpectPassesMatch(model, points, lanes, 3, &team);
+    EXPECT_EQ(one, team);
+    EXPECT_LT(*std::min_element(team.begin(), team.end()), 2048);
+    EXPECT_TRUE(std::any_of(team.begin(), team.end(), [](std::int64_t w) { return w > 2048 && w < kLong; }))
+        << "a lane stops past the first chunk: " << ::testing::PrintToString(team);
+    // One lane at a time (a line search's trial): through, and stopping late.
+    for (const std::int64_t l : {std::int64_t{0}, lanes - 1}) {
+      const std::vector<double> x(points.begin() + l * model.count, points.begin() + (l + 1) * model.count);
+      ExpectPassesMatch(model, x, 1, 4);
+    }
+  }
+  for (const bool trial : {false, true}) {
+    std::mt19937_64 rng(57);
+    GarchModel a = MakeModel({}, rng, kLong);
+    a.lane_members = 3;
+    const std::vector<double> theta = StartVector(a, rng);
+    std::vector<double> other = theta;
+    other[static_cast<std::size_t>(a.c_base)] *= 1.5;
+    GarchModel old_model = a;
+    SeparatePassesOnly old;
+    old.model = &old_model;
+    GarchRun together, separate;
+    if (trial) {
+      TrialThenDerivatives(together, &a, theta, other, false);
+      TrialThenDerivatives(separate, &old, theta, other, false);
+      EXPECT_TRUE(together.kept);
+    } else {
+      Derivatives(together, &a, theta, 1);
+      Derivatives(separate, &old, theta, 1);
+    }
+    EXPECT_TRUE(Same(together.derivatives, separate.derivatives));
+    EXPECT_EQ(std::memcmp(together.record.g(), separate.record.g(), static_cast<std::size_t>(together.k) * sizeof(double)), 0);
+    EXPECT_EQ(together.record.function_calls, separate.record.function_calls);
+    EXPECT_TRUE(Same(a.h, old_model.h));
+    EXPECT_TRUE(Same(a.u, old_model.u));
   }
 }
 
