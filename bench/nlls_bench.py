@@ -74,7 +74,7 @@ for n in (10000, 1000000):
     read = f"OPEN DATA nls{n}.csv\nDATA(FORMAT=CSV,ORG=COL) / Y X W Z\nCOMPUTE B1 = 150.0, B2 = 0.05\nNONLIN B1 B2\n"
     reps = 100 if n < 100000 else 3
     fit = read + "FRML F Y = B1*(1 - EXP(-B2*X))\n" + reps * (
-        "COMPUTE B1 = 150.0, B2 = 0.05\nNLLS(FRML=F, NOPRINT) Y\n") + "DISPLAY B1 B2\n"
+        "COMPUTE B1 = 150.0, B2 = 0.05\nNLLS(FRML=F, NOPRINT) Y\n") + "DISPLAY *.########## B1 B2\n"
     base = best_of(lambda: run_quob(read, "read.qpf")[0])
     total = best_of(lambda: run_quob(fit, "fit.qpf")[0])
     times = {"quob": (total - base) / reps}
