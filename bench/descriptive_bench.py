@@ -59,11 +59,12 @@ def compare(quob, folder, prefix):
     points of the density, three entries of each moment matrix)."""
     names = " ".join("S%d" % k for k in range(1, 21))
     rows = (51, N // 2, N)
-    show = lambda items: "DISPLAY *.############ " + " ".join(items) + "\n"
+    show = lambda items, picture="*.############": "DISPLAY %s " % picture + " ".join(items) + "\n"
     cases = {
         "MVSTATS(MED, WIDTH=51)": show("MD(%d)" % t for t in rows),
         "MVSTATS(MEAN, VAR)": show("MN(%d) VR(%d)" % (t, t) for t in rows),
-        "DENSITY(GAUSSIAN), 512 points": show("GRID(%d) DENS(%d)" % (i, i) for i in (1, 256, 512)),
+        "DENSITY(GAUSSIAN), 512 points": show(("GRID(%d) DENS(%d)" % (i, i) for i in (1, 256, 512)),
+                                              "*.################"),  # densities of 1e-5 in the tails
         "VCV of 20 series": "VCV(NOPRINT, MATRIX=VM)\n# %s\n" % names + show(("VM(1,1)", "VM(2,1)", "VM(20,7)")),
         "CMOM of 20 series": show(("%CMOM(1,1)", "%CMOM(2,1)", "%CMOM(20,7)")),
         "CMOM(CENTER) of 20 series": show(("%CMOM(1,1)", "%CMOM(2,1)", "%CMOM(20,7)")),
@@ -91,7 +92,8 @@ def compare(quob, folder, prefix):
             bench_report.check(name, "mean, variance at %s" % ",".join(map(str, rows)), ours, "pandas rolling",
                                theirs, abs=1e-10)
         elif name.startswith("DENSITY"):
-            kde = KDEUnivariate(x[:, 0]).fit(kernel="gau", bw=0.07, fft=False, gridsize=512)
+            # evaluate sums the kernel at the points given; a small grid spares the fit's own 512 points.
+            kde = KDEUnivariate(x[:, 0]).fit(kernel="gau", bw=0.07, fft=False, gridsize=3)
             grid = np.array(ours[0::2])
             bench_report.check(name, "density at 3 of our grid points", ours[1::2], "statsmodels KDEUnivariate",
                                kde.evaluate(grid), rel=1e-9)
