@@ -101,7 +101,8 @@ def quob_sums(quob, work):
 
 def compare_sums(quob, work, tools):
     """The column sums of the data read by each peer that has a cheap way to print them, beside ours
-    (printed with 9 decimals). Each in a process of its own, so that this one stays small."""
+    (printed with 9 decimals; sums of a million values added in another order differ in their 14th
+    digit). Each in a process of its own, so that this one stays small."""
     ours = quob_sums(quob, work)
     with open(os.path.join(work, "sums.inp"), "w") as fh:
         fh.write(GRETL_SUMS)
@@ -117,7 +118,7 @@ def compare_sums(quob, work, tools):
         theirs = dict(re.findall(r"^sum (\S+) (\S+)\s*$", out, re.M))
         names = ["y"] + NAMES
         bench_report.check("DATA", "column sums", [ours.get(k, float("nan")) for k in names], tool,
-                           [float(theirs.get(k, "nan")) for k in names], abs=1e-8)
+                           [float(theirs.get(k, "nan")) for k in names], rel=1e-12, abs=1e-8)
 
 
 def have_python_module(name):
@@ -140,7 +141,7 @@ def fread_alone(quob, work, repeats):
     print("column sums, ours beside fread's: largest relative difference %.1e over %d columns" % (worst, len(theirs)))
     names = sorted(theirs)
     bench_report.check("the read alone", "column sums", [float(ours[k]) for k in names], "R fread",
-                       [float(theirs[k]) for k in names], abs=1e-8)
+                       [float(theirs[k]) for k in names], rel=1e-12, abs=1e-8)
     fread_ms = float(re.search(r"fread (\S+) ms, (\d+) threads", r).group(1))
     threads = re.search(r"fread (\S+) ms, (\d+) threads", r).group(2)
     read = best([quob, "-run", "read.qpf"], work, repeats)
