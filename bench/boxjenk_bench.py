@@ -17,6 +17,8 @@ import time
 
 import numpy as np
 
+import bench_report
+
 # One BLAS thread for every tool: on a shared machine the spare threads only contend.
 os.environ["OPENBLAS_NUM_THREADS"] = "1"
 build = sys.argv[1] if len(sys.argv) > 1 else "build"
@@ -74,13 +76,18 @@ def quob_time(data, series, options, calendar="", base_options=None, fits=1):
     return max(total - base, 1e-6), out
 
 
+peer_ms = {}  # the peers' times of the current case, for its ratio line
+
+
 def report(name, seconds, logl, ours, ours_logl):
-    same = abs(float(logl) - float(ours_logl)) <= 1e-6 * abs(float(ours_logl)) + 1e-3
+    same = bench_report.check(case, "log likelihood", float(ours_logl), name, float(logl), rel=1e-6, abs=1e-3)
+    peer_ms[name] = seconds * 1000
     print(f"{name:12s} log likelihood {logl} ({'agrees with ours' if same else 'DIFFERS from ours'})  "
           f"{seconds * 1000:9.1f} ms  ours / {name.split()[0]} {ours / seconds:.2f}")
 
 
 print("ARIMA(2,0,1) with a mean, exact ML, n = 10,000")
+case = "ARIMA(2,0,1) n=10,000"
 ours, out = quob_time("a.csv", "Y", "CONSTANT, AR=2, MA=1, MAXL", "ALL 10000\n", fits=20)
 print(f"{'quob':12s} {ours * 1000:9.1f} ms  log likelihood {out[0]}")
 if shutil.which("gretlcli"):
@@ -127,7 +134,9 @@ try:
 except ImportError:
     print("statsmodels is not installed: left out")
 
+bench_report.ratio(case, ours * 1000, peer_ms)
 print("Airline model, 600 monthly values")
+case, peer_ms = "airline n=600", {}
 calendar = "CALENDAR(M) 1950:1\nALL 1999:12\n"
 ours, out = quob_time("air.csv", "Z", "DIFFS=1, SDIFFS=1, MA=1, SMA=1, MAXL", calendar, fits=20)
 print(f"{'quob':12s} {ours * 1000:9.1f} ms  log likelihood {out[0]}")
@@ -135,6 +144,7 @@ if shutil.which("Rscript"):
     got = r_time("air.csv", "c(0, 1, 1)", ", seasonal = list(order = c(0, 1, 1), period = 12)")
     if got:
         report("R arima", got[0], got[1], ours, out[0])
+bench_report.ratio(case, ours * 1000, peer_ms)
 outliers, out = quob_time("air.csv", "Z", "DIFFS=1, SDIFFS=1, MA=1, SMA=1, OUT=ALL", calendar,
                           "DIFFS=1, SDIFFS=1, MA=1, SMA=1, MAXL")
 print(f"{'quob OUT=ALL':12s} {outliers * 1000:9.1f} ms  log likelihood {out[0]}  regression items and ARMA {out[1]}")
@@ -147,3 +157,4 @@ genetic, out = quob_time("air.csv", "Z", "DIFFS=1, SDIFFS=1, MA=1, SMA=1, MAXL, 
                          "SEED 12345\n" + calendar, "DIFFS=1, SDIFFS=1, MA=1, SMA=1, MAXL")
 print(f"{'quob GA':12s} {genetic * 1000:9.1f} ms  log likelihood {out[0]}")
 shutil.rmtree(work)
+bench_report.finish()

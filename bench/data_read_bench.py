@@ -19,6 +19,8 @@ import time
 
 import numpy as np
 
+import bench_report
+
 N = 1000000
 K = 10
 NAMES = ["x%d" % k for k in range(1, K + 1)]
@@ -85,6 +87,40 @@ PY_READ = 'import pandas as pd\nd = pd.read_csv("data.csv")\n'
 PY_LINREG = PY_READ + "import statsmodels.api as sm\nprint(sm.OLS(d['y'], sm.add_constant(d[%r])).fit().summary())\n" % NAMES
 
 
+PY_SUMS = 'import pandas as pd\nfor k, v in pd.read_csv("data.csv").sum().items():\n    print("sum %s %.17g" % (k, v))\n'
+GRETL_SUMS = GRETL_READ + "".join('printf "sum %s %%.17g\\n", sum(%s)\n' % (n, n) for n in ["y"] + NAMES)
+
+
+def quob_sums(quob, work):
+    with open(os.path.join(work, "sums.qpf"), "w") as fh:
+        fh.write(QUOB_SUMS)
+    subprocess.run([quob, "-run", "sums.qpf"], cwd=work, check=True, stdout=subprocess.DEVNULL)
+    return {k.lower(): float(v) for k, v in
+            re.findall(r"^(\S+)\s+(\S+)\s*$", open(os.path.join(work, "sums.out")).read(), re.M)}
+
+
+def compare_sums(quob, work, tools):
+    """The column sums of the data read by each peer that has a cheap way to print them, beside ours
+    (printed with 9 decimals; sums of a million values added in another order differ in their 14th
+    digit). Each in a process of its own, so that this one stays small."""
+    ours = quob_sums(quob, work)
+    with open(os.path.join(work, "sums.inp"), "w") as fh:
+        fh.write(GRETL_SUMS)
+    commands = {"gretl": ["gretlcli", "-b", "sums.inp"], "R fread": ["Rscript", "fread.R"],
+                "pandas": ["/usr/bin/python3", "-c", PY_SUMS]}
+    with open(os.path.join(work, "fread.R"), "w") as fh:
+        fh.write(FREAD_ALONE % 1)
+    for tool in tools:
+        if tool not in commands:
+            print("DATA: column sums of %s not compared (its read takes most of a minute)" % tool)
+            continue
+        out = subprocess.run(commands[tool], cwd=work, capture_output=True, text=True).stdout
+        theirs = dict(re.findall(r"^sum (\S+) (\S+)\s*$", out, re.M))
+        names = ["y"] + NAMES
+        bench_report.check("DATA", "column sums", [ours.get(k, float("nan")) for k in names], tool,
+                           [float(theirs.get(k, "nan")) for k in names], rel=1e-12, abs=1e-8)
+
+
 def have_python_module(name):
     return subprocess.run(["/usr/bin/python3", "-c", "import " + name], capture_output=True).returncode == 0
 
@@ -103,6 +139,9 @@ def fread_alone(quob, work, repeats):
     theirs = dict(re.findall(r"^sum (\S+) (\S+)$", r, re.M))
     worst = max(abs(float(ours[k]) - float(theirs[k])) / max(abs(float(theirs[k])), 1.0) for k in theirs)
     print("column sums, ours beside fread's: largest relative difference %.1e over %d columns" % (worst, len(theirs)))
+    names = sorted(theirs)
+    bench_report.check("the read alone", "column sums", [float(ours[k]) for k in names], "R fread",
+                       [float(theirs[k]) for k in names], rel=1e-12, abs=1e-8)
     fread_ms = float(re.search(r"fread (\S+) ms, (\d+) threads", r).group(1))
     threads = re.search(r"fread (\S+) ms, (\d+) threads", r).group(2)
     read = best([quob, "-run", "read.qpf"], work, repeats)
@@ -110,6 +149,7 @@ def fread_alone(quob, work, repeats):
     print("the read alone: quob %.0f ms (batch run %.0f less empty run %.0f, peak %.0f MB), fread %.0f ms "
           "(%s threads); quob / fread %.2f" % (read[0] - empty[0], read[0], empty[0], read[1], fread_ms, threads,
                                                (read[0] - empty[0]) / fread_ms))
+    bench_report.ratio("the read alone", read[0] - empty[0], {"R fread": fread_ms})
 
 
 def main():
@@ -155,6 +195,8 @@ def main():
             rows[tool] = best(read, work, n) + best(linreg, work, n)
         for tool in missing:
             print("not installed, left out: " + tool + " (bash scripts/install-bench-deps.sh)")
+        # The results first: the data each peer read beside ours.
+        compare_sums(build + "/bin/quob", work, [tool for tool in rows if tool != "quob"])
         print("CSV file: %d rows, %d columns, %.0f MB; series read: %.0f MB of doubles" %
               (N, K + 1, os.path.getsize(csv) / 1e6, N * (K + 1) * 8 / 1e6))
         print("| tool | DATA ms | ratio | peak MB | DATA + LINREG ms | ratio | peak MB |")
@@ -170,6 +212,8 @@ def main():
             reg_peer = min(peers, key=lambda tool: rows[tool][2])
             print("quob / fastest peer: DATA %.2f (%s), DATA + LINREG %.2f (%s)" %
                   (q[0] / rows[read_peer][0], read_peer, q[2] / rows[reg_peer][2], reg_peer))
+        bench_report.ratio("DATA", q[0], {tool: rows[tool][0] for tool in peers})
+        bench_report.ratio("DATA + LINREG", q[2], {tool: rows[tool][2] for tool in peers})
         quob = build + "/bin/quob"
         print("load: " + open("/proc/loadavg").read().split()[0] + " (1 min), " + str(os.cpu_count()) + " processors")
         if have_fread:
@@ -189,3 +233,4 @@ if __name__ == "__main__":
         write_free(sys.argv[2], sys.argv[3])
     else:
         main()
+        bench_report.finish()

@@ -18,6 +18,8 @@ import numpy as np
 import statsmodels.api as sm
 from statsmodels.tsa.statespace.mlemodel import MLEModel
 
+import bench_report
+
 build = sys.argv[1] if len(sys.argv) > 1 else "build"
 quob = os.path.abspath(os.path.join(build, "bin", "quob"))
 work = tempfile.mkdtemp()
@@ -70,17 +72,27 @@ ours_nile = max(total - base, 1e-9) / REPS
 print(f"Nile BFGS estimation: quob {ours_nile * 1000:.3f} ms per estimation, log likelihood {out[0]}")
 
 mod = sm.tsa.UnobservedComponents(nile, "llevel")
+fitted = mod.fit(disp=False)
+bench_report.check("Nile", "log likelihood", float(out[0]), "statsmodels", fitted.llf, rel=1e-6)
+bench_report.check("Nile", "variances (irregular, level)", [float(out[1]), float(out[2])], "statsmodels",
+                   fitted.params, rel=1e-3)
+peers_nile = {}
 sm_nile = best(lambda: mod.fit(disp=False), runs=20)
 print(f"  statsmodels UnobservedComponents.fit {sm_nile * 1000:.3f} ms  ratio {sm_nile / ours_nile:.2f}")
+peers_nile["statsmodels"] = sm_nile * 1000
 if shutil.which("Rscript"):
     script = ("t <- system.time(for (i in 1:200) f <- StructTS(Nile, 'level'))[['elapsed']] / 200\n"
-              "cat('R', t, f$loglik, '\\n')\n")
+              "cat('R', t, f$loglik, f$coef[2:1], '\\n')\n")
     res = subprocess.run(["Rscript", "-e", script], capture_output=True, text=True).stdout.split()
     if res and res[0] == "R":
         r_nile = float(res[1])
+        bench_report.check("Nile", "variances (irregular, level)", [float(out[1]), float(out[2])], "R StructTS",
+                           [float(v) for v in res[3:5]], rel=1e-3)
+        peers_nile["R StructTS"] = r_nile * 1000
         print(f"  R StructTS {r_nile * 1000:.3f} ms  ratio {r_nile / ours_nile:.2f}")
 else:
     print("  R is not installed: left out")
+bench_report.ratio("Nile BFGS estimation", ours_nile * 1000, peers_nile)
 
 large_head = ("OPEN DATA large.csv\nDATA(FORMAT=CSV,ORG=COL) 1 1000 " + " ".join(f"Y{i + 1}" for i in range(p)) + "\n"
               f"COMPUTE [RECT] AM = %ZEROS({n},{n})\n"
@@ -110,7 +122,11 @@ for kind, peer in (("FILTER", large.filter), ("SMOOTH", large.smooth)):
     ours_large = max(many - once, 1e-9) / (K - 1)
     print(f"{kind.lower()} 50x10x1000: quob {ours_large * 1000:.1f} ms, log likelihood {out[0]}, "
           f"statsmodels {large.loglike([]):.4f}")
+    bench_report.check(f"{kind.lower()} 50x10x1000", "log likelihood", float(out[0]), "statsmodels",
+                       large.loglike([]), rel=1e-8)
     sm_large = best(lambda: peer([]), runs=5)
     print(f"  statsmodels MLEModel.{kind.lower()} {sm_large * 1000:.1f} ms  ratio {sm_large / ours_large:.2f}  "
           f"(ours / statsmodels {ours_large / sm_large:.2f})")
+    bench_report.ratio(f"{kind.lower()} 50x10x1000", ours_large * 1000, {f"statsmodels MLEModel.{kind.lower()}": sm_large * 1000})
 shutil.rmtree(work)
+bench_report.finish()

@@ -13,6 +13,8 @@ import time
 
 import numpy as np
 
+import bench_report
+
 build = sys.argv[1] if len(sys.argv) > 1 else "build"
 quob = os.path.abspath(os.path.join(build, "bin", "quob"))
 work = tempfile.mkdtemp()
@@ -68,10 +70,12 @@ if shutil.which("gretlcli"):
     if line:
         _, seconds, lnl = line[-1].split()
         times["gretl"] = float(seconds)
+        bench_report.check("GARCH(1,1) n=10,000", "log likelihood", float(logl[0]), "gretl", float(lnl), rel=1e-6)
         print(f"gretl  {float(seconds) * 1000:8.1f} ms  log likelihood {lnl}  ratio {float(seconds) / times['quob']:.2f}")
 else:
     print("gretl is not installed: left out")
 print("fGarch (R) is not installed here: left out")
+bench_report.ratio("GARCH(1,1) n=10,000", times["quob"] * 1000, {"gretl": times["gretl"] * 1000 if "gretl" in times else None})
 names5 = "X1 X2 X3 X4 X5"
 evaluate, _ = run_quob("EVA", 3, "r5.csv", names5, ", MV=DCC")
 total, out = run_quob("BFGS", 3, "r5.csv", names5, ", MV=DCC")
@@ -101,6 +105,9 @@ if shutil.which("gretlcli"):
     line = [s for s in out.splitlines() if s.startswith("GRETL")]
     if line:
         _, seconds, lnl = line[-1].split()
+        bench_report.check("GARCH(1,1) n=50,000", "log likelihood", float(logl[0]), "gretl", float(lnl), rel=1e-6)
         print(f"n = 50,000: gretl {float(seconds) * 1000:8.1f} ms (median)  log likelihood {lnl}  "
               f"ours / gretl {ours50 / float(seconds):.2f}")
+        bench_report.ratio("GARCH(1,1) n=50,000", ours50 * 1000, {"gretl": float(seconds) * 1000})
 shutil.rmtree(work)
+bench_report.finish()

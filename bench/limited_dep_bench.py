@@ -15,6 +15,8 @@ import time
 import numpy as np
 import statsmodels.api as sm
 
+import bench_report
+
 build = sys.argv[1] if len(sys.argv) > 1 else "build"
 quob = os.path.abspath(os.path.join(build, "bin", "quob"))
 work = tempfile.mkdtemp()
@@ -46,21 +48,23 @@ def quob_time(csv, n, instruction, dependent):
 
 
 def gretl_time(csv, command, repeats=3):
-    """The median of gretl's own stopwatch over repeated runs."""
+    """The median of gretl's own stopwatch over repeated runs, and gretl's log likelihood."""
     if not shutil.which("gretlcli"):
-        return None
-    times = [gretl_once(csv, command) for _ in range(repeats)]
-    return None if None in times else sorted(times)[len(times) // 2]
+        return None, None
+    runs = [gretl_once(csv, command) for _ in range(repeats)]
+    times = [t for t, _ in runs]
+    return (None, None) if None in times else (sorted(times)[len(times) // 2], runs[-1][1])
 
 
 def gretl_once(csv, command):
     script = os.path.join(work, "fit.inp")
     with open(script, "w") as f:
         f.write(f'open "{csv}" --quiet\nset stopwatch\n{command} Y const {names} --quiet\n'
-                'printf "seconds %.4f\\n", $stopwatch\n')
+                'printf "seconds %.4f\\n", $stopwatch\nprintf "lnl %.10g\\n", $lnl\n')
     out = subprocess.run(["gretlcli", "-b", script], capture_output=True, text=True).stdout
     found = re.search(r"seconds ([0-9.]+)", out)
-    return float(found.group(1)) if found else None
+    lnl = re.search(r"lnl (\S+)", out)
+    return (float(found.group(1)) if found else None), (float(lnl.group(1)) if lnl else None)
 
 
 def timed(f, repeats=3):
@@ -94,20 +98,27 @@ for n in sizes:
             continue
         fitted = model(y, X).fit(method="newton", disp=0)
         # The results first: the log likelihoods agree to the digits DISPLAY shows.
-        if abs(logl - fitted.llf) > 1e-4 * abs(fitted.llf):
-            print(f"{label:7s} n={n:>9,d}  log likelihoods differ: quob {logl} statsmodels {fitted.llf}")
+        case = f"{label} n={n:,d}"
+        bench_report.check(case, "log likelihood", logl, "statsmodels", fitted.llf, rel=1e-6)
         s = timed(lambda: model(y, X).fit(method="newton", disp=0))
-        g = gretl_time(csv, gretl)
+        g, g_logl = gretl_time(csv, gretl)
+        if g_logl is not None:
+            bench_report.check(case, "log likelihood", logl, "gretl", g_logl, rel=1e-6)
         line = f"{label:7s} n={n:>9,d}  quob {q:7.3f} s  statsmodels {s:7.3f} s (ratio {q / s:5.2f})"
         if g is not None:
             line += f"  gretl {g:7.3f} s (ratio {q / g:5.2f})"
         print(line)
+        bench_report.ratio(case, 1000 * q, {"statsmodels": 1000 * s, "gretl": None if g is None else 1000 * g})
     if n <= 100_000:
         try:
-            q, _ = quob_time(csv, n, "DDV(TYPE=MULTINOMIAL, NOPRINT)", "M")
+            q, logl = quob_time(csv, n, "DDV(TYPE=MULTINOMIAL, NOPRINT)", "M")
         except RuntimeError as error:
             print(f"mnlogit n={n:>9,d}  quob not run: {error}")
             continue
+        bench_report.check(f"mnlogit n={n:,d}", "log likelihood", logl, "statsmodels",
+                           sm.MNLogit(m, X).fit(method="newton", disp=0).llf, rel=1e-6)
         s = timed(lambda: sm.MNLogit(m, X).fit(method="newton", disp=0))
         print(f"mnlogit n={n:>9,d}  quob {q:7.3f} s  statsmodels {s:7.3f} s (ratio {q / s:5.2f})")
+        bench_report.ratio(f"mnlogit n={n:,d}", 1000 * q, {"statsmodels": 1000 * s})
 shutil.rmtree(work)
+bench_report.finish()

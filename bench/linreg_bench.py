@@ -7,6 +7,7 @@
 #        -DQUOB_BENCHMARKS=ON and the targets quob and linreg_bench)
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -14,6 +15,8 @@ import tempfile
 import time
 
 import numpy as np
+
+import bench_report
 
 N = 1000000
 K = 10
@@ -55,6 +58,10 @@ loop %d --quiet
   scalar t = $stopwatch
   best = t < best ? t : best
 endloop
+matrix b = $coeff
+loop i = 1..rows(b) --quiet
+  printf "COEF %%.12g\\n", b[i]
+endloop
 printf "%%.6f\\n", best
 """ % (REPEATS, " ".join(NAMES))
 
@@ -64,6 +71,7 @@ ols y const %s
 
 R_MEMORY = """d <- read.csv("data.csv")
 best <- min(sapply(1:%d, function(i) system.time(lm(y ~ ., data = d))[["elapsed"]]))
+cat("COEF", sprintf("%%.12g", coef(lm(y ~ ., data = d))), "\\n")
 cat(best, "\\n")
 """ % REPEATS
 
@@ -79,6 +87,7 @@ for _ in range(%d):
     t0 = time.perf_counter()
     sm.OLS(d["y"], X).fit()
     best = min(best, time.perf_counter() - t0)
+print("COEF", " ".join("%%.12g" %% v for v in sm.OLS(d["y"], X).fit().params))
 print(best)
 """ % (NAMES, REPEATS)
 
@@ -86,6 +95,18 @@ PY_WHOLE = """import pandas as pd, statsmodels.api as sm
 d = pd.read_csv("data.csv")
 print(sm.OLS(d["y"], sm.add_constant(d[%r])).fit().summary())
 """ % NAMES
+
+
+def coefficients(out):
+    """The numbers after COEF on the lines that start with it."""
+    return [float(v) for line in out.splitlines() if line.startswith("COEF") for v in line.split()[1:]]
+
+
+def memory_ms(command, cwd, coefs, tool):
+    """A peer's in-memory time in ms (the last number it prints), its coefficients kept in coefs."""
+    out = wall(command, cwd)[1]
+    coefs[tool] = coefficients(out)
+    return 1000.0 * float(out.split()[-1])
 
 
 def have_python_module(name):
@@ -97,7 +118,7 @@ def main():
     work = tempfile.mkdtemp(prefix="linreg_bench_")
     try:
         write_csv(os.path.join(work, "data.csv"))
-        memory, whole, missing = {}, {}, []
+        memory, whole, missing, coefs = {}, {}, [], {}
         # Ours: the in-memory benchmark and a batch run.
         out = subprocess.run([build + "/bin/linreg_bench", "--benchmark_format=json",
                               "--benchmark_repetitions=%d" % REPEATS], capture_output=True, text=True,
@@ -107,34 +128,42 @@ def main():
         with open(os.path.join(work, "linreg.qpf"), "w") as fh:
             fh.write(QUOB_PROGRAM)
         whole["quob"] = best_wall([build + "/bin/quob", "-run", "linreg.qpf"], work)
+        with open(os.path.join(work, "linreg.out")) as fh:
+            ours = [float(v) for v in re.findall(r"^\d+\.\s+\S+\s+(\S+)", fh.read(), re.M)]
         if shutil.which("gretlcli"):
             for name, text in (("memory.inp", GRETL_MEMORY), ("whole.inp", GRETL_WHOLE)):
                 with open(os.path.join(work, name), "w") as fh:
                     fh.write(text)
-            memory["gretl"] = 1000.0 * float(wall(["gretlcli", "-b", "memory.inp"], work)[1].split()[-1])
+            memory["gretl"] = memory_ms(["gretlcli", "-b", "memory.inp"], work, coefs, "gretl")
             whole["gretl"] = best_wall(["gretlcli", "-b", "whole.inp"], work)
         else:
             missing.append("gretl (gretlcli)")
         if shutil.which("Rscript"):
-            memory["R"] = 1000.0 * float(wall(["Rscript", "-e", R_MEMORY], work)[1].split()[-1])
+            memory["R"] = memory_ms(["Rscript", "-e", R_MEMORY], work, coefs, "R")
             whole["R"] = best_wall(["Rscript", "-e", R_WHOLE], work)
         else:
             missing.append("R (Rscript)")
         if have_python_module("statsmodels") and have_python_module("pandas"):
-            memory["statsmodels"] = 1000.0 * float(wall(["/usr/bin/python3", "-c", PY_MEMORY], work)[1].split()[-1])
+            memory["statsmodels"] = memory_ms(["/usr/bin/python3", "-c", PY_MEMORY], work, coefs, "statsmodels")
             whole["statsmodels"] = best_wall(["/usr/bin/python3", "-c", PY_WHOLE], work)
         else:
             missing.append("statsmodels (python3-statsmodels, python3-pandas)")
         for tool in missing:
             print("not installed, left out: " + tool + " (bash scripts/install-bench-deps.sh)")
+        # The results first: the coefficients of each peer beside ours (printed with 10 decimals).
+        for tool in coefs:
+            bench_report.check("LINREG", "coefficients", ours, tool, coefs[tool], abs=1e-8)
         print("%-12s %14s %10s %16s %10s" % ("tool", "in memory ms", "ratio", "with CSV read ms", "ratio"))
         for tool in memory:
             print("%-12s %14.1f %10.2f %16.1f %10.2f" % (tool, memory[tool], memory[tool] / memory["quob"],
                                                          whole[tool], whole[tool] / whole["quob"]))
         print("(ratio = the tool's time / quob's time; above 1: quob is faster)")
+        bench_report.ratio("LINREG in memory", memory["quob"], {t: memory[t] for t in memory if t != "quob"})
+        bench_report.ratio("LINREG with CSV read", whole["quob"], {t: whole[t] for t in whole if t != "quob"})
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
 
 if __name__ == "__main__":
     main()
+    bench_report.finish()

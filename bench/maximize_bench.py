@@ -16,6 +16,7 @@ import numpy as np
 from scipy.optimize import differential_evolution, minimize
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "maximize"))
+import bench_report  # noqa: E402
 
 build = sys.argv[1] if len(sys.argv) > 1 else "build"
 quob = os.path.abspath(os.path.join(build, "bin", "quob"))
@@ -65,7 +66,7 @@ times["scipy BFGS, numerical gradient"] = time.perf_counter() - start
 import statsmodels.api as sm  # noqa: E402
 
 start = time.perf_counter()
-sm.Logit(y, x).fit(method="newton", disp=0)
+fitted = sm.Logit(y, x).fit(method="newton", disp=0)
 times["statsmodels Newton, analytic"] = time.perf_counter() - start
 if shutil.which("gretlcli"):
     script = os.path.join(work, "mle.inp")
@@ -74,19 +75,27 @@ if shutil.which("gretlcli"):
                 "matrix b = zeros(11, 1)\nset stopwatch\n"
                 "mle ll = Y ? -log(1+exp(-xb)) : -log(1+exp(xb))\nseries xb = lincomb(X, b)\n"
                 "params b\nend mle --quiet\n"
-                'printf "seconds %.4f\\n", $stopwatch\n')
+                'printf "seconds %.4f\\n", $stopwatch\nprintf "lnl %.10g\\n", $lnl\n')
     out = subprocess.run(["gretlcli", "-b", script], capture_output=True, text=True).stdout
     found = re.search(r"seconds ([0-9.]+)", out)
     if found:
         times["gretl mle, numerical derivatives"] = float(found.group(1))
+    gretl_lnl = re.search(r"lnl (\S+)", out)
 else:
     print("gretl is not installed: left out")
 print(f"MAXIMIZE logit, n = 100,000, 11 parameters (quob %LOGL {logl[-1]}, scipy {-r.fun:.5f})")
+# The results first: each peer's log likelihood at its maximum beside ours (DISPLAY's digits).
+bench_report.check("MAXIMIZE logit", "log likelihood", float(logl[-1]), "scipy BFGS", -r.fun, rel=1e-6)
+bench_report.check("MAXIMIZE logit", "log likelihood", float(logl[-1]), "statsmodels Newton", fitted.llf, rel=1e-6)
+if shutil.which("gretlcli") and gretl_lnl:
+    bench_report.check("MAXIMIZE logit", "log likelihood", float(logl[-1]), "gretl mle", float(gretl_lnl.group(1)),
+                       rel=1e-6)
 print("| tool | seconds | ratio to quob |\n|---|---|---|")
 for tool, seconds in times.items():
     print(f"| {tool} | {seconds:.3f} | {seconds / times['quob']:.2f} |")
 fastest = min((tool for tool in times if tool != "quob"), key=times.get)
 print(f"quob / fastest peer ({fastest}): {times['quob'] / times[fastest]:.2f}")
+bench_report.ratio("MAXIMIZE logit", 1000 * times["quob"], {t: 1000 * v for t, v in times.items() if t != "quob"})
 
 # FIND of a 10-parameter Rosenbrock function.
 rosen = "+".join(f"100*(X({i + 1})-X({i})^2)^2+(1-X({i}))^2" for i in range(1, 10))
@@ -119,7 +128,11 @@ DISPLAY CALLS %FUNCVAL
                                        tol=0, seed=2718, polish=False, init="random")
         label = "scipy differential_evolution"
     other_seconds = time.perf_counter() - start
+    # Both minima of the same function from the same start should be at its minimum, 0.
+    bench_report.check(f"FIND {method}", "minimum", value, label, other.fun, abs=1e-4)
     print(f"FIND {method}: {calls} function values, quob {seconds:.3f} s (value {value:.3g}), "
           f"{label} {other_seconds:.3f} s (value {other.fun:.3g}, {other.nfev} values), "
           f"ratio {other_seconds / seconds:.2f}")
+    bench_report.ratio(f"FIND {method}", 1000 * seconds, {label: 1000 * other_seconds})
 shutil.rmtree(work)
+bench_report.finish()

@@ -23,6 +23,8 @@ import time
 
 import numpy as np
 
+import bench_report
+
 
 RUNS = int(os.environ.get("RUNS", "5"))
 K = 4
@@ -92,6 +94,8 @@ def main():
                 values = [float(v) for v in out.stdout.split()]
                 gap = max(abs(a - b) for a, b in zip(coefficients, values[1:]))
                 print("%s: largest coefficient difference from R rq(%s) %.1e" % (task, method, gap))
+                bench_report.check(task, "coefficients", coefficients, "R rq(%s)" % method, values[1:],
+                                   abs=1e-5 if method == "fn" else 1e-7)
                 results.append((task, "R rq(%s)" % method, 1000.0 * values[0]))
             else:
                 missing.append("R quantreg")
@@ -116,6 +120,7 @@ def main():
         from scipy.optimize import linprog
         fun = linprog(c, A_ub=a, b_ub=b, bounds=[(0, None)] * nv, method="highs").fun
         print("%s: minimum ours %s, scipy %.12g" % (task, " ".join(out.split()[-1:]), fun))
+        bench_report.check(task, "minimum", float(out.split()[-1]), "scipy linprog(highs)", fun, rel=1e-7)
         results.append((task, "scipy linprog(highs)",
                         best_of(lambda: linprog(c, A_ub=a, b_ub=b, bounds=[(0, None)] * nv, method="highs"))))
     else:
@@ -135,6 +140,12 @@ def main():
     if importlib.util.find_spec("statsmodels") is not None:
         from statsmodels.nonparametric.kernel_regression import KernelReg
         grid = np.linspace(xs.min(), xs.max(), 100)
+        quob_run(quob, work, "npcheck", read + "NPREG(TYPE=GAUSSIAN,BANDWIDTH=%g) Y X / G F\n" % h +
+                 "".join("DISPLAY *.############ G(%d) F(%d)\n" % (i, i) for i in (1, 50, 100)))
+        with open(os.path.join(work, "npcheck.out")) as fh:
+            shown = [float(v) for v in fh.read().split()]
+        bench_report.check("NPREG 30,000 x 100", "fit at 3 of our grid points", shown[1::2], "statsmodels KernelReg",
+                           KernelReg(ys, xs, "c", reg_type="lc", bw=[h]).fit(np.array(shown[0::2]))[0], rel=1e-8)
         results.append(("NPREG 30,000 x 100", "statsmodels KernelReg",
                         best_of(lambda: KernelReg(ys, xs, "c", reg_type="lc", bw=[h]).fit(grid), 1)))
     else:
@@ -144,6 +155,8 @@ def main():
     for task, tool, ms in results:
         ratio = "" if tool == "quob" else "  ratio %.2f (ours / peer %.2f)" % (ms / max(ours_of[task], 1e-9), ours_of[task] / max(ms, 1e-9))
         print("%-22s %-24s %10.1f ms%s" % (task, tool, ms, ratio))
+    for task in ours_of:
+        bench_report.ratio(task, ours_of[task], {tool: ms for t, tool, ms in results if t == task and tool != "quob"})
     if missing:
         print("not installed:", ", ".join(sorted(set(missing))))
     shutil.rmtree(work)
@@ -151,3 +164,4 @@ def main():
 
 if __name__ == "__main__":
     main()
+    bench_report.finish()
