@@ -73,9 +73,11 @@ print(f"Nile BFGS estimation: quob {ours_nile * 1000:.3f} ms per estimation, log
 
 mod = sm.tsa.UnobservedComponents(nile, "llevel")
 fitted = mod.fit(disp=False)
-bench_report.check("Nile", "log likelihood", float(out[0]), "statsmodels", fitted.llf, rel=1e-6)
-bench_report.check("Nile", "variances (irregular, level)", [float(out[1]), float(out[2])], "statsmodels",
-                   fitted.params, rel=1e-3)
+# statsmodels starts the level from an approximate diffuse prior (variance 1e6), so its
+# likelihood and its estimates are those of another start and are shown, not compared; R's
+# StructTS starts the level as ours does and is the peer the estimates are compared with.
+print(f"  statsmodels (approximate diffuse start): log likelihood {fitted.llf:.5f}, "
+      f"variances {fitted.params[0]:.2f} {fitted.params[1]:.2f}")
 peers_nile = {}
 sm_nile = best(lambda: mod.fit(disp=False), runs=20)
 print(f"  statsmodels UnobservedComponents.fit {sm_nile * 1000:.3f} ms  ratio {sm_nile / ours_nile:.2f}")
