@@ -90,11 +90,17 @@ double QuantileRegression(const double* data, std::int64_t n, std::int64_t k, st
     for (std::int64_t i = 0; i < n; ++i) t[r * width + i] = data[i + r * n];
     if (r < k) t[r * width + n + r] = 1.0;
   }
+  // A large tableau shares its exchanges, gains and selections out among a team; every
+  // figure is still summed as on one thread.
+  numerics::KernelTeam team(numerics::KernelTeam::MembersFor(static_cast<double>(width) * static_cast<double>(rows),
+                                                             kParallelElements));
+  const std::int64_t groups = std::min<std::int64_t>(k, team.Members());
+  numerics::KernelTeam* exchange_team = team.Members() > 1 ? &team : nullptr;
   std::vector<std::int64_t> basis(static_cast<std::size_t>(k), -1);
   std::int16_t ok = 0;
   for (std::int64_t j = 0, i = 0; j < k && i < n; ++j) {
     for (; i < n; ++i) {
-      TableauPivot(&ok, t, width, rows, j, i);
+      TableauPivot(&ok, t, width, rows, j, i, exchange_team);
       if (ok != 0 || n - i <= k - j) {
         basis[static_cast<std::size_t>(j)] = i++;
         break;
@@ -102,12 +108,6 @@ double QuantileRegression(const double* data, std::int64_t n, std::int64_t k, st
     }
   }
   const double* residual = t + k * width;
-  // A large tableau shares its gains and its exchanges out among a team; every figure is
-  // still summed as on one thread.
-  numerics::KernelTeam team(numerics::KernelTeam::MembersFor(static_cast<double>(width) * static_cast<double>(rows),
-                                                             kParallelElements));
-  const std::int64_t groups = std::min<std::int64_t>(k, team.Members());
-  numerics::KernelTeam* exchange_team = team.Members() > 1 ? &team : nullptr;
   RatioWorkspace ratios;
   std::vector<double> gains(static_cast<std::size_t>(std::max<std::int64_t>(k, 1)));
   std::int64_t exchanges = 0;
@@ -142,7 +142,7 @@ double QuantileRegression(const double* data, std::int64_t n, std::int64_t k, st
     last_gain = best;
     if (!(best > 0.0)) break;
     // The weighted median of the ratios along the chosen row.
-    const std::int64_t entering = EnteringObservation(t + chosen * width, residual, n, tau, ratios);
+    const std::int64_t entering = EnteringObservation(t + chosen * width, residual, n, tau, ratios, exchange_team);
     TableauPivot(&ok, t, width, rows, chosen, entering, exchange_team);
     basis[static_cast<std::size_t>(chosen)] = entering;
     ++exchanges;
