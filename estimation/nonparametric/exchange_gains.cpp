@@ -69,8 +69,9 @@ void Rows(const double* r0, const double* r1, const double* r2, const double* r3
     s1 = {Lane2(sums[2], sums[3], &GainSums::p), Lane2(sums[2], sums[3], &GainSums::m),
           Lane2(sums[2], sums[3], &GainSums::a), Lane2(sums[2], sums[3], &GainSums::b)};
   for (std::int64_t j = from; j < to; ++j) {
-    const double rj = residual[j];
-    const __m128d r = _mm_set1_pd(rj), f = rj <= 0.0 ? down : up;
+    // The factor of the residual's sign picked by a mask, not a branch on it.
+    const __m128d r = _mm_set1_pd(residual[j]), nonpositive = _mm_cmple_pd(r, _mm_setzero_pd());
+    const __m128d f = _mm_or_pd(_mm_and_pd(nonpositive, down), _mm_andnot_pd(nonpositive, up));
     Accumulate(s0, _mm_set_pd(r1[j], r0[j]), r, f, up, down);
     if constexpr (kFour) Accumulate(s1, _mm_set_pd(r3[j], r2[j]), r, f, up, down);
   }
@@ -104,8 +105,8 @@ __attribute__((target("avx2"))) void EightRows(const double* const* rows, const 
     b[g] = _mm256_set_pd(s[3].b, s[2].b, s[1].b, s[0].b);
   }
   for (std::int64_t j = from; j < to; ++j) {
-    const double rj = residual[j];
-    const __m256d r = _mm256_set1_pd(rj), f = rj <= 0.0 ? down : up;
+    const __m256d r = _mm256_set1_pd(residual[j]);
+    const __m256d f = _mm256_blendv_pd(up, down, _mm256_cmp_pd(r, zero, _CMP_LE_OQ));
     for (int g = 0; g < 2; ++g) {
       const double* const* q = rows + 4 * g;
       const __m256d v = _mm256_set_pd(q[3][j], q[2][j], q[1][j], q[0][j]);
