@@ -19,6 +19,8 @@ namespace {
 using Item = RatioWorkspace::Item;
 
 bool Before(const Item& a, const Item& b) { return a.ratio < b.ratio || (a.ratio == b.ratio && a.index < b.index); }
+// The same order as an object, which the sorts inline.
+constexpr auto kBefore = [](const Item& a, const Item& b) { return Before(a, b); };
 
 // Below this many items the rest of a range is ordered and walked.
 constexpr std::int64_t kWalkAt = 24;
@@ -120,7 +122,7 @@ std::int64_t Choose(Item* it, std::int64_t count, double passed, double target, 
       lo = p + 1;
     }
   }
-  std::sort(it + lo, it + hi, Before);
+  std::sort(it + lo, it + hi, kBefore);
   for (std::int64_t i = lo; i < hi; ++i) {
     if (passed + it[i].weight > target) {
       if (passed <= target - margin && passed + it[i].weight > target + margin) return it[i].index;
@@ -286,7 +288,7 @@ std::int64_t EnteringObservation(const double* v, const double* residual, std::i
     sample_total += terms.weight;
   }
   if (!(sample_total > 0.0) || !std::isfinite(sample_total)) return EnteringObservation(v, residual, n, tau, work);
-  std::sort(sample, sample + kBracketSample, Before);
+  std::sort(sample, sample + kBracketSample, kBefore);
   const double share = sample_target / sample_total;
   const double low_at = (share - kBracketShare) * sample_total, high_at = (share + kBracketShare) * sample_total;
   Item low{-std::numeric_limits<double>::infinity(), 0.0, -1};

@@ -1,8 +1,12 @@
-// The exchange and the next gains in one pass: a block of a row is exchanged, then its
-// terms are added to the row's gain sums while the block is still in the cache.
+// The exchange and the next gains in one run of the team: each member exchanges the
+// columns of its own range in every row, then the rows' gain sums are handed from range to
+// range, so that every sum still adds its terms in the order of the observations.
 #include "estimation/nonparametric/tableau_exchange.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 #include "estimation/nonparametric/exchange_gains.h"
 #include "estimation/nonparametric/tableau_rows.h"
@@ -10,11 +14,6 @@
 
 namespace quob::estimation {
 namespace {
-
-// Columns of one block: a few rows of it and the residuals stay in the first-level cache.
-constexpr std::int64_t kBlock = 1024;
-// Rows whose pointers, factors and sums one pass keeps at once.
-constexpr std::int64_t kBatch = 16;
 
 // row[from, to) less q times f, the pivot column left out.
 void Eliminate(double* row, const double* q, double f, std::int64_t column, std::int64_t from, std::int64_t to) {
@@ -26,6 +25,31 @@ void Eliminate(double* row, const double* q, double f, std::int64_t column, std:
   EliminateRowRange(row, q, f, column + 1, to);
 }
 
+// Rows whose sums go from range to range together: two fill the lanes of a vector, and a
+// short step keeps the ranges after the first waiting little; alone, a member sums more
+// rows side by side.
+constexpr std::int64_t kSharedStep = 2;
+constexpr std::int64_t kAloneStep = 16;
+
+// The steps of rows that a range has summed, on a cache line of its own.
+struct alignas(64) Progress {
+  std::atomic<std::int64_t> steps{0};
+};
+
+// Waits until `progress` has reached `steps`: briefly watching, then giving the processor
+// away between looks (the range before may be on a thread that the machine keeps waiting).
+void AwaitSteps(const std::atomic<std::int64_t>& progress, std::int64_t steps) {
+  for (int looks = 0; progress.load(std::memory_order_acquire) < steps; ++looks) {
+    if (looks < 256) {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+      __builtin_ia32_pause();
+#endif
+    } else {
+      std::this_thread::yield();
+    }
+  }
+}
+
 }  // namespace
 
 void ExchangeWithGains(std::int16_t* status, double* t, std::int64_t n, std::int64_t k, std::int64_t row,
@@ -34,67 +58,61 @@ void ExchangeWithGains(std::int16_t* status, double* t, std::int64_t n, std::int
   double* pivot_row = t + row * width;
   double* residual = t + k * width;
   const double p = pivot_row[column];
-  const bool shared = team != nullptr && team->Members() > 1;
-  const std::int64_t groups = shared ? std::min<std::int64_t>(k, team->Members()) : 1;
   *status = p == 0.0 ? 0 : 1;
-  if (p != 0.0) {
-    // The pivot row and the residuals, in ranges of columns: every element of a range
-    // of the pivot row is divided before the residuals of that range take it off.
-    const double f = residual[column];
-    const std::int64_t ranges = shared ? std::min<std::int64_t>(team->Members(), numerics::KernelTeam::kMaxPieces) : 1;
-    const auto first = [&](std::int64_t piece) {
-      std::int64_t from = 0, to = 0;
-      numerics::EvenRange(width, piece, ranges, &from, &to);
-      if (column >= from && column < to) {
+  const bool shared = team != nullptr && team->Members() > 1 && n >= 2;
+  const std::int64_t ranges = shared ? std::min<std::int64_t>({team->Members(), numerics::KernelTeam::kMaxPieces, n}) : 1;
+  const std::int64_t step = ranges > 1 ? kSharedStep : kAloneStep;
+  // Each row's element in the pivot column, read before any range changes it.
+  std::vector<double> factor(static_cast<std::size_t>(k + 1), 0.0);
+  if (p != 0.0)
+    for (std::int64_t r = 0; r <= k; ++r)
+      if (r != row) factor[static_cast<std::size_t>(r)] = t[r * width + column];
+  std::vector<GainSums> carried(static_cast<std::size_t>(k));
+  Progress progress[numerics::KernelTeam::kMaxPieces];
+  const auto range = [&](std::int64_t piece) {
+    std::int64_t from = 0, to = 0;
+    numerics::EvenRange(n, piece, ranges, &from, &to);
+    // The last range also takes the columns after the observations.
+    const std::int64_t end = piece == ranges - 1 ? width : to;
+    if (p != 0.0) {
+      // The pivot row divided, then every other row less it, in this range.
+      const bool here = column >= from && column < end;
+      if (here) {
         DivideRowRange(pivot_row, p, from, column);
-        DivideRowRange(pivot_row, p, column + 1, to);
-        pivot_row[column] = 1.0;
+        DivideRowRange(pivot_row, p, column + 1, end);
       } else {
-        DivideRowRange(pivot_row, p, from, to);
+        DivideRowRange(pivot_row, p, from, end);
       }
-      Eliminate(residual, pivot_row, f, column, from, to);
-      if (column >= from && column < to) residual[column] = 0.0;
-    };
-    if (ranges > 1) team->Run(ranges, first);
-    else first(0);
-  }
-  // The basis rows, a group to a member: each row other than the pivot row is exchanged
-  // block by block (its element in the pivot column is 0 from the start, as the exchange
-  // leaves it), and the block's terms are added to its sums in the order of the
-  // observations.
-  const auto rest = [&](std::int64_t group) {
-    std::int64_t group_from = 0, group_to = 0;
-    numerics::EvenRange(k, group, groups, &group_from, &group_to);
-    for (std::int64_t from = group_from; from < group_to; from += kBatch) {
-      const std::int64_t count = std::min(kBatch, group_to - from);
-      const double* rows[kBatch];
-      double factor[kBatch];
-      GainSums sums[kBatch];
-      for (std::int64_t i = 0; i < count; ++i) {
-        double* tr = t + (from + i) * width;
-        rows[i] = tr;
-        factor[i] = 0.0;
-        if (p != 0.0 && from + i != row) {
-          factor[i] = tr[column];
-          tr[column] = 0.0;
-        }
+      for (std::int64_t r = 0; r <= k; ++r) {
+        if (r == row) continue;
+        double* tr = t + r * width;
+        Eliminate(tr, pivot_row, factor[static_cast<std::size_t>(r)], column, from, end);
+        if (here) tr[column] = 0.0;
       }
-      const auto exchange = [&](std::int64_t a, std::int64_t b) {
-        if (p == 0.0) return;
-        for (std::int64_t i = 0; i < count; ++i)
-          if (from + i != row) Eliminate(t + (from + i) * width, pivot_row, factor[i], column, a, b);
-      };
-      for (std::int64_t a = 0; a < n; a += kBlock) {
-        const std::int64_t b = std::min(n, a + kBlock);
-        exchange(a, b);
-        AccumulateGains(rows, count, residual, a, b, tau, sums);
+      if (here) pivot_row[column] = 1.0;
+    }
+    // The gains: the sums of a step of rows come from the range before, take this range's
+    // terms and go on to the next.
+    for (std::int64_t first = 0, done = 0; first < k; first += step, ++done) {
+      const std::int64_t count = std::min(step, k - first);
+      const double* rows[kAloneStep];
+      GainSums sums[kAloneStep];
+      for (std::int64_t i = 0; i < count; ++i) rows[i] = t + (first + i) * width;
+      if (piece > 0) {
+        AwaitSteps(progress[piece - 1].steps, done + 1);
+        for (std::int64_t i = 0; i < count; ++i) sums[i] = carried[static_cast<std::size_t>(first + i)];
       }
-      exchange(n, width);
-      for (std::int64_t i = 0; i < count; ++i) gains[from + i] = GainOf(sums[i]);
+      AccumulateGains(rows, count, residual, from, to, tau, sums);
+      if (piece < ranges - 1) {
+        for (std::int64_t i = 0; i < count; ++i) carried[static_cast<std::size_t>(first + i)] = sums[i];
+        progress[piece].steps.store(done + 1, std::memory_order_release);
+      } else {
+        for (std::int64_t i = 0; i < count; ++i) gains[first + i] = GainOf(sums[i]);
+      }
     }
   };
-  if (groups > 1) team->Run(groups, rest);
-  else rest(0);
+  if (ranges > 1) team->Run(ranges, range);
+  else range(0);
 }
 
 }  // namespace quob::estimation

@@ -11,10 +11,11 @@ namespace quob::estimation {
 
 //! TableauPivot on (row, column) of the (k + 1) x (n + k) tableau t, whose last row holds
 //! the residuals, followed by ExchangeGains of the k basis rows into gains: the same figures
-//! to the last bit. Each row is exchanged and its gain summed a block of columns at a time,
-//! while the block is in the cache; the pivot row and the residuals are exchanged first,
-//! then groups of basis rows are shared out among the team (null: on this thread). A pivot
-//! of 0 changes nothing (status 0) and the gains are those of the tableau as it is.
+//! to the last bit. The columns are cut into ranges, one to a member of the team (null: all
+//! on this thread), each exchanged in every row where its data already is; the gain sums of
+//! a few rows at a time then pass from range to range, each adding its terms in the order of
+//! the observations. A pivot of 0 changes nothing (status 0) and the gains are those of the
+//! tableau as it is.
 void ExchangeWithGains(std::int16_t* status, double* t, std::int64_t n, std::int64_t k, std::int64_t row,
                        std::int64_t column, double tau, double* gains, numerics::KernelTeam* team);
 
