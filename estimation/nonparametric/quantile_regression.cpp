@@ -67,7 +67,7 @@ double QuantileRegression(const double* data, std::int64_t n, std::int64_t k, st
     if (r < k) t[r * width + n + r] = 1.0;
   }
   // A large tableau shares its exchanges, gains and selections out among a team; every
-  // figure is still summed as on one thread.
+  // gain is still summed as on one thread, and every choice is the one a thread makes.
   numerics::KernelTeam team(numerics::KernelTeam::MembersFor(static_cast<double>(width) * static_cast<double>(rows),
                                                              kParallelElements));
   const std::int64_t groups = std::min<std::int64_t>(k, team.Members());
