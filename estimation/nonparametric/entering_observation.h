@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <vector>
 
+namespace quob::numerics {
+class KernelTeam;
+}  // namespace quob::numerics
+
 namespace quob::estimation {
 
 //! Room for the ratios of one exchange, kept between exchanges.
@@ -13,9 +17,16 @@ struct RatioWorkspace {
     double weight;
     std::int64_t index;
   };
+  //! The sums of one part of the observations in a bracketed selection.
+  struct alignas(64) Part {
+    double target = 0.0, total = 0.0, below = 0.0, between = 0.0;
+    std::int64_t count = 0;
+    bool ordered = true;
+  };
   std::vector<Item> items;
   std::vector<std::int64_t> order;
   std::vector<double> ratios;
+  std::vector<Part> parts;
 };
 
 //! Orders the ratios residual[j] / v[j] (0 where v[j] is 0) increasingly, ties by j, and
@@ -29,5 +40,13 @@ std::int64_t EnteringObservationBySort(const double* v, const double* residual, 
 //! the rounding of the walk of the median weight, so the choice is always the same.
 std::int64_t EnteringObservation(const double* v, const double* residual, std::int64_t n, double tau,
                                  RatioWorkspace& work);
+
+//! The same observation again. A long row is first bracketed by two pivots drawn from a
+//! sample: one pass over the observations, its parts shared out among the team (null: on
+//! this thread), sums the weights below the bracket and keeps the ratios inside it, and
+//! only those are partitioned; a bracket that misses the median leaves the choice to the
+//! selection above, so the choice is still the same.
+std::int64_t EnteringObservation(const double* v, const double* residual, std::int64_t n, double tau,
+                                 RatioWorkspace& work, numerics::KernelTeam* team);
 
 }  // namespace quob::estimation

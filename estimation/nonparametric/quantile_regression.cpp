@@ -2,14 +2,13 @@
 // the observation that the weighted median of the residual ratios selects.
 #include <algorithm>
 #include <cmath>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "estimation/optimise/optimizer.h"
 #include "estimation/nonparametric/entering_observation.h"
 #include "estimation/nonparametric/exchange_gains.h"
 #include "estimation/nonparametric/quantile_regression.h"
+#include "estimation/nonparametric/tableau_exchange.h"
+#include "estimation/nonparametric/tableau_rows.h"
 #include "numerics/kernel_team.h"
 
 namespace quob::estimation {
@@ -36,38 +35,15 @@ void TableauPivot(std::int16_t* status, double* t, std::int64_t row_length, std:
     return;
   }
   *status = 1;
-  // Row by row: every element still takes q * t[r][column] off once, with the same q, and
-  // an element whose q is 0 keeps its value (it takes off +0, which leaves every value as
-  // it was).
-  const auto divide = [&](std::int64_t from, std::int64_t to) {
-    std::int64_t i = from;
-#if defined(__SSE2__)
-    const __m128d d = _mm_set1_pd(p);
-    for (; i + 2 <= to; i += 2) _mm_storeu_pd(pivot_row + i, _mm_div_pd(_mm_loadu_pd(pivot_row + i), d));
-#endif
-    for (; i < to; ++i) pivot_row[i] /= p;
-  };
-  const auto eliminate = [&](double* tr, double f, std::int64_t from, std::int64_t to) {
-    std::int64_t i = from;
-#if defined(__SSE2__)
-    const __m128d fv = _mm_set1_pd(f), zero = _mm_setzero_pd();
-    for (; i + 2 <= to; i += 2) {
-      const __m128d q = _mm_loadu_pd(pivot_row + i);
-      const __m128d take = _mm_and_pd(_mm_mul_pd(q, fv), _mm_cmpneq_pd(q, zero));
-      _mm_storeu_pd(tr + i, _mm_sub_pd(_mm_loadu_pd(tr + i), take));
-    }
-#endif
-    for (; i < to; ++i)
-      if (pivot_row[i] != 0.0) tr[i] -= pivot_row[i] * f;
-  };
+  // Row by row: every element still takes q * t[r][column] off once, with the same q.
   const auto eliminate_row = [&](std::int64_t r) {
     double* tr = t + r * row_length;
     const double f = tr[column];
-    eliminate(tr, f, 0, column);
-    eliminate(tr, f, column + 1, row_length);
+    EliminateRowRange(tr, pivot_row, f, 0, column);
+    EliminateRowRange(tr, pivot_row, f, column + 1, row_length);
   };
-  divide(0, column);
-  divide(column + 1, row_length);
+  DivideRowRange(pivot_row, p, 0, column);
+  DivideRowRange(pivot_row, p, column + 1, row_length);
   if (team != nullptr && team->Members() > 1 && rows > 2) {
     // Each row is eliminated on its own, so the rows are shared out among the team.
     team->Run(std::min<std::int64_t>(rows - 1, numerics::KernelTeam::kMaxPieces), [&](std::int64_t piece) {
@@ -90,11 +66,17 @@ double QuantileRegression(const double* data, std::int64_t n, std::int64_t k, st
     for (std::int64_t i = 0; i < n; ++i) t[r * width + i] = data[i + r * n];
     if (r < k) t[r * width + n + r] = 1.0;
   }
+  // A large tableau shares its exchanges, gains and selections out among a team; every
+  // gain is still summed as on one thread, and every choice is the one a thread makes.
+  numerics::KernelTeam team(numerics::KernelTeam::MembersFor(static_cast<double>(width) * static_cast<double>(rows),
+                                                             kParallelElements));
+  const std::int64_t groups = std::min<std::int64_t>(k, team.Members());
+  numerics::KernelTeam* exchange_team = team.Members() > 1 ? &team : nullptr;
   std::vector<std::int64_t> basis(static_cast<std::size_t>(k), -1);
   std::int16_t ok = 0;
   for (std::int64_t j = 0, i = 0; j < k && i < n; ++j) {
     for (; i < n; ++i) {
-      TableauPivot(&ok, t, width, rows, j, i);
+      TableauPivot(&ok, t, width, rows, j, i, exchange_team);
       if (ok != 0 || n - i <= k - j) {
         basis[static_cast<std::size_t>(j)] = i++;
         break;
@@ -102,16 +84,11 @@ double QuantileRegression(const double* data, std::int64_t n, std::int64_t k, st
     }
   }
   const double* residual = t + k * width;
-  // A large tableau shares its gains and its exchanges out among a team; every figure is
-  // still summed as on one thread.
-  numerics::KernelTeam team(numerics::KernelTeam::MembersFor(static_cast<double>(width) * static_cast<double>(rows),
-                                                             kParallelElements));
-  const std::int64_t groups = std::min<std::int64_t>(k, team.Members());
-  numerics::KernelTeam* exchange_team = team.Members() > 1 ? &team : nullptr;
   RatioWorkspace ratios;
   std::vector<double> gains(static_cast<std::size_t>(std::max<std::int64_t>(k, 1)));
   std::int64_t exchanges = 0;
   double last_gain = -1e100;
+  bool gains_ready = false;
   for (;;) {
     optimizer.iteration = exchanges;
     if (exchanges >= optimizer.settings.iterations) {
@@ -122,14 +99,15 @@ double QuantileRegression(const double* data, std::int64_t n, std::int64_t k, st
       return criterion;
     }
     if (k < 1) break;
-    // The basis row whose exchange gains most.
-    if (groups > 1) {
+    // The basis row whose exchange gains most (the gains come with the exchange before,
+    // but for the first).
+    if (!gains_ready && groups > 1) {
       // Each row's gain is summed on its own: groups of rows on the members of the team.
       team.Run(groups, [&](std::int64_t g) {
         const std::int64_t from = k * g / groups, to = k * (g + 1) / groups;
         ExchangeGains(t + from * width, width, to - from, residual, n, tau, gains.data() + from);
       });
-    } else {
+    } else if (!gains_ready) {
       ExchangeGains(t, width, k, residual, n, tau, gains.data());
     }
     double best = -std::numeric_limits<double>::infinity();
@@ -142,8 +120,11 @@ double QuantileRegression(const double* data, std::int64_t n, std::int64_t k, st
     last_gain = best;
     if (!(best > 0.0)) break;
     // The weighted median of the ratios along the chosen row.
-    const std::int64_t entering = EnteringObservation(t + chosen * width, residual, n, tau, ratios);
-    TableauPivot(&ok, t, width, rows, chosen, entering, exchange_team);
+    const std::int64_t entering = EnteringObservation(t + chosen * width, residual, n, tau, ratios, exchange_team);
+    // The last exchange the limit allows needs no gains after it.
+    gains_ready = exchanges + 1 < optimizer.settings.iterations;
+    if (gains_ready) ExchangeWithGains(&ok, t, n, k, chosen, entering, tau, gains.data(), exchange_team);
+    else TableauPivot(&ok, t, width, rows, chosen, entering, exchange_team);
     basis[static_cast<std::size_t>(chosen)] = entering;
     ++exchanges;
   }

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "estimation/optimise/optimizer.h"
+#include "estimation/nonparametric/exchange_gains.h"
 #include "estimation/nonparametric/quantile_regression.h"
+#include "estimation/nonparametric/tableau_exchange.h"
 #include "numerics/kernel_team.h"
 
 namespace quob::estimation {
@@ -114,6 +116,45 @@ TEST(QuantileRegression, PivotRowByRowEqualsColumnByColumn) {
       EXPECT_EQ(0, std::memcmp(t.data(), reference.data(), t.size() * sizeof(double)));
       EXPECT_EQ(0, std::memcmp(shared.data(), reference.data(), t.size() * sizeof(double)));
     }
+}
+
+// The exchange with the gains after it in one pass leaves the tableau and the gains that
+// the exchange and then the gains row by row leave, to the last bit: on one thread and on
+// teams, rows more than one pass keeps at once, columns over several blocks, pivots at the
+// first and last observations, and a pivot of 0 that changes nothing.
+TEST(QuantileRegression, ExchangeWithGainsEqualsExchangeThenGains) {
+  numerics::KernelTeam three(3), eight(8);
+  numerics::KernelTeam* teams[] = {nullptr, &three, &eight};
+  std::mt19937_64 gen(23);
+  std::normal_distribution<double> normal;
+  std::uniform_int_distribution<int> pick(0, 7);
+  struct Case {
+    std::int64_t n, k, row, column;
+    double tau;
+  };
+  const Case cases[] = {{5, 1, 0, 2, 0.5},      {2500, 3, 1, 0, 0.25},   {2500, 10, 9, 2499, 0.5},
+                        {3001, 19, 17, 1024, 0.9}, {40, 4, 2, 7, 0.5}};
+  for (const Case& c : cases)
+    for (const bool zero_pivot : {false, true})
+      for (numerics::KernelTeam* team : teams) {
+        SCOPED_TRACE(testing::Message() << "n " << c.n << " k " << c.k << " zero pivot " << zero_pivot << " team "
+                                        << (team == nullptr ? 1u : team->Members()));
+        const std::int64_t width = c.n + c.k, rows = c.k + 1;
+        std::vector<double> t(static_cast<std::size_t>(width * rows));
+        for (double& v : t) {
+          const int kind = pick(gen);
+          v = kind == 0 ? 0.0 : kind == 1 ? -0.0 : kind == 2 ? 1e-9 : normal(gen);
+        }
+        t[static_cast<std::size_t>(c.row * width + c.column)] = zero_pivot ? 0.0 : 1.5;
+        std::vector<double> reference = t, gains(static_cast<std::size_t>(c.k)), expected(gains.size());
+        std::int16_t status = 7, expected_status = 7;
+        ExchangeWithGains(&status, t.data(), c.n, c.k, c.row, c.column, c.tau, gains.data(), team);
+        TableauPivot(&expected_status, reference.data(), width, rows, c.row, c.column);
+        ExchangeGainsByRow(reference.data(), width, c.k, reference.data() + c.k * width, c.n, c.tau, expected.data());
+        EXPECT_EQ(status, expected_status);
+        EXPECT_EQ(0, std::memcmp(t.data(), reference.data(), t.size() * sizeof(double)));
+        EXPECT_EQ(0, std::memcmp(gains.data(), expected.data(), gains.size() * sizeof(double)));
+      }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "estimation/least_squares/regression_results.h"
 #include "estimation/least_squares/regressor_labels.h"
 #include "estimation/least_squares/regressor_list.h"
+#include "estimation/least_squares/stored_series.h"
 #include "instructions/regression/entry_parameter.h"
 #include "instructions/regression/entry_values.h"
 #include "instructions/regression/option_formula.h"
@@ -95,12 +96,23 @@ void InstrRRE() {
   if (!(tau > 0.0 && tau < 1.0)) runtime::ReportError(kOutOfRange, "QUANTILE", tau, "in (0.0,1.0)");
   std::vector<double> data(static_cast<std::size_t>(n * (k + 1)));
   std::vector<double> yv(static_cast<std::size_t>(s.end + 1), runtime::MissingValue());
-  for (std::int64_t t = 0; t <= s.end; ++t) yv[static_cast<std::size_t>(t)] = dependent->Value(t);
-  for (std::int64_t i = 0; i < n; ++i) {
-    const std::int64_t t = entries[static_cast<std::size_t>(i)];
-    for (std::int64_t j = 0; j < k; ++j) data[static_cast<std::size_t>(i + j * n)] = estimation::PairValue(pairs[static_cast<std::size_t>(j)], t);
-    data[static_cast<std::size_t>(i + k * n)] = yv[static_cast<std::size_t>(t)];
+  // A series stored as plain values is read in place, the others entry by entry.
+  estimation::StoredSeries stored;
+  if (estimation::StoredSeries::Of(dependent, &stored)) {
+    for (std::int64_t t = 0; t <= s.end; ++t) yv[static_cast<std::size_t>(t)] = stored.At(t);
+  } else {
+    for (std::int64_t t = 0; t <= s.end; ++t) yv[static_cast<std::size_t>(t)] = dependent->Value(t);
   }
+  for (std::int64_t j = 0; j < k; ++j) {
+    const Pair& pair = pairs[static_cast<std::size_t>(j)];
+    double* column = data.data() + j * n;
+    if (!language::IsConstantSeries(pair.series) && estimation::StoredSeries::Of(pair.series, &stored)) {
+      for (std::int64_t i = 0; i < n; ++i) column[i] = stored.At(entries[static_cast<std::size_t>(i)] - pair.lag);
+    } else {
+      for (std::int64_t i = 0; i < n; ++i) column[i] = estimation::PairValue(pair, entries[static_cast<std::size_t>(i)]);
+    }
+  }
+  for (std::int64_t i = 0; i < n; ++i) data[static_cast<std::size_t>(i + k * n)] = yv[static_cast<std::size_t>(entries[static_cast<std::size_t>(i)])];
 
   estimation::Optimizer opt;
   estimation::Optimizer::Init(opt, k, false);
