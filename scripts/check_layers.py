@@ -120,7 +120,7 @@ max_sources = 80
 not_mapped = {".", "tests"}
 mapped = set(re.findall(r"^- `([^`]+)/`", open(os.path.join(root, "ARCHITECTURE.md")).read(), re.M))
 for dirpath, dirnames, filenames in os.walk(root):
-    dirnames[:] = [d for d in dirnames if d not in {".git", "build", "corpus", "fixtures"} and not d.startswith((".", "build"))]
+    dirnames[:] = [d for d in dirnames if d not in {".git", "build", "corpus", "fixtures", "__pycache__"} and not d.startswith((".", "build"))]
     rel = os.path.relpath(dirpath, root)
     parts = rel.split(os.sep)
     if "tests" in parts:
