@@ -6,7 +6,9 @@
 # run with it once, divided by K - 1; statsmodels MLEModel.filter and MLEModel.smooth).
 # A tool that is not installed is named and left out. Times in milliseconds, best of 5
 # (of 3 for the Nile runs); the load average is printed first.
-# Usage: /usr/bin/python3 bench/dlm_bench.py BUILD_FOLDER
+# With --dense the 50-state model's transition also has small terms in every element, so
+# that its products cannot go over the few nonzero elements of the banded matrix.
+# Usage: /usr/bin/python3 bench/dlm_bench.py BUILD_FOLDER [--dense]
 import os
 import shutil
 import subprocess
@@ -29,6 +31,9 @@ with open(os.path.join(work, "nile.csv"), "w") as f:
 rng = np.random.default_rng(37)
 n, p, T = 50, 10, 1000
 A = 0.9 * np.eye(n) + 0.05 * np.eye(n, k=1)
+dense = "--dense" in sys.argv[2:]
+if dense:
+    A = A + 0.002 * np.random.default_rng(5).normal(size=(n, n))
 C = 0.3 * rng.normal(size=(n, p))
 y = rng.normal(size=(T, p))
 with open(os.path.join(work, "large.csv"), "w") as f:
@@ -97,9 +102,11 @@ else:
 bench_report.ratio("Nile BFGS estimation", ours_nile * 1000, peers_nile)
 
 large_head = ("OPEN DATA large.csv\nDATA(FORMAT=CSV,ORG=COL) 1 1000 " + " ".join(f"Y{i + 1}" for i in range(p)) + "\n"
-              f"COMPUTE [RECT] AM = %ZEROS({n},{n})\n"
-              f"DO I = 1, {n}\n  COMPUTE AM(I,I) = 0.9\nEND DO\n"
-              f"DO I = 1, {n - 1}\n  COMPUTE AM(I,I+1) = 0.05\nEND DO\n"
+              + (f"DECLARE RECT AM({n},{n})\nCOMPUTE AM = ||" +
+                 "|".join(", ".join(repr(v) for v in A[i]) for i in range(n)) + "||\n" if dense else
+                 f"COMPUTE [RECT] AM = %ZEROS({n},{n})\n"
+                 f"DO I = 1, {n}\n  COMPUTE AM(I,I) = 0.9\nEND DO\n"
+                 f"DO I = 1, {n - 1}\n  COMPUTE AM(I,I+1) = 0.05\nEND DO\n") +
               f"DECLARE RECT CM({n},{p})\nCOMPUTE CM = ||" +
               "|".join(", ".join(repr(v) for v in C[i]) for i in range(n)) + "||\n"
               f"COMPUTE [SYMM] SWM = %IDENTITY({n}), SVM = 0.5*%IDENTITY({p})\n"
