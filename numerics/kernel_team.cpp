@@ -67,7 +67,7 @@ KernelTeam::KernelTeam(unsigned members, bool watch_between_runs)
 KernelTeam::~KernelTeam() {
   Finish();
   if (threads_.empty()) return;
-  stop_ = true;
+  stop_.store(true, std::memory_order_relaxed);
   runs_.fetch_add(1, std::memory_order_release);
   runs_.notify_all();
   threads_.clear();
@@ -132,7 +132,7 @@ void KernelTeam::Serve(unsigned member) {
       while (runs_.load(std::memory_order_acquire) == seen) runs_.wait(seen, std::memory_order_acquire);
     }
     seen = runs_.load(std::memory_order_acquire);
-    if (stop_) return;
+    if (stop_.load(std::memory_order_relaxed)) return;
     TakePieces(seen, member);
   }
 }

@@ -78,7 +78,7 @@ class KernelTeam {
   std::atomic<std::uint32_t> runs_{0};             // the run, for sleeping members
   std::uint64_t run_ = 0;      // the runs started so far
   std::uint64_t started_ = 0;  // the run started last and not yet finished (0: none)
-  bool stop_ = false;
+  std::atomic<bool> stop_{false};  // read by members between runs while the team goes
   bool watch_ = true;  // members watch for the next run before they sleep
   std::vector<std::jthread> threads_;
 };
