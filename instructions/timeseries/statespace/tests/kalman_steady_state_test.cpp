@@ -123,7 +123,7 @@ PassResult Pass(const Case& c, bool smoother, bool with_hook) {
 }
 
 bool SameBits(const Vec& a, const Vec& b) {
-  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
 }
 
 TEST(KalmanSteadyState, CarriedEntriesGiveTheFullRecursionsFigures) {
