@@ -10,7 +10,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -18,7 +17,7 @@
 #include "datawindows/native_data_document.h"
 #include "datawindows/qt/list_lines_view.h"
 #include "framework/painter/qt/font_setup.h"
-#include "platform/temporary_file.h"
+#include "runtime/tests/temp_folder.h"
 #include "runtime/units/unit.h"
 
 namespace {
@@ -65,25 +64,6 @@ bool MakeFile(const std::string& path, int series) {
   return true;
 }
 
-// A folder of the run's own under the temporary folder, removed with its contents at the
-// end, so that runs at the same time do not share the file.
-class RunFolder {
- public:
-  RunFolder() { made_ = quob::platform::CreateTemporaryFolder("series_list_scroll_bench_", path_); }
-  ~RunFolder() {
-    std::error_code ignored;
-    if (made_) std::filesystem::remove_all(path_, ignored);
-  }
-  RunFolder(const RunFolder&) = delete;
-  RunFolder& operator=(const RunFolder&) = delete;
-  bool Made() const { return made_; }
-  std::string File(const char* name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-  bool made_ = false;
-};
-
 struct Paging {
   double slowest = 0, mean = 0;
   int steps = 0, over_budget = 0;
@@ -116,9 +96,10 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication qt(argc, argv);
   quob::painter::EnsurePainting();
-  const RunFolder folder;
+  // A folder of the run's own, so that runs at the same time do not share the file.
+  const quob::test_files::TempFolder folder("series_list_scroll_bench_");
   const std::string path = folder.File("series_list_scroll_bench.quo");
-  if (!folder.Made() || !MakeFile(path, series)) return 1;
+  if (!MakeFile(path, series)) return 1;
 
   quob::datawindows::QUOBDataDocument document;
   if (!document.LoadFile(path.c_str())) return 1;

@@ -2,20 +2,22 @@
 #pragma once
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+
+#include "platform/temporary_file.h"
 
 namespace quob::test_files {
 
-//! A fresh folder named from prefix under the system's temporary folder, removed with
-//! its contents.
+//! A fresh folder named from prefix under the system's temporary folder (made by
+//! platform::CreateTemporaryFolder, never one that exists), removed with its contents.
 class TempFolder {
  public:
   explicit TempFolder(const std::string& prefix) {
-    std::random_device seed;
-    path_ = std::filesystem::temp_directory_path() / (prefix + std::to_string(seed()) + std::to_string(seed()));
-    std::filesystem::create_directories(path_);
+    std::string made;
+    if (!platform::CreateTemporaryFolder(prefix.c_str(), made)) throw std::runtime_error("no temporary folder for " + prefix);
+    path_ = made;
   }
   ~TempFolder() {
     std::error_code ignored;
