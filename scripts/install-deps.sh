@@ -10,7 +10,7 @@ packages=(
   libfast-float-dev libsecret-1-dev
   ghostscript poppler-utils libreoffice-calc-nogui python3-numpy python3-scipy python3-pil python3-pandas python3-openpyxl
   qt6-base-dev qt6-svg-dev libqscintilla2-qt6-dev libxcb1-dev libgif-dev libfontconfig-dev fonts-liberation fonts-crosextra-carlito fonts-dejavu-core locales
-  xvfb xauth x11-utils
+  xvfb xauth x11-utils openbox xdotool xclip dbus-x11 at-spi2-core python3-pyatspi
   unixodbc-dev libsqliteodbc sqlite3
   "$@"
 )
