@@ -10,8 +10,8 @@ inline constexpr int kWarningShortFile = 1859;
 }  // namespace
 
 void ReportShortFile(const runtime::UNIT* unit, const char* what, std::int64_t read, std::int64_t announced) {
-  runtime::ReportWarning(kWarningShortFile, unit != nullptr ? unit->file_name : "", what, static_cast<long>(read),
-                         static_cast<long>(announced));
+  runtime::ReportWarning(kWarningShortFile, unit != nullptr ? unit->file_name : "", static_cast<long>(read),
+                         static_cast<long>(announced), what);
 }
 
 }  // namespace quob::datafiles

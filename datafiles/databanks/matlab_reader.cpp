@@ -86,6 +86,18 @@ bool ReadTag(const OrderedBytes& b, std::size_t at, Tag& tag) {
   return true;
 }
 
+//! ReadTag of a tag whose data may pass the end of the bytes (a file cut short): its byte
+//! count is cut to what the bytes hold. False when the tag itself cannot be read.
+bool ReadCutTag(const OrderedBytes& b, std::size_t at, Tag& tag) {
+  if (ReadTag(b, at, tag)) return true;
+  if (!b.Holds(at, 8) || (b.U32(at) >> 16) != 0) return false;
+  tag.type = b.U32(at);
+  tag.data = at + 8;
+  tag.bytes = b.Size() - tag.data;
+  tag.next = b.Size();
+  return true;
+}
+
 // The cell kind of a numeric element type: integers, reals, or 0 for the others.
 int NumberKind(std::int32_t type) {
   switch (type) {
@@ -201,7 +213,7 @@ bool DataMatlab::Inflate(std::size_t element) {
 bool DataMatlab::ParseMatrix(const OrderedBytes& source, std::size_t at, bool warn_short) {
   CONTENT& c = content_;
   Tag element, flags, dims, name, real;
-  if (!ReadTag(source, at, element) || element.type != kMatrixElement) return false;
+  if (!ReadCutTag(source, at, element) || element.type != kMatrixElement) return false;
   const OrderedBytes b(source.Data() + element.data,
                        static_cast<std::size_t>(std::min<std::uint64_t>(element.bytes, source.Size() - element.data)),
                        source.BigEndian());
@@ -215,7 +227,7 @@ bool DataMatlab::ParseMatrix(const OrderedBytes& source, std::size_t at, bool wa
   c.width = 0;
   c.matrix = b;
   c.data = 0;
-  if (ReadTag(b, name.next, real)) {
+  if (ReadCutTag(b, name.next, real)) {
     c.type = static_cast<std::int32_t>(real.type);
     c.width = WidthOf(c.type);
     c.data = real.data;
@@ -231,6 +243,16 @@ bool DataMatlab::ParseMatrix(const OrderedBytes& source, std::size_t at, bool wa
   return true;
 }
 
+// The current matrix, whose element is at the offset, as a sheet of the file.
+void DataMatlab::ListMatrix(std::size_t element) {
+  CONTENT& c = content_;
+  SheetRecord sheet;
+  std::snprintf(sheet.name, sizeof sheet.name, "%s", c.name);
+  sheet.index = static_cast<std::int32_t>(c.places.size());
+  AddSheet(sheet);
+  c.places.push_back(Place{element, 0});
+}
+
 bool DataMatlab::ListLevel5() {
   CONTENT& c = content_;
   c.bytes.SetBigEndian(c.bytes.U8(126) == 'M' && c.bytes.U8(127) == 'I');
@@ -238,26 +260,23 @@ bool DataMatlab::ListLevel5() {
   std::size_t at = kHeaderSize;
   for (; ReadTag(c.bytes, at, tag); at = tag.next) {
     if (tag.type == kMatrixElement && ParseMatrix(c.bytes, at)) {
-      SheetRecord sheet;
-      std::snprintf(sheet.name, sizeof sheet.name, "%s", c.name);
-      sheet.index = static_cast<std::int32_t>(c.places.size());
-      AddSheet(sheet);
-      c.places.push_back(Place{at, 0});
+      ListMatrix(at);
     } else if (tag.type == kCompressedElement) {
       if (!Inflate(at)) return false;
       const OrderedBytes inner(c.inflated.data(), c.inflated.size(), c.bytes.BigEndian());
       if (ParseMatrix(inner, 0)) {
-        SheetRecord sheet;
-        std::snprintf(sheet.name, sizeof sheet.name, "%s", c.name);
-        sheet.index = static_cast<std::int32_t>(c.places.size());
-        AddSheet(sheet);
-        c.places.push_back(Place{at, 0});
+        ListMatrix(at);
       }
       tag.next = tag.data + static_cast<std::size_t>(tag.bytes);  // compressed data are not padded
     }
   }
-  // Only a few bytes of fill may follow the last element; a tag whose data pass the end
-  // of the file is damage.
+  // Only a few bytes of fill may follow the last element. A matrix cut short by the end of
+  // the file is read as far as it goes (warning 1859 when it is read); any other tag whose
+  // data pass the end is damage.
+  if (c.bytes.Holds(at, 8) && c.bytes.U32(at) == kMatrixElement && ParseMatrix(c.bytes, at)) {
+    ListMatrix(at);
+    return true;
+  }
   return !c.bytes.Holds(at, 8);
 }
 
@@ -311,11 +330,7 @@ bool DataMatlab::ListLevel4() {
   while (at < c.bytes.Size()) {
     std::size_t next = 0;
     if (!ParseLevel4(at, next, false)) return !c.places.empty() && !c.bytes.Holds(at, 20);
-    SheetRecord sheet;
-    std::snprintf(sheet.name, sizeof sheet.name, "%s", c.name);
-    sheet.index = static_cast<std::int32_t>(c.places.size());
-    AddSheet(sheet);
-    c.places.push_back(Place{at, 0});
+    ListMatrix(at);
     if (next <= at) break;
     at = next;
   }
@@ -326,7 +341,7 @@ bool DataMatlab::ListLevel4() {
 void DataMatlab::ReportShortMatrix(std::uint64_t held) const {
   const CONTENT& c = content_;
   char what[96];
-  std::snprintf(what, sizeof what, "element of matrix %s", c.name);
+  std::snprintf(what, sizeof what, "elements of matrix %s", c.name);
   ReportShortFile(unit_, what, static_cast<std::int64_t>(held), c.rows * c.columns);
 }
 

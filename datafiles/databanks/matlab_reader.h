@@ -59,6 +59,7 @@ class DataMatlab : public ETableRead {
   };
 
  private:
+  void ListMatrix(std::size_t element);
   bool ListLevel5();
   bool ListLevel4();
   bool ParseLevel4(std::size_t at, std::size_t& next, bool warn_short);

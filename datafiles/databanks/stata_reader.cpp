@@ -231,7 +231,7 @@ bool DataDTA::Open() {
   if (c.tagged && c.map[kDataEntry + 1] > c.data && c.map[kDataEntry + 1] <= end) end = c.map[kDataEntry + 1];
   const std::uint64_t held = c.record > 0 ? (end - c.data) / c.record : 0;
   if (held < c.observations) {
-    ReportShortFile(unit_, "observation", static_cast<std::int64_t>(held), static_cast<std::int64_t>(c.observations));
+    ReportShortFile(unit_, "observations", static_cast<std::int64_t>(held), static_cast<std::int64_t>(c.observations));
     c.observations = held;
   }
   options.value_count = static_cast<std::int64_t>(c.observations);

@@ -66,7 +66,7 @@ bool DataDBF::Open() {
   const std::size_t body = f.Size() > c.header_length ? f.Size() - c.header_length : 0;
   const std::uint64_t held = c.record_length > 0 ? body / c.record_length : 0;
   c.records = static_cast<std::int64_t>(std::min<std::uint64_t>(f.U32(4), held));
-  if (held < f.U32(4)) ReportShortFile(unit_, "record", c.records, f.U32(4));
+  if (held < f.U32(4)) ReportShortFile(unit_, "records", c.records, f.U32(4));
   for (Field& field : c.fields) {
     if (1 + field.offset + static_cast<std::size_t>(field.width) > c.record_length) field.kind = kCellOther;
   }
