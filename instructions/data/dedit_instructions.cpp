@@ -295,7 +295,8 @@ void StoreFromFile(Dedit& dedit, const char* keyword) {
 void Catalog() {
   Dedit& dedit = RequireDedit();
   runtime::UNIT* unit = UnitArgument(kCatUNI, "OUTPUT");
-  if (unit->Open(0x1, runtime::kTextFileType) <= 0) return;
+  // A file not there yet is created, as for every other listing.
+  runtime::OpenUnitOrFail(unit, runtime::kModeWrite | runtime::kModeCreate, datafiles::kFormatFree);
   const std::vector<std::string> names = NameList();
   if (names.empty()) dedit.MarkSeries(transform::OptionText(kCatLIK));
   else dedit.MarkListed(names);
