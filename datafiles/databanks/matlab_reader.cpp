@@ -14,7 +14,7 @@
 
 #include "datafiles/cell_grid.h"
 #include "datafiles/shared_text.h"
-#include "datafiles/short_file_warning.h"
+#include "datafiles/file_fault_reports.h"
 #include "runtime/application_hooks.h"
 #include "runtime/errors/error_report.h"
 #include "runtime/text/formatter.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "datafiles/shared_text.h"
-#include "datafiles/short_file_warning.h"
+#include "datafiles/file_fault_reports.h"
 #include "runtime/errors/error_report.h"
 #include "runtime/units/unit.h"
 
