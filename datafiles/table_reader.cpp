@@ -554,7 +554,8 @@ bool ETableRead::CutNameTaken(const std::vector<TransferRecord>& series, const s
   if (labels[s].size() <= 16) return false;
   for (std::size_t j = 0; j < s; ++j) {
     if (series[j].skipped || labels[j] == labels[s] || strncasecmp(series[j].name, series[s].name, 16) != 0) continue;
-    runtime::ReportWarning(kWarningCutNameTaken, labels[j].c_str(), labels[s].c_str(), series[s].name, labels[s].c_str());
+    runtime::ReportWarning(kWarningCutNameTaken, labels[j].c_str(), labels[s].c_str(), series[s].name,
+                           labels[s].c_str());
     return true;
   }
   return false;

@@ -354,7 +354,8 @@ bool DataMatlab::MakeCurrent(std::int64_t n) {
     if (!ParseLevel4(place.element, next, true)) return false;
   } else if (c.bytes.U32(place.element) == kCompressedElement) {
     if (!Inflate(place.element)) Refuse();
-    if (!ParseMatrix(OrderedBytes(c.inflated.data(), c.inflated.size(), c.bytes.BigEndian()), place.inner, true)) return false;
+    const OrderedBytes inner(c.inflated.data(), c.inflated.size(), c.bytes.BigEndian());
+    if (!ParseMatrix(inner, place.inner, true)) return false;
   } else if (!ParseMatrix(c.bytes, place.element, true)) {
     return false;
   }
