@@ -93,7 +93,7 @@ std::vector<std::string> NameList() {
 // Comment lines: a COMMENT text, else the instruction's supplementary cards.
 void SetComments(DeditSeries& entry, int option, std::int64_t cards) {
   if (transform::OptionSet(option)) {
-    const std::vector<std::string> lines = StringListOption(option);
+    const std::vector<std::string> lines = StringListOption(option, "COM");
     entry.SetComments(static_cast<int>(std::min<std::size_t>(lines.size(), 2)), lines.empty() ? "" : lines[0].c_str(),
                       lines.size() > 1 ? lines[1].c_str() : nullptr);
     return;
@@ -249,7 +249,7 @@ void SetStoreDestination(Dedit& dedit) {
   dedit.refresh_only = transform::OptionSwitch(kStoREF);
   const char* like = transform::OptionText(kStoLIK);
   dedit.pattern = like != nullptr ? std::string(like).substr(0, 16) : "*";
-  dedit.requested = StringListOption(kStoREQ);
+  dedit.requested = StringListOption(kStoREQ, "REQ");
 }
 
 void StoreFromFile(Dedit& dedit, const char* keyword) {

@@ -12,15 +12,21 @@ namespace quob::datainstr {
 namespace {
 constexpr int kErrorNullArray = 615;
 constexpr int kErrorUndefinedArray = 601;
+constexpr int kErrorOperandForm = 607;
 }  // namespace
 
-std::vector<std::string> StringListOption(int k) {
+std::vector<std::string> StringListOption(int k, const char* option_name) {
   std::vector<std::string> texts;
   if (!interp::OptionSet(k)) return texts;
   if (const char* text = interp::OptionText(k)) {
     texts.emplace_back(text);
     return texts;
   }
+  // Any other value is no text at all: its word is not read as an address.
+  const std::int64_t type = interp::OptionValueType(k);
+  if (type != language::kTypeString && type != language::kTypeVectorString)
+    runtime::ReportError(kErrorOperandForm, option_name, "STRING or VECTOR of STRING");
+  if (type == language::kTypeString) return texts;  // a STRING without a text
   const auto* array = static_cast<const language::MATRIX*>(interp::OptionObject(k));
   if (array == nullptr) runtime::ReportError(kErrorNullArray, 0L, 0L);
   if (array->RawData() == nullptr || array->ElementType() != language::kTypeString)

@@ -5,10 +5,9 @@
 
 namespace quob::datainstr {
 
-//! The texts of option k: one for a STRING, every element for a VECTOR of STRING (along the
-//! row when the array has one row); none when the option is not given. A null array is
-//! error 615, an array without data error 601 with its name, and an array of another element
-//! type error 601 as well.
-std::vector<std::string> StringListOption(int k);
+//! The texts of option k: one for a STRING, every element for a VECTOR of STRING, in order;
+//! none when the option is not given. A value of another type is error 607 with the option's
+//! name, a null array error 615, an array without data error 601 with its name.
+std::vector<std::string> StringListOption(int k, const char* option_name);
 
 }  // namespace quob::datainstr
