@@ -313,8 +313,11 @@ bool DataMatlab::ParseLevel4(std::size_t at, std::size_t& next, bool warn_short)
   const std::uint64_t held = (c.bytes.Size() - c.data) / c.width;
   const std::uint64_t cells = static_cast<std::uint64_t>(c.rows) * static_cast<std::uint64_t>(c.columns);
   if (cells > held) {
+    // The file ends inside the matrix: its whole columns are read, or the part of a single
+    // column that is there.
     if (warn_short) ReportShortMatrix(held);
-    c.columns = c.rows > 0 ? static_cast<std::int64_t>(held) / c.rows : 0;
+    if (static_cast<std::uint64_t>(c.rows) > held) c.rows = static_cast<std::int64_t>(held);
+    c.columns = c.rows > 0 ? std::min<std::int64_t>(c.columns, static_cast<std::int64_t>(held) / c.rows) : 0;
     next = c.bytes.Size();
     return true;
   }
