@@ -22,7 +22,7 @@ constexpr FormatKeyword kDataKeywords[] = {
     {"DIF", 124},  {"DRI", 106}, {"DTA", 134}, {"EXC", 125}, {"FAM", 103}, {"FRE", 141},
     {"FRED", 108}, {"HAV", 107}, {"HTM", 129}, {"JSO", 109}, {"MAT", 144}, {"ODB", 135},
     {"POR", 102},  {"PRN", 121}, {"QUO", 101}, {"RTF", 136}, {"TEX", 130}, {"TSD", 123},
-    {"WF1", 133},  {"WKS", 127}, {"WK1", 127}, {"WK3", 127}, {"WK4", 127}, {"WRK", 127},
+    {"TSP", 105},  {"WF1", 133},  {"WKS", 127}, {"WK1", 127}, {"WK3", 127}, {"WK4", 127}, {"WRK", 127},
     {"XLS", 125},  {"XLSX", 126}, {"XML", 131}, {"", 143},   {"", 143},   {"", 143},
 };
 
@@ -47,6 +47,7 @@ constexpr FormatDescriptor kDescriptors[] = {
     {101, "QUOB Data", kF012 | kBin | kB37, 1},
     {136, "RTF", Bit(1) | Bit(2) | kB37, 6},
     {123, "Tab Delimited", kF012, 254},
+    {105, "TSP Databank", Bit(1), 1},
     {130, "TeX Table", Bit(1) | Bit(2) | kB37, 6},
     {133, "EView WF1", Bit(0) | Bit(2) | kBin | kB37, 2},
     {127, "WKS", kF012 | kBin | kB37, 102},
@@ -70,8 +71,8 @@ constexpr FormatDescriptor kDescriptors[] = {
     {6, "QUOB Project", Bit(2) | kBin, 0},
     {7, "QUOB Report", Bit(2) | kBin, 0},
 };
-static_assert(sizeof(kDescriptors) / sizeof(kDescriptors[0]) == 42);
-static_assert(sizeof(kDataKeywords) / sizeof(kDataKeywords[0]) == 36);
+static_assert(sizeof(kDescriptors) / sizeof(kDescriptors[0]) == 43);
+static_assert(sizeof(kDataKeywords) / sizeof(kDataKeywords[0]) == 37);
 
 // code, reader keyword, reader display name, variant, reader, writer, name in messages
 constexpr DataFormatInfo kDataFormats[] = {

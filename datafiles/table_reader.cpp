@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <strings.h>
 
 #include "datafiles/shared_text.h"
 #include "numerics/kernel_team.h"
@@ -21,6 +23,7 @@ namespace {
 
 inline constexpr int kWarningBadValue = 1809;
 inline constexpr int kWarningNoDate = 1813;
+inline constexpr int kWarningCutNameTaken = 1860;
 inline constexpr std::size_t kLongText = 15;
 
 void PutShared(const CellGrid& grid, const GridCell& cell) {
@@ -465,6 +468,7 @@ void ETableRead::ReadValues(EDataTarget& t, const Layout& layout, std::vector<Tr
   const bool release = !reverse && layout.orientation == kDownPage;
   const bool blocks = release && !layout.dates && options.transfer_mode == kTransferNoDates && !t.StoresRows() &&
                       t.TakesValueBlocks();
+  bool stopped = false;  // a date cell that is no date ended the values
   for (std::int64_t i = 0; i < layout.value_count && t.HasEntry(l); ++i) {
     const std::int64_t k = reverse ? layout.value_count - 1 - i : i;
     if (blocks && i % kReleaseStep == 0) {
@@ -479,7 +483,10 @@ void ETableRead::ReadValues(EDataTarget& t, const Layout& layout, std::vector<Tr
       }
     }
     if (layout.dates) {
-      if (!PositionDate(layout, k, individual, previous)) break;
+      if (!PositionDate(layout, k, individual, previous)) {
+        stopped = true;
+        break;
+      }
     } else {
       SetCurrentDate(t.HasCalendar() ? k + 1 : l);
     }
@@ -506,8 +513,10 @@ void ETableRead::ReadValues(EDataTarget& t, const Layout& layout, std::vector<Tr
         if (++bad_cells <= kMaxBadCellWarnings) {
           char shown[kShownCellText + 4];
           ShownCellText(shown);
-          runtime::ReportWarning(kWarningBadValue, shown, row + 1, r.name,
-                                 options.target_calendar.EntryLabel(l, label, true));
+          // With dates the cell's own date is named; entry l is then still the one before.
+          const char* entry = layout.dates ? source_calendar.EntryLabel(current_point.entry, label, true)
+                                           : options.target_calendar.EntryLabel(l, label, true);
+          runtime::ReportWarning(kWarningBadValue, shown, row + 1, r.name, entry);
         }
       }
     }
@@ -525,9 +534,31 @@ void ETableRead::ReadValues(EDataTarget& t, const Layout& layout, std::vector<Tr
     // The methods that keep one value (MAX, MIN, FIR) accumulate no weight: what is pending
     // is stored whatever the method.
     const bool pending = r.weight != 0 || runtime::IsValidValue(r.accumulated);
-    if (t.StoreLastEntry() ? t.HasEntry(l) : pending) t.StoreAccumulated(l, r);
+    const bool stored = t.StoreLastEntry() ? t.HasEntry(l) : pending;
+    if (stored) t.StoreAccumulated(l, r);
+    // Where the values stopped, the rest of a target range of known length is missing: the
+    // file gave no values for it, and the series' old values are not the file's.
+    if (stopped && t.EntryCount() >= 0 && !t.StoresRows()) {
+      const std::int64_t last = t.FirstEntry() + t.EntryCount() - 1;
+      for (std::int64_t n = stored ? l + 1 : l; n <= last; ++n)
+        if (!t.EntryExcluded(n)) t.StoreValue(n, r, runtime::MissingValue());
+    }
     t.EndSeries(r, options.target_calendar, nullptr);
   }
+}
+
+// Two labels that differ but agree in their first 16 characters would name one series:
+// warning 1860, and the first keeps the name.
+bool ETableRead::CutNameTaken(const std::vector<TransferRecord>& series, const std::vector<std::string>& labels,
+                              std::size_t s) {
+  if (labels[s].size() <= 16) return false;
+  for (std::size_t j = 0; j < s; ++j) {
+    if (series[j].skipped || labels[j] == labels[s] || strncasecmp(series[j].name, series[s].name, 16) != 0) continue;
+    runtime::ReportWarning(kWarningCutNameTaken, labels[j].c_str(), labels[s].c_str(), series[s].name,
+                           labels[s].c_str());
+    return true;
+  }
+  return false;
 }
 
 void ETableRead::ReadAll(EDataTarget& t) {
@@ -560,6 +591,7 @@ void ETableRead::ReadAll(EDataTarget& t) {
     const Layout layout = MakeLayout();
     options.value_count = layout.value_count;
     std::vector<TransferRecord> series(static_cast<std::size_t>(layout.series_count));
+    std::vector<std::string> labels;  // the label cells in full, for names cut to 16 characters
     for (std::int64_t s = 0; s < layout.series_count; ++s) {
       TransferRecord& r = series[static_cast<std::size_t>(s)];
       if (layout.labels) {
@@ -571,7 +603,14 @@ void ETableRead::ReadAll(EDataTarget& t) {
         series.resize(static_cast<std::size_t>(s));
         break;
       }
+      char label[kSharedTextSize];
+      runtime::CopyTrimmed(label, SharedText().text, 0, sizeof label);
+      labels.emplace_back(label);
       runtime::CopyTrimmed(r.name, SharedText().text, 16, sizeof r.name);
+      if (layout.labels && CutNameTaken(series, labels, static_cast<std::size_t>(s))) {
+        r.skipped = true;
+        continue;
+      }
       if (t.WantSeries(r)) {
         PrintVerbose("Processing %s\n", r.name);
         t.BeginSeries();

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "datafiles/base_read.h"
 #include "datafiles/cell_grid.h"
@@ -199,6 +201,8 @@ class ETableRead : public EBaseRead {
   bool PositionDate(const Layout& layout, std::int64_t position, std::int64_t& individual,
                     std::int64_t& previous);
   void ReadValues(EDataTarget& target, const Layout& layout, std::vector<TransferRecord>& series);
+  static bool CutNameTaken(const std::vector<TransferRecord>& series, const std::vector<std::string>& labels,
+                           std::size_t s);
   //! Stores the values of the run of whole blocks of block_size positions from first (at
   //! most left of them) into entries l on, a column at a time, where every entry is the
   //! target's and every cell a number in range, into the series memory the target gives

@@ -8,11 +8,13 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include "datafiles/cell_grid.h"
 #include "datafiles/shared_text.h"
+#include "datafiles/file_fault_reports.h"
 #include "runtime/application_hooks.h"
 #include "runtime/errors/error_report.h"
 #include "runtime/text/formatter.h"
@@ -81,6 +83,18 @@ bool ReadTag(const OrderedBytes& b, std::size_t at, Tag& tag) {
   tag.data = at + 8;
   if (!b.Holds(tag.data, tag.bytes)) return false;
   tag.next = tag.data + std::min(RoundUp8(tag.bytes), b.Size() - tag.data);
+  return true;
+}
+
+//! ReadTag of a tag whose data may pass the end of the bytes (a file cut short): its byte
+//! count is cut to what the bytes hold. False when the tag itself cannot be read.
+bool ReadCutTag(const OrderedBytes& b, std::size_t at, Tag& tag) {
+  if (ReadTag(b, at, tag)) return true;
+  if (!b.Holds(at, 8) || (b.U32(at) >> 16) != 0) return false;
+  tag.type = b.U32(at);
+  tag.data = at + 8;
+  tag.bytes = b.Size() - tag.data;
+  tag.next = b.Size();
   return true;
 }
 
@@ -196,10 +210,10 @@ bool DataMatlab::Inflate(std::size_t element) {
 
 // The header of the matrix element whose tag is at the offset: dimensions, name and the
 // tag of its real part.
-bool DataMatlab::ParseMatrix(const OrderedBytes& source, std::size_t at) {
+bool DataMatlab::ParseMatrix(const OrderedBytes& source, std::size_t at, bool warn_short) {
   CONTENT& c = content_;
   Tag element, flags, dims, name, real;
-  if (!ReadTag(source, at, element) || element.type != kMatrixElement) return false;
+  if (!ReadCutTag(source, at, element) || element.type != kMatrixElement) return false;
   const OrderedBytes b(source.Data() + element.data,
                        static_cast<std::size_t>(std::min<std::uint64_t>(element.bytes, source.Size() - element.data)),
                        source.BigEndian());
@@ -213,19 +227,30 @@ bool DataMatlab::ParseMatrix(const OrderedBytes& source, std::size_t at) {
   c.width = 0;
   c.matrix = b;
   c.data = 0;
-  if (ReadTag(b, name.next, real)) {
+  if (ReadCutTag(b, name.next, real)) {
     c.type = static_cast<std::int32_t>(real.type);
     c.width = WidthOf(c.type);
     c.data = real.data;
     // No more elements than the real part holds.
     const std::uint64_t held = c.width > 0 ? real.bytes / c.width : 0;
     if (static_cast<std::uint64_t>(c.rows) * static_cast<std::uint64_t>(c.columns) > held) {
+      if (warn_short) ReportShortMatrix(held);
       if (c.rows > 0 && static_cast<std::uint64_t>(c.rows) > held) c.rows = static_cast<std::int64_t>(held);
       c.columns = c.rows > 0 ? std::min<std::int64_t>(c.columns, static_cast<std::int64_t>(held) / c.rows) : 0;
     }
   }
   if (c.width == 0) c.rows = c.columns = 0;  // types not read give no cells
   return true;
+}
+
+// The current matrix, whose element is at the offset, as a sheet of the file.
+void DataMatlab::ListMatrix(std::size_t element) {
+  CONTENT& c = content_;
+  SheetRecord sheet;
+  std::snprintf(sheet.name, sizeof sheet.name, "%s", c.name);
+  sheet.index = static_cast<std::int32_t>(c.places.size());
+  AddSheet(sheet);
+  c.places.push_back(Place{element, 0});
 }
 
 bool DataMatlab::ListLevel5() {
@@ -235,65 +260,106 @@ bool DataMatlab::ListLevel5() {
   std::size_t at = kHeaderSize;
   for (; ReadTag(c.bytes, at, tag); at = tag.next) {
     if (tag.type == kMatrixElement && ParseMatrix(c.bytes, at)) {
-      SheetRecord sheet;
-      std::snprintf(sheet.name, sizeof sheet.name, "%s", c.name);
-      sheet.index = static_cast<std::int32_t>(c.places.size());
-      AddSheet(sheet);
-      c.places.push_back(Place{at, 0});
+      ListMatrix(at);
     } else if (tag.type == kCompressedElement) {
       if (!Inflate(at)) return false;
       const OrderedBytes inner(c.inflated.data(), c.inflated.size(), c.bytes.BigEndian());
       if (ParseMatrix(inner, 0)) {
-        SheetRecord sheet;
-        std::snprintf(sheet.name, sizeof sheet.name, "%s", c.name);
-        sheet.index = static_cast<std::int32_t>(c.places.size());
-        AddSheet(sheet);
-        c.places.push_back(Place{at, 0});
+        ListMatrix(at);
       }
       tag.next = tag.data + static_cast<std::size_t>(tag.bytes);  // compressed data are not padded
     }
   }
-  // Only a few bytes of fill may follow the last element; a tag whose data pass the end
-  // of the file is damage.
+  // Only a few bytes of fill may follow the last element. A matrix cut short by the end of
+  // the file is read as far as it goes (warning 1859 when it is read); any other tag whose
+  // data pass the end is damage.
+  if (c.bytes.Holds(at, 8) && c.bytes.U32(at) == kMatrixElement && ParseMatrix(c.bytes, at)) {
+    ListMatrix(at);
+    return true;
+  }
   return !c.bytes.Holds(at, 8);
 }
 
-bool DataMatlab::ReadLevel4() {
+// The header of the Level 4 matrix at the offset: type word, rows, columns, imaginary flag
+// and name length, then the name and the real part (and the imaginary part when flagged).
+// The end of the matrix goes to next; false when no matrix can be read there.
+bool DataMatlab::ParseLevel4(std::size_t at, std::size_t& next, bool warn_short) {
   CONTENT& c = content_;
+  if (!c.bytes.Holds(at, 20)) return false;
   // The type word tells the byte order: its thousands digit is 0 for little-endian files, 1
-  // for big-endian ones (then it reads as such only in that order).
-  std::uint32_t word = c.bytes.U32(0);
-  if (word >= 1000) {
+  // for big-endian ones (then it reads as such only in that order). The first matrix fixes
+  // the order of the file.
+  std::uint32_t word = c.bytes.U32(at);
+  if (at == 0 && word >= 1000) {
     c.bytes.SetBigEndian(true);
-    word = c.bytes.U32(0);
-    if (word / 1000 != 1) return false;
+    word = c.bytes.U32(at);
   }
-  if (word >= 2000 || (word / 100) % 10 != 0 || !c.bytes.Holds(0, 20)) return false;
+  if (word / 1000 != (c.bytes.BigEndian() ? 1U : 0U) || (word / 100) % 10 != 0) return false;
   c.type = Level4Type((word / 10) % 10);
   c.width = WidthOf(c.type);
   if (c.width == 0) return false;
-  c.rows = std::max<std::int32_t>(0, c.bytes.I32(4));
-  c.columns = std::max<std::int32_t>(0, c.bytes.I32(8));
-  const std::uint32_t name_length = c.bytes.U32(16);
-  if (!c.bytes.Holds(20, name_length)) return false;
+  c.rows = std::max<std::int32_t>(0, c.bytes.I32(at + 4));
+  c.columns = std::max<std::int32_t>(0, c.bytes.I32(at + 8));
+  const bool imaginary = c.bytes.U32(at + 12) != 0;
+  const std::uint32_t name_length = c.bytes.U32(at + 16);
+  if (!c.bytes.Holds(at + 20, name_length)) return false;
   const std::size_t kept = std::min<std::size_t>(name_length, sizeof c.name - 1);
-  std::memcpy(c.name, c.bytes.Data() + 20, kept);
+  std::memcpy(c.name, c.bytes.Data() + at + 20, kept);
   c.name[kept] = '\0';
+  // The name is NUL-terminated in the file; what follows the NUL is not part of it.
+  c.name[strnlen(c.name, kept)] = '\0';
   c.matrix = c.bytes;
-  c.data = 20 + name_length;
+  c.data = at + 20 + name_length;
   const std::uint64_t held = (c.bytes.Size() - c.data) / c.width;
-  if (static_cast<std::uint64_t>(c.rows) * static_cast<std::uint64_t>(c.columns) > held) return false;
+  const std::uint64_t cells = static_cast<std::uint64_t>(c.rows) * static_cast<std::uint64_t>(c.columns);
+  if (cells > held) {
+    // The file ends inside the matrix: its whole columns are read, or the part of a single
+    // column that is there.
+    if (warn_short) ReportShortMatrix(held);
+    if (static_cast<std::uint64_t>(c.rows) > held) c.rows = static_cast<std::int64_t>(held);
+    c.columns = c.rows > 0 ? std::min<std::int64_t>(c.columns, static_cast<std::int64_t>(held) / c.rows) : 0;
+    next = c.bytes.Size();
+    return true;
+  }
+  const std::uint64_t part = cells * c.width;
+  next = static_cast<std::size_t>(std::min<std::uint64_t>(c.data + part * (imaginary ? 2 : 1), c.bytes.Size()));
   return true;
+}
+
+// Every matrix of a Level 4 file, one after another to the end of the file.
+bool DataMatlab::ListLevel4() {
+  CONTENT& c = content_;
+  std::size_t at = 0;
+  while (at < c.bytes.Size()) {
+    std::size_t next = 0;
+    if (!ParseLevel4(at, next, false)) return !c.places.empty() && !c.bytes.Holds(at, 20);
+    ListMatrix(at);
+    if (next <= at) break;
+    at = next;
+  }
+  return !c.places.empty();
+}
+
+// Warning 1859: the matrix holds fewer elements than its dimensions say.
+void DataMatlab::ReportShortMatrix(std::uint64_t held) const {
+  const CONTENT& c = content_;
+  char what[96];
+  std::snprintf(what, sizeof what, "elements of matrix %s", c.name);
+  ReportShortFile(unit_, what, static_cast<std::int64_t>(held), c.rows * c.columns);
 }
 
 bool DataMatlab::MakeCurrent(std::int64_t n) {
   CONTENT& c = content_;
   if (n < 0 || n >= static_cast<std::int64_t>(c.places.size())) return false;
   const Place& place = c.places[static_cast<std::size_t>(n)];
-  if (c.bytes.U32(place.element) == kCompressedElement) {
+  if (c.level == 4) {
+    std::size_t next = 0;
+    if (!ParseLevel4(place.element, next, true)) return false;
+  } else if (c.bytes.U32(place.element) == kCompressedElement) {
     if (!Inflate(place.element)) Refuse();
-    if (!ParseMatrix(OrderedBytes(c.inflated.data(), c.inflated.size(), c.bytes.BigEndian()), place.inner)) return false;
-  } else if (!ParseMatrix(c.bytes, place.element)) {
+    const OrderedBytes inner(c.inflated.data(), c.inflated.size(), c.bytes.BigEndian());
+    if (!ParseMatrix(inner, place.inner, true)) return false;
+  } else if (!ParseMatrix(c.bytes, place.element, true)) {
     return false;
   }
   c.row = 0;
@@ -314,19 +380,9 @@ bool DataMatlab::Open() {
   c.bytes = OrderedBytes(c.file.Data(), c.file.Size(), false);
   c.level = c.file.Size() >= 4 && std::memcmp(c.file.Data(), "MATL", 4) == 0 ? 5 : 4;
   const bool named = sheet_mode == 1 && sheet_name[0] != '\0';
-  if (c.level == 4) {
-    if (!ReadLevel4()) {
-      Refuse();
-      return false;
-    }
-    c.layout = kMatlabColumnsOfMatrix;
-    if (named) {
-      runtime::FormatOutput("Can't find matrix %s\n", sheet_name);
-      if (unit_ != nullptr) unit_->Close();
-      return false;
-    }
-  } else {
-    if (!c.bytes.Holds(0, kHeaderSize) || !ListLevel5()) {
+  {
+    const bool listed = c.level == 4 ? ListLevel4() : c.bytes.Holds(0, kHeaderSize) && ListLevel5();
+    if (!listed) {
       Refuse();
       return false;
     }
@@ -389,7 +445,8 @@ int DataMatlab::NextCell(std::int64_t& row, std::int64_t& column) {
   const OrderedBytes& b = c.matrix;
   if (const int kind = NumberKind(c.type); kind != 0) {
     c.value = NumberAt(b, c.type, at);
-    return kind;
+    // NaN is how the file marks a missing value.
+    return std::isnan(c.value) ? kCellMissing : kind;
   }
   switch (c.type) {
     case kUtf8:
@@ -418,8 +475,11 @@ bool DataMatlab::ReadCellsAtOnce(CellGrid& grid) {
   for (std::size_t r = 0; r < rows; ++r) {
     if (r > 0 && r % 1000 == 0) runtime::PumpMessages(0);
     const std::size_t cells = first + r * columns;
-    for (std::size_t j = 0; j < columns; ++j)
-      grid.SetNumberAt(cells + j, NumberAt(c.matrix, c.type, c.data + (j * rows + r) * c.width), kind);
+    for (std::size_t j = 0; j < columns; ++j) {
+      const double value = NumberAt(c.matrix, c.type, c.data + (j * rows + r) * c.width);
+      if (std::isnan(value)) grid.SetMissingAt(cells + j, kCellMissing);
+      else grid.SetNumberAt(cells + j, value, kind);
+    }
   }
   options.current_line = c.rows - 1;
   c.row = c.rows;

@@ -1,5 +1,5 @@
-// The MAT-file reader: matrices of Level 5 files (compressed or not) and the first matrix of
-// a Level 4 file, as a table of cells in one of two layouts.
+// The MAT-file reader: the matrices of Level 5 files (compressed or not) and of Level 4
+// files, as a table of cells in one of two layouts.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -59,10 +59,13 @@ class DataMatlab : public ETableRead {
   };
 
  private:
+  void ListMatrix(std::size_t element);
   bool ListLevel5();
-  bool ReadLevel4();
+  bool ListLevel4();
+  bool ParseLevel4(std::size_t at, std::size_t& next, bool warn_short);
+  void ReportShortMatrix(std::uint64_t held) const;
   bool MakeCurrent(std::int64_t n);
-  bool ParseMatrix(const OrderedBytes& source, std::size_t tag);
+  bool ParseMatrix(const OrderedBytes& source, std::size_t tag, bool warn_short = false);
   bool Inflate(std::size_t element);
   void Refuse();
 

@@ -9,6 +9,7 @@
 
 #include "datafiles/cell_grid.h"
 #include "datafiles/shared_text.h"
+#include "datafiles/file_fault_reports.h"
 #include "runtime/application_hooks.h"
 #include "runtime/errors/error_report.h"
 #include "runtime/missing_value.h"
@@ -229,7 +230,10 @@ bool DataDTA::Open() {
   std::uint64_t end = c.bytes.Size();
   if (c.tagged && c.map[kDataEntry + 1] > c.data && c.map[kDataEntry + 1] <= end) end = c.map[kDataEntry + 1];
   const std::uint64_t held = c.record > 0 ? (end - c.data) / c.record : 0;
-  c.observations = std::min(c.observations, held);
+  if (held < c.observations) {
+    ReportShortFile(unit_, "observations", static_cast<std::int64_t>(held), static_cast<std::int64_t>(c.observations));
+    c.observations = held;
+  }
   options.value_count = static_cast<std::int64_t>(c.observations);
   options.labels_mode = 1;
   options.grid_rows = static_cast<std::int64_t>(c.observations) + 1;

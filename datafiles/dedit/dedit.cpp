@@ -195,11 +195,13 @@ DeditSeries* Dedit::StoreMemorySeries(const char* given, const language::SERIES*
   language::ESample s;
   s.start = start;
   s.end = end;
+  // Defaulted ends move to the series' first and last non-missing values.
+  s.pending = true;
   language::ESample::FitToSeries(s, series, 0);
   if (s.start == kEmptyRange || s.end == kEmptyRange) return nullptr;
-  const bool start_defaulted = s.start == kNotGiven, end_defaulted = s.end == kNotGiven;
-  if (start_defaulted) s.start = smpl.smpl_set ? smpl.smpl_start : 1;
-  if (end_defaulted) s.end = smpl.smpl_set ? smpl.smpl_end : smpl.default_length;
+  const bool start_defaulted = start == kNotGiven, end_defaulted = end == kNotGiven;
+  if (s.start == kNotGiven) s.start = smpl.smpl_set ? smpl.smpl_start : 1;
+  if (s.end == kNotGiven) s.end = smpl.smpl_set ? smpl.smpl_end : smpl.default_length;
   if (s.end == kNotGiven) runtime::ReportError(513);
   if (smpl.default_length == kNotGiven) language::SetDefaultLengthFromSeries(s.end);
   if (s.end < s.start) {

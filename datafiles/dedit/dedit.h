@@ -112,6 +112,7 @@ class Dedit : public ECopySource, public EDataTarget, public QUOBCore {
 
   // Reading into the DEDIT file (STORE with FORMAT).
   runtime::ECalendar target_calendar;
+  bool calendar_handed = false;  //!< an undated source took the target calendar
   bool has_missing_code = false;
   double missing_code = 0;
   bool refresh_only = false;
@@ -121,6 +122,8 @@ class Dedit : public ECopySource, public EDataTarget, public QUOBCore {
   std::int64_t SeriesWanted() override;
   double MapValue(double value) override;
   bool AcceptCalendar() override;
+  //! An undated source that took the target calendar is placed by its positions in it.
+  bool HasCalendar() override { return calendar_handed; }
   void BeginSeries() override;
   bool RequestedName(std::int64_t i) override;
   bool WantSeries(TransferRecord& record) override;

@@ -18,11 +18,14 @@ double Dedit::MapValue(double value) {
   return has_missing_code && value == missing_code ? runtime::MissingValue() : value;
 }
 
-// An undated source takes the DEDIT file's target calendar; a dated one keeps its own, so
-// that entry n of the source is entry n of the series stored.
+// An undated source takes the DEDIT file's target calendar, its value k going to entry k;
+// a dated one keeps its own, so that entry n of the source is entry n of the series stored.
 bool Dedit::AcceptCalendar() {
   EBaseRead& r = *reader;
-  if (r.source_calendar.calendar_class == runtime::kUndated) r.source_calendar = target_calendar;
+  if (r.source_calendar.calendar_class == runtime::kUndated) {
+    r.source_calendar = target_calendar;
+    calendar_handed = true;
+  }
   r.options.target_calendar = r.source_calendar;
   return true;
 }

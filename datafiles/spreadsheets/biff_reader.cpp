@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include "datafiles/file_fault_reports.h"
 #include "datafiles/shared_text.h"
 #include "datafiles/spreadsheets/compound_file.h"
 #include "datafiles/spreadsheets/serial_dates.h"
@@ -299,7 +300,10 @@ bool DataBIFF::Open() {
         break;
       }
     }
-    if (workbook == nullptr) return false;
+    if (workbook == nullptr) {
+      ReportDamagedFile(unit_, "Excel", "its compound file holds no workbook stream, or its directory is damaged");
+      return false;
+    }
     workbook->position = 0;
     OLEIO device(container, *workbook);
     std::vector<std::uint8_t>& bytes = c.stream.Bytes();
@@ -321,7 +325,10 @@ bool DataBIFF::Open() {
   else if (c.substream == 256) ReadBIFF4Workbook();
   else c.sheet_offset = 0;
   const std::int64_t index = FindSheet();
-  if (index < 0 && SheetCount() > 0) return false;
+  if (index < 0 && SheetCount() > 0) {
+    ReportMissingSheet(unit_, sheet_name);
+    return false;
+  }
   if (index >= 0) SelectSheet(index);
   else Seek(0);
   options.labels_mode = 2;

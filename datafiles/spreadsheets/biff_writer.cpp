@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "datafiles/little_endian.h"
+#include "datafiles/spreadsheets/sheet_limits.h"
 #include "datafiles/delimited_text_writers.h"
 #include "datafiles/spreadsheets/serial_dates.h"
 #include "runtime/errors/error_report.h"
@@ -15,7 +16,6 @@
 namespace quob::datafiles {
 namespace {
 
-inline constexpr int kWarningTableCut = 1848;
 inline constexpr std::uint16_t kNumberXF = 15;
 inline constexpr std::uint16_t kDateXF = 16;
 inline constexpr std::size_t kLabelLimit = 256;
@@ -48,8 +48,7 @@ void CopyXLS::SetSize(std::int64_t rows, std::int64_t columns) {
   rows_ = columns_ = 0;
   row_limit_ = kMaxRows;
   column_limit_ = kMaxColumns;
-  if (rows > kMaxRows || columns > kMaxColumns)
-    runtime::ReportWarning(kWarningTableCut, static_cast<long>(kMaxRows), static_cast<long>(kMaxColumns));
+  SheetLimits{kMaxRows, kMaxColumns}.WarnWhenCut(rows, columns);
 }
 
 void CopyXLS::Put16(std::uint16_t v) { AppendLittleEndian(cells_, v, 2); }

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "datafiles/shared_text.h"
+#include "datafiles/file_fault_reports.h"
 #include "runtime/errors/error_report.h"
 #include "runtime/units/unit.h"
 
@@ -65,6 +66,7 @@ bool DataDBF::Open() {
   const std::size_t body = f.Size() > c.header_length ? f.Size() - c.header_length : 0;
   const std::uint64_t held = c.record_length > 0 ? body / c.record_length : 0;
   c.records = static_cast<std::int64_t>(std::min<std::uint64_t>(f.U32(4), held));
+  if (held < f.U32(4)) ReportShortFile(unit_, "records", c.records, f.U32(4));
   for (Field& field : c.fields) {
     if (1 + field.offset + static_cast<std::size_t>(field.width) > c.record_length) field.kind = kCellOther;
   }
@@ -116,6 +118,9 @@ int DataDBF::ClassifyToken() {
   if (SharedText().text[0] == 0) return kCellBlank;
   if (kind == kCellText) return ETableRead::ClassifyToken();
   if (kind == kCellFullDate) return ETableRead::ClassifyToken();
+  // A numeric field filled with asterisks is the missing value some writers use.
+  const char* text = SharedText().text;
+  if (std::strspn(text, "*") == std::strlen(text)) return kCellMissing;
   return kind;
 }
 

@@ -76,7 +76,9 @@ bool DataDIF::Open() {
   options.capability_mask = kSpreadsheetMask;
   Line topic;
   long number = 0;
-  if (!ReadItem(topic, number) || std::strcmp(topic.first, "TABLE") != 0) return Refuse(kErrorUnexpectedItem, "TABLE", topic.first);
+  // A file cut inside its first item has the word but not the item.
+  if (!ReadItem(topic, number)) return Refuse(kErrorUnexpectedItem, "the TABLE item", "the end of the file");
+  if (std::strcmp(topic.first, "TABLE") != 0) return Refuse(kErrorUnexpectedItem, "TABLE", topic.first);
   long rows = 0, columns = 0;
   for (;;) {
     // A header that never reaches DATA ends at the end of the input.

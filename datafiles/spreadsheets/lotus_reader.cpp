@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdio>
 
+#include "datafiles/file_fault_reports.h"
 #include "datafiles/shared_text.h"
 #include "datafiles/spreadsheets/serial_dates.h"
 #include "runtime/errors/error_report.h"
@@ -180,17 +181,20 @@ int DataWKS::ReadCell(std::int64_t& row, std::int64_t& column) {
   while (f.Holds(c.position, 4)) {
     const std::uint16_t type = f.U16(c.position);
     const std::size_t body = c.position + 4;
-    const std::size_t end = std::min<std::size_t>(body + f.U16(c.position + 2), f.Size());
+    const std::size_t declared = body + f.U16(c.position + 2);
+    const std::size_t end = std::min<std::size_t>(declared, f.Size());
     c.position = end;
-    if (type == 1) break;
+    if (type == 1) return kCellEndOfData;
+    if (declared > f.Size()) break;
     if (!c.new_format && type >= 13 && type <= 16 && end >= body + 5) return OldCell(type, body, end, row, column);
     if (c.new_format && type >= 22 && type <= 25 && end >= body + 4) {
-      const int kind = NewCell(type, body, end, row, column);
-      if (CellKind(kind) == kCellEndOfData) break;
-      return kind;
+      return NewCell(type, body, end, row, column);
     }
     if (c.new_format && type == 19 && c.date_column == kNone && end >= body + 4) ReadDateFormats(body, end);
   }
+  // The records ran out before the end record: the file was cut short.
+  if (!c.cut_reported) ReportCutFile(unit_, static_cast<std::int64_t>(f.Size()));
+  c.cut_reported = true;
   return kCellEndOfData;
 }
 

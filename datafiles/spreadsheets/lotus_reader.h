@@ -32,6 +32,7 @@ class DataWKS : public ETableRead {
     std::int32_t date_row = kNone;  //!< set only by a type-19 record
     double value = 0;
     GridBudget budget;
+    bool cut_reported = false;  //!< the file's end before its end record was warned of
   };
 
   //! The value of a 10-byte extended number of the newer record set.

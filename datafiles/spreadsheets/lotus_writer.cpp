@@ -8,6 +8,7 @@
 #include "datafiles/little_endian.h"
 #include "datafiles/delimited_text_writers.h"
 #include "datafiles/spreadsheets/serial_dates.h"
+#include "datafiles/spreadsheets/sheet_limits.h"
 #include "runtime/missing_value.h"
 
 namespace quob::datafiles {
@@ -15,21 +16,26 @@ namespace {
 
 inline constexpr std::uint64_t kLotusMissing = 0xFFF0000000000000ull;
 inline constexpr std::size_t kLabelLimit = 240;
+// The row and column fields are 16 bits; a worksheet has 256 columns.
+inline constexpr SheetLimits kLimits{65536, 256};
 
 }  // namespace
 
 void CopyWKS::SetSize(std::int64_t rows, std::int64_t columns) {
   cells_.clear();
-  rows_ = rows;
-  columns_ = columns;
+  kLimits.WarnWhenCut(rows, columns);
+  rows_ = std::min(rows, kLimits.rows);
+  columns_ = std::min(columns, kLimits.columns);
 }
 
 void CopyWKS::Put16(std::uint16_t v) { AppendLittleEndian(cells_, v, 2); }
 
 void CopyWKS::PutDouble(double v) { AppendLittleEndianDouble(cells_, v); }
 
-void CopyWKS::Cell(std::uint16_t type, std::uint16_t length, std::uint8_t format, std::int64_t row,
+bool CopyWKS::Cell(std::uint16_t type, std::uint16_t length, std::uint8_t format, std::int64_t row,
                    std::int64_t column) {
+  // No cell beyond what the worksheet holds: the fields would wrap onto earlier cells.
+  if (!kLimits.Holds(row, column)) return false;
   rows_ = std::max(rows_, row + 1);
   columns_ = std::max(columns_, column + 1);
   Put16(type);
@@ -37,10 +43,11 @@ void CopyWKS::Cell(std::uint16_t type, std::uint16_t length, std::uint8_t format
   cells_.push_back(format);
   Put16(static_cast<std::uint16_t>(column));
   Put16(static_cast<std::uint16_t>(row));
+  return true;
 }
 
 void CopyWKS::NumberCell(std::int64_t row, std::int64_t column, double value, const char*) {
-  Cell(14, 13, 2, row, column);
+  if (!Cell(14, 13, 2, row, column)) return;
   PutDouble(runtime::IsValidValue(value) ? value : std::bit_cast<double>(kLotusMissing));
 }
 
@@ -49,7 +56,7 @@ void CopyWKS::IntegerCell(std::int64_t row, std::int64_t column, std::int64_t va
     NumberCell(row, column, static_cast<double>(value), nullptr);
     return;
   }
-  Cell(13, 7, 0, row, column);
+  if (!Cell(13, 7, 0, row, column)) return;
   Put16(static_cast<std::uint16_t>(static_cast<std::int16_t>(value)));
 }
 
@@ -57,7 +64,7 @@ void CopyWKS::TextCell(std::int64_t row, std::int64_t column, const char* text) 
   char cell[256];
   TrimCellText(text, cell, sizeof cell);
   const std::size_t n = std::min<std::size_t>(std::char_traits<char>::length(cell), kLabelLimit);
-  Cell(15, static_cast<std::uint16_t>(n + 7), 0xF5, row, column);
+  if (!Cell(15, static_cast<std::uint16_t>(n + 7), 0xF5, row, column)) return;
   cells_.push_back('\'');
   cells_.insert(cells_.end(), cell, cell + n);
   cells_.push_back(0);
@@ -72,7 +79,7 @@ void CopyWKS::DateCell(std::int64_t row, std::int64_t column, const char* text) 
     TextCell(row, column, text);
     return;
   }
-  Cell(14, 13, 0x72, row, column);
+  if (!Cell(14, 13, 0x72, row, column)) return;
   PutDouble(static_cast<double>(DateToSerial(runtime::FullYear(year), month, day)));
 }
 

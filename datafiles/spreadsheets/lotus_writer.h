@@ -10,6 +10,7 @@ namespace quob::datafiles {
 
 class CopyWKS : public ETableCopy {
  public:
+  //! A table past 65,536 rows or 256 columns is cut to them (warning 1848).
   void SetSize(std::int64_t rows, std::int64_t columns) override;
   void TextCell(std::int64_t row, std::int64_t column, const char* text) override;
   //! A missing value is the double whose upper 16 bits are 0xFFF0.
@@ -20,7 +21,8 @@ class CopyWKS : public ETableCopy {
   void EndBody() override;
 
  private:
-  void Cell(std::uint16_t type, std::uint16_t length, std::uint8_t format, std::int64_t row, std::int64_t column);
+  //! The cell header; false (nothing written) for a cell beyond the worksheet's limits.
+  bool Cell(std::uint16_t type, std::uint16_t length, std::uint8_t format, std::int64_t row, std::int64_t column);
   void Put16(std::uint16_t v);
   void PutDouble(double v);
 

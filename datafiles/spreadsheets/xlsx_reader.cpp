@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "datafiles/file_fault_reports.h"
 #include "datafiles/shared_text.h"
 #include "datafiles/spreadsheets/serial_dates.h"
 #include "runtime/progress_hooks.h"
@@ -172,7 +173,10 @@ bool DataXLSX::ReadWorkbook() {
 bool DataXLSX::Open() {
   CloseSource();
   ByteImage file;
-  if (!file.Load(unit_) || !content_.package.Open(std::move(file.Bytes()))) return false;
+  if (!file.Load(unit_) || !content_.package.Open(std::move(file.Bytes()))) {
+    ReportDamagedFile(unit_, "Excel 2007", "it is not a zip package, or the package is damaged or cut short");
+    return false;
+  }
   content_.number_formats = {{"14", "y:m:d"}, {"15", "y:m:d"}, {"16", "y:m:d"}, {"17", "y:m"}, {"22", "y:m:d"}};
   sheets_.clear();
   ReadSharedStrings();
@@ -180,12 +184,13 @@ bool DataXLSX::Open() {
   ReadRelationships();
   if (!ReadWorkbook()) {
     CloseSource();
+    ReportDamagedFile(unit_, "Excel 2007", "the package holds no workbook");
     return false;
   }
   const std::int64_t index = FindSheet();
   if (index < 0) {
-    runtime::FormatOutput("Can't find worksheet %s\n", sheet_name);
     CloseSource();
+    ReportMissingSheet(unit_, sheet_name);
     return false;
   }
   if (!SelectSheet(index)) {
@@ -207,7 +212,9 @@ bool DataXLSX::SelectSheet(std::int64_t index) {
   runtime::ProgressText("Parsing XML");
   CONTENT& c = content_;
   if (!c.package.Read(member, false, c.sheet_text)) {
-    runtime::FormatOutput("Non-standard XLSX workbook\n");
+    char reason[720];
+    std::snprintf(reason, sizeof reason, "the part %s of sheet %s is missing or damaged", member, Sheet(index).name);
+    ReportDamagedFile(unit_, "Excel 2007", reason);
     return false;
   }
   // The sheet is scanned as its cells are asked for: no document of the whole sheet.

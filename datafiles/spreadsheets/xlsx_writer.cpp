@@ -6,11 +6,14 @@
 
 #include "datafiles/delimited_text_writers.h"
 #include "datafiles/round_trip_number.h"
+#include "datafiles/spreadsheets/sheet_limits.h"
 #include "datafiles/spreadsheets/zip_builder.h"
 #include "runtime/missing_value.h"
 
 namespace quob::datafiles {
 namespace {
+
+inline constexpr SheetLimits kXlsxLimits{1048576, 16384};
 
 constexpr const char* kContentTypes =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
@@ -98,9 +101,12 @@ void CopyXLSX::CellReference(std::int64_t row, std::int64_t column, char* out) {
   std::snprintf(out + k, 24, "%lld", static_cast<long long>(row + 1));
 }
 
+void CopyXLSX::SetSize(std::int64_t rows, std::int64_t columns) { kXlsxLimits.WarnWhenCut(rows, columns); }
+
 void CopyXLSX::BeginRow(std::int64_t row) {
   if (sheet_.empty()) sheet_ = kSheetStart;
   EndRow(row);
+  if (!kXlsxLimits.Holds(row, 0)) return;
   char text[48];
   std::snprintf(text, sizeof text, "<row r=\"%lld\">", static_cast<long long>(row + 1));
   sheet_ += text;
@@ -112,18 +118,20 @@ void CopyXLSX::EndRow(std::int64_t) {
   row_open_ = false;
 }
 
-void CopyXLSX::OpenCell(std::int64_t row, std::int64_t column, const char* type) {
+bool CopyXLSX::OpenCell(std::int64_t row, std::int64_t column, const char* type) {
+  if (!kXlsxLimits.Holds(row, column)) return false;
   char reference[40];
   CellReference(row, column, reference);
   sheet_ += "<c r=\"";
   sheet_ += reference;
   sheet_ += type;
+  return true;
 }
 
 void CopyXLSX::TextCell(std::int64_t row, std::int64_t column, const char* text) {
   char cell[256];
   TrimCellText(text, cell, sizeof cell);
-  OpenCell(row, column, "\" t=\"inlineStr\"><is><t>");
+  if (!OpenCell(row, column, "\" t=\"inlineStr\"><is><t>")) return;
   AppendEscaped(sheet_, cell);
   sheet_ += "</t></is></c>";
 }
@@ -132,7 +140,7 @@ void CopyXLSX::NumberCell(std::int64_t row, std::int64_t column, double value, c
   if (!runtime::IsValidValue(value)) return;
   char text[40];
   RoundTripNumber(value, text, sizeof text);
-  OpenCell(row, column, "\"><v>");
+  if (!OpenCell(row, column, "\"><v>")) return;
   sheet_ += text;
   sheet_ += "</v></c>";
 }
@@ -140,7 +148,7 @@ void CopyXLSX::NumberCell(std::int64_t row, std::int64_t column, double value, c
 void CopyXLSX::IntegerCell(std::int64_t row, std::int64_t column, std::int64_t value) {
   char text[32];
   std::snprintf(text, sizeof text, "%lld", static_cast<long long>(value));
-  OpenCell(row, column, "\"><v>");
+  if (!OpenCell(row, column, "\"><v>")) return;
   sheet_ += text;
   sheet_ += "</v></c>";
 }

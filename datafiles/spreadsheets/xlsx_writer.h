@@ -9,6 +9,8 @@ namespace quob::datafiles {
 
 class CopyXLSX : public ETableCopy {
  public:
+  //! A table past 1,048,576 rows or 16,384 columns is cut to them (warning 1848).
+  void SetSize(std::int64_t rows, std::int64_t columns) override;
   void BeginRow(std::int64_t row) override;
   void EndRow(std::int64_t row) override;
   void TextCell(std::int64_t row, std::int64_t column, const char* text) override;
@@ -25,7 +27,8 @@ class CopyXLSX : public ETableCopy {
   static void CellReference(std::int64_t row, std::int64_t column, char* out);
 
  private:
-  void OpenCell(std::int64_t row, std::int64_t column, const char* type);
+  //! The cell's start; false (nothing written) for a cell beyond the worksheet's limits.
+  bool OpenCell(std::int64_t row, std::int64_t column, const char* type);
 
   std::string sheet_;  //!< the sheetData rows written so far
   bool row_open_ = false;

@@ -68,7 +68,12 @@ ZipBuilder::~ZipBuilder() {
 bool ZipBuilder::Add(const char* name, const std::string& content) {
   if (handle_ == nullptr) return false;
   auto* zip = static_cast<zipFile>(handle_);
+  // Every entry carries the first date a zip entry can hold, 1 January 1980: a valid date
+  // (not day 0), the same on every run.
   zip_fileinfo info{};
+  info.tmz_date.tm_year = 1980;
+  info.tmz_date.tm_mon = 0;
+  info.tmz_date.tm_mday = 1;
   if (zipOpenNewFileInZip64(zip, name, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION,
                             content.size() >= 0xFFFFFFFFu) != ZIP_OK)
     return false;

@@ -64,7 +64,8 @@ TEST(FormatCodes, OtherListsAndExactMatch) {
   EXPECT_EQ(ErrorOf([&] { LookupFormatCode("(x)", graphs, 0); }), kErrorUnknownFormat);
   EXPECT_EQ(FindFormatCode(graphs, "PN"), kFormatNone);
   EXPECT_EQ(FindFormatCode(DataFormatLookup(), "XLSX"), 126);
-  EXPECT_EQ(DataFormatLookup().Keywords().size(), 36u);
+  EXPECT_EQ(DataFormatLookup().Keywords().size(), 37u);
+  EXPECT_EQ(FindFormatCode(DataFormatLookup(), "TSP"), 105);
 }
 
 TEST(FormatCodes, Descriptors) {
@@ -82,6 +83,7 @@ TEST(FormatCodes, Descriptors) {
       {123, "Tab Delimited", false, false, false, false, 254},
       {135, "ODBC", false, true, true, true, 6},
       {2, "Plain Text", false, false, false, false, 0},
+      {105, "TSP Databank", false, false, true, false, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
@@ -92,9 +94,9 @@ TEST(FormatCodes, Descriptors) {
     EXPECT_EQ(FormatIsBinaryFile(c.code), c.binary_file);
     EXPECT_EQ(FormatMask(c.code), c.mask);
   }
-  EXPECT_EQ(FormatDisplayName(105), nullptr);
+  EXPECT_EQ(FormatDisplayName(109), nullptr);
   EXPECT_EQ(FormatMask(122) & kFormatMaskLabelShift, kFormatMaskLabelShift);
-  EXPECT_DEATH(FormatFlags(105), "");
+  EXPECT_DEATH(FormatFlags(109), "");
 }
 
 TEST(FormatCodes, ReadersWritersAndFileTypes) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "datafiles/file_fault_reports.h"
 #include "datafiles/shared_text.h"
 #include "runtime/errors/error_report.h"
 #include "runtime/missing_value.h"
@@ -130,6 +131,12 @@ bool DataPortable::NextSeries() {
     std::string range;
     if (NextLine()) range = line_;
     ReadBlock(range.c_str());
+    // The range line says how many values follow: a file cut short holds fewer.
+    if (announced_ > static_cast<std::int64_t>(values_.size())) {
+      char what[48];
+      std::snprintf(what, sizeof what, "values of series %s", name);
+      ReportShortFile(unit_, what, static_cast<std::int64_t>(values_.size()), announced_);
+    }
     SetSharedText(name);
     return true;
   }
@@ -151,16 +158,25 @@ void DataPortable::ReadBlock(const char* range_line) {
   const std::size_t at = 3 + (skip_word ? 1 : 0);
   long groups[3] = {1, 1, 1};
   const int count = at < words.size() ? DigitGroups(words[at].c_str(), groups) : 0;
+  long last_groups[3] = {1, 1, 1};
+  const int last_count = at + 2 < words.size() ? DigitGroups(words[at + 2].c_str(), last_groups) : 0;
+  const auto date_of = [&calendar](const long* g, int n) {
+    runtime::EDate date;
+    date.year = static_cast<std::int16_t>(g[0]);
+    date.period = static_cast<std::int16_t>(n > 1 ? g[1] : 1);
+    date.day = static_cast<std::uint16_t>(calendar.UsesDayNumbers() ? (n > 2 ? g[2] : 1) : 0);
+    return date;
+  };
+  announced_ = 0;
   if (calendar.IsUndatedKind()) {
     calendar.start_number = static_cast<std::int32_t>(count > 0 ? groups[0] : 1);
+    if (last_count > 0) announced_ = last_groups[0] - calendar.start_number + 1;
   } else {
-    runtime::EDate date;
-    date.year = static_cast<std::int16_t>(groups[0]);
-    date.period = static_cast<std::int16_t>(count > 1 ? groups[1] : 1);
-    date.day = static_cast<std::uint16_t>(calendar.UsesDayNumbers() ? (count > 2 ? groups[2] : 1) : 0);
     calendar.start_number = 0;
-    calendar.SetStartDate(date);
+    calendar.SetStartDate(date_of(groups, count));
     if (!calendar.UsesDayNumbers()) calendar.start_day = 1;
+    if (last_count > 0 && calendar.panel_kind == runtime::kNoPanel)
+      announced_ = calendar.DateToEntry(date_of(last_groups, last_count));
   }
   source_calendar = calendar;
 

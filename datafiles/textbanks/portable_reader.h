@@ -37,6 +37,7 @@ class DataPortable : public ESeriesRead {
   SeriesInfo info_;
   std::vector<double> values_;
   std::size_t next_ = 0;
+  std::int64_t announced_ = 0;  //!< the number of values the range line gives (0: not known)
 };
 
 }  // namespace quob::datafiles

@@ -2,6 +2,7 @@
 // year) or at a Monday (days a week), so that every line covers a year's quarter or a week.
 #include "datafiles/textbanks/portable_writer.h"
 
+#include "datafiles/round_trip_number.h"
 #include "runtime/calendar/day_number.h"
 #include "runtime/missing_value.h"
 #include "runtime/text/formatter.h"
@@ -57,7 +58,10 @@ void CopyPortable::WriteValue(const CopyInfo& info) {
   }
   const int width = per_line_ == 4 ? 15 : 12;
   if (runtime::IsValidValue(info.value)) {
-    runtime::FormatString(text, sizeof text, per_line_ == 4 ? " %15.8lf" : " %12.5lf", info.value);
+    // The fixed form drops digits of very small and very large values: such a value is
+    // written in the shortest form that reads back to it, in the same field.
+    text[0] = ' ';
+    FixedOrRoundTripNumber(info.value, per_line_ == 4 ? "%15.8lf" : "%12.5lf", width, text + 1, sizeof text - 1);
   } else {
     runtime::FormatString(text, sizeof text, " %^*s", width, "NA");
   }

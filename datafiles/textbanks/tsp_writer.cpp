@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "datafiles/round_trip_number.h"
 #include "runtime/errors/error_report.h"
 #include "runtime/file_utils.h"
 #include "runtime/missing_value.h"
@@ -89,7 +90,10 @@ void CopyTSP::WriteValue(const CopyInfo& info) {
   if (file_ == nullptr) return;
   char line[400];
   if (runtime::IsValidValue(info.value)) {
-    runtime::FormatString(line, sizeof line, " %lf\n", info.value);
+    // Every value reads back to the same double (the fixed form alone drops digits).
+    line[0] = ' ';
+    FixedOrRoundTripNumber(info.value, "%lf", 0, line + 1, sizeof line - 2);
+    std::strcat(line, "\n");
   } else {
     runtime::FormatString(line, sizeof line, " 1.e+39\n");
   }

@@ -29,7 +29,7 @@ namespace {
 enum CopyOption { kORG, kUNI, kFOR, kDAT, kACR, kHEA, kVER, kPIC, kSMP, kSER, kDFO };
 
 constexpr bool WritableByCopy(int code) {
-  return (code >= 101 && code <= 103) || (code >= 121 && code <= 130) || code == 136 ||
+  return (code >= 101 && code <= 103) || code == datafiles::kFormatTSP || (code >= 121 && code <= 130) || code == 136 ||
          (code >= 141 && code <= 143);
 }
 
@@ -121,8 +121,10 @@ void InstrCOP() {
                    (datafiles::FormatOpensUnitBinary(code) ? runtime::kModeBinary : 0) |
                    (code == datafiles::kFormatQUOB ? runtime::kModeReplace : 0);
   // A FAME database is opened by the FAME library itself: the unit only names it, and
-  // opening it here would empty or create the file before the library sees it.
-  if (code != datafiles::kFormatFAME) runtime::OpenUnitOrFail(unit, mode, code);
+  // opening it here would empty or create the file before the library sees it. A TSP
+  // databank is a file per series in the PATH folder: the unit is not written to.
+  if (code != datafiles::kFormatFAME && !datafiles::FormatUsesNoUnit(code))
+    runtime::OpenUnitOrFail(unit, mode, code);
   ReplacementScope replacement(unit);
 
   SeriesArguments args = ReadSeriesArguments();

@@ -2,6 +2,7 @@
 // CATALOG, PRTDATA and EDIT on the current DEDIT file.
 #include "instructions/data/dedit_instructions.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "datafiles/writer_factory.h"
 #include "instructions/data/calendar_instruction.h"
 #include "instructions/data/print_instruction.h"
+#include "instructions/data/string_list_option.h"
 #include "instructions/data/unit_argument.h"
 #include "instructions/transform/default_range.h"
 #include "instructions/transform/handler_arguments.h"
@@ -90,8 +92,10 @@ std::vector<std::string> NameList() {
 
 // Comment lines: a COMMENT text, else the instruction's supplementary cards.
 void SetComments(DeditSeries& entry, int option, std::int64_t cards) {
-  if (const char* text = transform::OptionText(option)) {
-    entry.SetComments(1, text, nullptr);
+  if (transform::OptionSet(option)) {
+    const std::vector<std::string> lines = StringListOption(option, "COM");
+    entry.SetComments(static_cast<int>(std::min<std::size_t>(lines.size(), 2)), lines.empty() ? "" : lines[0].c_str(),
+                      lines.size() > 1 ? lines[1].c_str() : nullptr);
     return;
   }
   if (cards == kNotGiven || cards <= 0) {
@@ -234,6 +238,7 @@ void SetStoreDestination(Dedit& dedit) {
   dedit.target_calendar = transform::OptionSwitch(kStoADD) ? language::WorkingCalendar() : runtime::ECalendar{};
   dedit.target_calendar.mapping_table = nullptr;
   dedit.target_calendar.mapping_count = 0;
+  dedit.calendar_handed = false;
   if (transform::OptionGiven(kStoCAL)) {
     std::int64_t values[runtime::kSavedCalendarSize];
     SavedCalendarValues(transform::OptionObject(kStoCAL), values);
@@ -244,14 +249,7 @@ void SetStoreDestination(Dedit& dedit) {
   dedit.refresh_only = transform::OptionSwitch(kStoREF);
   const char* like = transform::OptionText(kStoLIK);
   dedit.pattern = like != nullptr ? std::string(like).substr(0, 16) : "*";
-  dedit.requested.clear();
-  if (transform::OptionGiven(kStoREQ)) {
-    const auto* req = static_cast<const language::MATRIX*>(transform::OptionObject(kStoREQ));
-    if (req == nullptr || req->RawData() == nullptr) runtime::ReportError(601, req != nullptr ? req->Name() : "");
-    const auto* texts = static_cast<const char* const*>(req->RawData());
-    for (std::int64_t i = 0; i < req->ElementCount(); ++i)
-      if (texts[i] != nullptr) dedit.requested.emplace_back(texts[i], strnlen(texts[i], 255));
-  }
+  dedit.requested = StringListOption(kStoREQ, "REQ");
 }
 
 void StoreFromFile(Dedit& dedit, const char* keyword) {
@@ -297,7 +295,8 @@ void StoreFromFile(Dedit& dedit, const char* keyword) {
 void Catalog() {
   Dedit& dedit = RequireDedit();
   runtime::UNIT* unit = UnitArgument(kCatUNI, "OUTPUT");
-  if (unit->Open(0x1, runtime::kTextFileType) <= 0) return;
+  // A file not there yet is created, as for every other listing.
+  runtime::OpenUnitOrFail(unit, runtime::kModeWrite | runtime::kModeCreate, datafiles::kFormatFree);
   const std::vector<std::string> names = NameList();
   if (names.empty()) dedit.MarkSeries(transform::OptionText(kCatLIK));
   else dedit.MarkListed(names);

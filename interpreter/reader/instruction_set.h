@@ -107,9 +107,9 @@ inline constexpr InstructionDef kInstructionSet[kInstructionCount] = {
     {"DED", "432", "NEW V3"},  // 80
     {"SAV", "", ""},  // 81
     {"QUI", "", ""},  // 82
-    {"DRE", "414 45 44 60", "COM:5 CLA:2"},  // 83
-    {"INC", "414 45 44 60", "COM:5 CLA:2"},  // 84
-    {"REN", "414 414 60", "COM:5 CLA:2"},  // 85
+    {"DRE", "414 45 44 60", "COM:34 CLA:2"},  // 83
+    {"INC", "414 45 44 60", "COM:34 CLA:2"},  // 84
+    {"REN", "414 414 60", "COM:34 CLA:2"},  // 85
     {"UPD", "414 60 60 60 60 60 60", ""},  // 86
     {"DEL", "429 414", ""},  // 87
     {"STO", "429 430", "CLA:2 CON:432 NUM:1 ORG(OBS VAR COL ROW MUL)=2 ADD=1 MIS:2 UNI:414 LIK:5 SQL:5 SHE:5 REF QUE:414 DAT:5 SKI:1 TOP:1 LEF:1 BOT:1 RIG:1 SER:5 REQ:21 CAL:15 FOR:432"},  // 88

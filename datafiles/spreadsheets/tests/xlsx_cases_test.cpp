@@ -11,6 +11,7 @@
 #include "datafiles/spreadsheets/xlsx_writer.h"
 #include "datafiles/spreadsheets/zip_builder.h"
 #include "datafiles/tests/native_byte_unit.h"
+#include "datafiles/tests/reader_test_support.h"
 
 namespace quob::datafiles {
 namespace {
@@ -98,9 +99,10 @@ TEST(XlsxCasesTest, PackagesReadAsTheyShould) {
       {"cells without references",
        {"", "worksheets/sheet1.xml", "", Row("", "<c><v>1</v></c><c><is><t>a&lt;b</t></is></c>") + Row("", "<c><v>2.5</v></c>")},
        "A1=1 B1=a<b A2=2.5 "},
-      {"sheet part missing", {"", "worksheets/none.xml", "", ""}, "<not opened>"},
   };
   for (const Case& c : cases) EXPECT_EQ(Cells(c.package), c.expected) << c.what;
+  // A listed sheet whose part is missing is error 1862, naming the part and the sheet.
+  EXPECT_EQ(testing::ErrorOf([] { Cells({"", "worksheets/none.xml", "", ""}); }), 1862);
 }
 
 TEST(XlsxCasesTest, WriterEscapesEntitiesOnceAndLeavesMissingCellsEmpty) {
