@@ -75,6 +75,8 @@ class GraphSource {
   void DeliverShadeBox(double x1, double y1, double x2, double y2);
   void Deliver(const LabelItem& item);
   void Deliver(const VLabelsItem& item);
+  //! Moves the item's calendar to the axis's first entry, then draws the axis.
+  void Deliver(TimeAxisItem& item);
   void Deliver(const AxisItem& item);
   void Deliver(const UserAxisItem& item);
   void Deliver(const KeyItem& item);
