@@ -57,9 +57,10 @@ class GraphSource {
   bool WritePostScript(std::FILE* file, bool eps, const PageRect* size);
   //! Writes the named file; a failed or stopped play raises its error and leaves no file.
   bool WritePostScriptFile(const char* name, bool eps, const PageRect* size);
-  //! Writes the graph as PDF through the outside PostScript interpreter; a failure raises
-  //! its error and leaves no file.
-  bool ExportPDF(const char* name, const PageRect* size);
+  //! Writes the graph as PDF through the outside PostScript interpreter, from EPS (upright)
+  //! or from landscape PostScript (the page turned); a failure raises its error and leaves
+  //! no file.
+  bool ExportPDF(const char* name, bool eps, const PageRect* size);
 
   void SetPlayer(GraphPlayer* player) { player_ = player; }
   GraphPlayer* Player() const { return player_; }
@@ -91,5 +92,8 @@ void PlaySource(GraphSource& source, GraphPlayer& player);
 //! The output colour setting of copies and exports (0 patterns, 1 colours, 2 no change).
 void SetOutputColourSetting(int mode);
 int OutputColourSetting();
+//! Gives the source the output colour setting, unless it is "no change"; every export does
+//! this before it plays the source.
+void ApplyOutputColour(GraphSource& source);
 
 }  // namespace quob::graphics
