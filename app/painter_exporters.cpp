@@ -3,9 +3,11 @@
 #include "app/painter_exporters.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "app/graph_exporters.h"
 #include "framework/painter/graph_image_export.h"
+#include "framework/painter/qt/qt_text_metrics.h"
 #include "graphics/graph_source.h"
 #include "runtime/errors/error_report.h"
 
@@ -52,6 +54,10 @@ void ExportPicture(graphics::GraphSource& source, const char* path, int format_c
 
 void InstallPainterExporters() {
   for (int code : {206, 211, 212, 213}) SetGraphExporter(code, &ExportPicture);
+  // PostScript and PDF pages are laid out with the sizes of the fonts the pictures use.
+  graphics::InstallTextMetricsMaker([]() -> std::unique_ptr<graphics::TextMetrics> {
+    return std::make_unique<painter::QtTextMetrics>();
+  });
 }
 
 }  // namespace quob::app
