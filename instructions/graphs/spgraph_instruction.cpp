@@ -114,7 +114,8 @@ void FinishUnclosedPage() {
   graphics::GraphRecorder* r = CurrentPageRecorder();
   if (r == nullptr) return;
   runtime::ReportWarning(kWarnPageNotClosed, static_cast<long>(r->CurrentLevel() + 1));
-  while (CurrentPageRecorder() == r && r->CurrentLevel() >= 0) CloseLevel();
+  for (int k = 0; k <= graphics::kPaneLevelLimit && CurrentPageRecorder() == r && r->CurrentLevel() >= 0; ++k)
+    CloseLevel();
   if (CurrentPageRecorder() != nullptr) FinishPage();
 }
 
