@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "datafiles/dedit/dedit.h"
+#include "instructions/graphs/spgraph_instruction.h"
 #include "interpreter/session/interpreter_entry.h"
 #include "runtime/errors/error_report.h"
 #include "runtime/text/formatter.h"
@@ -83,6 +84,11 @@ int RunOnUnits(const fs::path& program, const fs::path& output) {
       ReportToConsole(kCannotOpenFile, output.string());
     } else {
       status = interp::RunInterpreterOnInput() == 0 ? kRunCompleted : kRunFailed;
+      try {
+        graphinstr::FinishUnclosedPage();  // a page left open is still drawn and saved
+      } catch (int) {
+        status = kRunFailed;
+      }
       try {
         datafiles::CloseDeditAtShutdown();  // a batch run saves only what it was told to
       } catch (int) {

@@ -117,7 +117,7 @@ void HeadlessGraphWindows::ExportGraphFile(graphics::GraphWindow* window, const 
       return;
     case 209:
     case 210:
-      source.ExportPDF(name, size);
+      source.ExportPDF(name, format_code == 209, size);
       return;
     default:
       break;

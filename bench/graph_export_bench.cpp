@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
   if (!source->WritePostScriptFile(eps.c_str(), true, nullptr)) return 1;
   const double eps_s = Seconds(t0);
   t0 = Clock::now();
-  if (!source->ExportPDF(pdf.c_str(), nullptr)) return 1;
+  if (!source->ExportPDF(pdf.c_str(), true, nullptr)) return 1;
   const double pdf_s = Seconds(t0);
   std::printf("{\"eps_s\": %.4f, \"pdf_s\": %.4f, \"eps_bytes\": %ju, \"pdf_bytes\": %ju}\n", eps_s, pdf_s,
               static_cast<std::uintmax_t>(std::filesystem::file_size(eps)),

@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
   if (!source->WritePostScriptFile(eps.c_str(), true, nullptr)) return 1;
   const double eps_s = Seconds(t0);
   t0 = Clock::now();
-  if (!source->ExportPDF(pdf.c_str(), nullptr)) return 1;
+  if (!source->ExportPDF(pdf.c_str(), true, nullptr)) return 1;
   const double pdf_s = Seconds(t0);
   std::vector<std::string> words = {"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop",
                                     "-sDEVICE=pdfwrite", "-o", gs_pdf, "-f", eps};

@@ -1,6 +1,8 @@
 // The shared part of both graph sources: the player calls of decoded items, and the play.
 #include "graphics/graph_source.h"
 
+#include <algorithm>
+
 #include "graphics/font_code.h"
 #include "graphics/graph_enums.h"
 #include "graphics/graph_player.h"
@@ -46,6 +48,23 @@ void GraphSource::Deliver(const LabelItem& item) {
 void GraphSource::Deliver(const VLabelsItem& item) {
   DeliverFont(item.font, 12);
   player_->DrawVLabels(item);
+}
+
+void GraphSource::Deliver(TimeAxisItem& item) {
+  // The axis is labelled from the graph's first entry: the recorded calendar is the
+  // workspace's, so it is moved to that entry first.
+  runtime::ECalendar& c = item.calendar;
+  if (c.calendar_class == runtime::kMapped && c.mapping_table != nullptr) {
+    const std::int64_t drop = std::clamp<std::int64_t>(item.start - 1, 0, static_cast<std::int64_t>(item.mapping.size()));
+    item.mapping.erase(item.mapping.begin(), item.mapping.begin() + drop);
+    c.mapping_table = item.mapping.data();
+    c.mapping_count = static_cast<std::int64_t>(item.mapping.size());
+    if (c.mapping_count > 0) c.StartAtEntry(1);
+  } else if (!c.IsUndatedKind() && item.start > 1) {
+    c.StartAtEntry(item.start);
+  }
+  DeliverFont(item.font, 0);
+  player_->DrawTimeAxis(item);
 }
 
 void GraphSource::Deliver(const AxisItem& item) {

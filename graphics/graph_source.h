@@ -57,9 +57,10 @@ class GraphSource {
   bool WritePostScript(std::FILE* file, bool eps, const PageRect* size);
   //! Writes the named file; a failed or stopped play raises its error and leaves no file.
   bool WritePostScriptFile(const char* name, bool eps, const PageRect* size);
-  //! Writes the graph as PDF through the outside PostScript interpreter; a failure raises
-  //! its error and leaves no file.
-  bool ExportPDF(const char* name, const PageRect* size);
+  //! Writes the graph as PDF through the outside PostScript interpreter, from EPS (upright)
+  //! or from landscape PostScript (the page turned); a failure raises its error and leaves
+  //! no file.
+  bool ExportPDF(const char* name, bool eps, const PageRect* size);
 
   void SetPlayer(GraphPlayer* player) { player_ = player; }
   GraphPlayer* Player() const { return player_; }
@@ -75,6 +76,8 @@ class GraphSource {
   void DeliverShadeBox(double x1, double y1, double x2, double y2);
   void Deliver(const LabelItem& item);
   void Deliver(const VLabelsItem& item);
+  //! Moves the item's calendar to the axis's first entry, then draws the axis.
+  void Deliver(TimeAxisItem& item);
   void Deliver(const AxisItem& item);
   void Deliver(const UserAxisItem& item);
   void Deliver(const KeyItem& item);
@@ -89,5 +92,8 @@ void PlaySource(GraphSource& source, GraphPlayer& player);
 //! The output colour setting of copies and exports (0 patterns, 1 colours, 2 no change).
 void SetOutputColourSetting(int mode);
 int OutputColourSetting();
+//! Gives the source the output colour setting, unless it is "no change"; every export does
+//! this before it plays the source.
+void ApplyOutputColour(GraphSource& source);
 
 }  // namespace quob::graphics

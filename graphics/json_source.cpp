@@ -301,8 +301,7 @@ void JSONSource::PerformChecked(int op) {
         item.calendar.mapping_table = item.mapping.data();
         item.calendar.mapping_count = static_cast<std::int64_t>(item.mapping.size());
       }
-      DeliverFont(item.font, 0);
-      p.DrawTimeAxis(item);
+      Deliver(item);
       break;
     }
     case kOpHighlights: {

@@ -36,7 +36,7 @@ bool WriteArchive(std::FILE* stream, const char* entry, const std::string& bytes
   zlib_filefunc64_def io = ZipStreamFunctions(stream);
   zipFile zip = zipOpen2_64("", APPEND_STATUS_CREATE, nullptr, &io);
   if (zip == nullptr) return false;
-  bool written = WriteZipEntry(zip, entry, ZipEntryDatedNow(), bytes, Z_DEFAULT_COMPRESSION);
+  bool written = WriteZipEntry(zip, entry, ZipEntryDatedNow(), bytes, Z_BEST_SPEED);
   written = zipClose(zip, nullptr) == ZIP_OK && written;
   return written && std::ferror(stream) == 0;
 }
@@ -44,7 +44,11 @@ bool WriteArchive(std::FILE* stream, const char* entry, const std::string& bytes
 }  // namespace
 
 bool JSONZip::Write(const char* path, const Json::Value& document) const {
-  const std::string bytes = Json::writeString(Json::StreamWriterBuilder(), document);
+  // Written without indentation: a graph of many points is a document of millions of values,
+  // and the blanks would be most of its text and of the time it takes to write and pack.
+  Json::StreamWriterBuilder builder;
+  builder["indentation"] = "";
+  const std::string bytes = Json::writeString(builder, document);
   char temporary[1024], target[1024];
   std::FILE* stream =
       runtime::OpenReplacement(path, runtime::kOpenCreate | runtime::kOpenBinary, temporary, target, sizeof temporary);

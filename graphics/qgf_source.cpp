@@ -229,8 +229,7 @@ void QGFSource::Perform(int op) {
       TimeAxisItem item;
       const bool usable = ReadTimeAxis(r, item);
       if (!r.ok || !usable) break;
-      DeliverFont(item.font, 0);
-      p.DrawTimeAxis(item);
+      Deliver(item);
       break;
     }
     case kOpHighlights: {

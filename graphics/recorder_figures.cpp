@@ -66,7 +66,11 @@ AxisLabels ScaleAxisLabels(const runtime::CategoryBins& scale, const AxisMapping
   const int n = scale.count;
   const double last = first + n * step;
   const bool log_scale = scale.log_base > 1;
-  auto shown = [&](double v) { return log_scale ? std::pow(scale.log_base, v) : v; };
+  // A tick that is zero but for rounding prints as zero (an exponent picture would show it).
+  auto shown = [&](double v) {
+    if (log_scale) return std::pow(scale.log_base, v);
+    return std::fabs(v) <= 1e-9 * std::fabs(step) ? 0.0 : v;
+  };
   AxisLabels out;
   out.min_string = Printed(f.c_str(), shown(first));
   out.max_string = Printed(f.c_str(), shown(last));

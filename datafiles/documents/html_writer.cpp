@@ -35,7 +35,8 @@ void HtmlEscape(const char* text, char* out, std::size_t size) {
 
 void CopyHTML::SetSize(std::int64_t, std::int64_t columns) {
   columns_ = columns;
-  WriteText("<TABLE BORDER=1>\n");
+  // Texts are UTF-8; the table says so, or a browser reads them in its own character set.
+  WriteText("<META charset=\"utf-8\">\n<TABLE BORDER=1>\n");
 }
 
 void CopyHTML::BeginRow(std::int64_t) {

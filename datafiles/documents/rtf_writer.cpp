@@ -1,6 +1,8 @@
 // The RTF table writer: "\trowd", a "\cellx" per cell, the cells, "\row".
 #include "datafiles/documents/rtf_writer.h"
 
+#include <cstdio>
+
 #include "datafiles/delimited_text_writers.h"
 #include "runtime/missing_value.h"
 #include "runtime/text/formatter.h"
@@ -16,13 +18,58 @@ constexpr std::int32_t kDefaultWidth = 10;  // columns a report does not describ
 
 const char* AlignmentWord(int alignment) { return alignment == 0 ? "ql" : alignment == 1 ? "qr" : "qc"; }
 
+// The code point of the UTF-8 sequence at p and its length; length 0 when p holds no whole,
+// shortest sequence.
+char32_t DecodeUtf8(const unsigned char* p, int& length) {
+  length = 0;
+  int n = p[0] >= 0xF0 && p[0] <= 0xF4 ? 4 : p[0] >= 0xE0 ? 3 : p[0] >= 0xC2 ? 2 : 0;
+  if (n == 0 || p[0] >= 0xF5) return 0;
+  char32_t c = p[0] & (0x7F >> n);
+  for (int i = 1; i < n; ++i) {
+    if ((p[i] & 0xC0) != 0x80) return 0;
+    c = (c << 6) | (p[i] & 0x3F);
+  }
+  const char32_t least = n == 2 ? 0x80 : n == 3 ? 0x800 : 0x10000;
+  if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
+  length = n;
+  return c;
+}
+
+// One UTF-16 unit as RTF writes it: a signed 16-bit number, then "?" for readers without Unicode.
+void AppendUnit(std::string& out, std::uint32_t unit) {
+  char escape[16];
+  std::snprintf(escape, sizeof escape, "\\u%d?", static_cast<int>(static_cast<std::int16_t>(unit)));
+  out += escape;
+}
+
 }  // namespace
 
 std::string RtfEscape(const char* text) {
   std::string out;
-  for (const char* p = text != nullptr ? text : ""; *p != '\0'; ++p) {
-    if (*p == '\\' || *p == '{' || *p == '}') out += '\\';
-    out += *p;
+  const auto* p = reinterpret_cast<const unsigned char*>(text != nullptr ? text : "");
+  while (*p != '\0') {
+    if (*p < 0x80) {
+      if (*p == '\\' || *p == '{' || *p == '}') out += '\\';
+      out += static_cast<char>(*p++);
+      continue;
+    }
+    // Texts are UTF-8: a character outside ASCII becomes its \u escape (two for a character
+    // beyond 16 bits); a byte that starts no valid sequence is written as the hex byte.
+    int length = 0;
+    const char32_t c = DecodeUtf8(p, length);
+    if (length == 0) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\'%02x", *p++);
+      out += escape;
+      continue;
+    }
+    if (c > 0xFFFF) {
+      AppendUnit(out, 0xD800 + ((c - 0x10000) >> 10));
+      AppendUnit(out, 0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else {
+      AppendUnit(out, c);
+    }
+    p += length;
   }
   return out;
 }

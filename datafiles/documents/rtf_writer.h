@@ -41,7 +41,8 @@ class CopyRTF : public ETableCopy {
   std::vector<PendingCell> row_;
 };
 
-//! The text with a backslash before each backslash, "{" and "}".
+//! The text with a backslash before each backslash, "{" and "}", and each character outside
+//! ASCII (the text is UTF-8) as its \u escape.
 std::string RtfEscape(const char* text);
 
 }  // namespace quob::datafiles

@@ -1,7 +1,9 @@
 // The XML Spreadsheet writer: one element per line, indented by one blank per level.
 #include "datafiles/documents/xml_writer.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "datafiles/delimited_text_writers.h"
@@ -23,6 +25,15 @@ const char* Entity(char c) {
     case '"': return "&quot;";
     default: return nullptr;
   }
+}
+
+// True when the whole text reads as a finite number: only such a cell is typed Number, so a
+// standard error "(0.110)" or a starred "1.931*" stays the text the report shows.
+bool IsNumberText(const char* text) {
+  if (*text == '\0') return false;
+  char* end = nullptr;
+  const double value = std::strtod(text, &end);
+  return end != text && *end == '\0' && std::isfinite(value);
 }
 
 // The text without leading and trailing blanks.
@@ -83,7 +94,7 @@ void CopyXML::NumberCell(std::int64_t row, std::int64_t column, double value, co
   char* start = number;
   while (*start == ' ') ++start;
   XmlEscape(start, escaped, sizeof escaped);
-  DataCell("Number", escaped);
+  DataCell(IsNumberText(start) ? "Number" : "String", escaped);
 }
 
 void CopyXML::IntegerCell(std::int64_t, std::int64_t, std::int64_t value) {

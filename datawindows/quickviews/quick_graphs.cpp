@@ -11,6 +11,7 @@
 #include "graphics/builders/family_recording.h"
 #include "graphics/builders/graph_family.h"
 #include "graphics/builders/graph_headers.h"
+#include "graphics/graph_recorder.h"
 #include "graphics/graph_windows.h"
 #include "runtime/errors/error_report.h"
 #include "runtime/missing_value.h"
@@ -99,6 +100,7 @@ bool RecordTimeGraph(const std::vector<QuickSeries>& series, const std::string& 
   graphics::GraphRecorder& r = *w->recorder;
   const ValueAxis axis = NiceAxis(low, high);
   r.VAxisInit(graphics::SCALEPOSITION(1), graphics::TICKSTYLE(1), 0, axis.low_text, axis.high_text);
+  graphics::GraphRange() = {1, end + shift};  // the axis's entries, not those of the last GRAPH
   r.TSAxis(axis_calendar, 1);
   const graphics::AxisMapping mapping = Mapping(axis.low, axis.high, 0, 1);
   r.AxisDraw(axis.bins, graphics::SCALEPOSITION(1), graphics::SCALETYPE(0), graphics::TICKSTYLE(1), 1, &mapping, nullptr);

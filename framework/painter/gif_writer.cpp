@@ -4,6 +4,7 @@
 
 #include <gif_lib.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -13,6 +14,24 @@ namespace {
 // The library writes through this into a stream opened as every other output file is.
 int WriteBytes(GifFileType* gif, const GifByteType* bytes, int count) {
   return static_cast<int>(std::fwrite(bytes, 1, static_cast<std::size_t>(count), static_cast<std::FILE*>(gif->UserData)));
+}
+
+// The median cut keeps five bits of each channel, so white would become (248, 248, 248):
+// each palette entry becomes the mean of the full colours of the pixels it stands for.
+void TruePaletteColours(const std::vector<GifByteType>& red, const std::vector<GifByteType>& green,
+                        const std::vector<GifByteType>& blue, const std::vector<GifByteType>& index,
+                        std::vector<GifColorType>& palette) {
+  std::vector<std::uint64_t> sums(palette.size() * 3, 0), counts(palette.size(), 0);
+  for (std::size_t k = 0; k < index.size(); ++k) {
+    const std::size_t i = index[k];
+    sums[3 * i] += red[k], sums[3 * i + 1] += green[k], sums[3 * i + 2] += blue[k];
+    ++counts[i];
+  }
+  for (std::size_t i = 0; i < palette.size(); ++i) {
+    if (counts[i] == 0) continue;
+    const auto mean = [&](std::size_t c) { return static_cast<GifByteType>((sums[3 * i + c] + counts[i] / 2) / counts[i]); };
+    palette[i] = {mean(0), mean(1), mean(2)};
+  }
 }
 
 }  // namespace
@@ -33,6 +52,7 @@ bool WriteGif(const char* path, const std::uint32_t* pixels, int width, int heig
   if (GifQuantizeBuffer(static_cast<unsigned>(width), static_cast<unsigned>(height), &colours, red.data(),
                         green.data(), blue.data(), index.data(), palette.data()) == GIF_ERROR)
     return false;
+  TruePaletteColours(red, green, blue, index, palette);
   std::FILE* file = std::fopen(path, "wb");
   if (file == nullptr) return false;
   int error = 0;

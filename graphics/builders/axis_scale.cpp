@@ -1,8 +1,11 @@
 // Nice axis ends through the category bins, pictures from masks or from the values.
 #include "graphics/builders/axis_scale.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "graphics/builders/axis_label_form.h"
 #include "graphics/recorder_figures.h"
 #include "runtime/text/formatter.h"
 #include "runtime/text/number_picture.h"
@@ -46,7 +49,14 @@ void ComputeAxisScale(GraphRecorder& recorder, double* min, double* max, AxisSet
   if (!MaskPicture(setup, &setup.picture)) {
     runtime::PictureResult picture{};
     setup.bins.LabelPicture(picture);
-    setup.picture = picture.picture;
+    std::vector<double> ticks;
+    const double first = setup.bins.LowEdge();
+    for (int k = 0; k <= setup.bins.count; ++k) {
+      double t = first + k * step;
+      if (std::fabs(t) <= 1e-9 * std::fabs(step)) t = 0;  // as the recorders print the tick at 0
+      ticks.push_back(setup.bins.log_base > 1 ? std::pow(setup.bins.log_base, t) : t);
+    }
+    setup.picture = ReadableAxisPicture(ticks, picture.picture);
   }
   RecordInit(recorder, setup, lo, hi, standardize);
 }
@@ -65,7 +75,11 @@ void RecordAxisInit(GraphRecorder& recorder, AxisSetup& setup, double* min, doub
   if (!MaskPicture(setup, &setup.picture)) {
     runtime::PictureResult picture{};
     runtime::CommonPicture(setup.ticks, setup.tick_count, 10, picture);
-    setup.picture = picture.picture;
+    std::vector<double> ticks;
+    for (int i = 0; i < setup.tick_count; ++i)
+      if (!IsMissingValue(setup.ticks[i])) ticks.push_back(setup.ticks[i]);
+    std::sort(ticks.begin(), ticks.end());
+    setup.picture = ReadableAxisPicture(ticks, picture.picture);
   }
   RecordInit(recorder, setup, *min, *max, standardize);
 }

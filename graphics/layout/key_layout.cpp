@@ -8,6 +8,8 @@
 namespace quob::graphics {
 namespace {
 
+constexpr double kMostFreeSide = 0.5;  // of the page, for the side of a key given no room
+
 enum : int { kUpLeft = 2, kUpRight, kLoLeft, kLoRight, kAbove, kBelow, kLeft, kRight };
 enum : int { kRepPaint = 1, kRepLine = 2, kRepSymbol = 3, kRepNone = 4 };
 
@@ -90,15 +92,19 @@ void LayoutPlayer::DrawKeyBox(const KeyItem& item) {
     KeyBoxSize(i, lines, &w, &h);
     const double hr = avail_h != 0 ? S * h / avail_h : 0, wr = avail_w != 0 ? S * w / avail_w : 0;
     Candidate c;
-    if (avail_h == 0) c.r = c.big_r = wr;
-    else if (avail_w == 0) c.r = c.big_r = hr;
+    // A side given no room (the height of a key above or below the graph, the width of one
+    // beside it) may still take at most half the page: beyond that it counts as overfull,
+    // so a key of hundreds of entries shrinks onto the page instead of running off it.
+    const double free_r = avail_h == 0 ? S * h / kMostFreeSide : avail_w == 0 ? S * w / kMostFreeSide : 0;
+    if (avail_h == 0) c.r = c.big_r = std::max(wr, free_r > 1 ? free_r : 0.0);
+    else if (avail_w == 0) c.r = c.big_r = std::max(hr, free_r > 1 ? free_r : 0.0);
     else if (hr >= 1 || wr >= 1) c.r = c.big_r = std::max(hr, wr);
     else c.r = std::min(hr, wr), c.big_r = std::max(hr, wr);
     const bool better = i == 0 || (c.r <= 1 && (best.r > 1 || c.r > best.r)) ||
                         (c.r > 1 && best.r > 1 && c.r < best.r);
     if (better) chosen = i, best = c;
   }
-  const int size = static_cast<int>(std::trunc(key_size / std::max(best.big_r, 1.0)));
+  const int size = std::max(1, static_cast<int>(std::trunc(key_size / std::max(best.big_r, 1.0))));
   KeyMetrics(size, rep, sample);
   double W = 0, H = 0;
   KeyBoxSize(chosen, lines, &W, &H);

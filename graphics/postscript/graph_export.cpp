@@ -16,10 +16,6 @@ namespace {
 
 int output_colour_setting = 2;  // GENERALMODE: 0 patterns, 1 colours, 2 no change
 
-void ApplyOutputColour(GraphSource& source) {
-  if (output_colour_setting != 2) source.colour_mode = output_colour_setting;
-}
-
 void NoTick() {}
 
 //! A name the interpreter takes as a file: never as an option or a special device.
@@ -50,6 +46,9 @@ bool StartsWithPdf(const std::string& path) {
 }  // namespace
 
 void SetOutputColourSetting(int mode) { output_colour_setting = mode; }
+void ApplyOutputColour(GraphSource& source) {
+  if (output_colour_setting != 2) source.colour_mode = output_colour_setting;
+}
 int OutputColourSetting() { return output_colour_setting; }
 
 bool GraphSource::WritePostScript(std::FILE* file, bool eps, const PageRect* size) {
@@ -88,7 +87,7 @@ bool GraphSource::WritePostScriptFile(const char* name, bool eps, const PageRect
   return true;
 }
 
-bool GraphSource::ExportPDF(const char* name, const PageRect* size) {
+bool GraphSource::ExportPDF(const char* name, bool eps_page, const PageRect* size) {
   const std::string eps = std::string(name) + ".eps.part";
   const std::string pdf = std::string(name) + ".pdf.part";
   std::FILE* file = std::fopen(eps.c_str(), "w");
@@ -96,7 +95,7 @@ bool GraphSource::ExportPDF(const char* name, const PageRect* size) {
     runtime::ReportError(4593, name, "the PostScript could not be written");
     return false;
   }
-  const bool done = WritePostScript(file, true, size);
+  const bool done = WritePostScript(file, eps_page, size);
   const bool closed = std::fclose(file) == 0;
   if (!done || !closed) {
     std::remove(eps.c_str());

@@ -76,7 +76,7 @@ std::string PostScriptString(const char* text) {
 PostScript::PostScript(bool upright, const PageRect* page, std::unique_ptr<TextMetrics> metrics)
     : upright_(upright), has_page_(page != nullptr), metrics_(std::move(metrics)) {
   if (page != nullptr) page_ = *page;
-  if (!metrics_) metrics_ = std::make_unique<FixedTextMetrics>(0.0012, 0.0023);
+  if (!metrics_) metrics_ = MakeTextMetrics();
 }
 
 void PostScript::Out(const char* format, ...) {

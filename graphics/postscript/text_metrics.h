@@ -1,6 +1,7 @@
 // How a player that writes no pixels measures texts: an interface, and a form with fixed
 // metrics (every character the same width) for batch runs and tests.
 #pragma once
+#include <memory>
 #include <string>
 
 namespace quob::graphics {
@@ -21,7 +22,8 @@ class TextMetrics {
   int points_ = 0, bold_ = 0, italic_ = 0, escapement_ = 0;
 };
 
-//! Every character is char_width · points wide and every line line_height · points high.
+//! Every character is char_width · points wide and every line line_height · points high; a
+//! text turned a quarter (escapement 12 or 13) swaps the two.
 class FixedTextMetrics : public TextMetrics {
  public:
   FixedTextMetrics(double char_width, double line_height)
@@ -31,5 +33,11 @@ class FixedTextMetrics : public TextMetrics {
  private:
   double char_width_, line_height_;
 };
+
+//! The metrics a PostScript player lays out with when it is given none: those of the
+//! installed maker (the fonts the pictures are drawn with), else fixed ones.
+using TextMetricsMaker = std::unique_ptr<TextMetrics> (*)();
+void InstallTextMetricsMaker(TextMetricsMaker maker);
+std::unique_ptr<TextMetrics> MakeTextMetrics();
 
 }  // namespace quob::graphics

@@ -29,7 +29,8 @@ namespace {
 enum CopyOption { kORG, kUNI, kFOR, kDAT, kACR, kHEA, kVER, kPIC, kSMP, kSER, kDFO };
 
 constexpr bool WritableByCopy(int code) {
-  return (code >= 101 && code <= 103) || code == datafiles::kFormatTSP || (code >= 121 && code <= 130) || code == 136 ||
+  return (code >= 101 && code <= 103) || code == datafiles::kFormatTSP || (code >= 121 && code <= 131) ||
+         code == 136 ||
          (code >= 141 && code <= 143);
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -55,13 +56,43 @@ void ReadScale(graphics::AxisSetup& axis, std::vector<double>& ticks, int ticks_
   axis.log_base = RealOptionValue(log_option, &base) && base > 1 ? base : 0;
 }
 
+// The order that sorts the grid values ascending (stable, so equal values keep theirs).
+std::vector<std::int64_t> AscendingOrder(const std::vector<double>& grid) {
+  std::vector<std::int64_t> order(grid.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](std::int64_t a, std::int64_t b) { return grid[a] < grid[b]; });
+  return order;
+}
+
+// A grid given in descending (or any) order is sorted ascending together with the rows and
+// columns of its values, so the contours are those of the same function. Answers the values
+// (column by column, nx rows) when anything moved; otherwise leaves them and answers empty.
+std::vector<double> SortGrid(std::vector<double>& x, std::vector<double>& y, const double* f) {
+  const std::vector<std::int64_t> rows = AscendingOrder(x), cols = AscendingOrder(y);
+  const auto identity = [](const std::vector<std::int64_t>& order) {
+    for (std::size_t k = 0; k < order.size(); ++k)
+      if (order[k] != static_cast<std::int64_t>(k)) return false;
+    return true;
+  };
+  if (identity(rows) && identity(cols)) return {};
+  const auto nx = static_cast<std::int64_t>(x.size()), ny = static_cast<std::int64_t>(y.size());
+  std::vector<double> sorted(static_cast<std::size_t>(nx * ny)), sx(x.size()), sy(y.size());
+  for (std::int64_t j = 0; j < ny; ++j)
+    for (std::int64_t i = 0; i < nx; ++i) sorted[j * nx + i] = f[cols[j] * nx + rows[i]];
+  for (std::int64_t i = 0; i < nx; ++i) sx[i] = x[rows[i]];
+  for (std::int64_t j = 0; j < ny; ++j) sy[j] = y[cols[j]];
+  x.swap(sx);
+  y.swap(sy);
+  return sorted;
+}
+
 }  // namespace
 
 void InstrGCO() {
   RequiredArray(kX);
   RequiredArray(kY);
   bool given = false;
-  const std::vector<double> x = RealArrayOption(kX, &given), y = RealArrayOption(kY, &given);
+  std::vector<double> x = RealArrayOption(kX, &given), y = RealArrayOption(kY, &given);
   language::MATRIX* fa = RequiredArray(kF);
   const auto* f = static_cast<const double*>(language::MATRIX::DataAtLeast(fa, 0));
   const auto nx = static_cast<std::int64_t>(x.size()), ny = static_cast<std::int64_t>(y.size());
@@ -74,7 +105,9 @@ void InstrGCO() {
   const std::vector<double> hgrid = RealArrayOption(kHGR, &given), vgrid = RealArrayOption(kVGR, &given);
   const std::vector<std::string> xlabels = TextArrayOption(kXLA, &given);
 
-  const graphics::ContourGrid grid{x.data(), y.data(), nx, ny, f, 1, fa->Rows()};
+  const std::vector<double> sorted = SortGrid(x, y, f);
+  if (!sorted.empty()) f = sorted.data();
+  const graphics::ContourGrid grid{x.data(), y.data(), nx, ny, f, 1, nx};
   std::vector<double> levels;
   if (transform::OptionSet(kCON)) {
     levels = RealArrayOption(kCON, &given);

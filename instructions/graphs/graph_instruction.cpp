@@ -232,6 +232,10 @@ void InstrGRAPH() {
   }
   double log_base = 0;
   if (double v; RealOptionValue(kLOG, &v) && v >= 1) log_base = v;
+  if (log_base > 1) {
+    const NonPositiveValue bad = FirstNonPositive(main, items.data(), d);
+    if (bad.item >= 0) ReportNonPositiveForLog("LOG", SeriesLabel(list[static_cast<std::size_t>(bad.item)].series).c_str(), bad);
+  }
   const std::int32_t scale_choice = static_cast<std::int32_t>(OptionInteger(kSCA));
   const std::int32_t tick_style = OptionSwitch(kEXT) ? 3 : 1;
 

@@ -15,6 +15,7 @@ namespace {
 constexpr int kNoSeries = 506;
 constexpr int kBackwards = 511;
 constexpr int kNoEntries = 510;
+constexpr int kNonPositiveForLog = 4822;
 
 }  // namespace
 
@@ -76,6 +77,21 @@ std::string SeriesLabel(const language::SERIES* series) {
   char name[17] = {};
   language::SeriesNameOf(series, name);
   return std::string(name).substr(0, 32);
+}
+
+NonPositiveValue FirstNonPositive(const graphics::GraphFamily& family, const graphics::GraphSeriesItem* items,
+                                  std::int64_t count) {
+  for (std::int64_t i = 0; i < count; ++i)
+    for (std::int64_t e = family.start; e <= family.end; ++e) {
+      double v = 0;
+      if (family.Kept(e) && items[i].ValueAt(e, &v) && !(v > 0)) return {i, e, v};
+    }
+  return {};
+}
+
+void ReportNonPositiveForLog(const char* option, const char* what, const NonPositiveValue& found) {
+  // A logarithmic scale cannot place such a value: the graph would look right and not be.
+  runtime::ReportError(kNonPositiveForLog, option, what, found.value, static_cast<long>(found.entry));
 }
 
 }  // namespace quob::graphinstr

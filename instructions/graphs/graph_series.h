@@ -32,6 +32,21 @@ language::ESample CompleteGraphRange(std::int64_t first, std::int64_t last, cons
 //! The formula's values over the range (missing counts as 0); empty when not given.
 std::vector<double> FormulaValues(const language::ESample& range, const transform::CompiledFormula& formula);
 
+//! A value that a logarithmic scale cannot show: the index of its series item (-1 when
+//! every value is positive), its entry and the value.
+struct NonPositiveValue {
+  std::int64_t item = -1, entry = 0;
+  double value = 0;
+};
+
+//! The first value at or below 0 of the count items at the entries the family keeps.
+NonPositiveValue FirstNonPositive(const graphics::GraphFamily& family, const graphics::GraphSeriesItem* items,
+                                  std::int64_t count);
+
+//! Error 4822: a logarithmic scale (the option's name) with a value at or below 0 of what
+//! the text names.
+void ReportNonPositiveForLog(const char* option, const char* what, const NonPositiveValue& found);
+
 //! The series' name, at most 32 characters.
 std::string SeriesLabel(const language::SERIES* series);
 

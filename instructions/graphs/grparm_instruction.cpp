@@ -27,6 +27,10 @@
 namespace quob::graphinstr {
 namespace {
 
+// The exporters' standard page, 8 by 6 inches, in the settings' 1/720 inch.
+constexpr std::int64_t kStandardPageWidth = 8 * 720;
+constexpr std::int64_t kStandardPageHeight = 6 * 720;
+
 enum Option { kPOR, kITA, kBOL, kFON, kPAT, kREC, kIMP, kHEI, kWID, kBAC, kCML, kSML, kLML, kGRI, kSHA, kDEF, kQGF };
 
 constexpr int kErrShape = 605;
@@ -118,6 +122,12 @@ void InstrGRP() {
   SetNamedFonts();
   auto& s = GraphSettings();
   if (interp::OptionGiven(kPOR) && (interp::OptionSwitch(kPOR) ? 1 : 0) != s[graphics::kPortrait]) {
+    // A size left to the exporters is their standard landscape page: it is made explicit
+    // first, so the turned graph gets the page of the other orientation and is not cut.
+    if (s[graphics::kGraphWidth] == 0 && s[graphics::kGraphHeight] == 0) {
+      s[graphics::kGraphWidth] = kStandardPageWidth;
+      s[graphics::kGraphHeight] = kStandardPageHeight;
+    }
     std::swap(s[graphics::kGraphWidth], s[graphics::kGraphHeight]);
     s[graphics::kPortrait] = interp::OptionSwitch(kPOR) ? 1 : 0;
   }

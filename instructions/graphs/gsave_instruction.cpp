@@ -19,6 +19,8 @@ namespace {
 
 constexpr int kNotAChoice = 404;
 constexpr int kExtensionMismatch = 1854;
+constexpr int kPatternTooLong = 4820;
+constexpr std::size_t kLongestText = 255;  // the most a text of the language holds
 
 // Options of GSAVE, in the order of its option list.
 enum GsaveOption { kFOR = 0, kFOO = 1, kHEA = 2, kPAT = 3 };
@@ -80,8 +82,12 @@ void InstrGSAVE() {
     env.graph_save_format = 0;
     return;
   }
+  // A text is cut at its longest length, so a pattern of that length may have lost its end
+  // (and with it its extension or counter): refused, the earlier pattern kept.
+  if (std::strlen(pattern) >= kLongestText) runtime::ReportError(kPatternTooLong, static_cast<long>(kLongestText));
   const char* word = transform::OptionText(kFOR);
-  const int code = word != nullptr ? GraphFormatCode(word, graphics::kZippedGraphCode) : runtime::Settings().graph_format;
+  // Without FORMAT the graph is saved in the graph file format GRPARM(QGF) chose.
+  const int code = word != nullptr ? GraphFormatCode(word, graphics::kZippedGraphCode) : runtime::Settings().qgf_format;
   std::strncpy(env.graph_save_pattern, pattern, sizeof env.graph_save_pattern - 1);
   env.graph_save_pattern[sizeof env.graph_save_pattern - 1] = '\0';
   env.graph_save_format = code;

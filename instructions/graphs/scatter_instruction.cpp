@@ -3,6 +3,7 @@
 #include "instructions/graphs/scatter_instruction.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "instructions/graphs/graph_page.h"
 #include "instructions/graphs/pane_opening.h"
 #include "instructions/graphs/last_graph.h"
+#include "instructions/graphs/graph_series.h"
 #include "instructions/graphs/scatter_pairs.h"
 #include "instructions/transform/default_range.h"
 #include "instructions/transform/handler_arguments.h"
@@ -75,6 +77,17 @@ interp::UserFunctionCode* FunctionOption(int k) {
 double LogBase(int option) {
   double v;
   return RealOptionValue(option, &v) && v >= 1 ? v : 0;
+}
+
+// A logarithmic scale needs positive values in every pair's series on its axis.
+void RequirePositive(double log_base, const graphics::GraphFamily& family,
+                     const std::vector<graphics::GraphSeriesItem>& items, const char* option, const char* side) {
+  if (!(log_base > 1)) return;
+  const NonPositiveValue bad = FirstNonPositive(family, items.data(), static_cast<std::int64_t>(items.size()));
+  if (bad.item < 0) return;
+  char what[64];
+  std::snprintf(what, sizeof what, "the %s series of pair %ld", side, static_cast<long>(bad.item + 1));
+  ReportNonPositiveForLog(option, what, bad);
 }
 
 }  // namespace
@@ -142,6 +155,7 @@ void InstrSCATTER() {
   vaxis.ticks = vti.values.empty() ? nullptr : vti.values.data();
   vaxis.tick_count = static_cast<int>(vti.values.size());
   vaxis.log_base = LogBase(kVLO);
+  RequirePositive(vaxis.log_base, main, pairs.y, "VLOG", "vertical");
   if (const char* p = OptionText(kVPI)) vaxis.mask = p;
   vaxis.tick_style = ext == kHorizontal || ext == kBoth ? 3 : 1;
   vaxis.position = separate ? graphics::kLeftPartial : vsc;
@@ -151,6 +165,7 @@ void InstrSCATTER() {
   haxis.ticks = hti.values.empty() ? nullptr : hti.values.data();
   haxis.tick_count = static_cast<int>(hti.values.size());
   haxis.log_base = LogBase(kHLO);
+  RequirePositive(haxis.log_base, main, pairs.x, "HLOG", "horizontal");
   if (const char* p = OptionText(kHPI)) haxis.mask = p;
   haxis.tick_style = ext == kVertical || ext == kBoth ? 3 : 1;
   haxis.position = static_cast<std::int32_t>(OptionInteger(kHSC));

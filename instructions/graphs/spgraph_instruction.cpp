@@ -29,6 +29,7 @@ constexpr int kErrTooDeep = 4800;
 constexpr int kErrNoKeyLabels = 615;
 constexpr int kWarnNotInserted = 4801;
 constexpr int kRotatedRows = 4096;
+constexpr int kWarnPageNotClosed = 4821;
 
 void CloseLevel() {
   graphics::GraphRecorder* r = CurrentPageRecorder();
@@ -107,6 +108,15 @@ void InstrSPG() {
                    static_cast<int>(xlabels.size()), static_cast<graphics::SCALEPOSITION>(interp::OptionInteger(kXPO)));
   }
   r.ViewportPush();
+}
+
+void FinishUnclosedPage() {
+  graphics::GraphRecorder* r = CurrentPageRecorder();
+  if (r == nullptr) return;
+  runtime::ReportWarning(kWarnPageNotClosed, static_cast<long>(r->CurrentLevel() + 1));
+  for (int k = 0; k <= graphics::kPaneLevelLimit && CurrentPageRecorder() == r && r->CurrentLevel() >= 0; ++k)
+    CloseLevel();
+  if (CurrentPageRecorder() != nullptr) FinishPage();
 }
 
 }  // namespace quob::graphinstr

@@ -115,12 +115,36 @@ TEST(DocumentWriters, CasesOfEachFormat) {
          w.IntegerCell(0, 3, 1);
          w.EndRow(0);
        },
-       "<TABLE BORDER=1>\n<TR><TD align=right colspan=3>x</TD></TR>\n"},
+       "<META charset=\"utf-8\">\n<TABLE BORDER=1>\n<TR><TD align=right colspan=3>x</TD></TR>\n"},
+      {"xml number texts that are not numbers", kFormatXML,
+       [](ETableCopy& w) {
+         w.NumberCell(0, 0, 0.11, "(0.110)");
+         w.NumberCell(0, 1, 1.931, "1.931*");
+         w.NumberCell(0, 2, -2.5, " -2.500 ");
+       },
+       "    <Cell><Data ss:Type=\"String\">(0.110)</Data></Cell>\n"
+       "    <Cell><Data ss:Type=\"String\">1.931*</Data></Cell>\n"
+       "    <Cell><Data ss:Type=\"Number\">-2.500</Data></Cell>\n"},
       {"html entities", kFormatHTML, [](ETableCopy& w) { w.TextCell(0, 0, "<script>\"&\"</script>"); },
        "<TD align=left>&lt;script&gt;&quot;&amp;&quot;&lt;/script&gt;</TD>"},
       {"html missing", kFormatHTML, [](ETableCopy& w) { w.MissingCell(0, 0); }, "<TD align=left>NA</TD>"},
   };
   for (const Case& c : cases) EXPECT_EQ(Written(c.code, c.calls), c.expected) << c.what;
+}
+
+TEST(DocumentWriters, RtfEscapesEachCharacterOutsideAscii) {
+  const struct {
+    const char* text;
+    const char* escaped;
+  } cases[] = {
+      {"R\xc3\xa9gion", "R\\u233?gion"},                      // two bytes
+      {"\xe2\x82\xac 5", "\\u8364? 5"},                        // three bytes
+      {"\xef\xbf\xbd", "\\u-3?"},                             // above 0x7FFF: a negative 16-bit number
+      {"\xf0\x9f\x98\x80", "\\u-10179?\\u-8704?"},             // beyond 16 bits: a surrogate pair
+      {"caf\xe9 {x}", "caf\\'e9 \\{x\\}"},                     // a byte of no UTF-8 sequence
+      {"\xc0\xaf", "\\'c0\\'af"},                             // an overlong form is not a character
+  };
+  for (const auto& c : cases) EXPECT_EQ(RtfEscape(c.text), c.escaped) << c.text;
 }
 
 TEST(DocumentWriters, FailedWriteIsError1855) {

@@ -23,6 +23,7 @@ bool Play(graphics::GraphSource& source, PaintSurface& surface, int width, int h
   PainterPlayer player(surface, width, height);
   graphics::GraphPlayer* saved = source.Player();
   player.SetSource(&source);
+  graphics::ApplyOutputColour(source);  // GSAVE(PATTERN) reaches pictures as it does PostScript
   graphics::GraphRenderer renderer(player, source);
   const bool done = renderer.Render() == graphics::RenderResult::kCompleted;
   source.SetPlayer(saved);

@@ -52,6 +52,7 @@ ImageSurface::ImageSurface(int width, int height) : image_(width, height, QImage
   pen_ = QPen(Qt::black, 0);
   brush_ = QBrush(Qt::black);
   points_.reserve(1502);
+  line_points_.reserve(1502);
 }
 
 ImageSurface::ImageSurface(QPaintDevice* device) {
@@ -94,10 +95,13 @@ void ImageSurface::SetFont(const FontChoice& font) { font_ = FontOf(font); }
 // point, its lowest and highest in the order they come, and its last: the same column and
 // the strokes into and out of it, at a few points a column for a line of many more points
 // than the picture has columns.
+// A device point is the corner of its pixel; a thin line runs through the pixel's centre,
+// so a horizontal or vertical one covers one row or column of pixels instead of two halves.
 void ImageSurface::StrokePolyline(const DevicePoint* points, std::size_t count) {
-  points_.clear();
+  line_points_.clear();
+  const double c = PixelCentre();
   if (!column_runs_) {
-    for (std::size_t i = 0; i < count; ++i) points_.emplace_back(points[i].x, points[i].y);
+    for (std::size_t i = 0; i < count; ++i) line_points_.emplace_back(points[i].x + c, points[i].y + c);
   } else {
     for (std::size_t i = 0; i < count;) {
       std::size_t last = i, low = i, high = i;
@@ -108,13 +112,13 @@ void ImageSurface::StrokePolyline(const DevicePoint* points, std::size_t count) 
       }
       const std::size_t kept[4] = {i, std::min(low, high), std::max(low, high), last};
       for (std::size_t k = 0; k < 4; ++k)
-        if (k == 0 || kept[k] != kept[k - 1]) points_.emplace_back(points[kept[k]].x, points[kept[k]].y);
+        if (k == 0 || kept[k] != kept[k - 1]) line_points_.emplace_back(points[kept[k]].x + c, points[kept[k]].y + c);
       i = last + 1;
     }
   }
   painter_.setPen(pen_);
   painter_.setBrush(Qt::NoBrush);
-  painter_.drawPolyline(points_.data(), static_cast<int>(points_.size()));
+  painter_.drawPolyline(line_points_.data(), static_cast<int>(line_points_.size()));
 }
 
 void ImageSurface::FillRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
@@ -158,8 +162,11 @@ void ImageSurface::FillEllipse(double x0, double y0, double x1, double y1) {
 
 void ImageSurface::Line(DevicePoint from, DevicePoint to) {
   painter_.setPen(pen_);
-  painter_.drawLine(from.x, from.y, to.x, to.y);
+  const double c = PixelCentre();
+  painter_.drawLine(QPointF(from.x + c, from.y + c), QPointF(to.x + c, to.y + c));
 }
+
+double ImageSurface::PixelCentre() const { return pen_.widthF() <= 1 ? 0.5 : 0; }
 
 void ImageSurface::SetPixel(std::int32_t x, std::int32_t y, std::uint32_t colour) { PutPixel(x, y, ColourOf(colour)); }
 

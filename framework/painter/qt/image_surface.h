@@ -46,6 +46,8 @@ class ImageSurface : public PaintSurface {
  private:
   //! One opaque pixel, as a 1 x 1 rectangle filled through the painter would be.
   void PutPixel(int x, int y, const QColor& colour);
+  //! The offset from a device point to its pixel's centre for the current pen: 0.5 for a thin one.
+  double PixelCentre() const;
 
   QImage image_;
   QPainter painter_;
@@ -55,6 +57,7 @@ class ImageSurface : public PaintSurface {
   QFont font_;
   QColor text_colour_ = Qt::black;
   std::vector<QPoint> points_;
+  std::vector<QPointF> line_points_;  //!< a polyline's points at their pixels' centres
   bool column_runs_ = false;
 };
 

@@ -166,7 +166,7 @@ TEST_F(GraphExport, PdfOpensWithOnePage) {
   JSONGraph g;
   auto source = Source(g, MonthlyWithKey);
   const std::string pdf = folder.File("-monthly %d.pdf");  // read as a file, not an option
-  ASSERT_TRUE(source->ExportPDF(pdf.c_str(), nullptr));
+  ASSERT_TRUE(source->ExportPDF(pdf.c_str(), true, nullptr));
   EXPECT_EQ(ReadAll(pdf).substr(0, 4), "%PDF");
   EXPECT_EQ(RunProgram({"gs", "-q", "-dSAFER", "-dNODISPLAY", "-dBATCH", "-dNOPAUSE", pdf}), "");
   if (HaveProgram("pdfinfo")) {
@@ -187,7 +187,7 @@ TEST_F(GraphExport, PdfOpensWithOnePage) {
   const std::filesystem::path before = std::filesystem::current_path();
   std::filesystem::current_path(folder.Path());
   for (const char* name : {"-sDEVICE=bbox.pdf", "%stdout%.pdf", "@args.pdf"}) {
-    EXPECT_TRUE(source->ExportPDF(name, nullptr)) << name;
+    EXPECT_TRUE(source->ExportPDF(name, true, nullptr)) << name;
     EXPECT_EQ(ReadAll(name).substr(0, 4), "%PDF") << name;
   }
   std::filesystem::current_path(before);
@@ -219,10 +219,10 @@ TEST_F(GraphExport, StoppedOrFailedExportsLeaveNoFile) {
   auto inner = Source(g, MonthlyWithKey);
   StoppingSource stopping(*inner, 2);
   const std::string pdf = folder.File("stopped.pdf"), eps = folder.File("stopped.eps");
-  EXPECT_EQ(testing_support::ErrorNumberOf([&] { stopping.ExportPDF(pdf.c_str(), nullptr); }), 4593);
+  EXPECT_EQ(testing_support::ErrorNumberOf([&] { stopping.ExportPDF(pdf.c_str(), true, nullptr); }), 4593);
   EXPECT_EQ(testing_support::ErrorNumberOf([&] { stopping.WritePostScriptFile(eps.c_str(), true, nullptr); }), 4592);
   SetPostScriptResourceFolder("/nonexistent");  // no prolog: the player cannot begin
-  EXPECT_EQ(testing_support::ErrorNumberOf([&] { inner->ExportPDF(pdf.c_str(), nullptr); }), 4593);
+  EXPECT_EQ(testing_support::ErrorNumberOf([&] { inner->ExportPDF(pdf.c_str(), true, nullptr); }), 4593);
   EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
 }
 
@@ -238,7 +238,7 @@ TEST_F(GraphExport, AMissingOrFailingInterpreterIsAnErrorAndLeavesNoFile) {
   const std::string pdf = folder.File("failed.pdf");
   for (const std::string& path : {bin.Path() + ":/bin:/usr/bin", std::string("/nonexistent")}) {
     setenv("PATH", path.c_str(), 1);
-    EXPECT_EQ(testing_support::ErrorNumberOf([&] { source->ExportPDF(pdf.c_str(), nullptr); }), 4593) << path;
+    EXPECT_EQ(testing_support::ErrorNumberOf([&] { source->ExportPDF(pdf.c_str(), true, nullptr); }), 4593) << path;
     setenv("PATH", saved.c_str(), 1);
     EXPECT_TRUE(std::filesystem::is_empty(folder.Path())) << path;
   }

@@ -238,7 +238,10 @@ TEST_F(GraphTraces, AFifthLevelIsRefusedWithNothingRecorded) {
   EXPECT_EQ(status, app::kRunFailed);
   EXPECT_NE(output.find("## A page of panes holds at most 4 nested levels"), std::string::npos) << output;
   EXPECT_EQ(refused, open);
-  EXPECT_EQ(app::HeadlessGraphs().Window().recorder->CurrentLevel(), 3);
+  // The four open levels are closed when the run ends, with a warning.
+  EXPECT_NE(output.find("## The page of panes was not closed with SPGRAPH(DONE) (4 levels open)"), std::string::npos)
+      << output;
+  EXPECT_EQ(app::HeadlessGraphs().Window().recorder->CurrentLevel(), -1);
 }
 
 TEST_F(GraphTraces, TheGraphFileSwitchChoosesTheRecorder) {
