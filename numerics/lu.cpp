@@ -2,8 +2,10 @@
 // Gauss-Jordan inversion.
 #include "numerics/lu.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "runtime/numeric_tolerance.h"
 
@@ -189,6 +191,72 @@ void LUSolve(const double* a, double* b, std::int64_t n, const std::int64_t* per
   SolveTransposed(a, b, n);
   for (std::int64_t i = 0; i < n; ++i) work[perm[i]] = b[i];
   for (std::int64_t i = 0; i < n; ++i) b[i] = work[i];
+}
+
+namespace {
+
+constexpr int kSolvedTogether = 4;
+
+// SolveForward of kSolvedTogether right-hand sides x[r] with t the transposed factors
+// (t[k + j n] = a[j + k n]): each right-hand side takes its terms in the same order and
+// skips the same leading ones as SolveForward does.
+void SolveForwardTogether(const double* t, double* const* x, std::int64_t n) {
+  std::int64_t first[kSolvedTogether] = {-1, -1, -1, -1};
+  for (std::int64_t j = 0; j < n; ++j) {
+    const double* row = t + j * n;
+    double sum[kSolvedTogether];
+    std::int64_t shared = 0;  // from here on every right-hand side takes every term
+    for (int r = 0; r < kSolvedTogether; ++r) {
+      sum[r] = x[r][j];
+      shared = first[r] < 0 ? j : std::max(shared, first[r]);
+    }
+    for (int r = 0; r < kSolvedTogether; ++r)
+      if (first[r] >= 0)
+        for (std::int64_t k = first[r]; k < shared; ++k) sum[r] -= row[k] * x[r][k];
+    for (std::int64_t k = shared; k < j; ++k) {
+      sum[0] -= row[k] * x[0][k];
+      sum[1] -= row[k] * x[1][k];
+      sum[2] -= row[k] * x[2][k];
+      sum[3] -= row[k] * x[3][k];
+    }
+    for (int r = 0; r < kSolvedTogether; ++r) {
+      if (first[r] < 0 && sum[r] != 0.0) first[r] = j;
+      x[r][j] = sum[r];
+    }
+  }
+  for (std::int64_t j = n - 1; j >= 0; --j) {
+    const double* row = t + j * n;
+    double sum[kSolvedTogether] = {x[0][j], x[1][j], x[2][j], x[3][j]};
+    for (std::int64_t k = j + 1; k < n; ++k) {
+      sum[0] -= row[k] * x[0][k];
+      sum[1] -= row[k] * x[1][k];
+      sum[2] -= row[k] * x[2][k];
+      sum[3] -= row[k] * x[3][k];
+    }
+    const double u = row[j];
+    for (int r = 0; r < kSolvedTogether; ++r) x[r][j] = u != 0.0 ? sum[r] / u : 0.0;
+  }
+}
+
+}  // namespace
+
+void LUSolveColumns(const double* a, double* b, std::int64_t n, std::int64_t columns, const std::int64_t* perm) {
+  if (n <= 0 || columns <= 0) return;
+  std::vector<double> t(static_cast<std::size_t>(n * n)), work(static_cast<std::size_t>(kSolvedTogether * n));
+  for (std::int64_t k = 0; k < n; ++k)
+    for (std::int64_t j = 0; j < n; ++j) t[static_cast<std::size_t>(k + j * n)] = a[j + k * n];
+  std::int64_t c = 0;
+  for (; c + kSolvedTogether <= columns; c += kSolvedTogether) {
+    double* x[kSolvedTogether];
+    for (int r = 0; r < kSolvedTogether; ++r) {
+      x[r] = work.data() + r * n;
+      const double* column = b + (c + r) * n;
+      for (std::int64_t i = 0; i < n; ++i) x[r][i] = column[perm[i]];
+    }
+    SolveForwardTogether(t.data(), x, n);
+    for (int r = 0; r < kSolvedTogether; ++r) std::copy(x[r], x[r] + n, b + (c + r) * n);
+  }
+  for (; c < columns; ++c) LUSolve(a, b + c * n, n, perm, work.data(), false);
 }
 
 void GaussSolve(double* a, double* b, double* x, std::int64_t n) {

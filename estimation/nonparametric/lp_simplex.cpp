@@ -22,6 +22,76 @@ constexpr Index kRefreshEvery = 50;
 // inverse: the next iteration factors the basis afresh.
 constexpr double kSmallPivot = 1e-7;
 
+// Columns taken four at a time by the pricing below: each column's sum still runs down its
+// rows in order (the same value to the last bit), while the four sums overlap.
+constexpr Index kPricedTogether = 4;
+
+// out[j] = cost[j] - a_j'y for the columns of w (m rows, column-major).
+void ReducedCosts(const double* w, Index m, Index columns, const double* y, const double* cost, double* out) {
+  Index j = 0;
+  for (; j + kPricedTogether <= columns; j += kPricedTogether) {
+    const double* c = w + j * m;
+    double d0 = cost[j], d1 = cost[j + 1], d2 = cost[j + 2], d3 = cost[j + 3];
+    for (Index i = 0; i < m; ++i) {
+      d0 -= c[i] * y[i];
+      d1 -= c[m + i] * y[i];
+      d2 -= c[2 * m + i] * y[i];
+      d3 -= c[3 * m + i] * y[i];
+    }
+    out[j] = d0, out[j + 1] = d1, out[j + 2] = d2, out[j + 3] = d3;
+  }
+  for (; j < columns; ++j) {
+    const double* c = w + j * m;
+    double d = cost[j];
+    for (Index i = 0; i < m; ++i) d -= c[i] * y[i];
+    out[j] = d;
+  }
+}
+
+// out[j] = w_j'v for the columns of w (m rows, column-major), summed down the rows.
+void ColumnDots(const double* w, Index m, Index columns, const double* v, double* out) {
+  Index j = 0;
+  for (; j + kPricedTogether <= columns; j += kPricedTogether) {
+    const double* c = w + j * m;
+    double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+    for (Index i = 0; i < m; ++i) {
+      s0 += c[i] * v[i];
+      s1 += c[m + i] * v[i];
+      s2 += c[2 * m + i] * v[i];
+      s3 += c[3 * m + i] * v[i];
+    }
+    out[j] = s0, out[j + 1] = s1, out[j + 2] = s2, out[j + 3] = s3;
+  }
+  for (; j < columns; ++j) {
+    const double* c = w + j * m;
+    double s = 0.0;
+    for (Index i = 0; i < m; ++i) s += c[i] * v[i];
+    out[j] = s;
+  }
+}
+
+// out[j] = the Euclidean norm of column j of w (m rows, column-major), summed down the rows.
+void ColumnNorms(const double* w, Index m, Index columns, double* out) {
+  Index j = 0;
+  for (; j + kPricedTogether <= columns; j += kPricedTogether) {
+    const double* c = w + j * m;
+    double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+    for (Index i = 0; i < m; ++i) {
+      s0 += c[i] * c[i];
+      s1 += c[m + i] * c[m + i];
+      s2 += c[2 * m + i] * c[2 * m + i];
+      s3 += c[3 * m + i] * c[3 * m + i];
+    }
+    out[j] = std::sqrt(s0), out[j + 1] = std::sqrt(s1), out[j + 2] = std::sqrt(s2), out[j + 3] = std::sqrt(s3);
+  }
+  for (; j < columns; ++j) {
+    const double* c = w + j * m;
+    double s = 0.0;
+    for (Index i = 0; i < m; ++i) s += c[i] * c[i];
+    out[j] = std::sqrt(s);
+  }
+}
+
 // The columns [A | slacks | artificials] of one program and the simplex state over them.
 class Simplex {
  public:
@@ -109,31 +179,20 @@ class Simplex {
     const Index m = m_, columns = n_ + slacks_ + m_;
     reduced_.resize(static_cast<std::size_t>(columns));
     norms_.resize(static_cast<std::size_t>(columns));
-    // Each sum in the order of the rows, as the solves' column by column.
-    auto norm = [m](const double* col) {
-      double sum = 0.0;
-      for (Index i = 0; i < m; ++i) sum += col[i] * col[i];
-      return std::sqrt(sum);
-    };
-    for (Index j = 0; j < n_; ++j) {
-      const double* col = a_ + j * m;
-      double d = cost_[static_cast<std::size_t>(j)];
-      for (Index i = 0; i < m; ++i) d -= col[i] * y_[static_cast<std::size_t>(i)];
-      reduced_[static_cast<std::size_t>(j)] = d;
-    }
-    for (Index j = 0; j < n_; ++j) {
-      norms_[static_cast<std::size_t>(j)] = norm(wa_.data() + j * m);
-    }
+    binv_norms_.resize(static_cast<std::size_t>(m));
+    ReducedCosts(a_, m, n_, y_.data(), cost_.data(), reduced_.data());
+    ColumnNorms(wa_.data(), m, n_, norms_.data());
+    ColumnNorms(binv_.data(), m, m, binv_norms_.data());
     for (Index s = 0; s < slacks_; ++s) {
       const Index row = e_ + s, j = n_ + s;
       const double sign = row >= m_ - g_ ? -1.0 : 1.0;
       reduced_[static_cast<std::size_t>(j)] = cost_[static_cast<std::size_t>(j)] - sign * y_[static_cast<std::size_t>(row)];
-      norms_[static_cast<std::size_t>(j)] = norm(binv_.data() + row * m);
+      norms_[static_cast<std::size_t>(j)] = binv_norms_[static_cast<std::size_t>(row)];
     }
     for (Index k = 0; k < m; ++k) {
       const Index j = n_ + slacks_ + k;
       reduced_[static_cast<std::size_t>(j)] = cost_[static_cast<std::size_t>(j)] - y_[static_cast<std::size_t>(k)];
-      norms_[static_cast<std::size_t>(j)] = norm(binv_.data() + k * m);
+      norms_[static_cast<std::size_t>(j)] = binv_norms_[static_cast<std::size_t>(k)];
     }
   }
 
@@ -146,23 +205,18 @@ class Simplex {
       const double* col = binv_.data() + k * m;
       for (Index i = 0; i < m; ++i) xb_[static_cast<std::size_t>(i)] += col[i] * bk;
     }
-    for (Index k = 0; k < m; ++k) {
-      const double* col = binv_.data() + k * m;
-      double s = 0.0;
-      for (Index i = 0; i < m; ++i) s += col[i] * cost_[static_cast<std::size_t>(basis[static_cast<std::size_t>(i)])];
-      y_[static_cast<std::size_t>(k)] = s;
-    }
+    basic_cost_.resize(static_cast<std::size_t>(m));
+    for (Index i = 0; i < m; ++i)
+      basic_cost_[static_cast<std::size_t>(i)] = cost_[static_cast<std::size_t>(basis[static_cast<std::size_t>(i)])];
+    ColumnDots(binv_.data(), m, m, basic_cost_.data(), y_.data());
   }
 
   // B^-1 from the factors just made, and B^-1 A.
   void Invert() {
     const Index m = m_;
     std::fill(binv_.begin(), binv_.end(), 0.0);
-    for (Index k = 0; k < m; ++k) {
-      double* col = binv_.data() + k * m;
-      col[k] = 1.0;
-      Solve(col, false);
-    }
+    for (Index k = 0; k < m; ++k) binv_[static_cast<std::size_t>(k * m + k)] = 1.0;
+    numerics::LUSolveColumns(lu_.data(), binv_.data(), m, m, perm_.data());
     numerics::MultiplyMatrices(binv_.data(), a_, wa_.data(), m, m, n_);
     since_refresh_ = 0;
   }
@@ -242,7 +296,7 @@ class Simplex {
   std::vector<double> xb_, y_, h_, cost_;
   bool updating_;
   Index since_refresh_ = -1;  // pivots taken into the kept inverse; -1: factor afresh
-  std::vector<double> binv_, wa_, reduced_, norms_;
+  std::vector<double> binv_, wa_, reduced_, norms_, binv_norms_, basic_cost_;
 };
 
 int Simplex::PhaseOne(Index limit, double tol) {
