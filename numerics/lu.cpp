@@ -37,6 +37,12 @@ void SwapRows(double* a, std::int64_t n, std::int64_t p, std::int64_t q) {
 
 }  // namespace
 
+// The sums of a column take the rows of the finished columns from a row-major copy of them,
+// in memory order, and those below the diagonal four rows at a time (each sum in the order
+// of the columns, as before; the weights and the pivot are then sought down the column).
+constexpr std::int64_t kRowsTogether = 4;
+constexpr std::int64_t kSmallOrder = 8;  // a copy of up to 8 x 8 lies on the stack
+
 void LUDecompose(std::int16_t* status, double* a, std::int64_t n, std::int64_t* perm,
                  double* scale, std::int32_t* sign) {
   *status = 1;
@@ -44,20 +50,41 @@ void LUDecompose(std::int16_t* status, double* a, std::int64_t n, std::int64_t* 
   for (std::int64_t k = 0; k < n; ++k) perm[k] = k;
   const double rho_max = RowScales(a, n, scale, status);
   const double tol = runtime::NumericTolerance;
+  double small[kSmallOrder * kSmallOrder];
+  std::vector<double> large;
+  if (n > kSmallOrder) large.resize(static_cast<std::size_t>(n * n));
+  double* rows = n > kSmallOrder ? large.data() : small;  // rows[m n + j] = a[m + j n], j finished
   for (std::int64_t l = 0; l < n; ++l) {
     double* col = a + l * n;
     for (std::int64_t m = 0; m < l; ++m) {
+      const double* row = rows + m * n;
       double sum = col[m];
-      for (std::int64_t i = 0; i < m; ++i) sum -= a[m + i * n] * col[i];
+      for (std::int64_t i = 0; i < m; ++i) sum -= row[i] * col[i];
+      col[m] = sum;
+    }
+    std::int64_t m = l;
+    for (; m + kRowsTogether <= n; m += kRowsTogether) {
+      const double* r0 = rows + m * n;
+      const double *r1 = r0 + n, *r2 = r1 + n, *r3 = r2 + n;
+      double s0 = col[m], s1 = col[m + 1], s2 = col[m + 2], s3 = col[m + 3];
+      for (std::int64_t j = 0; j < l; ++j) {
+        s0 -= r0[j] * col[j];
+        s1 -= r1[j] * col[j];
+        s2 -= r2[j] * col[j];
+        s3 -= r3[j] * col[j];
+      }
+      col[m] = s0, col[m + 1] = s1, col[m + 2] = s2, col[m + 3] = s3;
+    }
+    for (; m < n; ++m) {
+      const double* row = rows + m * n;
+      double sum = col[m];
+      for (std::int64_t j = 0; j < l; ++j) sum -= row[j] * col[j];
       col[m] = sum;
     }
     double best = 0.0;
     std::int64_t p = l;
-    for (std::int64_t m = l; m < n; ++m) {
-      double sum = col[m];
-      for (std::int64_t j = 0; j < l; ++j) sum -= a[m + j * n] * col[j];
-      col[m] = sum;
-      const double weight = std::fabs(sum) * scale[m];
+    for (m = l; m < n; ++m) {
+      const double weight = std::fabs(col[m]) * scale[m];
       if (weight >= best) {
         best = weight;
         p = m;
@@ -66,6 +93,7 @@ void LUDecompose(std::int16_t* status, double* a, std::int64_t n, std::int64_t* 
     if (std::fabs(col[p]) > rho_max * tol) {
       if (p != l) {
         SwapRows(a, n, p, l);
+        std::swap_ranges(rows + p * n, rows + p * n + l, rows + l * n);
         std::swap(perm[p], perm[l]);
         std::swap(scale[p], scale[l]);
         *sign = -*sign;
@@ -75,8 +103,9 @@ void LUDecompose(std::int16_t* status, double* a, std::int64_t n, std::int64_t* 
     }
     if (l != n - 1) {
       const double f = col[l] != 0.0 ? 1.0 / col[l] : 0.0;
-      for (std::int64_t m = l + 1; m < n; ++m) col[m] *= f;
+      for (m = l + 1; m < n; ++m) col[m] *= f;
     }
+    for (m = 0; m < n; ++m) rows[m * n + l] = col[m];
   }
 }
 
