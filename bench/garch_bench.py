@@ -116,7 +116,8 @@ evaluate, _ = run_quob("EVA", 3, "r5.csv", names5, ", MV=DCC")
 total, out = run_quob("BFGS", 3, "r5.csv", names5, ", MV=DCC")
 print(f"DCC, 5 series x 5,000: quob {(total - evaluate) * 1000:8.1f} ms  log likelihood {out[0]}  iterations {out[1]}")
 
-# GARCH(1,1) on 50,000 returns, medians of 5 runs for each tool (numerical derivatives).
+# GARCH(1,1) on 50,000 returns, medians of 5 runs for each tool (numerical derivatives, then
+# ours with analytic scores).
 n50 = 50000
 y50 = np.empty(n50)
 h, e = c / (1 - a - b), 0.0
@@ -153,5 +154,12 @@ if has_fgarch:
               f"ours / fGarch {ours50 / fitted[0]:.2f}")
         peers50["fGarch"] = fitted[0] * 1000
 bench_report.ratio("GARCH(1,1) n=50,000", ours50 * 1000, peers50)
+# The same with analytic scores (ANA), beside the same peers.
+total, logl_ana = run_quob("BFGS", 5, "r50.csv", options=", ANA", median=True)
+ana50 = max(total - evaluate, 1e-6)
+print(f"n = 50,000, ANA: quob {ana50 * 1000:8.1f} ms (median)  log likelihood {logl_ana[0]}")
+bench_report.check("GARCH(1,1) ANA n=50,000", "log likelihood", float(logl_ana[0]), "numerical derivatives",
+                   float(logl[0]), rel=1e-9)
+bench_report.ratio("GARCH(1,1) ANA n=50,000", ana50 * 1000, peers50)
 shutil.rmtree(work)
 bench_report.finish()
