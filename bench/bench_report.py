@@ -1,7 +1,9 @@
 """Reporting of the peer comparison scripts: the results compared first, then ours beside the
 fastest peer that ran. A case whose results differ makes the script end with status 1 (through
-finish(), called last), after every timing has printed."""
+finish(), called last), after every timing has printed. Run under `taskset -c 0`, the script
+and every tool it starts share one processor, and each ratio line says so."""
 import math
+import os
 import sys
 
 _differed = []
@@ -46,6 +48,12 @@ def _ms(v):
     return "%.3f" % v if v < 10 else "%.1f" % v if v < 10000 else "%.0f" % v
 
 
+def _pinned():
+    """The note that both sides ran on one processor, when this process may run on no other."""
+    one = hasattr(os, "sched_getaffinity") and len(os.sched_getaffinity(0)) == 1
+    return " (both pinned to one processor)" if one else ""
+
+
 def ratio(case, ours_ms, peers_ms):
     """The line "CASE: ours X ms, fastest peer NAME Y ms, ours / fastest peer R" over the peers
     that ran (a peer whose time is None is left out)."""
@@ -55,7 +63,8 @@ def ratio(case, ours_ms, peers_ms):
         return None
     name = min(ran, key=ran.get)
     r = ours_ms / ran[name]
-    print("%s: ours %s ms, fastest peer %s %s ms, ours / fastest peer %.2f" % (case, _ms(ours_ms), name, _ms(ran[name]), r))
+    print("%s: ours %s ms, fastest peer %s %s ms, ours / fastest peer %.2f%s" %
+          (case, _ms(ours_ms), name, _ms(ran[name]), r, _pinned()))
     return r
 
 

@@ -1,6 +1,7 @@
-# GARCH(1,1) with a constant mean on 10,000 simulated returns beside gretl's garch in the
-# same run (gretl times its own estimation with $stopwatch; ours is a batch run less the
-# same run with METHOD=EVA, which reads the data and evaluates once), and DCC for five
+# GARCH(1,1) with a constant mean on 10,000 simulated returns beside gretl's garch and R's
+# fGarch garchFit in the same run (gretl times its own estimation with $stopwatch, R with
+# proc.time; ours is a batch run less the same run with METHOD=EVA, which reads the data and
+# evaluates once), and DCC for five
 # series over 5,000 entries (no peer: the project's baseline). A tool that is not
 # installed is named and left out.
 # Usage: /usr/bin/python3 bench/garch_bench.py BUILD_FOLDER
@@ -55,6 +56,32 @@ def run_quob(method, repeats=5, data="r.csv", names="R", options="", median=Fals
     return (float(np.median(times)) if median else min(times)), open(os.path.join(work, "g.out")).read().split()
 
 
+def fgarch_installed():
+    return shutil.which("Rscript") is not None and subprocess.run(
+        ["Rscript", "-e", "library(fGarch)"], capture_output=True).returncode == 0
+
+
+def run_fgarch(data, repeats, median=False):
+    """fGarch's garchFit of GARCH(1,1) with a mean: the best (or median) of repeats fits in
+    seconds and the log likelihood, or None when it gave no result."""
+    script = os.path.join(work, "f.R")
+    with open(script, "w") as f:
+        f.write(f'suppressMessages(library(fGarch))\ny <- read.csv("{work}/{data}")$R\nt <- numeric({repeats})\n'
+                f"for (i in 1:{repeats}) {{\n  t0 <- proc.time()[[\"elapsed\"]]\n"
+                "  fit <- garchFit(~garch(1, 1), data = y, include.mean = TRUE, trace = FALSE)\n"
+                "  t[i] <- proc.time()[[\"elapsed\"]] - t0\n}\n"
+                f'cat(sprintf("FGARCH %.6f %.6f\\n", {"median(t)" if median else "min(t)"}, -fit@fit$llh))\n')
+    out = subprocess.run(["Rscript", script], capture_output=True, text=True).stdout
+    line = [s for s in out.splitlines() if s.startswith("FGARCH")]
+    if not line:
+        return None
+    _, seconds, lnl = line[-1].split()
+    return float(seconds), float(lnl)
+
+
+has_fgarch = fgarch_installed()
+
+
 evaluate, _ = run_quob("EVA")
 total, logl = run_quob("BFGS")
 times = {"quob": max(total - evaluate, 1e-6)}
@@ -74,14 +101,23 @@ if shutil.which("gretlcli"):
         print(f"gretl  {float(seconds) * 1000:8.1f} ms  log likelihood {lnl}  ratio {float(seconds) / times['quob']:.2f}")
 else:
     print("gretl is not installed: left out")
-print("fGarch (R) is not installed here: left out")
-bench_report.ratio("GARCH(1,1) n=10,000", times["quob"] * 1000, {"gretl": times["gretl"] * 1000 if "gretl" in times else None})
+if has_fgarch:
+    fitted = run_fgarch("r.csv", 5)
+    if fitted:
+        times["fGarch"] = fitted[0]
+        bench_report.check("GARCH(1,1) n=10,000", "log likelihood", float(logl[0]), "fGarch", fitted[1], rel=1e-6)
+        print(f"fGarch {fitted[0] * 1000:8.1f} ms  log likelihood {fitted[1]}  ratio {fitted[0] / times['quob']:.2f}")
+else:
+    print("fGarch (R) is not installed: left out")
+bench_report.ratio("GARCH(1,1) n=10,000", times["quob"] * 1000,
+                   {peer: times[peer] * 1000 if peer in times else None for peer in ("gretl", "fGarch")})
 names5 = "X1 X2 X3 X4 X5"
 evaluate, _ = run_quob("EVA", 3, "r5.csv", names5, ", MV=DCC")
 total, out = run_quob("BFGS", 3, "r5.csv", names5, ", MV=DCC")
 print(f"DCC, 5 series x 5,000: quob {(total - evaluate) * 1000:8.1f} ms  log likelihood {out[0]}  iterations {out[1]}")
 
-# GARCH(1,1) on 50,000 returns, medians of 5 runs for each tool (numerical derivatives).
+# GARCH(1,1) on 50,000 returns, medians of 5 runs for each tool (numerical derivatives, then
+# ours with analytic scores).
 n50 = 50000
 y50 = np.empty(n50)
 h, e = c / (1 - a - b), 0.0
@@ -95,6 +131,7 @@ evaluate, _ = run_quob("EVA", 5, "r50.csv", median=True)
 total, logl = run_quob("BFGS", 5, "r50.csv", median=True)
 ours50 = max(total - evaluate, 1e-6)
 print(f"n = 50,000: quob {ours50 * 1000:8.1f} ms (median)  log likelihood {logl[0]}")
+peers50 = {}
 if shutil.which("gretlcli"):
     script = os.path.join(work, "g50.inp")
     with open(script, "w") as f:
@@ -108,6 +145,21 @@ if shutil.which("gretlcli"):
         bench_report.check("GARCH(1,1) n=50,000", "log likelihood", float(logl[0]), "gretl", float(lnl), rel=1e-6)
         print(f"n = 50,000: gretl {float(seconds) * 1000:8.1f} ms (median)  log likelihood {lnl}  "
               f"ours / gretl {ours50 / float(seconds):.2f}")
-        bench_report.ratio("GARCH(1,1) n=50,000", ours50 * 1000, {"gretl": float(seconds) * 1000})
+        peers50["gretl"] = float(seconds) * 1000
+if has_fgarch:
+    fitted = run_fgarch("r50.csv", 5, median=True)
+    if fitted:
+        bench_report.check("GARCH(1,1) n=50,000", "log likelihood", float(logl[0]), "fGarch", fitted[1], rel=1e-6)
+        print(f"n = 50,000: fGarch {fitted[0] * 1000:8.1f} ms (median)  log likelihood {fitted[1]}  "
+              f"ours / fGarch {ours50 / fitted[0]:.2f}")
+        peers50["fGarch"] = fitted[0] * 1000
+bench_report.ratio("GARCH(1,1) n=50,000", ours50 * 1000, peers50)
+# The same with analytic scores (ANA), beside the same peers.
+total, logl_ana = run_quob("BFGS", 5, "r50.csv", options=", ANA", median=True)
+ana50 = max(total - evaluate, 1e-6)
+print(f"n = 50,000, ANA: quob {ana50 * 1000:8.1f} ms (median)  log likelihood {logl_ana[0]}")
+bench_report.check("GARCH(1,1) ANA n=50,000", "log likelihood", float(logl_ana[0]), "numerical derivatives",
+                   float(logl[0]), rel=1e-9)
+bench_report.ratio("GARCH(1,1) ANA n=50,000", ana50 * 1000, peers50)
 shutil.rmtree(work)
 bench_report.finish()

@@ -27,6 +27,13 @@ constexpr std::uint8_t kTagTextReal = 8;     // the index of a TextNumber (kind 
 double IndexValue(std::size_t index) { return std::bit_cast<double>(static_cast<std::uint64_t>(index)); }
 std::size_t ValueIndex(double value) { return static_cast<std::size_t>(std::bit_cast<std::uint64_t>(value)); }
 
+// Room for at least size elements, at least doubling the room when it must grow, so that
+// appending rows a block at a time copies each row a bounded number of times.
+template <typename Vector>
+void ReserveGrowing(Vector& v, std::size_t size) {
+  if (size > v.capacity()) v.reserve(std::max(size, 2 * v.capacity()));
+}
+
 }  // namespace
 
 void CellGrid::Clear() {
@@ -255,8 +262,8 @@ std::size_t CellGrid::AppendRowsToSet(std::int64_t row, std::size_t count, std::
   const std::size_t first = values_.size();
   row_start_.resize(r, first);  // the rows between have no cells
   row_length_.resize(r, 0);
-  row_start_.reserve(r + count);
-  row_length_.reserve(r + count);
+  ReserveGrowing(row_start_, r + count);
+  ReserveGrowing(row_length_, r + count);
   for (std::size_t i = 0; i < count; ++i) {
     row_start_.push_back(first + i * columns);
     row_length_.push_back(static_cast<std::uint32_t>(columns));

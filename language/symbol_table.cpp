@@ -1,5 +1,6 @@
-// Symbol tables: hashing by the byte sum of the name, chains of entries,
-// scoped lookups with the usage diagnostics, and declarations.
+// Symbol tables: chains of entries by the byte sum of the name (the order of listings),
+// an index over whole names for look-ups, scoped lookups with the usage diagnostics, and
+// declarations.
 #include "language/symbol_table.h"
 
 #include <atomic>
@@ -49,11 +50,13 @@ EHashTable::EHashTable(std::int64_t buckets) {
   SymbolEntry empty{};
   std::memset(empty.name, ' ', sizeof empty.name);
   buckets_.assign(static_cast<std::size_t>(buckets > 0 ? buckets : 1), empty);
+  tails_.assign(buckets_.size(), nullptr);
 }
 
 // Byte sum of the name up to its first blank or NUL (16 characters, upper-cased,
 // so that the bucket agrees with the comparison). Bytes count unsigned: a name with bytes
-// above 127 (a %S text, say) must not give a negative bucket.
+// above 127 (a %S text, say) must not give a negative bucket. The buckets give the order
+// in which the table lists its names; the index finds them.
 std::int64_t EHashTable::Bucket(const char* name) const {
   std::int64_t sum = 0;
   for (std::size_t i = 0; i < runtime::kNameLength && !IsEnd(name[i]); ++i)
@@ -62,55 +65,53 @@ std::int64_t EHashTable::Bucket(const char* name) const {
 }
 
 SymbolEntry* EHashTable::Find(const char* name, SymbolEntry* out) {
-  SymbolEntry* e = &buckets_[Bucket(name)];
-  if (e->name[0] == ' ') return nullptr;
-  for (; e != nullptr; e = e->next)
-    if (runtime::SameName16(e->name, name)) {
-      if (out != nullptr) *out = *e;
-      return e;
-    }
-  return nullptr;
+  SymbolEntry* e = index_.Find(name);
+  if (e != nullptr && out != nullptr) *out = *e;
+  return e;
 }
 
 bool EHashTable::Remove(const char* name) {
-  SymbolEntry* first = &buckets_[Bucket(name)];
-  if (first->name[0] == ' ') return false;
+  SymbolEntry* e = index_.Find(name);
+  if (e == nullptr) return false;
+  const std::size_t b = static_cast<std::size_t>(Bucket(e->name));
   SymbolEntry* before = nullptr;
-  for (SymbolEntry* e = first; e != nullptr; before = e, e = e->next) {
-    if (!runtime::SameName16(e->name, name)) continue;
-    if (before != nullptr) {
-      before->next = e->next;  // the chained entry stays in its block until the table goes
-    } else if (e->next != nullptr) {
-      *e = *e->next;
-    } else {
-      std::memset(e->name, ' ', sizeof e->name);
-      e->next = nullptr;
-    }
-    return true;
+  for (SymbolEntry* c = &buckets_[b]; c != e; c = c->next) before = c;
+  index_.Erase(name);
+  if (before != nullptr) {
+    before->next = e->next;  // the chained entry stays in its block until the table goes
+    if (tails_[b] == e) tails_[b] = before;
+  } else if (e->next != nullptr) {
+    if (tails_[b] == e->next) tails_[b] = e;
+    *e = *e->next;
+    index_.Move(e->name, e);
+  } else {
+    std::memset(e->name, ' ', sizeof e->name);
+    e->next = nullptr;
+    tails_[b] = nullptr;
   }
-  return false;
+  return true;
 }
 
 SymbolEntry* EHashTable::Enter(const char* name, std::int64_t kind, std::int64_t type, SymbolValue value,
                                bool system, bool* created) {
-  SymbolEntry* e = &buckets_[Bucket(name)];
-  *created = true;
-  if (e->name[0] != ' ') {
-    for (SymbolEntry* chain = e; chain != nullptr; chain = chain->next) {
-      if (runtime::SameName16(chain->name, name)) {
-        chain->value = value;
-        chain->system = system;
-        chain->kind = kind;
-        chain->type = type;
-        *created = false;
-        return chain;
-      }
-      e = chain;
-    }
-    chained_.push_back(SymbolEntry{});
-    e->next = &chained_.back();
-    e = e->next;
+  SymbolEntry* e = index_.Find(name);
+  if (e != nullptr) {
+    e->value = value;
+    e->system = system;
+    e->kind = kind;
+    e->type = type;
+    *created = false;
+    return e;
   }
+  *created = true;
+  const std::size_t b = static_cast<std::size_t>(Bucket(name));
+  e = &buckets_[b];
+  if (tails_[b] != nullptr) {
+    chained_.push_back(SymbolEntry{});
+    tails_[b]->next = &chained_.back();
+    e = tails_[b]->next;
+  }
+  tails_[b] = e;
   runtime::PackName16(e->name, name);
   e->value = value;
   e->kind = kind;
@@ -119,6 +120,7 @@ SymbolEntry* EHashTable::Enter(const char* name, std::int64_t kind, std::int64_t
   e->system = system;
   e->line = 0;
   e->next = nullptr;
+  index_.Insert(name, e);
   return e;
 }
 

@@ -5,6 +5,8 @@
 #include <deque>
 #include <vector>
 
+#include "language/symbol_index.h"
+
 namespace quob::language {
 
 //! Kind codes of symbols (also the expression compiler's token codes).
@@ -44,6 +46,8 @@ double NameSimilarity(const char* a, const char* b);
 class EHashTable {
  public:
   explicit EHashTable(std::int64_t buckets);  //!< n empty buckets
+  EHashTable(const EHashTable&) = delete;  // the index and the chains point into the table
+  EHashTable& operator=(const EHashTable&) = delete;
 
   //! The entry of the name (16 characters, case ignored) or null; copies it into out.
   SymbolEntry* Find(const char* name, SymbolEntry* out = nullptr);
@@ -60,17 +64,21 @@ class EHashTable {
   void FindSimilar(const char* name, std::vector<SimilarName>* out) const;
   std::int64_t BucketCount() const { return static_cast<std::int64_t>(buckets_.size()); }
 
+  //! Every non-empty entry, bucket by bucket (the byte sum of the name) and down each
+  //! chain in the order the names came.
   template <typename F>
-  void ForEach(F f) const {  //!< every non-empty entry
-    for (const SymbolEntry& b : buckets_)
-      if (b.name[0] != ' ')
-        for (const SymbolEntry* e = &b; e != nullptr; e = e->next) f(*e);
+  void ForEach(F f) const {
+    for (std::size_t b = 0; b < buckets_.size(); ++b)
+      if (tails_[b] != nullptr)
+        for (const SymbolEntry* e = &buckets_[b]; e != nullptr; e = e->next) f(*e);
   }
 
  private:
   std::int64_t Bucket(const char* name) const;
   std::vector<SymbolEntry> buckets_;
   std::deque<SymbolEntry> chained_;  // entries after the first of a chain
+  std::vector<SymbolEntry*> tails_;  // the last entry of each chain (null: the bucket is empty)
+  SymbolIndex index_;                // finds a name without walking its chain
 };
 
 //! Interpreter state the lookups read while a block is compiled (filled by the block compiler).

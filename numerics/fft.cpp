@@ -34,13 +34,14 @@ inline Cx Scale(Cx a, double t) { return {a.r * t, a.i * t}; }
 inline Cx MinusI(Cx a) { return {a.i, -a.r}; }  // -i a
 inline Cx Conj(Cx a) { return {a.r, -a.i}; }
 
-// Forward r-point transforms of x[0..r).
-void Butterfly2(Cx* x) {
+// Forward r-point transforms of x[0..r), inlined into the passes (a call per butterfly
+// took a third of the time of a radix-4 pass).
+[[gnu::always_inline]] inline void Butterfly2(Cx* x) {
   const Cx t = x[0] - x[1];
   x[0] = x[0] + x[1];
   x[1] = t;
 }
-void Butterfly3(Cx* x) {
+[[gnu::always_inline]] inline void Butterfly3(Cx* x) {
   const Cx t = x[1] + x[2];
   const Cx u = x[0] - Scale(t, 0.5);
   const Cx v = MinusI(Scale(x[1] - x[2], kSin60));
@@ -48,7 +49,7 @@ void Butterfly3(Cx* x) {
   x[1] = u + v;
   x[2] = u - v;
 }
-void Butterfly4(Cx* x) {
+[[gnu::always_inline]] inline void Butterfly4(Cx* x) {
   const Cx a = x[0] + x[2], b = x[0] - x[2];
   const Cx c = x[1] + x[3], d = MinusI(x[1] - x[3]);
   x[0] = a + c;
@@ -56,7 +57,7 @@ void Butterfly4(Cx* x) {
   x[2] = a - c;
   x[3] = b - d;
 }
-void Butterfly5(Cx* x) {
+[[gnu::always_inline]] inline void Butterfly5(Cx* x) {
   const Cx s1 = x[1] + x[4], d1 = x[1] - x[4];
   const Cx s2 = x[2] + x[3], d2 = x[2] - x[3];
   const Cx a1 = x[0] + Scale(s1, kC72) + Scale(s2, kC144);

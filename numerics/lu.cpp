@@ -2,8 +2,10 @@
 // Gauss-Jordan inversion.
 #include "numerics/lu.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "runtime/numeric_tolerance.h"
 
@@ -35,6 +37,12 @@ void SwapRows(double* a, std::int64_t n, std::int64_t p, std::int64_t q) {
 
 }  // namespace
 
+// The sums of a column take the rows of the finished columns from a row-major copy of them,
+// in memory order, and those below the diagonal four rows at a time (each sum in the order
+// of the columns, as before; the weights and the pivot are then sought down the column).
+constexpr std::int64_t kRowsTogether = 4;
+constexpr std::int64_t kSmallOrder = 8;  // a copy of up to 8 x 8 lies on the stack
+
 void LUDecompose(std::int16_t* status, double* a, std::int64_t n, std::int64_t* perm,
                  double* scale, std::int32_t* sign) {
   *status = 1;
@@ -42,20 +50,41 @@ void LUDecompose(std::int16_t* status, double* a, std::int64_t n, std::int64_t* 
   for (std::int64_t k = 0; k < n; ++k) perm[k] = k;
   const double rho_max = RowScales(a, n, scale, status);
   const double tol = runtime::NumericTolerance;
+  double small[kSmallOrder * kSmallOrder];
+  std::vector<double> large;
+  if (n > kSmallOrder) large.resize(static_cast<std::size_t>(n * n));
+  double* rows = n > kSmallOrder ? large.data() : small;  // rows[m n + j] = a[m + j n], j finished
   for (std::int64_t l = 0; l < n; ++l) {
     double* col = a + l * n;
     for (std::int64_t m = 0; m < l; ++m) {
+      const double* row = rows + m * n;
       double sum = col[m];
-      for (std::int64_t i = 0; i < m; ++i) sum -= a[m + i * n] * col[i];
+      for (std::int64_t i = 0; i < m; ++i) sum -= row[i] * col[i];
+      col[m] = sum;
+    }
+    std::int64_t m = l;
+    for (; m + kRowsTogether <= n; m += kRowsTogether) {
+      const double* r0 = rows + m * n;
+      const double *r1 = r0 + n, *r2 = r1 + n, *r3 = r2 + n;
+      double s0 = col[m], s1 = col[m + 1], s2 = col[m + 2], s3 = col[m + 3];
+      for (std::int64_t j = 0; j < l; ++j) {
+        s0 -= r0[j] * col[j];
+        s1 -= r1[j] * col[j];
+        s2 -= r2[j] * col[j];
+        s3 -= r3[j] * col[j];
+      }
+      col[m] = s0, col[m + 1] = s1, col[m + 2] = s2, col[m + 3] = s3;
+    }
+    for (; m < n; ++m) {
+      const double* row = rows + m * n;
+      double sum = col[m];
+      for (std::int64_t j = 0; j < l; ++j) sum -= row[j] * col[j];
       col[m] = sum;
     }
     double best = 0.0;
     std::int64_t p = l;
-    for (std::int64_t m = l; m < n; ++m) {
-      double sum = col[m];
-      for (std::int64_t j = 0; j < l; ++j) sum -= a[m + j * n] * col[j];
-      col[m] = sum;
-      const double weight = std::fabs(sum) * scale[m];
+    for (m = l; m < n; ++m) {
+      const double weight = std::fabs(col[m]) * scale[m];
       if (weight >= best) {
         best = weight;
         p = m;
@@ -64,6 +93,7 @@ void LUDecompose(std::int16_t* status, double* a, std::int64_t n, std::int64_t* 
     if (std::fabs(col[p]) > rho_max * tol) {
       if (p != l) {
         SwapRows(a, n, p, l);
+        std::swap_ranges(rows + p * n, rows + p * n + l, rows + l * n);
         std::swap(perm[p], perm[l]);
         std::swap(scale[p], scale[l]);
         *sign = -*sign;
@@ -73,8 +103,9 @@ void LUDecompose(std::int16_t* status, double* a, std::int64_t n, std::int64_t* 
     }
     if (l != n - 1) {
       const double f = col[l] != 0.0 ? 1.0 / col[l] : 0.0;
-      for (std::int64_t m = l + 1; m < n; ++m) col[m] *= f;
+      for (m = l + 1; m < n; ++m) col[m] *= f;
     }
+    for (m = 0; m < n; ++m) rows[m * n + l] = col[m];
   }
 }
 
@@ -189,6 +220,72 @@ void LUSolve(const double* a, double* b, std::int64_t n, const std::int64_t* per
   SolveTransposed(a, b, n);
   for (std::int64_t i = 0; i < n; ++i) work[perm[i]] = b[i];
   for (std::int64_t i = 0; i < n; ++i) b[i] = work[i];
+}
+
+namespace {
+
+constexpr int kSolvedTogether = 4;
+
+// SolveForward of kSolvedTogether right-hand sides x[r] with t the transposed factors
+// (t[k + j n] = a[j + k n]): each right-hand side takes its terms in the same order and
+// skips the same leading ones as SolveForward does.
+void SolveForwardTogether(const double* t, double* const* x, std::int64_t n) {
+  std::int64_t first[kSolvedTogether] = {-1, -1, -1, -1};
+  for (std::int64_t j = 0; j < n; ++j) {
+    const double* row = t + j * n;
+    double sum[kSolvedTogether];
+    std::int64_t shared = 0;  // from here on every right-hand side takes every term
+    for (int r = 0; r < kSolvedTogether; ++r) {
+      sum[r] = x[r][j];
+      shared = first[r] < 0 ? j : std::max(shared, first[r]);
+    }
+    for (int r = 0; r < kSolvedTogether; ++r)
+      if (first[r] >= 0)
+        for (std::int64_t k = first[r]; k < shared; ++k) sum[r] -= row[k] * x[r][k];
+    for (std::int64_t k = shared; k < j; ++k) {
+      sum[0] -= row[k] * x[0][k];
+      sum[1] -= row[k] * x[1][k];
+      sum[2] -= row[k] * x[2][k];
+      sum[3] -= row[k] * x[3][k];
+    }
+    for (int r = 0; r < kSolvedTogether; ++r) {
+      if (first[r] < 0 && sum[r] != 0.0) first[r] = j;
+      x[r][j] = sum[r];
+    }
+  }
+  for (std::int64_t j = n - 1; j >= 0; --j) {
+    const double* row = t + j * n;
+    double sum[kSolvedTogether] = {x[0][j], x[1][j], x[2][j], x[3][j]};
+    for (std::int64_t k = j + 1; k < n; ++k) {
+      sum[0] -= row[k] * x[0][k];
+      sum[1] -= row[k] * x[1][k];
+      sum[2] -= row[k] * x[2][k];
+      sum[3] -= row[k] * x[3][k];
+    }
+    const double u = row[j];
+    for (int r = 0; r < kSolvedTogether; ++r) x[r][j] = u != 0.0 ? sum[r] / u : 0.0;
+  }
+}
+
+}  // namespace
+
+void LUSolveColumns(const double* a, double* b, std::int64_t n, std::int64_t columns, const std::int64_t* perm) {
+  if (n <= 0 || columns <= 0) return;
+  std::vector<double> t(static_cast<std::size_t>(n * n)), work(static_cast<std::size_t>(kSolvedTogether * n));
+  for (std::int64_t k = 0; k < n; ++k)
+    for (std::int64_t j = 0; j < n; ++j) t[static_cast<std::size_t>(k + j * n)] = a[j + k * n];
+  std::int64_t c = 0;
+  for (; c + kSolvedTogether <= columns; c += kSolvedTogether) {
+    double* x[kSolvedTogether];
+    for (int r = 0; r < kSolvedTogether; ++r) {
+      x[r] = work.data() + r * n;
+      const double* column = b + (c + r) * n;
+      for (std::int64_t i = 0; i < n; ++i) x[r][i] = column[perm[i]];
+    }
+    SolveForwardTogether(t.data(), x, n);
+    for (int r = 0; r < kSolvedTogether; ++r) std::copy(x[r], x[r] + n, b + (c + r) * n);
+  }
+  for (; c < columns; ++c) LUSolve(a, b + c * n, n, perm, work.data(), false);
 }
 
 void GaussSolve(double* a, double* b, double* x, std::int64_t n) {

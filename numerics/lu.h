@@ -22,6 +22,11 @@ void LUDecomposeSparse(std::int16_t* status, double* a, std::int64_t n, std::int
 void LUSolve(const double* a, double* b, std::int64_t n, const std::int64_t* perm, double* work,
              bool transposed);
 
+//! LUSolve (not transposed) of each of the columns of b (n x columns, column-major), the
+//! same values bit for bit, from a transposed copy of the factors and four columns at a
+//! time so that the solves read the factors in memory order.
+void LUSolveColumns(const double* a, double* b, std::int64_t n, std::int64_t columns, const std::int64_t* perm);
+
 //! Solves A x = b by elimination without pivoting (A and b are destroyed).
 void GaussSolve(double* a, double* b, double* x, std::int64_t n);
 

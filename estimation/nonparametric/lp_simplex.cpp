@@ -22,6 +22,73 @@ constexpr Index kRefreshEvery = 50;
 // inverse: the next iteration factors the basis afresh.
 constexpr double kSmallPivot = 1e-7;
 
+// Columns taken four at a time by the sums below: each column's sum still runs down its
+// rows in order (the same value to the last bit), while the four sums overlap.
+constexpr Index kPricedTogether = 4;
+
+// out[j] = cost[j] - a_j'y for the columns of w (m rows, column-major).
+void ReducedCosts(const double* w, Index m, Index columns, const double* y, const double* cost, double* out) {
+  Index j = 0;
+  for (; j + kPricedTogether <= columns; j += kPricedTogether) {
+    const double* c = w + j * m;
+    double d0 = cost[j], d1 = cost[j + 1], d2 = cost[j + 2], d3 = cost[j + 3];
+    for (Index i = 0; i < m; ++i) {
+      d0 -= c[i] * y[i];
+      d1 -= c[m + i] * y[i];
+      d2 -= c[2 * m + i] * y[i];
+      d3 -= c[3 * m + i] * y[i];
+    }
+    out[j] = d0, out[j + 1] = d1, out[j + 2] = d2, out[j + 3] = d3;
+  }
+  for (; j < columns; ++j) {
+    const double* c = w + j * m;
+    double d = cost[j];
+    for (Index i = 0; i < m; ++i) d -= c[i] * y[i];
+    out[j] = d;
+  }
+}
+
+// out[j] = w_j'v for the columns of w (m rows, column-major), summed down the rows.
+void ColumnDots(const double* w, Index m, Index columns, const double* v, double* out) {
+  Index j = 0;
+  for (; j + kPricedTogether <= columns; j += kPricedTogether) {
+    const double* c = w + j * m;
+    double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+    for (Index i = 0; i < m; ++i) {
+      s0 += c[i] * v[i];
+      s1 += c[m + i] * v[i];
+      s2 += c[2 * m + i] * v[i];
+      s3 += c[3 * m + i] * v[i];
+    }
+    out[j] = s0, out[j + 1] = s1, out[j + 2] = s2, out[j + 3] = s3;
+  }
+  for (; j < columns; ++j) {
+    const double* c = w + j * m;
+    double s = 0.0;
+    for (Index i = 0; i < m; ++i) s += c[i] * v[i];
+    out[j] = s;
+  }
+}
+
+// The Euclidean norm of a column of m values, summed down the rows.
+double ColumnNorm(const double* c, Index m) {
+  double s = 0.0;
+  for (Index i = 0; i < m; ++i) s += c[i] * c[i];
+  return std::sqrt(s);
+}
+
+// ColumnNorm of four columns at once.
+void ColumnNorms(const double* const* c, Index m, double* out) {
+  double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+  for (Index i = 0; i < m; ++i) {
+    s0 += c[0][i] * c[0][i];
+    s1 += c[1][i] * c[1][i];
+    s2 += c[2][i] * c[2][i];
+    s3 += c[3][i] * c[3][i];
+  }
+  out[0] = std::sqrt(s0), out[1] = std::sqrt(s1), out[2] = std::sqrt(s2), out[3] = std::sqrt(s3);
+}
+
 // The columns [A | slacks | artificials] of one program and the simplex state over them.
 class Simplex {
  public:
@@ -104,37 +171,49 @@ class Simplex {
     return true;
   }
 
-  // Reduced costs and norms of B^-1 a_j of every column.
+  // Reduced costs of every column; the norms of B^-1 a_j are taken when a column's reduced
+  // cost asks for one (Norm).
   void Price() {
     const Index m = m_, columns = n_ + slacks_ + m_;
     reduced_.resize(static_cast<std::size_t>(columns));
     norms_.resize(static_cast<std::size_t>(columns));
-    // Each sum in the order of the rows, as the solves' column by column.
-    auto norm = [m](const double* col) {
-      double sum = 0.0;
-      for (Index i = 0; i < m; ++i) sum += col[i] * col[i];
-      return std::sqrt(sum);
-    };
-    for (Index j = 0; j < n_; ++j) {
-      const double* col = a_ + j * m;
-      double d = cost_[static_cast<std::size_t>(j)];
-      for (Index i = 0; i < m; ++i) d -= col[i] * y_[static_cast<std::size_t>(i)];
-      reduced_[static_cast<std::size_t>(j)] = d;
-    }
-    for (Index j = 0; j < n_; ++j) {
-      norms_[static_cast<std::size_t>(j)] = norm(wa_.data() + j * m);
-    }
+    norm_known_.assign(static_cast<std::size_t>(columns), 0);
+    ReducedCosts(a_, m, n_, y_.data(), cost_.data(), reduced_.data());
     for (Index s = 0; s < slacks_; ++s) {
       const Index row = e_ + s, j = n_ + s;
       const double sign = row >= m_ - g_ ? -1.0 : 1.0;
       reduced_[static_cast<std::size_t>(j)] = cost_[static_cast<std::size_t>(j)] - sign * y_[static_cast<std::size_t>(row)];
-      norms_[static_cast<std::size_t>(j)] = norm(binv_.data() + row * m);
     }
     for (Index k = 0; k < m; ++k) {
       const Index j = n_ + slacks_ + k;
       reduced_[static_cast<std::size_t>(j)] = cost_[static_cast<std::size_t>(j)] - y_[static_cast<std::size_t>(k)];
-      norms_[static_cast<std::size_t>(j)] = norm(binv_.data() + k * m);
     }
+    // The norms the pricing will ask for (a negative reduced cost, or a positive one of a
+    // free variable), four at a time; any other is taken when asked.
+    Index wanted[kPricedTogether];
+    int count = 0;
+    for (Index j = 0; j < columns; ++j) {
+      const double d = reduced_[static_cast<std::size_t>(j)];
+      if (!(d < 0.0 || (Free(j) && d > 0.0))) continue;
+      wanted[count++] = j;
+      if (count < kPricedTogether) continue;
+      const double* kept[kPricedTogether];
+      double norms[kPricedTogether];
+      for (int q = 0; q < kPricedTogether; ++q) kept[q] = KeptColumn(wanted[q]);
+      ColumnNorms(kept, m, norms);
+      for (int q = 0; q < kPricedTogether; ++q) {
+        norms_[static_cast<std::size_t>(wanted[q])] = norms[q];
+        norm_known_[static_cast<std::size_t>(wanted[q])] = 1;
+      }
+      count = 0;
+    }
+  }
+
+  // The kept column B^-1 a_j (up to the sign of a slack column).
+  const double* KeptColumn(Index j) const {
+    if (j < n_) return wa_.data() + j * m_;
+    if (j < n_ + slacks_) return binv_.data() + (e_ + j - n_) * m_;
+    return binv_.data() + (j - n_ - slacks_) * m_;
   }
 
   // x_B and y from the kept inverse.
@@ -146,23 +225,18 @@ class Simplex {
       const double* col = binv_.data() + k * m;
       for (Index i = 0; i < m; ++i) xb_[static_cast<std::size_t>(i)] += col[i] * bk;
     }
-    for (Index k = 0; k < m; ++k) {
-      const double* col = binv_.data() + k * m;
-      double s = 0.0;
-      for (Index i = 0; i < m; ++i) s += col[i] * cost_[static_cast<std::size_t>(basis[static_cast<std::size_t>(i)])];
-      y_[static_cast<std::size_t>(k)] = s;
-    }
+    basic_cost_.resize(static_cast<std::size_t>(m));
+    for (Index i = 0; i < m; ++i)
+      basic_cost_[static_cast<std::size_t>(i)] = cost_[static_cast<std::size_t>(basis[static_cast<std::size_t>(i)])];
+    ColumnDots(binv_.data(), m, m, basic_cost_.data(), y_.data());
   }
 
   // B^-1 from the factors just made, and B^-1 A.
   void Invert() {
     const Index m = m_;
     std::fill(binv_.begin(), binv_.end(), 0.0);
-    for (Index k = 0; k < m; ++k) {
-      double* col = binv_.data() + k * m;
-      col[k] = 1.0;
-      Solve(col, false);
-    }
+    for (Index k = 0; k < m; ++k) binv_[static_cast<std::size_t>(k * m + k)] = 1.0;
+    numerics::LUSolveColumns(lu_.data(), binv_.data(), m, m, perm_.data());
     numerics::MultiplyMatrices(binv_.data(), a_, wa_.data(), m, m, n_);
     since_refresh_ = 0;
   }
@@ -174,17 +248,8 @@ class Simplex {
       return Transform();
     }
     const Index m = m_;
-    const double* col;
-    double sign = 1.0;
-    if (j < n_) {
-      col = wa_.data() + j * m;
-    } else if (j < n_ + slacks_) {
-      const Index row = e_ + j - n_;
-      col = binv_.data() + row * m;
-      if (row >= m_ - g_) sign = -1.0;
-    } else {
-      col = binv_.data() + (j - n_ - slacks_) * m;
-    }
+    const double* col = KeptColumn(j);
+    const double sign = j >= n_ && j < n_ + slacks_ && e_ + j - n_ >= m_ - g_ ? -1.0 : 1.0;
     double s = 0.0;
     for (Index i = 0; i < m; ++i) {
       const double v = sign * col[i];
@@ -194,8 +259,17 @@ class Simplex {
     return std::sqrt(s);
   }
 
-  // The norm of B^-1 a_j, after Reduced(j).
-  double Norm(Index j) { return updating_ ? norms_[static_cast<std::size_t>(j)] : Transform(); }
+  // The norm of B^-1 a_j, after Reduced(j); with the kept inverse, summed down the kept
+  // column once an iteration.
+  double Norm(Index j) {
+    if (!updating_) return Transform();
+    const auto k = static_cast<std::size_t>(j);
+    if (!norm_known_[k]) {
+      norms_[k] = ColumnNorm(KeptColumn(j), m_);
+      norm_known_[k] = 1;
+    }
+    return norms_[k];
+  }
 
   // Column position enters at row, h holding B^-1 of the entering column.
   void Pivot(Index row, std::size_t position) {
@@ -242,7 +316,8 @@ class Simplex {
   std::vector<double> xb_, y_, h_, cost_;
   bool updating_;
   Index since_refresh_ = -1;  // pivots taken into the kept inverse; -1: factor afresh
-  std::vector<double> binv_, wa_, reduced_, norms_;
+  std::vector<double> binv_, wa_, reduced_, norms_, basic_cost_;
+  std::vector<char> norm_known_;  // the norm of the column was taken this iteration
 };
 
 int Simplex::PhaseOne(Index limit, double tol) {

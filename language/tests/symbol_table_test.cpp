@@ -70,6 +70,72 @@ TEST_F(SymbolTableTest, ChainsHoldNamesOfTheSameBucket) {
   EXPECT_EQ(table.Find("D"), nullptr);
 }
 
+// The names a table lists, in its order.
+std::string Listing(const EHashTable& table) {
+  std::string names;
+  table.ForEach([&names](const SymbolEntry& e) {
+    char trimmed[17];
+    runtime::CopyName16Trim(trimmed, e.name);
+    names += std::string(trimmed) + " ";
+  });
+  return names;
+}
+
+TEST_F(SymbolTableTest, RemovingKeepsTheChainsOrderAndEveryOtherName) {
+  // Bucket by byte sum mod 3: "B" (66) and "E" (69) in bucket 0, "C" in 1, "A" (65), "D",
+  // "G" and "J" (74) in 2.
+  EHashTable table(3);
+  bool created = false;
+  for (const char* n : {"A", "B", "C", "D", "E", "G", "J"}) table.Enter(n, kSymVariable, kTypeReal, {}, false, &created);
+  EXPECT_EQ(Listing(table), "B E C A D G J ");
+  struct Case {
+    const char* removed;
+    const char* listing;
+  };
+  const Case cases[] = {
+      {"A", "B E C D G J "},  // a chain's first entry takes over its successor
+      {"J", "B E C D G "},    // its last entry
+      {"D", "B E C G "},      // the first, whose successor is the last
+      {"C", "B E G "},        // the bucket's only entry: the bucket is empty
+      {"Q", "B E G "},        // not there
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(table.Remove(c.removed), std::string(c.removed) != "Q") << c.removed;
+    EXPECT_EQ(Listing(table), c.listing) << c.removed;
+    EXPECT_EQ(table.Find(c.removed), nullptr) << c.removed;
+  }
+  // New names go to the end of their chains again, also where the last one went.
+  for (const char* n : {"J", "D", "C"}) table.Enter(n, kSymVariable, kTypeReal, {}, false, &created);
+  EXPECT_EQ(Listing(table), "B E C G J D ");
+  for (const char* n : {"B", "C", "D", "E", "G", "J", "g", "j"}) EXPECT_NE(table.Find(n), nullptr) << n;
+}
+
+TEST_F(SymbolTableTest, ManyNamesAreFoundAfterRemovalsInAnyOrder) {
+  // S1 ... S70000 once fell into a few buckets of the byte sum; the index finds each.
+  EHashTable table(500);
+  bool created = false;
+  const int n = 70000;
+  for (int k = 1; k <= n; ++k) {
+    SymbolValue v;
+    v.code = k;
+    table.Enter(("S" + std::to_string(k)).c_str(), kSymVariable, kTypeReal, v, false, &created);
+    ASSERT_TRUE(created);
+  }
+  for (int k = 3; k <= n; k += 3) ASSERT_TRUE(table.Remove(("s" + std::to_string(k)).c_str()));
+  int listed = 0;
+  table.ForEach([&listed](const SymbolEntry&) { ++listed; });
+  EXPECT_EQ(listed, n - n / 3);
+  for (int k = 1; k <= n; ++k) {
+    SymbolEntry* e = table.Find(("S" + std::to_string(k)).c_str());
+    if (k % 3 == 0) {
+      ASSERT_EQ(e, nullptr) << k;
+    } else {
+      ASSERT_NE(e, nullptr) << k;
+      ASSERT_EQ(e->value.code, k);
+    }
+  }
+}
+
 TEST_F(SymbolTableTest, NamesWithBytesAbove127StayInsideTheTable) {
   // Signed characters once summed to a negative bucket, read before the table's start.
   EHashTable table(7);

@@ -1,6 +1,8 @@
 // Cholesky, LU, Gauss-Jordan and Gaussian elimination: the rank tests on
 // near-singular matrices, and solutions, inverses and determinants against numpy.
 #include <cmath>
+#include <cstring>
+#include <random>
 #include <vector>
 
 #include "numerics/cholesky.h"
@@ -180,6 +182,41 @@ TEST(LU, SingularAndTiedCases) {
   EXPECT_EQ(det, -1.0);
   Vec first_row_zero = {0, 1, 0, 2};
   EXPECT_EQ(GaussJordanInvert(first_row_zero.data(), 2, p2, work), 1);
+}
+
+// The solves of many columns at once give LUSolve's values bit for bit: unit columns (whose
+// leading zeros the forward solve skips, starting at different rows), columns with zeros and
+// negative zeros, a count that is not a multiple of four, and a U with a zero diagonal.
+TEST(LU, SolvingColumnsTogetherGivesEachSolveBitForBit) {
+  std::mt19937_64 random(20261229);
+  std::uniform_real_distribution<double> uniform(-1.0, 1.0);
+  for (const std::int64_t n : {1, 5, 37}) {
+    for (const bool singular : {false, true}) {
+      Vec a(static_cast<std::size_t>(n * n));
+      for (double& v : a) v = uniform(random);
+      if (singular && n > 1)
+        for (std::int64_t j = 0; j < n; ++j) a[static_cast<std::size_t>(1 + j * n)] = a[static_cast<std::size_t>(j * n)];
+      std::vector<std::int64_t> perm(static_cast<std::size_t>(n));
+      Vec scale(static_cast<std::size_t>(n)), work(static_cast<std::size_t>(n));
+      std::int16_t status = 0;
+      std::int32_t sign = 0;
+      LUDecompose(&status, a.data(), n, perm.data(), scale.data(), &sign);
+      const std::int64_t columns = n + 3;
+      Vec b(static_cast<std::size_t>(n * columns), 0.0);
+      for (std::int64_t c = 0; c < columns; ++c) {
+        double* column = b.data() + c * n;
+        if (c < n) {
+          column[c] = 1.0;
+        } else {
+          for (std::int64_t i = 0; i < n; ++i) column[i] = i % 3 == 0 ? (i % 2 == 0 ? 0.0 : -0.0) : uniform(random);
+        }
+      }
+      Vec expected = b;
+      for (std::int64_t c = 0; c < columns; ++c) LUSolve(a.data(), expected.data() + c * n, n, perm.data(), work.data(), false);
+      LUSolveColumns(a.data(), b.data(), n, columns, perm.data());
+      EXPECT_EQ(std::memcmp(b.data(), expected.data(), b.size() * sizeof(double)), 0) << n << " " << singular;
+    }
+  }
 }
 
 // From order 32 up the inverse comes from LAPACK (301: large enough for the BLAS to share the

@@ -250,28 +250,42 @@ const char* GarchModel::AnalyticConflict() const {
   return nullptr;
 }
 
+// Each parameter's recursion for dh/dtheta runs over all the entries in turn (its own chain:
+// the values and the order of every sum are those of entry by entry).
 bool GarchModel::AnalyticScores(const double* theta, double* scores, double* out) {
   if (!runtime::IsValidValue(MinusLogLikelihood(theta, out))) return false;
   const std::int64_t m = Length(), hp = p + m, uq = q + m;
   dh.assign(static_cast<std::size_t>(count * hp), 0.0);
   du2.assign(static_cast<std::size_t>(uq), 0.0);
+  score_factors.resize(static_cast<std::size_t>(2 * m));
+  double* half = score_factors.data();   // 0.5 (e^2 / h - 1), the factor of x / h
+  double* mean_score = half + m;         // e / h, the score of a mean parameter besides
   for (std::int64_t k = 0; k < m; ++k) {
     const double variance = h[static_cast<std::size_t>(k + p)], e = u[static_cast<std::size_t>(k)];
+    half[k] = 0.5 * (e * e / variance - 1);
+    mean_score[k] = e / variance;
     // d(u^2)/dmu of this entry, for the later entries' recursion.
     du2[static_cast<std::size_t>(k + q)] = mean_count > 0 ? -2 * e : 0.0;
-    for (std::int64_t i = 0; i < count; ++i) {
-      double* d = dh.data() + i * hp;
-      double x = 0;
-      if (i == c_base) x = 1;
-      else if (i >= a_base && i < a_base + q) x = u2[static_cast<std::size_t>(k + q - (i - a_base + 1))];
-      else if (i >= b_base && i < b_base + p) x = h[static_cast<std::size_t>(k + p - (i - b_base + 1))];
+  }
+  for (std::int64_t i = 0; i < count; ++i) {
+    double* d = dh.data() + i * hp;
+    double* score = scores + i * m;
+    // The term of the parameter itself at entry k: source[k], or the constant without one.
+    const double* source = nullptr;
+    double constant = 0.0;
+    if (i == c_base) constant = 1.0;
+    else if (i >= a_base && i < a_base + q) source = u2.data() + q - (i - a_base + 1);
+    else if (i >= b_base && i < b_base + p) source = h.data() + p - (i - b_base + 1);
+    const bool in_mean = i < mean_count;
+    for (std::int64_t k = 0; k < m; ++k) {
+      double x = source != nullptr ? source[k] : constant;
       for (std::int64_t j = 1; j <= p; ++j) x += theta[b_base + j - 1] * d[k + p - j];
-      if (i < mean_count)
+      if (in_mean)
         for (std::int64_t j = 1; j <= q; ++j) x += theta[a_base + j - 1] * du2[static_cast<std::size_t>(k + q - j)];
       d[k + p] = x;
-      double score = 0.5 * (e * e / variance - 1) * x / variance;
-      if (i < mean_count) score += e / variance;
-      scores[i * m + k] = score;
+      double value = half[k] * x / h[static_cast<std::size_t>(k + p)];
+      if (in_mean) value += mean_score[k];
+      score[k] = value;
     }
   }
   return true;

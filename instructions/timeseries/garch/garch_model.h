@@ -55,6 +55,7 @@ struct GarchModel final : GarchLikelihood {
   std::vector<double> u;                //!< residuals
   std::vector<double> work;             //!< the constrained parameter copy
   std::vector<double> dh, du2;          //!< analytic stores: dh/dtheta per parameter, du^2/dmu
+  std::vector<double> score_factors;    //!< analytic stores: each entry's two factors of the scores
   double presample = 0;                 //!< S
   //! Work arrays of MinusLogLikelihoods: the vectors, their coefficients lane by lane and
   //! the lanes' interleaved stores. The stores are grown without clearing (every cell a pass
