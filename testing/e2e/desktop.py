@@ -376,26 +376,6 @@ class Desktop:
             return []
         return [(_name(a), enabled(a)) for a in _walk(bar) if _role(a) == "push button" and _name(a)]
 
-    def popup_menu(self, timeout=5.0):
-        """The pop-up menu shown now (a right-click menu): {item: enabled} and the menu."""
-        def look():
-            for acc in _walk(self.app(), max_depth=4):
-                if _role(acc) in ("menu", "popup menu", "window") and showing(acc):
-                    items = [c for c in _children(acc) if _role(c) in MENU_ROLES and _name(c)]
-                    if items and _role(self._parent(acc)) != "menu bar":
-                        return acc
-            return None
-        menu = wait_for(look, timeout, what="a pop-up menu")
-        return {self._plain(_name(c)): enabled(c) for c in _children(menu)
-                if _role(c) in MENU_ROLES and _name(c)}, menu
-
-    @staticmethod
-    def _parent(acc):
-        try:
-            return acc.parent
-        except Exception:
-            return None
-
     def buttons(self, root):
         return [(_name(a), enabled(a)) for a in _walk(root) if _role(a) == "push button"]
 

@@ -56,7 +56,7 @@ class ProgramWindowMenus(unittest.TestCase):
                 self.assertTrue(edit[item], item)
             self.assertTrue(d.menu_state("Edit", "Comments", "Format Comments"))
             d.key("ctrl+c")
-            wait_for(lambda: d.clipboard() == "first\nsecond\n", what="the lines above the marker's selected")
+            wait_for(lambda: d.clipboard() == "first\nsecond\nthird", what="the lines to the marker's selected")
 
             # A second program window becomes the input window.
             d.menu("File", "New", "Editor/Text Window")
@@ -67,6 +67,7 @@ class ProgramWindowMenus(unittest.TestCase):
             out = d.wait_window(name="noname00.txt{o}")
             d.click_on(editor_of(d, second))
             d.type("display 6*7\n")
+            d.menu("Window", "Tile Vertical")  # the windows side by side, each one reachable
             wait_for(lambda: "42" in d.window_text(out), what="the output 42 in the output window")
 
 
