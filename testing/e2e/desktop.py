@@ -258,6 +258,20 @@ class Desktop:
             for key, value in values.items():
                 f.write(f"{key.upper()}={value}\n")
 
+    def update_settings(self, **values):
+        """Sets KEY=VALUE in the settings file, replacing a line of the same key."""
+        try:
+            with open(self.settings_path()) as f:
+                lines = f.read().splitlines()
+        except OSError:
+            lines = []
+        keys = {key.upper(): str(value) for key, value in values.items()}
+        out = [line for line in lines if line.split("=", 1)[0] not in keys]
+        out += [f"{key}={value}" for key, value in keys.items()]
+        os.makedirs(os.path.dirname(self.settings_path()), exist_ok=True)
+        with open(self.settings_path(), "w") as f:
+            f.write("\n".join(out) + "\n")
+
     def read_settings(self):
         """{KEY: value} of the settings file, empty when there is none."""
         try:

@@ -1,6 +1,7 @@
 """The editor font of program windows: a fixed-pitch face ("Courier New" stands in by its
 metric-compatible face), line numbers in the margin, the caret's line and column in the status
-bar, and a size changed in the preferences reaching new windows at once and after a restart."""
+bar, a size changed in the preferences reaching new windows at once and after a restart, and a
+proportional EDITFACE replaced by the system's fixed-pitch face."""
 import signal
 import unittest
 
@@ -67,6 +68,19 @@ class ProgramWindowFont(unittest.TestCase):
             local_edit(d, io)
             d.type("|         |\n")
             self.assertLessEqual(abs(bar_distance(d, io) - at_20), 1)
+
+            # A proportional EDITFACE gives way to the system's fixed-pitch face.
+            d.process.send_signal(signal.SIGTERM)
+            d.wait_exit()
+            d.update_settings(EDITFACE="Arial", EDITSIZE=10)
+            d.start()
+            io = d.wait_window(contains="{io}")
+            local_edit(d, io)
+            d.type("WWWWWWWWWW|\niiiiiiiiii|\n")
+            image, start, found = line_images(d, io, 2)
+            d.screenshot("program_window_font_arial.png")
+            right = [ink_columns(image, band, start, image.width - 20)[-1] for band in found]
+            self.assertLessEqual(max(right) - min(right), 1, f"a proportional face: {right}")
 
 
 def bar_distance_of_line(image, start, band):
