@@ -73,10 +73,9 @@ bool QUOBTextDocument::IsBusy() const { return RunPending() && GetRunWindows().r
 
 void QUOBTextDocument::MarkOutputLines(editor::Position from, editor::Position to) {
   if (!IsColourised()) return;
-  const editor::IEditor& e = Editor();
-  const editor::Position first = e.LineFromPosition(from);
-  const editor::Position last = e.LineFromPosition(to > from ? to - 1 : to);
   editor::IEditor& text = Editor();
+  const editor::Position first = text.LineFromPosition(from);
+  const editor::Position last = text.LineFromPosition(to > from ? to - 1 : to);
   for (editor::Position line = first; line <= last; ++line) {
     text.SetLineState(line, 1);
     line_states.push_back({line, 1});
