@@ -1,5 +1,6 @@
 """The program lexer in the input window with COLORIZEIN on: comment lines green, strings red,
-a run's output grey, and the braces around the caret on the matching-brace background."""
+a run's output grey, the braces around the caret on the matching-brace background and a
+bracket without its partner on the unmatched-brace background."""
 import unittest
 
 from desktop import Desktop, wait_for
@@ -37,6 +38,14 @@ class ProgramWindowColours(unittest.TestCase):
             self.assertGreater(min(map(luminance, output)), 100)
             # The caret before "(" of "(a)": both braces on the matching-brace background.
             self.assertGreater(sum(p[:3] == (253, 187, 132) for p in braces), 20)
+            # The caret before a closing bracket without its partner: the unmatched-brace background.
+            d.key("ctrl+l", "End")  # local edit mode: Enter adds a line
+            d.type("\nx]")
+            d.key("Left")
+            image, start, found = line_images(d, io, 6)
+            self.assertEqual(len(found), 6, found)
+            self.assertGreater(sum(p[:3] == (227, 74, 51) for p in pixels(found[5])), 20)
+            self.assertFalse(any(p[:3] == (253, 187, 132) for p in pixels(found[4])), "a brace lit without the caret")
 
 
 if __name__ == "__main__":
