@@ -1,5 +1,6 @@
 """The "SimpleText" tool bar of program windows: its buttons in order with pictures and tips,
-the local edit mode's states, and Stop ending a running loop; the project window's buttons
+the local edit mode's states, Stop ending a running loop and Clear Memory freeing its
+variable; the project window's buttons
 have pictures and tips too."""
 import re
 import unittest
@@ -43,6 +44,13 @@ class ProgramWindowToolBar(unittest.TestCase):
             d.type("display x\n")
             shown = wait_for(lambda: re.search(r"display x\n\s*(\d+)\s*$", d.window_text(io)), what="x shown")
             self.assertLess(int(shown.group(1)), 200000000, "the loop ran to its end")
+            # Clear Memory frees the variables: x is unknown afterwards.
+            d.click_on(d.find_one(role="push button", name="Clear Memory"))
+            d.idle(0.5)
+            d.click_on(editor_of(d, io))
+            d.key("ctrl+End")
+            d.type("display x\n")
+            wait_for(lambda: "display x\n## X has not been defined" in d.window_text(io), what="x unknown")
 
             d.menu("Project", "New Project")
             d.press("OK", root=d.wait_window(name="New/Edit Project"))
