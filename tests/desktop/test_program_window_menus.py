@@ -69,6 +69,11 @@ class ProgramWindowMenus(unittest.TestCase):
             d.type("display 6*7\n")
             d.menu("Window", "Tile Vertical")  # the windows side by side, each one reachable
             wait_for(lambda: "42" in d.window_text(out), what="the output 42 in the output window")
+            # The tool bar's "Use for Output" makes it the output window too.
+            d.click_on(editor_of(d, second))
+            d.click_on(d.find_one(role="push button", name="Use for Output"))
+            d.wait_window(name="noname01.txt{io}")
+            d.wait_window(name="noname00.txt")
 
 
 if __name__ == "__main__":
