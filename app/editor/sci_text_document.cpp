@@ -137,6 +137,7 @@ void SciTextDocument::UpdateStatus(bool scroll) {
                 static_cast<long>(start - editor.PositionFromLine(line) + 1), editor.IsModified() ? "Modified" : "");
   status_text_ = text;
   if (scroll) Editor().MoveCaretInsideView();
+  SetStatusText(status_text_);  // the frame's status bar shows it while the window is active
   StatusChanged();
 }
 
@@ -160,6 +161,11 @@ void SciTextDocument::Paste() {
 
 void SciTextDocument::SelectAll() {
   Select(0, TextLength());
+  menus_dirty = true;
+}
+
+void SciTextDocument::Copy() {
+  Editor().Copy();
   menus_dirty = true;
 }
 
@@ -307,6 +313,8 @@ void SciTextDocument::SetMarker() {
   Editor().MarkerDeleteAll(kMarkerNumber);
   Editor().MarkerAdd(Editor().LineFromPosition(Editor().SelectionStart()), kMarkerNumber);
 }
+
+bool SciTextDocument::HasMarker() const { return Editor().MarkerNext(0, 1 << kMarkerNumber) >= 0; }
 
 void SciTextDocument::GotoMarker() {
   const Position line = Editor().MarkerNext(0, 1 << kMarkerNumber);

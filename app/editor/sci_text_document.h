@@ -51,9 +51,22 @@ class SciTextDocument : public EditDocument {
   void Delete() override;
   void Paste() override;
   void SelectAll() override;
+  void Copy() override;  //!< 10024: SCI_COPY; the menus follow
+  bool CanPaste() const override { return Editor().CanPaste(); }
+  bool CanCut() const override { return HasSelection(); }
+  bool CanCopy() const override { return HasSelection(); }
+  bool CanDelete() const override { return HasSelection(); }
+  //! The text window's own menu items: file and search commands on, Cut, Copy and Delete
+  //! with a selection, Paste with text to paste, Find Next after a search that found its
+  //! text; Copy Special, Export, Change Layout and the view commands 10062 to 10068 grey.
+  void UpdateOwnMenus() override;
   void Find() override;      //!< 10031: the search dialog, then the search
   void FindNext() override;  //!< 10032: no dialog, no message when nothing is found
   void Replace() override;   //!< 10033: the replace dialog, then the replacements
+  //! A tool bar button: the window's own codes first, then 1 Open, 2 Save, 3 Print, 4 Cut,
+  //! 5 Copy, 6 Paste, 7 Find, 8 Select All.
+  bool DoAction(int code) override;
+  virtual bool DoWindowToolCommand(int) { return false; }
   //! The text window commands of the menus (markers, go to, rewrites, notes).
   bool OtherCommand(int command) override;
 
@@ -105,6 +118,7 @@ class SciTextDocument : public EditDocument {
   void SetMarker();
   void GotoMarker();
   void SelectToMarker();
+  bool HasMarker() const;  //!< a line carries the marker
 
   bool last_search_found = false;  //!< enables "Find Next"
 

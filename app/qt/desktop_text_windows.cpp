@@ -29,8 +29,6 @@ class DesktopTextWindows::Window : public runs::qt::QtProgramWindow {
     MakeChildWindow(windows, this);
     framework::qt::ReplaceCanvas(*windows.WindowOf(this), &Widget());
   }
-  //! The run's tool codes (9 to 15).
-  bool DoAction(int code) override { return DoWindowToolCommand(code) || QtProgramWindow::DoAction(code); }
   //! 10701, "Create New View": a second window on this window's text.
   bool OtherCommand(int command) override {
     if (command == kNewViewCommand) return owner_.NewView(*this) != nullptr;

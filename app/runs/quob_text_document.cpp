@@ -24,6 +24,8 @@ constexpr int kRunStateNotice = 514;
 constexpr int kSettingsChanged = 1001;
 constexpr int kCloseReports = 1025;
 constexpr int kReactivateNotice = 1029;
+constexpr int kFunctionPickerButton = 16;
+constexpr int kFunctionsCommand = 10303;  // "Standard Functions...", the function picker
 constexpr char kLocalModeQuestion[] = "Note: window is in local mode. This will delete text.\nIs that what you want?";
 
 bool InteractiveNow() {
@@ -62,15 +64,25 @@ bool QUOBTextDocument::IsColourised() const {
   return (GetRunWindows().input_window == this ? s.colorize_in : s.colorize_out) != 0;
 }
 
+bool QUOBTextDocument::ShowsLineNumbers() const {
+  const runtime::StartupSettings& s = runtime::Settings();
+  return (GetRunWindows().input_window == this ? s.line_numbers : s.line_numbers_out) != 0;
+}
+
 bool QUOBTextDocument::IsBusy() const { return RunPending() && GetRunWindows().read_window == this; }
 
 void QUOBTextDocument::MarkOutputLines(editor::Position from, editor::Position to) {
   if (!IsColourised()) return;
-  const editor::IEditor& e = Editor();
-  const editor::Position first = e.LineFromPosition(from);
-  const editor::Position last = e.LineFromPosition(to > from ? to - 1 : to);
-  for (editor::Position line = first; line <= last; ++line) line_states.push_back({line, 1});
-  line_states.push_back({last + 1, 0});  // text typed after the output is not output
+  editor::IEditor& text = Editor();
+  const editor::Position first = text.LineFromPosition(from);
+  const editor::Position last = text.LineFromPosition(to > from ? to - 1 : to);
+  for (editor::Position line = first; line <= last; ++line) {
+    text.SetLineState(line, 1);
+    line_states.push_back({line, 1});
+  }
+  text.Colourise(text.PositionFromLine(first), text.LineEndPosition(last));
+  text.SetLineState(last + 1, 0);  // text typed after the output is not output
+  line_states.push_back({last + 1, 0});
 }
 
 bool QUOBTextDocument::ExecuteInstructions() {
@@ -152,13 +164,17 @@ void QUOBTextDocument::Notify(int code, long argument) {
     case kCloseReports:
       if (kind_ == TextWindowKind::kUnitWindow) CloseRequest();
       break;
-    case kSettingsChanged: break;
+    case kSettingsChanged: ViewSettingsChanged(); break;
     default: break;
   }
   ETextDocument::Notify(code, argument);
 }
 
-void QUOBTextDocument::OnActivated() { GetRunWindows().active_text_window = this; }
+void QUOBTextDocument::OnActivated() {
+  GetRunWindows().active_text_window = this;
+  ApplyToolStates();  // the tool bar showed the buttons enabled with their first pictures
+  UpdateStatus(false);
+}
 
 void QUOBTextDocument::OnDeactivated(framework::EDocument*) {
   if (GetRunWindows().active_text_window == this) GetRunWindows().active_text_window = nullptr;
@@ -178,6 +194,7 @@ void QUOBTextDocument::InitWindow() {
   if (w.input_window != this) input_role_ = 0;
   RefreshRoleMarker();
   UpdateToolStates();
+  SetupView();
 }
 
 void QUOBTextDocument::ReleaseRoles() {
@@ -223,6 +240,7 @@ void QUOBTextDocument::TakeInput() {
   UpdateToolStates();
   if (w.output_window == nullptr) w.output_window = this;
   RefreshRoleMarker();
+  ColouringChanged();
 }
 
 void QUOBTextDocument::GiveUpInput() {
@@ -231,6 +249,7 @@ void QUOBTextDocument::GiveUpInput() {
   input_role_ = 0;
   UpdateToolStates();
   RefreshRoleMarker();
+  ColouringChanged();
 }
 
 void QUOBTextDocument::RefreshRoleMarker() {
@@ -249,6 +268,7 @@ void QUOBTextDocument::SetMode(int mode) {
   mode_ = mode;
   if (!(before.buttons == tools_.buttons)) {
     ++tool_refreshes_;
+    ApplyToolStates();
     ToolStatesChanged();
   }
 }
@@ -261,7 +281,38 @@ void QUOBTextDocument::UpdateToolStates() {
   tools_[kRunStopButton].enabled = input_role_ == 2 && mode_ != kModePaused;
   tools_[kClearMemoryButton].enabled = !pending && input_role_ == 2 && mode_ != kModePaused;
   ++tool_refreshes_;
+  ApplyToolStates();
   ToolStatesChanged();
+}
+
+bool QUOBTextDocument::ToolBarSpec(framework::menus::ToolButton*& table, std::string& name) {
+  for (int k = 0; k < kSimpleTextEntries; ++k) {
+    buttons_[k].command = kSimpleTextBar[k].code;
+    buttons_[k].image = static_cast<std::uint16_t>(kSimpleTextBar[k].image);
+    buttons_[k].alternate = static_cast<std::uint16_t>(kSimpleTextBar[k].alternate);
+  }
+  buttons_[kSimpleTextEntries].command = -1;
+  table = buttons_;
+  name = "SimpleText";
+  return true;
+}
+
+void QUOBTextDocument::ApplyToolStates() {
+  if (ToolBarRecord() == nullptr || ToolBarRecord()->buttons != buttons_) return;
+  bool changed = false;
+  for (int k = 0; k < kSimpleTextEntries; ++k) {
+    framework::menus::ToolButton& b = buttons_[k];
+    if (b.command <= 0) continue;
+    const ToolButtonState& state = tools_[b.command];
+    const std::uint32_t flags = (state.enabled ? framework::menus::kButtonEnabled : 0u) |
+                                (state.alternate ? framework::menus::kButtonAlternate : 0u);
+    if (flags == b.flags) continue;
+    b.flags = flags;
+    b.applied = 0;
+    changed = true;
+  }
+  if (changed && toolbar_state == 0) toolbar_state = 2;
+  UpdateToolBar();  // sends them when this window is the active one
 }
 
 void QUOBTextDocument::ToggleReadyMode() {
@@ -284,6 +335,9 @@ bool QUOBTextDocument::DoWindowToolCommand(int code) {
     case 13: SplitIOWindows(); return true;
     case 14: ArrangeIOWindows(); return true;
     case kClearMemoryButton: ClearMemory(); return true;
+    case kFunctionPickerButton:
+      if (framework::EApplication* app = framework::EApplication::Current()) return app->HandleCommand(kFunctionsCommand);
+      return false;
     default: return false;
   }
 }

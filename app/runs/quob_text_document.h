@@ -4,9 +4,11 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/editor/text_document.h"
 #include "app/runs/tool_states.h"
+#include "framework/menus/tool_button.h"
 
 namespace quob::app::runs {
 
@@ -14,6 +16,13 @@ inline constexpr int kProgramWindowKind = 3;  //!< the document kind of program 
 
 //! The kind given at construction.
 enum class TextWindowKind { kProgram = 1, kScratch = 2, kUnitWindow = 3, kProjectItem = 4 };
+
+//! One entry of the window's right-click menu: a separator when the command is 0.
+struct ContextMenuItem {
+  int command = 0;
+  const char* text = "";
+  bool enabled = true;
+};
 
 //! Modes of a run from the window.
 enum RunMode { kModeRunning = 0, kModeReady = 1, kModePaused = 2 };
@@ -45,8 +54,8 @@ class QUOBTextDocument : public editor::ETextDocument {
   //! Enter: starts a run of the current line or of the selected lines; false when the
   //! window does not run lines now (the key then edits the text).
   bool ExecuteInstructions();
-  //! The tool bar's commands (codes 9 to 15); false for the codes the text window handles.
-  bool DoWindowToolCommand(int code);
+  //! The tool bar's commands (codes 9 to 16); false for the codes the text window handles.
+  bool DoWindowToolCommand(int code) override;
   //! The initialisation of a named or loaded window: the roles it takes.
   virtual void InitWindow();
   void InitializeDocument() override { InitWindow(); }
@@ -67,8 +76,22 @@ class QUOBTextDocument : public editor::ETextDocument {
   const ToolStates& Tools() const { return tools_; }
   int ToolRefreshes() const { return tool_refreshes_; }
   virtual void ToolStatesChanged() {}  //!< the view shows the new states
+  //! The view's lexer and margins for the window's role (on initialisation).
+  virtual void SetupView() {}
+  //! The view's colouring follows IsColourised (the input role moved).
+  virtual void ColouringChanged() {}
+  //! The view's font, tab width and line-number margin again (settings changed).
+  virtual void ViewSettingsChanged() {}
   //! Whether the lines are colourised (COLORIZEIN for the input window, COLORIZEOUT else).
   bool IsColourised() const;
+  //! Whether margin 0 shows line numbers (LINENUMBERS for the input window, LINENUMBERSOUT else).
+  bool ShowsLineNumbers() const;
+  //! The "SimpleText" tool bar, its states those of the run.
+  bool ToolBarSpec(framework::menus::ToolButton*& table, std::string& name) override;
+  //! The application's menu items this window sets while it is active.
+  void UpdateOwnMenus() override;
+  //! The right-click menu: its commands in order, greyed as the text and clipboard say.
+  std::vector<ContextMenuItem> ContextMenuItems() const;
   //! The line states MarkOutputLines set (1 output, 0 the line after it); headless record.
   std::vector<std::pair<editor::Position, int>> line_states;
 
@@ -81,8 +104,11 @@ class QUOBTextDocument : public editor::ETextDocument {
   TextWindowKind kind_;
   int mode_ = kModeReady;
   int local_answer_ = -1;  // the answer to the local-mode question for the key's other events
+  void ApplyToolStates();  //!< the run's states into the tool bar's buttons
+
   ToolStates tools_;
   int tool_refreshes_ = 0;
+  framework::menus::ToolButton buttons_[kSimpleTextEntries + 1];
 };
 
 }  // namespace quob::app::runs

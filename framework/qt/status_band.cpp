@@ -9,10 +9,12 @@ namespace quob::framework::qt {
 StatusBand::StatusBand(QWidget* parent) : QWidget(parent) {
   setFixedHeight(kBandHeight);
   setAutoFillBackground(false);
+  setAccessibleDescription(QStringLiteral("Status"));
 }
 
 void StatusBand::SetText(const QString& text) {
   text_ = text.left(255);
+  setAccessibleName(text_);  // read by assistive tools, as the band is painted
   update();
 }
 

@@ -48,6 +48,13 @@ def _name(acc):
         return ""
 
 
+def _description(acc):
+    try:
+        return acc.description or ""
+    except Exception:
+        return ""
+
+
 def _role(acc):
     try:
         return acc.getRoleName()
@@ -240,6 +247,39 @@ class Desktop:
         if self._own_home and os.environ.get("QUOB_E2E_KEEP") is None:
             shutil.rmtree(self.home, ignore_errors=True)
 
+    def settings_path(self):
+        """The program's settings file in the session's home folder."""
+        return os.path.join(self.home, ".config", "Velmor", "QUOB.conf")
+
+    def write_settings(self, **values):
+        """Writes KEY=VALUE lines into the settings file (before start, or for the next start)."""
+        os.makedirs(os.path.dirname(self.settings_path()), exist_ok=True)
+        with open(self.settings_path(), "a") as f:
+            for key, value in values.items():
+                f.write(f"{key.upper()}={value}\n")
+
+    def update_settings(self, **values):
+        """Sets KEY=VALUE in the settings file, replacing a line of the same key."""
+        try:
+            with open(self.settings_path()) as f:
+                lines = f.read().splitlines()
+        except OSError:
+            lines = []
+        keys = {key.upper(): str(value) for key, value in values.items()}
+        out = [line for line in lines if line.split("=", 1)[0] not in keys]
+        out += [f"{key}={value}" for key, value in keys.items()]
+        os.makedirs(os.path.dirname(self.settings_path()), exist_ok=True)
+        with open(self.settings_path(), "w") as f:
+            f.write("\n".join(out) + "\n")
+
+    def read_settings(self):
+        """{KEY: value} of the settings file, empty when there is none."""
+        try:
+            with open(self.settings_path()) as f:
+                return dict(line.rstrip("\n").split("=", 1) for line in f if "=" in line)
+        except OSError:
+            return {}
+
     def wait_exit(self, timeout=10.0):
         """Waits for the program to end and returns its exit status."""
         return self.process.wait(timeout)
@@ -337,6 +377,18 @@ class Desktop:
                 if t:
                     out.append(t)
         return out
+
+    def status_text(self):
+        """The text the frame's status bar shows."""
+        band = next((a for a in _walk(self.app()) if _description(a) == "Status" and showing(a)), None)
+        return _name(band) if band is not None else None
+
+    def tool_buttons(self):
+        """[(tip, enabled)] of the frame's tool bar buttons, in order."""
+        bar = next(iter(self.find(role="tool bar")), None)
+        if bar is None:
+            return []
+        return [(_name(a), enabled(a)) for a in _walk(bar) if _role(a) == "push button" and _name(a)]
 
     def buttons(self, root):
         return [(_name(a), enabled(a)) for a in _walk(root) if _role(a) == "push button"]

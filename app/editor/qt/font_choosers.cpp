@@ -4,6 +4,7 @@
 #include <QFontDialog>
 
 #include "app/editor/font_descriptor.h"
+#include "app/editor/qt/editor_font.h"
 #include "graphics/font_code.h"
 #include "runtime/settings/settings_table.h"
 
@@ -19,10 +20,17 @@ QFont FontFromDescriptor(int descriptor) {
 
 namespace {
 
+// Room for the face, style and size lists with their longest entries.
+constexpr int kChooserWidth = 640, kChooserHeight = 460;
+
 bool Run(const std::function<void(int)>& chosen, int descriptor, QWidget* parent, QFontDialog::FontDialogOptions options) {
   QFontDialog dialog(parent);
   dialog.setOptions(options | QFontDialog::DontUseNativeDialog);
-  dialog.setCurrentFont(FontFromDescriptor(descriptor));
+  QFont current = FontFromDescriptor(descriptor);
+  // The fixed-pitch list holds installed faces only: it opens on the one that stands in.
+  if (options.testFlag(QFontDialog::MonospacedFonts)) current.setFamily(FixedPitchFace(current.family()));
+  dialog.setCurrentFont(current);
+  dialog.resize(dialog.sizeHint().expandedTo(QSize(kChooserWidth, kChooserHeight)));
   if (dialog.exec() != QDialog::Accepted) return false;
   const QFont font = dialog.selectedFont();
   ChosenFont choice;

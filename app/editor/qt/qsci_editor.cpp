@@ -3,6 +3,10 @@
 
 #include <Qsci/qsciscintillabase.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
 namespace quob::editor {
 
 using Base = QsciScintillaBase;
@@ -82,7 +86,11 @@ void QsciEditor::Clear() { Send(Base::SCI_CLEAR); }
 void QsciEditor::Cut() { Send(Base::SCI_CUT); }
 void QsciEditor::Copy() { Send(Base::SCI_COPY); }
 void QsciEditor::Paste() { Send(Base::SCI_PASTE); }
-bool QsciEditor::CanPaste() const { return Send(Base::SCI_CANPASTE) != 0; }
+bool QsciEditor::CanPaste() const {
+  // The component answers for its document only (not read-only); the clipboard must hold text.
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  return data != nullptr && data->hasText() && Send(Base::SCI_CANPASTE) != 0;
+}
 
 Position QsciEditor::SelectionStart() const { return Send(Base::SCI_GETSELECTIONSTART); }
 Position QsciEditor::SelectionEnd() const { return Send(Base::SCI_GETSELECTIONEND); }

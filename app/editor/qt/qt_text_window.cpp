@@ -9,42 +9,12 @@
 #include "app/editor/qt/lexer_quob.h"
 #include "app/editor/qt/qsci_page_formatter.h"
 #include "app/editor/qt/qsci_editor.h"
+#include "app/editor/qt/text_widget_setup.h"
 #include "framework/application.h"
-#include "runtime/settings/settings_table.h"
 
 namespace quob::editor {
 
 using Base = QsciScintillaBase;
-
-namespace {
-
-inline constexpr int kNoteStyle = 512;
-
-long SciColour(framework::Colour c) { return static_cast<long>(c & 0xFFFFFF); }  // the component's BGR order
-
-quob::editor::Rgb ToRgb(framework::Colour c) {
-  return {static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF)};
-}
-
-framework::Colour WindowBackground() {
-  auto* app = framework::EApplication::Current();
-  return app != nullptr ? app->WindowBackground() : framework::MakeColour(255, 255, 255);
-}
-
-framework::Colour WindowText() {
-  auto* app = framework::EApplication::Current();
-  return app != nullptr ? app->WindowText() : framework::MakeColour(0, 0, 0);
-}
-
-QFont EditorFont() {
-  const runtime::StartupSettings& s = runtime::Settings();
-  QFont font(s.edit_face[0] != '\0' ? s.edit_face : "Courier New");
-  font.setStyleHint(QFont::TypeWriter);
-  font.setPointSize(s.edit_size > 0 ? s.edit_size : 10);
-  return font;
-}
-
-}  // namespace
 
 //! Hands keys to the window before the widget sees them.
 class QtTextWindow::KeyFilter : public QObject {
@@ -74,8 +44,8 @@ TextWidgetHolder::TextWidgetHolder() : widget(std::make_unique<QsciScintilla>())
 TextWidgetHolder::~TextWidgetHolder() = default;
 
 QtTextWindow::QtTextWindow() : ETextDocument(std::make_unique<QsciEditor>(*widget)) {
-  SetupEditor();
-  SetupColours();
+  SetupEditor(*widget);
+  SetupColours(*widget);
   key_filter_ = std::make_unique<KeyFilter>(*this);
   widget->installEventFilter(key_filter_.get());
   QObject::connect(widget.get(), &Base::SCN_UPDATEUI, widget.get(), [this](int updated) {
@@ -93,59 +63,8 @@ QtTextWindow::~QtTextWindow() {
   widget->disconnect();
 }
 
-void QtTextWindow::SetupEditor() {
-  QsciScintilla& w = *widget;
-  w.setUtf8(false);
-  w.SendScintilla(Base::SCI_SETCODEPAGE, 0UL);
-  const QFont font = EditorFont();
-  const QByteArray face = font.family().toLatin1();
-  w.SendScintilla(Base::SCI_STYLESETFONT, static_cast<uintptr_t>(Base::STYLE_DEFAULT), face.constData());
-  w.SendScintilla(Base::SCI_STYLESETSIZE, static_cast<unsigned long>(Base::STYLE_DEFAULT), static_cast<long>(font.pointSize()));
-  w.SendScintilla(Base::SCI_STYLESETBACK, static_cast<unsigned long>(Base::STYLE_DEFAULT), SciColour(WindowBackground()));
-  w.SendScintilla(Base::SCI_STYLESETFORE, static_cast<unsigned long>(Base::STYLE_DEFAULT), SciColour(WindowText()));
-  w.SendScintilla(Base::SCI_STYLECLEARALL);
-  const int indent = runtime::Settings().indent > 0 ? runtime::Settings().indent : 3;
-  w.SendScintilla(Base::SCI_SETTABWIDTH, static_cast<unsigned long>(indent));
-  w.SendScintilla(Base::SCI_SETUSETABS, 0UL);
-  w.SendScintilla(Base::SCI_ALLOCATEEXTENDEDSTYLES, 512UL);
-  w.SendScintilla(Base::SCI_ANNOTATIONSETSTYLEOFFSET, static_cast<unsigned long>(kNoteStyle));
-  w.SendScintilla(Base::SCI_STYLESETFONT, static_cast<uintptr_t>(kNoteStyle), "Arial");
-  w.SendScintilla(Base::SCI_STYLESETSIZE, static_cast<unsigned long>(kNoteStyle), static_cast<long>(font.pointSize()));
-  w.SendScintilla(Base::SCI_STYLESETBACK, static_cast<unsigned long>(kNoteStyle), SciColour(framework::MakeColour(255, 255, 237)));
-  w.SendScintilla(Base::SCI_STYLESETFORE, static_cast<unsigned long>(kNoteStyle), 0L);
-  for (unsigned long key : {'L', 'l'})  // Ctrl+L belongs to the frame
-    w.SendScintilla(Base::SCI_CLEARCMDKEY, key + (static_cast<unsigned long>(Base::SCMOD_CTRL) << 16));
-  auto* app = framework::EApplication::Current();
-  w.SendScintilla(Base::SCI_SETIDLESTYLING, app != nullptr && app->UsesInterpreterThread() ? 1UL : 0UL);
-  w.SendScintilla(Base::SCI_SETMARGINWIDTHN, 1UL, 0L);
-  w.SendScintilla(Base::SCI_SETMARGINTYPEN, 1UL, static_cast<long>(Base::SC_MARGIN_COLOUR));
-  w.SendScintilla(Base::SCI_SETMARGINBACKN, 1UL, SciColour(framework::MakeColour(221, 221, 221)));
-  w.setMarginWidth(0, 0);
-  w.SendScintilla(Base::SCI_MARKERDEFINE, static_cast<unsigned long>(kMarkerNumber), static_cast<long>(Base::SC_MARK_ARROW));
-}
-
-void QtTextWindow::SetupColours() {
-  QsciScintilla& w = *widget;
-  auto* app = framework::EApplication::Current();
-  const framework::Colour highlight = app != nullptr ? app->Highlight() : framework::MakeColour(0, 120, 215);
-  const framework::Colour highlight_text = app != nullptr ? app->HighlightText() : framework::MakeColour(255, 255, 255);
-  w.SendScintilla(Base::SCI_SETSELBACK, 1UL, SciColour(highlight));
-  w.SendScintilla(Base::SCI_SETSELFORE, 1UL, SciColour(highlight_text));
-  w.SendScintilla(Base::SCI_STYLESETBACK, 1UL, SciColour(WindowBackground()));
-  w.SendScintilla(Base::SCI_STYLESETFORE, 1UL, SciColour(WindowText()));
-  w.SendScintilla(Base::SCI_STYLESETFORE, 101UL, SciColour(WindowText()));
-  if (app != nullptr) w.SendScintilla(Base::SCI_STYLESETFORE, 102UL, SciColour(app->HotLight()));
-  w.SendScintilla(Base::SCI_STYLESETBACK, static_cast<unsigned long>(Base::STYLE_BRACELIGHT), SciColour(framework::MakeColour(253, 187, 132)));
-  w.SendScintilla(Base::SCI_STYLESETBACK, static_cast<unsigned long>(Base::STYLE_BRACEBAD), SciColour(framework::MakeColour(227, 74, 51)));
-  w.SendScintilla(Base::SCI_SETCARETFORE, SciColour(WindowText()));
-}
-
 void QtTextWindow::SetupLexer() {
-  if (lexer_ == nullptr) {
-    lexer_ = new LexerQUOB(widget.get(), ToRgb(WindowBackground()), ToRgb(WindowText()), EditorFont());
-    widget->setLexer(lexer_);
-    widget->SendScintilla(Base::SCI_SETPROPERTY, "fold", "0");
-  }
+  if (lexer_ == nullptr) lexer_ = InstallProgramLexer(*widget);
   lexer_->SetColouring(true);
   widget->SendScintilla(Base::SCI_COLOURISE, 0UL, -1L);
 }

@@ -40,8 +40,6 @@ class QtTextWindow : private TextWidgetHolder, public ETextDocument {
 
  private:
   class KeyFilter;
-  void SetupEditor();
-  void SetupColours();
   std::unique_ptr<KeyFilter> key_filter_;
   LexerQUOB* lexer_ = nullptr;
 };

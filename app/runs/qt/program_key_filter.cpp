@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 
+#include "app/editor/qt/text_widget_setup.h"
 #include "app/runs/quob_text_document.h"
 
 namespace quob::app::runs::qt {
@@ -15,14 +16,17 @@ constexpr int kEnter = 13, kCtrlL = 12;
 }  // namespace
 
 ProgramKeyFilter::ProgramKeyFilter(QUOBTextDocument& window, QsciScintilla& widget) : window_(window), widget_(widget) {
-  widget.setUtf8(false);
-  widget.SendScintilla(Base::SCI_SETCODEPAGE, 0UL);
-  for (unsigned long key : {'L', 'l'})  // Ctrl+L belongs to the window
-    widget.SendScintilla(Base::SCI_CLEARCMDKEY, key + (static_cast<unsigned long>(Base::SCMOD_CTRL) << 16));
+  editor::SetupEditor(widget);
+  editor::SetupColours(widget);
   widget.installEventFilter(this);
   QObject::connect(&widget, &Base::SCN_UPDATEUI, &widget, [this](int updated) {
     if (updated & Base::SC_UPDATE_SELECTION) window_.OnEditorNotify(editor::EditorNotification::kSelectionChanged);
   });
+  QObject::connect(&widget, &Base::SCN_MODIFIED, &widget,
+                   [this](int, int type, const char*, int, int, int, int, int, int, int) {
+                     if (type & (Base::SC_MOD_INSERTTEXT | Base::SC_MOD_DELETETEXT))
+                       window_.OnEditorNotify(editor::EditorNotification::kModified);
+                   });
 }
 
 ProgramKeyFilter::~ProgramKeyFilter() {

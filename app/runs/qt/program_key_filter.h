@@ -1,6 +1,7 @@
-// A program window's QScintilla widget joined to its model: single-byte text, Ctrl+L kept
-// for the window, Enter, Ctrl+L and typing keys handed to the model before the widget sees
-// them (Enter as its key-down and character events), and selection changes told to it.
+// A program window's QScintilla widget joined to its model: the text widget's set-up of
+// every text window, Enter, Ctrl+L and typing keys handed to the model before the widget
+// sees them (Enter as its key-down and character events), and selection changes and edits
+// told to it.
 #pragma once
 #include <QObject>
 

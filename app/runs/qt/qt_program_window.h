@@ -1,6 +1,7 @@
-// A program window over a QScintilla widget: Enter and Ctrl+L reach the window's model
-// before the widget (Enter as its key-down and character events), the component's
-// notifications reach the model, and the run's tool bar states are shown on request.
+// A program window over a QScintilla widget: the text widget's set-up of every text window,
+// its lexer and line-number margin by the window's role, Enter and Ctrl+L reaching the
+// window's model before the widget (Enter as its key-down and character events), the
+// component's notifications reaching the model, and the window's own right-click menu.
 #pragma once
 #include <QObject>
 #include <functional>
@@ -10,6 +11,10 @@
 #include "app/runs/quob_text_document.h"
 
 class QsciScintilla;
+
+namespace quob::editor {
+class LexerQUOB;
+}
 
 namespace quob::app::runs::qt {
 
@@ -28,9 +33,16 @@ class QtProgramWindow : private editor::TextWidgetHolder, public QUOBTextDocumen
   void Print() override { PrintText(); }
   //! Print's answer: false when cancelled or printing failed.
   bool PrintText();
+  //! The lexer while colouring has been on once, else null.
+  editor::LexerQUOB* Lexer() { return lexer_; }
+
+  void SetupView() override;
+  void ColouringChanged() override;
+  void ViewSettingsChanged() override;
 
  private:
   std::unique_ptr<ProgramKeyFilter> key_filter_;
+  editor::LexerQUOB* lexer_ = nullptr;  // owned by the widget
 };
 
 }  // namespace quob::app::runs::qt

@@ -1,7 +1,8 @@
 // The program window over QScintilla, offscreen, with the real interpreter thread: Ctrl+L
 // switches to local edit mode, and Stop during a long loop ends it at its next yield while
 // the window and its tool bar stay live (the picture taken meanwhile shows Stop enabled);
-// Print puts the program's lines into a PDF.
+// Print puts the program's lines into a PDF; a new window takes a dark scheme's colours, or
+// the classic ones with LIGHTMODE 1.
 #include <gtest/gtest.h>
 
 #include <Qsci/qsciscintilla.h>
@@ -22,11 +23,13 @@
 #include "app/runs/run_output_channel.h"
 #include "app/runs/run_windows.h"
 #include "app/tests/app_test_support.h"
+#include "framework/color_manager.h"
 #include "framework/printing/appl_printer.h"
 #include "framework/printing/print_ui.h"
 #include "framework/printing/qt/qt_printer_device.h"
 #include "framework/qt/qt_start.h"
 #include "language/symbol_table.h"
+#include "runtime/settings/settings_table.h"
 #include "runtime/units/window_device.h"
 #include "testing/qt/offscreen_application.h"
 
@@ -117,6 +120,51 @@ TEST_F(QtProgramWindowTest, PrintPutsTheProgramIntoAPdf) {
   ASSERT_NE(first, std::string::npos) << text;
   EXPECT_NE(text.find("display total", first), std::string::npos);
   EXPECT_NE(text.find("Page 1 of document"), std::string::npos);
+}
+
+// A dark scheme of the platform: every role a dark grey but text, which is light.
+struct DarkScheme : framework::ColourSource {
+  framework::Colour RoleColour(framework::PaletteRole role) const override {
+    switch (role) {
+      case framework::PaletteRole::kText:
+      case framework::PaletteRole::kButtonText: return framework::MakeColour(230, 230, 230);
+      default: return framework::MakeColour(40, 40, 40);
+    }
+  }
+};
+
+// Under a dark scheme a new program window's text, line numbers and margin are dark; with
+// LIGHTMODE 1 the next window takes the classic light colours whatever the scheme.
+TEST_F(QtProgramWindowTest, DarkSchemeOrLightModeColoursANewWindow) {
+  using Base = QsciScintillaBase;
+  DarkScheme dark;
+  application.SetColourSource(&dark);
+  const auto back = [](QtProgramWindow& w, int style) {
+    return static_cast<framework::Colour>(w.Widget().SendScintilla(Base::SCI_STYLEGETBACK, static_cast<unsigned long>(style)));
+  };
+  const auto fore = [](QtProgramWindow& w, int style) {
+    return static_cast<framework::Colour>(w.Widget().SendScintilla(Base::SCI_STYLEGETFORE, static_cast<unsigned long>(style)));
+  };
+  const struct {
+    int light_mode;
+    framework::Colour page, text, numbers;
+  } cases[] = {
+      {0, framework::MakeColour(40, 40, 40), framework::MakeColour(230, 230, 230), framework::MakeColour(40, 40, 40)},
+      {1, framework::classic::kWindow, framework::classic::kWindowText, framework::classic::kButtonFace},
+  };
+  for (const auto& c : cases) {
+    runtime::Settings().light_mode = c.light_mode;
+    QtProgramWindow w;
+    w.AssignNewName();
+    EXPECT_EQ(back(w, Base::STYLE_DEFAULT), c.page) << c.light_mode;
+    EXPECT_EQ(back(w, 0), c.page) << c.light_mode;
+    EXPECT_EQ(fore(w, 0), c.text) << c.light_mode;
+    EXPECT_EQ(back(w, Base::STYLE_LINENUMBER), c.numbers) << c.light_mode;
+    EXPECT_GT(w.Widget().SendScintilla(Base::SCI_GETMARGINWIDTHN, 0UL), 0) << "line numbers of LINENUMBERSOUT";
+    w.CloseRequest();
+  }
+  runtime::Settings().light_mode = 0;
+  application.SetColourSource(nullptr);
 }
 
 TEST_F(QtProgramWindowTest, CtrlLSwitchesToLocalEditMode) {
