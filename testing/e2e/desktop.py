@@ -14,6 +14,7 @@ accessibility bus (window titles, menu item states, dialog texts) and from scree
 
 Debian packages: xvfb, openbox, xdotool, xclip, dbus-x11, at-spi2-core, python3-pyatspi, python3-pil.
 """
+import atexit
 import os
 import shutil
 import signal
@@ -129,6 +130,42 @@ def wait_for(predicate, timeout=10.0, interval=0.05, what="condition"):
         time.sleep(interval)
 
 
+_bus_env = None
+
+
+def _accessibility_bus():
+    """The session bus and accessibility bus of this test process, started once: pyatspi keeps
+    to the first bus it meets, so every session of the process shares them (each with its own
+    X server), and the program is told apart by its process id."""
+    global _bus_env
+    if _bus_env is None:
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "AT_SPI_BUS_ADDRESS")}
+        out = subprocess.run(["dbus-launch", "--sh-syntax"], env=env, capture_output=True,
+                             text=True, check=True).stdout
+        found = {}
+        for line in out.splitlines():
+            if "=" in line and line.startswith("DBUS_SESSION_BUS_"):
+                key, value = line.split("=", 1)
+                found[key] = value.rstrip(";").strip("'")
+        env.update(found)
+        launcher = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                                    env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        bus_pid = int(found.get("DBUS_SESSION_BUS_PID", "0") or 0)
+
+        def stop():
+            if launcher.poll() is None:
+                launcher.terminate()
+            if bus_pid:
+                try:
+                    os.kill(bus_pid, signal.SIGTERM)
+                except OSError:
+                    pass
+        atexit.register(stop)
+        _bus_env = {"DBUS_SESSION_BUS_ADDRESS": found["DBUS_SESSION_BUS_ADDRESS"]}
+        time.sleep(0.3)
+    return _bus_env
+
+
 class Desktop:
     """One session of the desktop program on an X server of its own."""
 
@@ -143,7 +180,6 @@ class Desktop:
         self.cwd = cwd or self.home
         self.process = None
         self._xvfb = None
-        self._bus = None
         self._start = start
         self.env = None
 
@@ -185,15 +221,7 @@ class Desktop:
             "NO_AT_BRIDGE": "0",
             "QT_QPA_PLATFORM": "xcb",
         })
-        out = subprocess.run(["dbus-launch", "--sh-syntax"], env=env, capture_output=True,
-                             text=True, check=True).stdout
-        for line in out.splitlines():
-            if "=" in line and line.startswith("DBUS_SESSION_BUS_"):
-                key, value = line.split("=", 1)
-                env[key] = value.rstrip(";").strip("'")
-        self._bus_pid = int(env.get("DBUS_SESSION_BUS_PID", "0") or 0)
-        self._bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
-                                     env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        env.update(_accessibility_bus())
         # A window manager, as every user has: it maximises, focuses and decorates the frame.
         self._wm = subprocess.Popen(["openbox", "--sm-disable"], env=env, stdout=subprocess.DEVNULL,
                                     stderr=subprocess.DEVNULL) if shutil.which("openbox") else None
@@ -232,18 +260,13 @@ class Desktop:
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait()
-        for proc in (getattr(self, "_wm", None), self._bus, self._xvfb):
+        for proc in (getattr(self, "_wm", None), self._xvfb):
             if proc and proc.poll() is None:
                 proc.terminate()
                 try:
                     proc.wait(5)
                 except subprocess.TimeoutExpired:
                     proc.kill()
-        if getattr(self, "_bus_pid", 0):
-            try:
-                os.kill(self._bus_pid, signal.SIGTERM)
-            except OSError:
-                pass
         if self._own_home and os.environ.get("QUOB_E2E_KEEP") is None:
             shutil.rmtree(self.home, ignore_errors=True)
 
@@ -297,12 +320,11 @@ class Desktop:
         pid = self.process.pid if self.process else None
         for child in _children(desktop):
             try:
-                if pid is not None and child.get_process_id() == pid:
+                if child.get_process_id() == pid:
                     return child
             except Exception:
-                pass
-            if _name(child) == self.program:
-                return child
+                if _name(child) == self.program:
+                    return child
         return None
 
     def frame(self):
