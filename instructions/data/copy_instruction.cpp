@@ -2,13 +2,13 @@
 #include "instructions/data/copy_instruction.h"
 
 #include <cstring>
-#include <exception>
 #include <vector>
 
 #include "datafiles/base_copy.h"
 #include "datafiles/format_codes.h"
 #include "datafiles/writer_factory.h"
 #include "instructions/data/print_instruction.h"
+#include "instructions/data/replacement_scope.h"
 #include "instructions/data/series_arguments.h"
 #include "instructions/data/unit_argument.h"
 #include "instructions/transform/compiled_formula.h"
@@ -85,23 +85,6 @@ class SeriesCopy final : public datafiles::ECopySource {
   }
 };
 
-// A native file is written beside the old one, which it replaces once it is whole; a copy
-// that ends on an error drops it and leaves the old file as it was.
-class ReplacementScope {
- public:
-  explicit ReplacementScope(runtime::UNIT* unit) : unit_(unit), exceptions_(std::uncaught_exceptions()) {}
-  ~ReplacementScope() {
-    if (std::uncaught_exceptions() > exceptions_) unit_->device->DiscardReplacement();
-  }
-  ReplacementScope(const ReplacementScope&) = delete;
-  ReplacementScope& operator=(const ReplacementScope&) = delete;
-  void Commit() { unit_->device->CommitReplacement(); }
-
- private:
-  runtime::UNIT* unit_;
-  int exceptions_;
-};
-
 }  // namespace
 
 void InstrCOP() {
@@ -117,9 +100,9 @@ void InstrCOP() {
   const int code = datafiles::FormatCodeFromKeyword(transform::OptionText(kFOR), datafiles::kFormatFree);
   if (!WritableByCopy(code)) datafiles::ReportFormatNotSupported(code);
   runtime::UNIT* unit = UnitArgument(kUNI, "COPY");
-  const int mode = runtime::kModeWrite | runtime::kModeCreate |
-                   (datafiles::FormatOpensUnitBinary(code) ? runtime::kModeBinary : 0) |
-                   (code == datafiles::kFormatQUOB ? runtime::kModeReplace : 0);
+  // Every format is written beside the old file and replaces it only once whole.
+  const int mode = runtime::kModeWrite | runtime::kModeCreate | runtime::kModeReplace |
+                   (datafiles::FormatOpensUnitBinary(code) ? runtime::kModeBinary : 0);
   // A FAME database is opened by the FAME library itself: the unit only names it, and
   // opening it here would empty or create the file before the library sees it.
   if (code != datafiles::kFormatFAME) runtime::OpenUnitOrFail(unit, mode, code);

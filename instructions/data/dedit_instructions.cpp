@@ -333,8 +333,7 @@ void PrintData() {
   // A text format goes to a unit already open for text (OUTPUT) as it is open.
   const bool open_text = unit->device->State() > 0 && !(unit->device->Mode() & runtime::kModeBinary);
   const bool binary = datafiles::FormatOpensUnitBinary(code) && !(open_text && !datafiles::FormatIsBinaryFile(code));
-  const int mode = runtime::kModeWrite | runtime::kModeCreate | (binary ? runtime::kModeBinary : 0) |
-                   (code == datafiles::kFormatQUOB ? runtime::kModeReplace : 0);
+  const int mode = runtime::kModeWrite | runtime::kModeCreate | runtime::kModeReplace | (binary ? runtime::kModeBinary : 0);
   runtime::OpenUnitOrFail(unit, mode, code);
   const std::vector<std::string> names = NameList();
   if (names.empty()) dedit.MarkSeries(transform::OptionText(kPrtLIK));
