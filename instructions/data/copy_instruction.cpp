@@ -19,6 +19,7 @@
 #include "language/series.h"
 #include "language/series_tables.h"
 #include "language/working_calendar.h"
+#include "runtime/errors/error_report.h"
 #include "runtime/missing_value.h"
 #include "runtime/units/required_open.h"
 #include "runtime/units/unit.h"
@@ -27,6 +28,9 @@ namespace quob::datainstr {
 namespace {
 
 enum CopyOption { kORG, kUNI, kFOR, kDAT, kACR, kHEA, kVER, kPIC, kSMP, kSER, kDFO };
+
+constexpr int kErrRangeTooLong = 5393;
+constexpr std::int64_t kMostCopyEntries = 100000000;
 
 constexpr bool WritableByCopy(int code) {
   return (code >= 101 && code <= 103) || (code >= 121 && code <= 130) || code == 136 ||
@@ -117,6 +121,12 @@ void InstrCOP() {
     if (source.start == transform::kNotGiven) source.start = smpl.smpl_start;
     if (source.end == transform::kNotGiven) source.end = smpl.smpl_end;
   }
+  // A range beyond what any file of series could hold is refused before anything is
+  // written (an SMPL of a billion entries over a short series).
+  if (source.start != transform::kNotGiven && source.end != transform::kNotGiven &&
+      source.end - source.start >= kMostCopyEntries)
+    runtime::ReportError(kErrRangeTooLong, static_cast<long>(source.start), static_cast<long>(source.end),
+                         static_cast<long>(kMostCopyEntries));
   transform::CompiledFormula formula = transform::OptionFormula(kSMP);
   if (formula.Given()) {
     if (source.start == transform::kNotGiven) source.start = 1;
