@@ -469,6 +469,12 @@ void ETableRead::ReadValues(EDataTarget& t, const Layout& layout, std::vector<Tr
   const bool blocks = release && !layout.dates && options.transfer_mode == kTransferNoDates && !t.StoresRows() &&
                       t.TakesValueBlocks();
   bool stopped = false;  // a date cell that is no date ended the values
+  // Only the series wanted are read: a sheet of a million rows across holds a million
+  // series, of which a DATA instruction may want one or none.
+  std::vector<std::size_t> wanted;
+  for (std::size_t s = 0; s < series.size(); ++s)
+    if (!series[s].skipped) wanted.push_back(s);
+  if (wanted.empty() && !t.StoresRows()) return;
   for (std::int64_t i = 0; i < layout.value_count && t.HasEntry(l); ++i) {
     const std::int64_t k = reverse ? layout.value_count - 1 - i : i;
     if (blocks && i % kReleaseStep == 0) {
@@ -498,14 +504,13 @@ void ETableRead::ReadValues(EDataTarget& t, const Layout& layout, std::vector<Tr
       layout.ValueCell(0, k, row, column);
       grid_->ReleaseRowsBefore(row);
     }
-    for (std::size_t s = 0; s < series.size(); ++s) {
+    for (const std::size_t s : wanted) {
       TransferRecord& r = series[s];
       r.value = runtime::MissingValue();
       std::int64_t row = 0, column = 0;
       layout.ValueCell(static_cast<std::int64_t>(s), k, row, column);
       const int kind = CellKind(NumberOrCellAt(row, column));
       options.current_line = row;
-      if (r.skipped) continue;
       // A number out of range (1e400) scans as missing: it is reported as unreadable too.
       if ((kind == kCellInteger || kind == kCellReal) && runtime::IsValidValue(current_value)) {
         r.value = t.MapValue(current_value);
@@ -524,13 +529,11 @@ void ETableRead::ReadValues(EDataTarget& t, const Layout& layout, std::vector<Tr
     // A copy without dates into an entry that takes it stores the values at once.
     const bool copy = options.transfer_mode == kTransferNoDates && t.HasEntry(l) && !t.EntryExcluded(l);
     std::int64_t next = l;
-    for (TransferRecord& r : series) {
-      if (!r.skipped) next = copy ? t.CopyValue(l, r) : t.Accumulate(l, r);
-    }
+    for (const std::size_t s : wanted) next = copy ? t.CopyValue(l, series[s]) : t.Accumulate(l, series[s]);
     l = next;
   }
-  for (TransferRecord& r : series) {
-    if (r.skipped) continue;
+  for (const std::size_t s : wanted) {
+    TransferRecord& r = series[s];
     // The methods that keep one value (MAX, MIN, FIR) accumulate no weight: what is pending
     // is stored whatever the method.
     const bool pending = r.weight != 0 || runtime::IsValidValue(r.accumulated);

@@ -1,10 +1,11 @@
 #!/usr/bin/python3
-"""Hostile programs for the estimation and time-series instructions.
+"""Hostile programs for the estimation, time-series and graph instructions, REPORT, COPY
+and the DEDIT family.
 
 Writes programs that call each instruction with arguments meant to break it (all-missing
 series, one entry, empty ranges and ranges before entry 1, constant and overflowing series,
-huge, zero and negative option values, singular and missing-valued matrices, arguments of
-the wrong type) and runs each through "quob -run" under a time and a memory limit. A run
+huge, zero, negative and not-a-number option values, singular and missing-valued matrices,
+options and arguments of the wrong type) and runs each through "quob -run" under a time and a memory limit. A run
 fails when it ends on a signal, runs past the time limit, ends on an internal fault (status
 2), or prints a convergence line beside a log likelihood that is missing or infinite.
 
@@ -330,6 +331,149 @@ def qz(rng, n):
     return ["COMPUTE QA = %s, QB = %s" % (MATRICES[a], MATRICES[b]), "%s QA QB" % call("QZ", opts)]
 
 
+# ---------------------------------------------------------------------------------------
+# Graphs, reports, COPY and the DEDIT family: every option (by its three-letter key) with a
+# hostile value of any kind: huge, negative, not a number, infinite, or of the wrong type.
+
+# The kind of each option's value, as the statement reader takes it: r a real, i an integer
+# (or a choice by its number), s a string, a an array of reals, t a vector of strings, b a
+# switch. A value of another kind (a type error) is given one time in ten.
+OPTION_KINDS = {
+    "GRAPH": {"WIN": "s", "HEA": "s", "SUB": "s", "FOO": "s", "HLA": "s", "VLA": "s", "PAT": "i", "STY": "i", "KEY": "i", "KLA": "t", "KHE": "r", "KWI": "r", "MAX": "r", "MIN": "r", "SCA": "i", "EXT": "i", "AXI": "i", "SHA": "r", "GRI": "r", "NUM": "i", "TIC": "i", "XLA": "t", "OMA": "r", "OMI": "r", "OVC": "i", "OVL": "s", "OVS": "i", "LOG": "r", "BOX": "i", "VGR": "r", "FRA": "i", "ROW": "i", "COL": "i", "HEI": "r", "WID": "r", "SYM": "b", "VTI": "i"},
+    "SCATTER": {"WIN": "s", "HEA": "s", "SUB": "s", "FOO": "s", "HLA": "s", "VLA": "s", "PAT": "i", "STY": "i", "KEY": "i", "KLA": "t", "KHE": "r", "KWI": "r", "EXT": "i", "AXI": "i", "XLA": "t", "OMA": "r", "OMI": "r", "OVC": "i", "OVL": "s", "OVS": "i", "BOX": "i", "VGR": "r", "FRA": "i", "ROW": "i", "COL": "i", "HEI": "r", "WID": "r", "SYM": "b", "VTI": "i", "HTI": "i", "VMA": "r", "VMI": "r", "HMA": "r", "HMI": "r", "VSC": "i", "HSC": "i", "HLO": "r", "VLO": "r", "HPI": "s", "VPI": "s", "HGR": "r", "HSH": "r", "VSH": "r", "LIN": "r", "FUN": "b", "SOR": "i", "X": "r", "Y": "r"},
+    "GCONTOUR": {"HEA": "s", "NUM": "i", "CON": "r", "VMA": "r", "VMI": "r", "HMA": "r", "HMI": "r", "AXI": "i", "EXT": "i", "VSC": "i", "HSC": "i", "VTI": "i", "HTI": "i", "XLA": "t", "HLO": "r", "VLO": "r", "HPI": "s", "VPI": "s", "HGR": "r", "VGR": "r", "HSH": "r", "VSH": "r", "BOX": "i", "LIN": "r", "FRA": "i", "ROW": "i", "COL": "i", "HEI": "r", "WID": "r"},
+    "GBOX": {"HEA": "s", "MAX": "r", "MIN": "r", "SCA": "i", "EXT": "i", "AXI": "i", "VTI": "i", "LOG": "r", "VGR": "r", "FRA": "i", "GRO": "r", "LAB": "t", "ROW": "i", "COL": "i", "HEI": "r", "WID": "r"},
+    "SPGRAPH": {"VFI": "i", "HFI": "i", "HEA": "s", "XLA": "t", "YLA": "t", "XPO": "i", "YPO": "i", "SAM": "i", "ROW": "i", "COL": "i", "FIL": "i", "HEI": "r", "WID": "r", "KEY": "i", "KLA": "t", "KHE": "r", "KWI": "r", "STY": "i"},
+    "GRPARM": {"HEI": "r", "WID": "r", "BAC": "i", "GRI": "i", "SHA": "i", "POR": "i", "PAT": "i", "CML": "t", "SML": "t", "LML": "t", "DEF": "s", "QGF": "i"},
+    "GRTEXT": {"ALI": "i", "VAL": "i", "SIZ": "i", "FON": "s", "ENT": "i", "X": "r", "Y": "r", "POS": "i", "BOX": "i", "DIR": "r", "TRA": "i"},
+    "REPORT": {"HLA": "t", "VLA": "t", "PIC": "s", "WID": "i", "ROW": "i", "COL": "i", "STR": "s", "ATR": "i", "ATC": "i", "TOR": "i", "TOC": "i", "EXT": "i", "ARR": "i", "SPE": "i", "PAR": "i", "FIL": "i", "SPA": "i", "ALI": "i", "TAG": "i", "HLI": "i", "FOR": "r", "BYC": "i", "USE": "b", "TIT": "s", "SUF": "s", "PRE": "s"},
+    "GSAVE": {"FOO": "b", "HEA": "b", "PAT": "b"},
+    "STORE": {"ORG": "i", "VER": "b"},
+    "CATALOG": {"FUL": "b", "LIK": "s"},
+    "PRTDATA": {"ORG": "i", "PIC": "s", "VER": "b", "LIK": "s"},
+    "COPY": {"ORG": "i", "DAT": "i", "ACR": "i", "HEA": "i", "VER": "i", "PIC": "s", "SMP": "r", "SER": "s", "DFO": "b"},
+}
+
+HOSTILE_VALUES = {
+    "r": BIG_REALS + BIG_INTS + ["0.0/0.0", "1E9", "-1E9"],
+    "i": BIG_INTS + ["100000000", "1000000000", "-100000000"],
+    "s": ["\"\"", "\"TEXT\"", "\"%s\"" % ("W" * 300), "\"%s\"", "\"1E308\""],
+    "a": ["||1.0,%NA||", "||1E308,-1E308||", "EMPTY", "||0.0||", "M", "WV"],
+    "t": ["LABELS", "NOLABELS"],
+    "b": [None],
+}
+WRONG_TYPE = ["\"TEXT\"", "Y", "||1.0,%NA||", "M", "1E300", "0.0/0.0", "2147483647"]
+
+
+def hostile_options(rng, instruction, keys=None, rate=0.12):
+    """A few of the instruction's options (keys, default all), each with a hostile value of
+    its kind."""
+    kinds = OPTION_KINDS.get(instruction, {})
+    chosen = [key for key in (keys if keys is not None else list(kinds)) if key in kinds and rng.random() < rate]
+    words = []
+    for key in chosen:
+        value = pick(rng, WRONG_TYPE) if rng.random() < 0.1 else pick(rng, HOSTILE_VALUES[kinds[key]])
+        words.append(key if value is None else "%s=%s" % (key, value))
+    return ",".join(words)
+
+
+def graph(rng, n):
+    opts = hostile_options(rng, "GRAPH")
+    return [call("GRAPH", opts) + " " + pick(rng, ["1", "2", "0", "-1", "1000000"]),
+            "# Y %s" % some_range(rng, n), "# X1"]
+
+
+def scatter(rng, n):
+    return [call("SCATTER", hostile_options(rng, "SCATTER")) + " " + pick(rng, ["1", "2", "0", "-5"]),
+            "# X1 Y %s" % some_range(rng, n), "# X2 Y"]
+
+
+def gcontour(rng, n):
+    opts = hostile_options(rng, "GCONTOUR")
+    grid = pick(rng, ["X=GX,Y=GY,F=GF", "X=GX,Y=GY,F=GF", "X=GX,Y=EMPTY,F=GF", "X=M,Y=M,F=M"])
+    return ["DECLARE VECTOR GX(3) GY(3)", "DECLARE RECTANGULAR GF(3,3)",
+            "COMPUTE GX = ||1.0,2.0,3.0||, GY = ||1.0,%s,3.0||" % pick(rng, ["2.0", "%NA", "1E308", "2.0"]),
+            "COMPUTE GF = ||1.0,2.0,3.0|4.0,%s,6.0|7.0,8.0,10.0||" % pick(rng, ["5.0", "%NA", "1E308*10"]),
+            call("GCONTOUR", grid + ("," + opts if opts else ""))]
+
+
+def gbox(rng, n):
+    return [call("GBOX", hostile_options(rng, "GBOX")) + " " + pick(rng, ["1", "2", "0"]), "# Y %s" % some_range(rng, n),
+            "# X1"]
+
+
+def spgraph(rng, n):
+    lines = [call("SPGRAPH", hostile_options(rng, "SPGRAPH", rate=0.3))]
+    for _ in range(pick(rng, [0, 1, 2])):
+        lines += [call("GRAPH", hostile_options(rng, "GRAPH", ["ROW", "COL", "VTI", "HEA"], 0.5)) + " 1", "# Y"]
+    if rng.random() < 0.8:
+        lines.append("SPGRAPH(DONE)")
+    return lines
+
+
+def grparm(rng, n):
+    return [call("GRPARM", hostile_options(rng, "GRPARM", rate=0.4)), "GRAPH 1", "# Y"]
+
+
+def grtext(rng, n):
+    return ["SPGRAPH", "GRAPH 1", "# Y", call("GRTEXT", hostile_options(rng, "GRTEXT", rate=0.4)) + " \"text\"",
+            "SPGRAPH(DONE)"]
+
+
+def gsave(rng, n):
+    fmt = pick(rng, ["PNG", "JPG", "GIF", "EPS", "WMF", "QGF", "QGFZ", "TEXT", "Y", "%NA"])
+    name = pick(rng, ["\"g*.%s\"" % fmt.lower(), "\"g*\"", "\"\"", "\"*\"", "\"%s\"" % ("x" * 300), "Y"])
+    extra = hostile_options(rng, "GSAVE", rate=0.3)
+    return [call("GSAVE", "FOR=%s" % fmt + ("," + extra if extra else "")) + " " + name, "GRAPH 1", "# Y"]
+
+
+def report(rng, n):
+    lines = ["REPORT(ACTION=DEFINE%s)" % ("," + hostile_options(rng, "REPORT", ["HLA", "VLA", "USE", "TIT"], 0.3)
+                                          if rng.random() < 0.5 else "")]
+    for _ in range(pick(rng, [1, 2, 3])):
+        lines.append(call("REPORT", hostile_options(rng, "REPORT", rate=0.2)) + " " +
+                     pick(rng, ["1 2 3", "Y(1)", "\"text\"", "M", "%NA 1E308", ""]))
+    action = pick(rng, ["SHOW", "FORMAT", "SORT"])
+    if action == "SHOW" and rng.random() < 0.5:
+        lines += ["OPEN COPY rep.out", "REPORT(ACTION=SHOW,FOR=%s)" % pick(rng, ["HTML", "RTF", "TEX", "XML", "CSV",
+                                                                                   "XLSX", "Y", "%NA"])]
+    else:
+        lines.append("REPORT(ACTION=%s,%s)" % (action, hostile_options(rng, "REPORT", rate=0.2) or "NOPRINT"))
+    return lines
+
+
+COPY_FORMATS = ["FREE", "CSV", "PRN", "XLS", "XLSX", "WKS", "DIF", "DBF", "PORTABLE", "HTML", "TEX", "QUO",
+                "\"(F10.2)\"", "\"(I2)\"", "TEXT", "%NA"]
+
+
+def copy(rng, n):
+    opts = hostile_options(rng, "COPY", rate=0.3)
+    return ["OPEN COPY copy.out", call("COPY", "FOR=%s" % pick(rng, COPY_FORMATS) + ("," + opts if opts else "")) +
+            " %s Y X1 %s" % (some_range(rng, n) or "/", pick(rng, ["", "IDX", "M", "\"Y\""])), "CLOSE COPY"]
+
+
+def dedit(rng, n):
+    lines = [call("DEDIT", pick(rng, ["NEW", "NEW", "", "NEW,VERBOSE"])) + " work.quo",
+             call("STORE", hostile_options(rng, "STORE", rate=0.5)) + " Y X1",
+             call("INCLUDE", "") + " " + pick(rng, ["X2", "Y", "M", "NOSUCH"])]
+    step = pick(rng, ["RENAME", "DELETE", "CATALOG", "PRTDATA", "UPDATE", "SAVE"])
+    if step == "RENAME":
+        lines.append("RENAME %s %s" % (pick(rng, ["Y", "NOSUCH", "%NA"]), pick(rng, ["Z", "Y", "\"\"", "X" * 40])))
+    elif step == "DELETE":
+        lines.append("DELETE %s" % pick(rng, ["Y", "NOSUCH", "*"]))
+    elif step == "CATALOG":
+        lines.append(call("CATALOG", hostile_options(rng, "CATALOG", rate=0.5)))
+    elif step == "PRTDATA":
+        lines += ["OPEN COPY prt.out", call("PRTDATA", "FOR=%s,UNI=COPY" % pick(rng, COPY_FORMATS) +
+                                             ("," + hostile_options(rng, "PRTDATA", rate=0.4)).rstrip(","))]
+    elif step == "UPDATE":
+        lines.append("UPDATE Y %s" % pick(rng, ["1 3 %NA 1E308", "-5 1", "1000000 2", "1 1E9"]))
+    else:
+        lines.append("SAVE")
+    lines.append(pick(rng, ["QUIT", "SAVE", ""]))
+    return lines
+
+
 INSTRUCTIONS = {
     "LINREG": linreg, "STWISE": stwise, "RLS": rls, "SWEEP": sweep, "PRB": binary("PRB"), "LGT": binary("LGT"),
     "DDV": ddv, "LDV": ldv, "NLLS": nlls, "NLSYSTEM": nlsystem, "AR1": ar1, "MAXIMIZE": maximize, "FIND": find,
@@ -337,6 +481,8 @@ INSTRUCTIONS = {
     "BOXJENK": boxjenk, "GARCH": garch, "GARCH-MV": garch_mv, "DLM": dlm, "CVMODEL": cvmodel, "KALMAN": kalman,
     "ESTIMATE": estimate, "FORECAST": forecast, "SIMULATE": simulate, "THEIL": theil, "FILTER": filter_,
     "X11": x11, "BOOT": boot, "EIGEN": eigen, "QZ": qz,
+    "GRAPH": graph, "SCATTER": scatter, "GCONTOUR": gcontour, "GBOX": gbox, "SPGRAPH": spgraph, "GRPARM": grparm,
+    "GRTEXT": grtext, "GSAVE": gsave, "REPORT": report, "COPY": copy, "DEDIT": dedit,
 }
 
 
@@ -361,7 +507,9 @@ def program(rng, name):
               "SET G = %MOD(T, 3)", "DECLARE SERIES[INTEGER] IDX",
               "DECLARE SYMMETRIC SING(2,2)", "COMPUTE SING = %s" % MATRICES["singular2"],
               "DECLARE VECTOR EMPTY WV", "COMPUTE WV = ||0.25, %s, 0.25||" % pick(rng, ["0.5", "%NA", "-1.0", "1E300"]),
-              "COMPUTE M = %s" % MATRICES[pick(rng, list(MATRICES))]]
+              "COMPUTE M = %s" % MATRICES[pick(rng, list(MATRICES))],
+              "DECLARE VECTOR[STRING] LABELS(2) NOLABELS",
+              "COMPUTE LABELS(1) = \"a\", LABELS(2) = \"%s\"" % pick(rng, ["b", "W" * 300, ""])]
     lines += INSTRUCTIONS[name](rng, n)
     lines += ["DISPLAY \"done\""]
     return "\n".join(lines) + "\n"

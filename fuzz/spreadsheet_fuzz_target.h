@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "datafiles/shared_text.h"
 #include "datafiles/table_reader.h"
@@ -27,8 +28,10 @@ class SpreadsheetFuzzTarget : public datafiles::EDataTarget {
 
 inline int QuietErrors(const char*) { return 0; }
 
-//! Reads the bytes with the reader: everything into the target, then the import preview.
-inline void ReadSpreadsheet(datafiles::ETableRead& reader, const std::uint8_t* data, std::size_t size) {
+//! Reads the bytes with the reader: everything into the target, then (for a table reader)
+//! the import preview.
+template <class Reader>
+void ReadSpreadsheet(Reader& reader, const std::uint8_t* data, std::size_t size) {
   runtime::SetErrorCallback(&QuietErrors);
   datafiles::ResetSharedText();
   runtime::UNIT unit("FUZZ");
@@ -39,7 +42,7 @@ inline void ReadSpreadsheet(datafiles::ETableRead& reader, const std::uint8_t* d
   SpreadsheetFuzzTarget target;
   try {
     reader.ReadAll(target);
-    reader.ImportToTable(target);
+    if constexpr (std::is_base_of_v<datafiles::ETableRead, Reader>) reader.ImportToTable(target);
   } catch (int) {
   }
   runtime::ResetErrorReporting();

@@ -1,6 +1,7 @@
 // The transform chain, the viewport stack, axis mappings and entry slots.
 #include "graphics/graph_geometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace quob::graphics {
@@ -60,11 +61,20 @@ void MAPINFO::UpdateDeviceTransform() {
   changed_ = true;
 }
 
+namespace {
+// A device coordinate held in 32 bits: one beyond is put at the edge of that range, and a
+// point that is not a number (a NaN from a degenerate mapping) at 0.
+std::int32_t DeviceCoordinate(double v) {
+  constexpr double kMost = 2147483647.0;
+  if (std::isnan(v)) return 0;
+  return static_cast<std::int32_t>(std::trunc(std::clamp(v, -kMost, kMost)));
+}
+}  // namespace
+
 DevicePoint MAPINFO::ToDevice(double x, double y) const {
   double X = 0, Y = 0;
   Apply(device_, x, y, &X, &Y);
-  return {static_cast<std::int32_t>(std::trunc(X * (width_ - 1) + 0.5)),
-          static_cast<std::int32_t>(std::trunc(Y * (height_ - 1) + 0.5))};
+  return {DeviceCoordinate(X * (width_ - 1) + 0.5), DeviceCoordinate(Y * (height_ - 1) + 0.5)};
 }
 
 double MAPINFO::LineUnit() const {

@@ -13,7 +13,7 @@
 
 #include "graphics/graph_source.h"
 #include "graphics/zip_stream.h"
-#include "runtime/file_utils.h"
+#include "runtime/file_replacement.h"
 
 namespace quob::graphics {
 
@@ -30,6 +30,9 @@ bool ParseJsonDocument(const char* begin, const char* end, Json::Value& document
 }
 
 namespace {
+
+// The largest document a zipped graph or report file holds.
+constexpr std::uint64_t kMostDocumentBytes = std::uint64_t{512} << 20;
 
 // The archive of one entry written into the open stream; false when any write fails.
 bool WriteArchive(std::FILE* stream, const char* entry, const std::string& bytes) {
@@ -49,17 +52,10 @@ bool JSONZip::Write(const char* path, const Json::Value& document) const {
   Json::StreamWriterBuilder builder;
   builder["indentation"] = "";
   const std::string bytes = Json::writeString(builder, document);
-  char temporary[1024], target[1024];
-  std::FILE* stream =
-      runtime::OpenReplacement(path, runtime::kOpenCreate | runtime::kOpenBinary, temporary, target, sizeof temporary);
-  if (stream == nullptr) return false;
-  bool written = WriteArchive(stream, EntryName(), bytes);
-  if (temporary[0] == '\0') return std::fclose(stream) == 0 && written;  // a device or pipe
   // The file at path is replaced only by a whole archive; a failed one is removed.
-  written = written && runtime::ReplaceFile(stream, temporary, target);
-  std::fclose(stream);
-  if (!written) std::remove(temporary);
-  return written;
+  runtime::FileReplacement file;
+  if (!file.Open(path)) return false;
+  return WriteArchive(file.Stream(), EntryName(), bytes) && file.Commit();
 }
 
 int JSONZip::Read(const char* path, Json::Value& document) const {
@@ -71,7 +67,12 @@ int JSONZip::Read(const char* path, Json::Value& document) const {
   int status = kGraphFileBadDocument;
   unz_file_info64 info{};
   if (unzLocateFile(zip, EntryName(), 1) == UNZ_OK && unzOpenCurrentFile(zip) == UNZ_OK) {
-    if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK) {
+    // Deflate expands by at most about 1032 times: a declared size beyond that (or beyond
+    // what a graph or report document can be) is a lie and is not read.
+    if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK &&
+        info.uncompressed_size <= kMostDocumentBytes &&
+        info.uncompressed_size <= (info.compression_method == 0 ? info.compressed_size
+                                                                : info.compressed_size * 1032 + 1024)) {
       // Read in blocks, not by the size the archive claims, which may be anything.
       std::string bytes;
       char block[65536];

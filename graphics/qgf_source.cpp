@@ -8,7 +8,7 @@
 #include "graphics/graph_enums.h"
 #include "graphics/graph_player.h"
 #include "graphics/qgf_graph.h"
-#include "runtime/file_utils.h"
+#include "runtime/file_replacement.h"
 
 namespace quob::graphics {
 
@@ -449,16 +449,10 @@ bool QGFSource::SaveTo(std::FILE* file) {
 
 int QGFSource::Save(const char* path) {
   // A new file replaces the old one only when it was written whole.
-  char temporary[1024], target[1024];
-  std::FILE* file =
-      runtime::OpenReplacement(path, runtime::kOpenCreate | runtime::kOpenBinary, temporary, target, sizeof temporary);
-  if (file == nullptr) return kGraphFileNotOpened;
-  bool written = SaveTo(file);
-  if (temporary[0] == '\0') return std::fclose(file) == 0 && written ? kGraphFileRead : kGraphFileNotOpened;
-  written = written && runtime::ReplaceFile(file, temporary, target);
-  std::fclose(file);
-  if (!written) std::remove(temporary);
-  return written ? kGraphFileRead : kGraphFileNotOpened;
+  runtime::FileReplacement file;
+  if (!file.Open(path)) return kGraphFileNotOpened;
+  if (!SaveTo(file.Stream())) return kGraphFileNotOpened;
+  return file.Commit() ? kGraphFileRead : kGraphFileNotOpened;
 }
 
 }  // namespace quob::graphics

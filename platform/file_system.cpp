@@ -88,6 +88,8 @@ std::FILE* OpenFileBeside(const char* path, bool binary, char* temporary, char* 
   if (exists && S_ISDIR(old_info.st_mode)) return Fail(-1, EISDIR, error);
   if (exists && !S_ISREG(old_info.st_mode)) return Fail(-1, ENOTSUP, error);
   if (exists && ::access(path, W_OK) != 0) return Fail(-1, errno, error);
+  // A file without a write bit is read-only for everyone, the superuser too: it is not replaced.
+  if (exists && (old_info.st_mode & 0222) == 0) return Fail(-1, EACCES, error);
   // A link is followed: the file it leads to is the one replaced, the link stays.
   char resolved[PATH_MAX];
   const char* real = exists && ::realpath(path, resolved) != nullptr ? resolved : path;
@@ -123,6 +125,27 @@ bool ReplaceWithFile(std::FILE* stream, const char* temporary, const char* targe
   if (std::fflush(stream) != 0 || std::ferror(stream)) return false;
   if (::fsync(::fileno(stream)) != 0) return false;
   return std::rename(temporary, target) == 0;
+}
+
+bool CloseAndReplace(std::FILE* stream, const char* temporary, const char* target) {
+  errno = 0;
+  bool ok = std::fflush(stream) == 0 && !std::ferror(stream) && ::fsync(::fileno(stream)) == 0;
+  int error = ok ? 0 : errno;
+  // The rename comes only after the close: a close that fails (a deferred write error)
+  // drops the new file as a failed write does.
+  if (std::fclose(stream) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  if (ok && std::rename(temporary, target) != 0) {
+    ok = false;
+    error = errno;
+  }
+  if (!ok) {
+    ::unlink(temporary);
+    errno = error != 0 ? error : EIO;
+  }
+  return ok;
 }
 
 void StartWriteBack(std::FILE* stream, std::int64_t offset, std::int64_t length) {

@@ -37,13 +37,20 @@ std::FILE* OpenSharedFile(const char* path, FileAccess access, bool deny_writers
 //! the same folder, named target plus a unique ending (each size bytes). It gets the
 //! permissions of the old file, or those a new file gets. Null, with the error number in
 //! error, when path is a folder (EISDIR), no regular file (ENOTSUP), a file that may not be
-//! written, or in a folder that takes no new file.
+//! written or that has no write bit (EACCES, the superuser too), or in a folder that takes
+//! no new file.
 std::FILE* OpenFileBeside(const char* path, bool binary, char* temporary, char* target, std::size_t size,
                           int& error);
 
 //! Flushes the stream of a file made by OpenFileBeside to the disk and renames the file to
 //! its target; false (errno set) when any of it fails. The stream stays open.
 bool ReplaceWithFile(std::FILE* stream, const char* temporary, const char* target);
+
+//! Flushes the stream of a file made by OpenFileBeside to the disk, closes it and only
+//! then renames the file to its target. False (errno set) when a write seen before, the
+//! flush, the sync, the close or the rename fails; the new file is then removed and the
+//! target left as it was. The stream is closed in every case.
+bool CloseAndReplace(std::FILE* stream, const char* temporary, const char* target);
 
 //! Asks the system to begin writing length bytes of the stream's file from offset to the
 //! disk, without waiting, so that a later flush to the disk has less left to wait for; the

@@ -212,9 +212,17 @@ std::FILE* OpenReplacement(const char* path, int flags, char* temporary, char* t
   std::FILE* stream =
       platform::OpenFileBeside(path, (flags & kOpenBinary) != 0, temporary, target, size, error);
   if (stream != nullptr) return stream;
-  // A device or pipe is written as it is. A folder that takes no new file refuses the
-  // replace: writing the old file in place would lose it to a write that fails halfway.
-  if (error == ENOTSUP) return OpenFile(path, flags);
+  // A folder, a device or a pipe is never replaced by a file, and a file is never written
+  // in place: a write that fails halfway would lose it. A folder that takes no new file
+  // refuses the replace the same way.
+  if (error == EISDIR || error == ENOTSUP) {
+    CopyStringOrEmpty(OpenErrorBuffer(), kNotRegularText, kPathBufferSize);
+    return nullptr;
+  }
+  if (error == EACCES && platform::PathExists(path)) {
+    CopyStringOrEmpty(OpenErrorBuffer(), kReadOnlyText, kPathBufferSize);
+    return nullptr;
+  }
   return FailOpen(error, path);
 }
 

@@ -21,6 +21,8 @@ inline constexpr int kOpenAppend = 16;     //!< append
 inline constexpr const char* kFileInUseText = "File is already in use by this or another process";
 inline constexpr const char* kNoFolderText = "Directory/Folder doesn't exist";
 inline constexpr const char* kCannotOpenFormat = "File can't be opened--error number %d";
+inline constexpr const char* kNotRegularText = "It is a folder, a device or a pipe, not a file that can be replaced";
+inline constexpr const char* kReadOnlyText = "The file is read-only";
 
 //! Sets the program folder (the folder part of the program's path) and the secondary
 //! folder (its parent when the program folder ends in "/x64/", else empty).
@@ -51,9 +53,8 @@ std::FILE* OpenFile(const char* path, int flags);
 //! A new file that is to replace the file at path (see ReplaceFile), opened for writing
 //! and reading; its name into temporary, the file it replaces (a link followed) into target
 //! (size bytes each). Null (open error set) when path could not be written: a folder, a
-//! missing folder, a file without write permission, a folder that takes no new file (the
-//! old file is then left untouched). A device or pipe is opened as OpenFile does, temporary
-//! left empty.
+//! device or a pipe, a missing folder, a read-only file, a folder that takes no new file
+//! (the old file, or whatever is there, is then left untouched). FileReplacement wraps it.
 std::FILE* OpenReplacement(const char* path, int flags, char* temporary, char* target, std::size_t size);
 //! Flushes the replacement to the disk and renames it to target; false (errno set) when any
 //! of it fails, the replacement then still in place.

@@ -4,10 +4,11 @@
 # fails the script. Then each target runs for a short time from a fixed seed; what that
 # finds is reported with its input, and fails the script only with FUZZ_STRICT=1 (a timed
 # run explores differently on a busier machine, so CI does not hang on its luck).
-# Last, hostile programs for the estimation and time-series instructions run through the
-# test build's quob (QUOB, default build/bin/quob, built when missing): HOSTILE_COUNT
-# programs (default 1360) from a fixed seed, so a failure there fails the script unless
-# fuzz/hostile_expected_failures.txt lists it.
+# Last, hostile programs for the estimation, time-series and graph instructions, REPORT,
+# COPY and the DEDIT family run through the test build's quob (QUOB, default build/bin/quob,
+# built when missing) under a memory limit of HOSTILE_MEMORY_MB (default 4096) each:
+# HOSTILE_COUNT programs (default 1800, 40 an instruction) from a fixed seed, so a failure
+# there fails the script unless fuzz/hostile_expected_failures.txt lists it.
 # Builds use JOBS jobs (default: the processor count).
 # Usage: fuzz.sh [SECONDS_PER_TARGET]   (default 60)
 set -euo pipefail
@@ -20,6 +21,7 @@ targets=(program_fuzz expression_compiler_fuzz native_file_fuzz table_reader_fuz
 targets+=(qgf_source_fuzz json_source_fuzz report_file_fuzz)
 targets+=(biff_fuzz xlsx_fuzz lotus_fuzz dbase_fuzz)
 targets+=(matlab_fuzz stata_fuzz workfile_fuzz citibase_fuzz)
+targets+=(dif_fuzz portable_fuzz fortran_text_fuzz zip_container_fuzz)
 cmake --build "$build" -j "${JOBS:-$(nproc)}" --target "${targets[@]}"
 
 # Huge requests come back as null (the program's error 1504) instead of ending the run.
@@ -40,6 +42,8 @@ seeds+=([biff_fuzz]="fuzz/corpus/biff" [xlsx_fuzz]="fuzz/corpus/xlsx" [lotus_fuz
   [dbase_fuzz]="fuzz/corpus/dbase")
 seeds+=([matlab_fuzz]="fuzz/corpus/matlab" [stata_fuzz]="fuzz/corpus/stata" [workfile_fuzz]="fuzz/corpus/workfile"
   [citibase_fuzz]="fuzz/corpus/citibase")
+seeds+=([dif_fuzz]="fuzz/corpus/dif" [portable_fuzz]="fuzz/corpus/portable" [fortran_text_fuzz]="fuzz/corpus/fortran_text"
+  [zip_container_fuzz]="fuzz/corpus/zip_container")
 for target in "${targets[@]}"; do
   mkdir -p "$work/$target"
   read -r -a dirs <<<"${seeds[$target]}"
@@ -65,4 +69,5 @@ if [[ ! -x $quob ]]; then
   cmake --build build -j "${JOBS:-$(nproc)}" --target quob
 fi
 echo "== hostile programs through $quob"
-python3 fuzz/hostile_programs.py "$quob" --count "${HOSTILE_COUNT:-1360}" --seed 1 --reduce
+python3 fuzz/hostile_programs.py "$quob" --count "${HOSTILE_COUNT:-1800}" --seed 1 --reduce \
+  --memory-mb "${HOSTILE_MEMORY_MB:-4096}"

@@ -12,6 +12,7 @@
 #include "graphics/qgf_graph.h"
 #include "instructions/data/unit_instructions.h"
 #include "runtime/errors/error_report.h"
+#include "runtime/file_replacement.h"
 #include "runtime/settings/settings_table.h"
 #include "runtime/text/formatter.h"
 
@@ -139,12 +140,14 @@ void GraphWindowDocuments::EndGraph(graphics::GraphWindow* graph) {
   if (env.graph_save_format == 0 || env.graph_save_pattern[0] == '\0') return;
   const std::string path = AutoSavePath(env.graph_save_pattern, auto_saves_++, runtime::Settings().path);
   window->export_file = path;
-  std::FILE* probe = OpenFileForFormat(path.c_str(), env.graph_save_format);
-  if (probe == nullptr) {
+  // A target that cannot be replaced is a warning here; the probe leaves any file there as
+  // it was (the export writes beside it).
+  runtime::FileReplacement probe;
+  if (!probe.Open(path.c_str())) {
     runtime::ReportWarning(kCannotOpenFile, path.c_str());
     return;
   }
-  std::fclose(probe);
+  probe.Discard();
   exporter_(*window, path.c_str(), env.graph_save_format);
 }
 

@@ -11,7 +11,8 @@
 #include "app/projects/quob_project.h"
 #include "graphics/zip_stream.h"
 #include "runtime/application_hooks.h"
-#include "runtime/file_utils.h"
+#include "runtime/file_replacement.h"
+#include "runtime/inflation_budget.h"
 
 namespace quob::projects {
 namespace {
@@ -37,12 +38,14 @@ bool PlausibleSize(const unz_file_info64& info, std::uint64_t file_size) {
   return info.uncompressed_size <= info.compressed_size * 1032 + 1024;
 }
 
-// Reads the named entry (exact case) whole; kSize when its sizes are not believable.
-ReadFault ReadEntry(unzFile zip, const char* name, std::uint64_t file_size, std::string& bytes) {
+// Reads the named entry (exact case) whole; kSize when its sizes are not believable or
+// the archive's entries together would pass the budget.
+ReadFault ReadEntry(unzFile zip, const char* name, std::uint64_t file_size, runtime::InflationBudget& budget,
+                    std::string& bytes) {
   if (unzLocateFile(zip, name, 1) != UNZ_OK) return ReadFault::kEntry;
   unz_file_info64 info{};
   if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return ReadFault::kEntry;
-  if (!PlausibleSize(info, file_size)) return ReadFault::kSize;
+  if (!PlausibleSize(info, file_size) || !budget.Take(info.uncompressed_size)) return ReadFault::kSize;
   if (unzOpenCurrentFile(zip) != UNZ_OK) return ReadFault::kEntry;
   bytes.assign(static_cast<std::size_t>(info.uncompressed_size), '\0');
   std::size_t got = 0;
@@ -68,14 +71,13 @@ bool QUOBProject::WriteFile(const char* path) {
     return false;
   }
   BuildDirectory();
-  char temporary[1024], target[1024];
-  std::FILE* stream = runtime::OpenReplacement(path, runtime::kOpenCreate | runtime::kOpenBinary, temporary, target,
-                                               sizeof temporary);
-  if (stream == nullptr) {
-    write_fault_ = runtime::OpenErrorText();
+  runtime::FileReplacement file;
+  if (!file.Open(path)) {
+    write_fault_ = file.FailureText();
     header_.RemovePath("content");
     return false;
   }
+  std::FILE* stream = file.Stream();
   zlib_filefunc64_def io = graphics::ZipStreamFunctions(stream);
   zipFile zip = zipOpen2_64("", APPEND_STATUS_CREATE, nullptr, &io);
   bool written = zip != nullptr;
@@ -88,15 +90,15 @@ bool QUOBProject::WriteFile(const char* path) {
   }
   header_.RemovePath("content");
   written = written && std::ferror(stream) == 0;
-  if (!written) write_fault_ = std::strerror(errno != 0 ? errno : EIO);
-  if (temporary[0] == '\0') return std::fclose(stream) == 0 && written;
-  if (written && !runtime::ReplaceFile(stream, temporary, target)) {
-    write_fault_ = std::strerror(errno);
-    written = false;
+  if (!written) {
+    write_fault_ = std::strerror(errno != 0 ? errno : EIO);
+    return false;
   }
-  std::fclose(stream);
-  if (!written) std::remove(temporary);
-  return written;
+  if (!file.Commit()) {
+    write_fault_ = file.FailureText();
+    return false;
+  }
+  return true;
 }
 
 int QUOBProject::ReadFile(std::FILE* stream) {
@@ -108,7 +110,9 @@ int QUOBProject::ReadFile(std::FILE* stream) {
   if (zip == nullptr) return kProjectNotZip;
   std::string bytes;
   Json::Value directory;
-  read_fault_ = ReadEntry(zip, EntryName(), file_size, bytes);
+  // The entries together hold at most what one entry may.
+  runtime::InflationBudget budget(ProjectEntryLimit());
+  read_fault_ = ReadEntry(zip, EntryName(), file_size, budget, bytes);
   if (read_fault_ == ReadFault::kNone &&
       !(graphics::ParseJsonDocument(bytes.data(), bytes.data() + bytes.size(), directory) && directory.isObject()))
     read_fault_ = ReadFault::kDirectory;
@@ -146,7 +150,7 @@ int QUOBProject::ReadFile(std::FILE* stream) {
     item.kind = kind.isNumeric() && kind.asDouble() >= -2147483648.0 && kind.asDouble() <= 2147483647.0
                     ? static_cast<int>(kind.asDouble())
                     : 0;
-    if ((read_fault_ = ReadEntry(zip, item.name.c_str(), file_size, item.bytes)) != ReadFault::kNone) break;
+    if ((read_fault_ = ReadEntry(zip, item.name.c_str(), file_size, budget, item.bytes)) != ReadFault::kNone) break;
     const Json::Value& comment = entry["comment"];
     const Json::Value& folder = entry["path"];
     item.comment = comment.isString() ? comment.asString() : "";

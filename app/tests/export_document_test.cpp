@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,6 +23,7 @@
 #include "framework/export/export_services.h"
 #include "framework/printing/appl_printer.h"
 #include "framework/printing/page_model_printer.h"
+#include "platform/testing/file_size_limit.h"
 #include "runtime/errors/error_report.h"
 #include "testing/command_output.h"
 
@@ -206,9 +209,42 @@ TEST_F(ExportTest, AFailedExportRaisesANumberedErrorAndLeavesNothingBusy) {
   }
   testing::internal::GetCapturedStdout();
   EXPECT_TRUE(raised);
-  EXPECT_EQ(runtime::LastErrorNumber, 1855);
+  EXPECT_EQ(runtime::LastErrorNumber, 1803);  // a device is never replaced by an export
   EXPECT_FALSE(EApplication::Current()->running.load());
   EXPECT_TRUE(list.Close());
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(ExportTest, AWriteThatFailsHalfwayLeavesTheEarlierFileWhole) {
+  const std::string path = folder.Path() + "/kept.csv";
+  ListDocument small(3, 2);
+  testing::internal::CaptureStdout();
+  Export(small, datafiles::kFormatCSV, path);
+  testing::internal::GetCapturedStdout();
+  const std::string before = ReadFile(path);
+  ASSERT_FALSE(before.empty());
+  ListDocument large(20000, 5);
+  runtime::LastErrorNumber = 0;
+  bool raised = false;
+  testing::internal::CaptureStdout();
+  {
+    testing_support::FileSizeLimit limit(4096);  // the new file's writes fail past 4 KB
+    try {
+      Export(large, datafiles::kFormatCSV, path);
+    } catch (int) {
+      raised = true;
+    }
+  }
+  testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(raised);
+  EXPECT_EQ(runtime::LastErrorNumber, 1855);
+  EXPECT_EQ(ReadFile(path), before);
+  EXPECT_TRUE(large.Close());
+  EXPECT_TRUE(small.Close());
 }
 
 TEST_F(ExportTest, ACodeOutsideTheFormatTableIsANumberedErrorNotAnEnd) {

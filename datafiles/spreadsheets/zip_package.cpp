@@ -54,6 +54,7 @@ bool ZipPackage::Open(std::vector<std::uint8_t> bytes) {
   Close();
   bytes_ = std::move(bytes);
   stream_ = Stream{bytes_.data(), bytes_.size(), 0};
+  budget_.Reset(static_cast<std::uint64_t>(bytes_.size()) * kMaxExpansion + kStoredSlack);
   zlib_filefunc64_def hooks{};
   hooks.zopen64_file = OpenHook;
   hooks.zread_file = ReadHook;
@@ -85,7 +86,9 @@ bool ZipPackage::Read(const char* name, bool exact_case, std::string& content) {
   unz_file_info64 info{};
   if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
   const std::uint64_t limit = std::min<std::uint64_t>(info.compressed_size, bytes_.size()) * kMaxExpansion + kStoredSlack;
-  if (info.uncompressed_size > limit) return false;
+  // Each entry within its own ratio, and all entries read together within the ratio of the
+  // whole file: many entries of a large size each are refused as one is.
+  if (info.uncompressed_size > limit || !budget_.Take(info.uncompressed_size)) return false;
   if (unzOpenCurrentFile(zip) != UNZ_OK) return false;
   content.resize(static_cast<std::size_t>(info.uncompressed_size));
   std::size_t got = 0;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "datafiles/spreadsheets/whole_file.h"
+#include "runtime/inflation_budget.h"
 
 namespace quob::datafiles {
 
@@ -34,6 +35,7 @@ class ZipPackage {
 
  private:
   std::vector<std::uint8_t> bytes_;
+  runtime::InflationBudget budget_{0};  //!< what the entries still to be read may inflate to
   Stream stream_;
   void* handle_ = nullptr;
 };

@@ -6,7 +6,6 @@
 
 #include "datafiles/round_trip_number.h"
 #include "runtime/errors/error_report.h"
-#include "runtime/file_utils.h"
 #include "runtime/missing_value.h"
 #include "runtime/settings/settings_table.h"
 #include "runtime/text/formatter.h"
@@ -27,19 +26,18 @@ bool PerYear(const runtime::ECalendar& calendar) {
 CopyTSP::~CopyTSP() { CloseFile(false); }
 
 void CopyTSP::Put(const char* text) {
-  if (file_ == nullptr) return;
-  if (std::fputs(text, file_) < 0) {
+  if (file_.Stream() == nullptr) return;
+  if (std::fputs(text, file_.Stream()) < 0) {
+    const int error = errno;
     CloseFile(false);
-    runtime::ReportError(kErrorWriteFailed, path_, std::strerror(errno));
+    runtime::ReportError(kErrorWriteFailed, path_, std::strerror(error));
   }
 }
 
 void CopyTSP::CloseFile(bool report) {
-  if (file_ == nullptr) return;
-  const bool failed = std::ferror(file_) != 0;
-  const bool closed = std::fclose(file_) == 0;
-  file_ = nullptr;
-  if (report && (failed || !closed)) runtime::ReportError(kErrorWriteFailed, path_, std::strerror(errno));
+  if (file_.Stream() == nullptr) return;
+  if (!report) return file_.Discard();
+  if (!file_.Commit()) runtime::ReportError(kErrorWriteFailed, path_, file_.FailureText());
 }
 
 void CopyTSP::BeginSeries(const CopyInfo& info, const SeriesInfo& comments) {
@@ -51,8 +49,7 @@ void CopyTSP::BeginSeries(const CopyInfo& info, const SeriesInfo& comments) {
   // Only the name's last part is joined: a series name never reaches another folder.
   const char* folder = runtime::Settings().path;
   runtime::JoinPath(name, folder[0] != '\0' ? folder : nullptr, path_, 0, sizeof path_);
-  file_ = runtime::OpenFile(path_, runtime::kOpenCreate);
-  if (file_ == nullptr) {
+  if (!file_.Open(path_, false)) {
     runtime::ReportError(kErrorCannotOpen, path_);
     return;
   }
@@ -87,7 +84,7 @@ void CopyTSP::BeginSeries(const CopyInfo& info, const SeriesInfo& comments) {
 }
 
 void CopyTSP::WriteValue(const CopyInfo& info) {
-  if (file_ == nullptr) return;
+  if (file_.Stream() == nullptr) return;
   char line[400];
   if (runtime::IsValidValue(info.value)) {
     // Every value reads back to the same double (the fixed form alone drops digits).

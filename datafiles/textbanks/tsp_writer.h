@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "datafiles/base_copy.h"
+#include "runtime/file_replacement.h"
 
 namespace quob::datafiles {
 
@@ -21,7 +22,8 @@ class CopyTSP : public ESeriesCopy {
   void BeginSeries(const CopyInfo& info, const SeriesInfo& comments) override;
   //! One value a line; a missing value as " 1.e+39".
   void WriteValue(const CopyInfo& info) override;
-  //! Closes the series' file (error 1855 when a write failed).
+  //! Puts the series' file in place (error 1855 when a write failed: an earlier file of that
+  //! name then stays as it was).
   void EndSeries(const CopyInfo& info) override;
   void EndFile() override {}
 
@@ -29,7 +31,7 @@ class CopyTSP : public ESeriesCopy {
   void Put(const char* text);
   void CloseFile(bool report);
 
-  std::FILE* file_ = nullptr;
+  runtime::FileReplacement file_;  //!< the series' file, replacing an earlier one once whole
   char path_[256] = {};
 };
 

@@ -14,6 +14,8 @@ inline constexpr int kErrMethodCannotMove = 4220;  //!< a rejecting method with 
 inline constexpr int kWarnPassSkipped = 4221;      //!< the preliminary pass of such a method is skipped
 inline constexpr int kErrNoGridPoint = 4222;       //!< no grid point could be evaluated
 inline constexpr int kErrBlockLeft = 4223;         //!< FIND's block ended before its expression
+inline constexpr int kErrStartBreaksInequality = 4224;  //!< a rejecting method started outside an inequality
+inline constexpr int kWarnPassSkippedAtStart = 4225;    //!< ... its preliminary pass is skipped
 inline constexpr int kWarnFewUpdates = 4480;       //!< BFGS covariance after fewer updates than parameters
 inline constexpr int kWarnUnmovedParameter = 4481;  //!< a free parameter that does not change the function
 

@@ -2,6 +2,7 @@
 #include "framework/export/export_document.h"
 
 #include <atomic>
+#include <exception>
 #include <cstdio>
 #include <memory>
 #include <utility>
@@ -59,8 +60,10 @@ class RunningScope {
 // Closes a unit opened on a file on every way out.
 class OpenUnitScope {
  public:
-  explicit OpenUnitScope(runtime::UNIT& unit) : unit_(unit) {}
+  explicit OpenUnitScope(runtime::UNIT& unit) : unit_(unit), exceptions_(std::uncaught_exceptions()) {}
   ~OpenUnitScope() {
+    // An export that ends on an error leaves the old file as it was.
+    if (std::uncaught_exceptions() > exceptions_) unit_.device->DiscardReplacement();
     if (unit_.device->State() != 0) unit_.device->Close();
   }
   OpenUnitScope(const OpenUnitScope&) = delete;
@@ -68,6 +71,7 @@ class OpenUnitScope {
 
  private:
   runtime::UNIT& unit_;
+  int exceptions_;
 };
 
 std::string Bytes(runtime::MEMORYUNIT& unit) {
@@ -171,9 +175,12 @@ bool EExportDocument::ExportToFile(const std::string& chooser_title, int initial
   runtime::UNIT unit("EXPORT");
   std::snprintf(unit.file_name, sizeof unit.file_name, "%s", path.c_str());
   OpenUnitScope close_unit(unit);
-  runtime::OpenUnitOrFail(&unit, runtime::kModeWrite | runtime::kModeCreate | (row.binary ? runtime::kModeBinary : 0), code);
+  // Written beside the old file, which the close replaces only when every write succeeded.
+  runtime::OpenUnitOrFail(&unit, runtime::kModeWrite | runtime::kModeCreate | runtime::kModeReplace |
+                                     (row.binary ? runtime::kModeBinary : 0), code);
   ExportThroughWriter(code, &unit, selection, false);
   unit.device->Flush();
+  unit.device->CommitReplacement();
   return true;
 }
 

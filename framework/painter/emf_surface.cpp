@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "runtime/file_replacement.h"
+
 namespace quob::painter {
 namespace {
 
@@ -369,10 +371,7 @@ std::vector<std::uint8_t> EmfSurface::Bytes() const {
 
 bool EmfSurface::Save(const char* path) const {
   const std::vector<std::uint8_t> bytes = Bytes();
-  std::FILE* f = std::fopen(path, "wb");
-  if (f == nullptr) return false;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  return std::fclose(f) == 0 && written;
+  return runtime::ReplaceFileContents(path, bytes.data(), bytes.size(), nullptr, 0);
 }
 
 }  // namespace quob::painter

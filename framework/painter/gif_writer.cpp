@@ -11,7 +11,7 @@
 namespace quob::painter {
 namespace {
 
-// The library writes through this into a stream opened as every other output file is.
+// The library writes through this into the caller's stream.
 int WriteBytes(GifFileType* gif, const GifByteType* bytes, int count) {
   return static_cast<int>(std::fwrite(bytes, 1, static_cast<std::size_t>(count), static_cast<std::FILE*>(gif->UserData)));
 }
@@ -36,7 +36,7 @@ void TruePaletteColours(const std::vector<GifByteType>& red, const std::vector<G
 
 }  // namespace
 
-bool WriteGif(const char* path, const std::uint32_t* pixels, int width, int height, int stride) {
+bool WriteGif(std::FILE* file, const std::uint32_t* pixels, int width, int height, int stride) {
   if (width <= 0 || height <= 0) return false;
   const std::size_t n = static_cast<std::size_t>(width) * height;
   std::vector<GifByteType> red(n), green(n), blue(n), index(n);
@@ -53,14 +53,10 @@ bool WriteGif(const char* path, const std::uint32_t* pixels, int width, int heig
                         green.data(), blue.data(), index.data(), palette.data()) == GIF_ERROR)
     return false;
   TruePaletteColours(red, green, blue, index, palette);
-  std::FILE* file = std::fopen(path, "wb");
   if (file == nullptr) return false;
   int error = 0;
   GifFileType* gif = EGifOpen(file, WriteBytes, &error);
-  if (gif == nullptr) {
-    std::fclose(file);
-    return false;
-  }
+  if (gif == nullptr) return false;
   ColorMapObject* map = GifMakeMapObject(256, palette.data());
   bool ok = map != nullptr && EGifPutScreenDesc(gif, width, height, 8, 0, map) == GIF_OK &&
             EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr) == GIF_OK;
@@ -68,7 +64,7 @@ bool WriteGif(const char* path, const std::uint32_t* pixels, int width, int heig
     ok = EGifPutLine(gif, index.data() + static_cast<std::size_t>(y) * width, width) == GIF_OK;
   if (map != nullptr) GifFreeMapObject(map);
   const bool closed = EGifCloseFile(gif, &error) == GIF_OK;
-  return std::fclose(file) == 0 && closed && ok;
+  return closed && ok && std::ferror(file) == 0;
 }
 
 }  // namespace quob::painter

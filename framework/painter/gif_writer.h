@@ -1,10 +1,12 @@
 // A GIF file from 32-bit pixels, its colours reduced to a palette of 256.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 
 namespace quob::painter {
 
-//! pixels: rows of 0xAARRGGBB words, stride words apart. True when the file was written.
-bool WriteGif(const char* path, const std::uint32_t* pixels, int width, int height, int stride);
+//! pixels: rows of 0xAARRGGBB words, stride words apart, written into the stream (which
+//! stays open). True when every write succeeded.
+bool WriteGif(std::FILE* file, const std::uint32_t* pixels, int width, int height, int stride);
 
 }  // namespace quob::painter

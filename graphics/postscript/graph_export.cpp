@@ -9,7 +9,9 @@
 #include "graphics/graph_source.h"
 #include "graphics/postscript/postscript_player.h"
 #include "platform/child_process.h"
+#include "platform/temporary_file.h"
 #include "runtime/errors/error_report.h"
+#include "runtime/file_replacement.h"
 
 namespace quob::graphics {
 namespace {
@@ -71,16 +73,14 @@ bool GraphSource::WritePostScript(std::FILE* file, bool eps, const PageRect* siz
 }
 
 bool GraphSource::WritePostScriptFile(const char* name, bool eps, const PageRect* size) {
-  const std::string part = std::string(name) + ".part";
-  std::FILE* file = std::fopen(part.c_str(), "w");
-  if (file == nullptr) {
+  // Written beside the old file, which it replaces only once whole.
+  runtime::FileReplacement file;
+  if (!file.Open(name, false)) {
     runtime::ReportError(4592, name);
     return false;
   }
-  const bool done = WritePostScript(file, eps, size);
-  const bool closed = std::fclose(file) == 0;
-  if (!done || !closed || std::rename(part.c_str(), name) != 0) {
-    std::remove(part.c_str());
+  if (!WritePostScript(file.Stream(), eps, size) || !file.Commit()) {
+    file.Discard();
     runtime::ReportError(4592, name);
     return false;
   }
@@ -88,20 +88,27 @@ bool GraphSource::WritePostScriptFile(const char* name, bool eps, const PageRect
 }
 
 bool GraphSource::ExportPDF(const char* name, bool eps_page, const PageRect* size) {
-  const std::string eps = std::string(name) + ".eps.part";
-  const std::string pdf = std::string(name) + ".pdf.part";
-  std::FILE* file = std::fopen(eps.c_str(), "w");
-  if (file == nullptr) {
+  // The interpreter writes the PDF into the new file made beside the old one, which it
+  // replaces only when the conversion succeeded; the EPS is a private temporary file.
+  runtime::FileReplacement file;
+  if (!file.Open(name)) {
+    runtime::ReportError(4593, name, file.FailureText());
+    return false;
+  }
+  std::string eps;
+  std::FILE* eps_file = platform::CreateTemporaryFile("quob_pdf", eps);
+  if (eps_file == nullptr) {
     runtime::ReportError(4593, name, "the PostScript could not be written");
     return false;
   }
-  const bool done = WritePostScript(file, eps_page, size);
-  const bool closed = std::fclose(file) == 0;
+  const bool done = WritePostScript(eps_file, eps_page, size);
+  const bool closed = std::fclose(eps_file) == 0;
   if (!done || !closed) {
     std::remove(eps.c_str());
     runtime::ReportError(4593, name, "the graph was not drawn to its end");
     return false;
   }
+  const std::string pdf = file.TemporaryPath();
   std::vector<std::string> words = {"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop",
                                     "-sDEVICE=pdfwrite", "-o", AsOutputArgument(pdf),
                                     "-f", AsFileArgument(eps)};
@@ -109,10 +116,12 @@ bool GraphSource::ExportPDF(const char* name, bool eps_page, const PageRect* siz
   int status = -1;
   const int started = platform::RunAndCollect(words, nullptr, output, NoTick, &status);
   std::remove(eps.c_str());
-  if (started != 0 || status != 0 || !StartsWithPdf(pdf) || output.find("Error") != std::string::npos ||
-      std::rename(pdf.c_str(), name) != 0) {
-    std::remove(pdf.c_str());
+  const bool converted =
+      started == 0 && status == 0 && StartsWithPdf(pdf) && output.find("Error") == std::string::npos;
+  if (!converted || !file.Commit()) {
+    file.Discard();
     runtime::ReportError(4593, name, started != 0 ? "the PostScript interpreter could not be started"
+                                     : converted  ? file.FailureText()
                                                   : "the PostScript interpreter failed");
     return false;
   }

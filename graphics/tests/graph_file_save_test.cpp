@@ -50,7 +50,7 @@ void ExpectFailedSaveLeavesTheOldFile(const char* name) {
   int files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) files += entry.is_regular_file();
   EXPECT_EQ(files, 1) << "the failed new file is removed";
-  EXPECT_NE(large->Save("/dev/full"), 1) << name;  // a device is written in place: the failure is seen
+  EXPECT_NE(large->Save("/dev/full"), 1) << name;  // a device is never replaced: refused before writing
   ASSERT_EQ(large->Save(path.c_str()), 1);
   EXPECT_GT(folder.Read(name).size(), old.size());
 }

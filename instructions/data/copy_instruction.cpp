@@ -2,13 +2,13 @@
 #include "instructions/data/copy_instruction.h"
 
 #include <cstring>
-#include <exception>
 #include <vector>
 
 #include "datafiles/base_copy.h"
 #include "datafiles/format_codes.h"
 #include "datafiles/writer_factory.h"
 #include "instructions/data/print_instruction.h"
+#include "instructions/data/replacement_scope.h"
 #include "instructions/data/series_arguments.h"
 #include "instructions/data/unit_argument.h"
 #include "instructions/transform/compiled_formula.h"
@@ -19,6 +19,7 @@
 #include "language/series.h"
 #include "language/series_tables.h"
 #include "language/working_calendar.h"
+#include "runtime/errors/error_report.h"
 #include "runtime/missing_value.h"
 #include "runtime/units/required_open.h"
 #include "runtime/units/unit.h"
@@ -27,6 +28,9 @@ namespace quob::datainstr {
 namespace {
 
 enum CopyOption { kORG, kUNI, kFOR, kDAT, kACR, kHEA, kVER, kPIC, kSMP, kSER, kDFO };
+
+constexpr int kErrRangeTooLong = 5393;
+constexpr std::int64_t kMostCopyEntries = 100000000;
 
 constexpr bool WritableByCopy(int code) {
   return (code >= 101 && code <= 103) || code == datafiles::kFormatTSP || (code >= 121 && code <= 131) ||
@@ -86,23 +90,6 @@ class SeriesCopy final : public datafiles::ECopySource {
   }
 };
 
-// A native file is written beside the old one, which it replaces once it is whole; a copy
-// that ends on an error drops it and leaves the old file as it was.
-class ReplacementScope {
- public:
-  explicit ReplacementScope(runtime::UNIT* unit) : unit_(unit), exceptions_(std::uncaught_exceptions()) {}
-  ~ReplacementScope() {
-    if (std::uncaught_exceptions() > exceptions_) unit_->device->DiscardReplacement();
-  }
-  ReplacementScope(const ReplacementScope&) = delete;
-  ReplacementScope& operator=(const ReplacementScope&) = delete;
-  void Commit() { unit_->device->CommitReplacement(); }
-
- private:
-  runtime::UNIT* unit_;
-  int exceptions_;
-};
-
 }  // namespace
 
 void InstrCOP() {
@@ -118,9 +105,9 @@ void InstrCOP() {
   const int code = datafiles::FormatCodeFromKeyword(transform::OptionText(kFOR), datafiles::kFormatFree);
   if (!WritableByCopy(code)) datafiles::ReportFormatNotSupported(code);
   runtime::UNIT* unit = UnitArgument(kUNI, "COPY");
-  const int mode = runtime::kModeWrite | runtime::kModeCreate |
-                   (datafiles::FormatOpensUnitBinary(code) ? runtime::kModeBinary : 0) |
-                   (code == datafiles::kFormatQUOB ? runtime::kModeReplace : 0);
+  // Every format is written beside the old file and replaces it only once whole.
+  const int mode = runtime::kModeWrite | runtime::kModeCreate | runtime::kModeReplace |
+                   (datafiles::FormatOpensUnitBinary(code) ? runtime::kModeBinary : 0);
   // A FAME database is opened by the FAME library itself: the unit only names it, and
   // opening it here would empty or create the file before the library sees it. A TSP
   // databank is a file per series in the PATH folder: the unit is not written to.
@@ -137,6 +124,12 @@ void InstrCOP() {
     if (source.start == transform::kNotGiven) source.start = smpl.smpl_start;
     if (source.end == transform::kNotGiven) source.end = smpl.smpl_end;
   }
+  // A range beyond what any file of series could hold is refused before anything is
+  // written (an SMPL of a billion entries over a short series).
+  if (source.start != transform::kNotGiven && source.end != transform::kNotGiven &&
+      source.end - source.start >= kMostCopyEntries)
+    runtime::ReportError(kErrRangeTooLong, static_cast<long>(source.start), static_cast<long>(source.end),
+                         static_cast<long>(kMostCopyEntries));
   transform::CompiledFormula formula = transform::OptionFormula(kSMP);
   if (formula.Given()) {
     if (source.start == transform::kNotGiven) source.start = 1;

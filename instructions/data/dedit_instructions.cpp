@@ -332,8 +332,10 @@ void PrintData() {
   // A text format goes to a unit already open for text (OUTPUT) as it is open.
   const bool open_text = unit->device->State() > 0 && !(unit->device->Mode() & runtime::kModeBinary);
   const bool binary = datafiles::FormatOpensUnitBinary(code) && !(open_text && !datafiles::FormatIsBinaryFile(code));
+  // A file is written beside the old one and replaces it once whole; a FAME database is
+  // written by the FAME library itself, in place.
   const int mode = runtime::kModeWrite | runtime::kModeCreate | (binary ? runtime::kModeBinary : 0) |
-                   (code == datafiles::kFormatQUOB ? runtime::kModeReplace : 0);
+                   (code != datafiles::kFormatFAME ? runtime::kModeReplace : 0);
   runtime::OpenUnitOrFail(unit, mode, code);
   const std::vector<std::string> names = NameList();
   if (names.empty()) dedit.MarkSeries(transform::OptionText(kPrtLIK));

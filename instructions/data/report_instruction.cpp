@@ -8,6 +8,7 @@
 
 #include "datafiles/format_codes.h"
 #include "estimation/least_squares/regression_results.h"
+#include "instructions/data/replacement_scope.h"
 #include "instructions/data/unit_argument.h"
 #include "instructions/transform/handler_arguments.h"
 #include "instructions/transform/report_output.h"
@@ -70,6 +71,9 @@ SPREADREPORT& ChosenReport() {
 std::uint32_t SpecialFlags() { return kSpecialFlags[transform::OptionInteger(kSPE)]; }
 std::uint32_t AlignFlag() { return transform::OptionGiven(kALI) ? kAlignFlags[transform::OptionInteger(kALI)] : 0; }
 // A 1-based option as a 0-based index; -1 when not given.
+constexpr std::int64_t kMostReportRows = 1048576;
+constexpr std::int64_t kMostReportColumns = 16384;
+
 std::int64_t ZeroBased(int option) { return transform::OptionGiven(option) ? transform::OptionInteger(option) - 1 : -1; }
 void Publish(const char* name, std::int64_t value) { language::SetReservedScalar(name, value); }
 
@@ -387,9 +391,12 @@ void Show(SPREADREPORT& report) {
   if (transform::OptionGiven(kFOR)) {
     const int code = datafiles::FormatCodeFromKeyword(transform::OptionText(kFOR), datafiles::kFormatFree);
     runtime::UNIT* unit = UnitArgument(kUNI, "COPY");
-    runtime::OpenUnitOrFail(unit, runtime::kModeWrite | runtime::kModeCreate | runtime::kModeBinary, code);
+    runtime::OpenUnitOrFail(unit, runtime::kModeWrite | runtime::kModeCreate | runtime::kModeReplace | runtime::kModeBinary,
+                            code);
+    ReplacementScope replacement(unit);
     bool status = false;
     report.Export(status, code, unit);
+    replacement.Commit();
     return;
   }
   if (transform::OptionGiven(kUNI)) {
@@ -411,6 +418,11 @@ void Sort(SPREADREPORT& report) {
 }  // namespace
 
 void InstrREP() {
+  // Row and column positions are checked before any work, at most a worksheet's size.
+  for (const int k : {kATR, kTOR})
+    if (transform::OptionGiven(k)) transform::OptionCount(k, 0, kMostReportRows);
+  for (const int k : {kATC, kTOC})
+    if (transform::OptionGiven(k)) transform::OptionCount(k, 0, kMostReportColumns);
   SPREADREPORT& report = ChosenReport();
   switch (transform::OptionInteger(kACT)) {
     case kDefine: return Define(report);

@@ -89,6 +89,8 @@ std::vector<double> SortGrid(std::vector<double>& x, std::vector<double>& y, con
 }  // namespace
 
 void InstrGCO() {
+  constexpr std::int64_t kMostLevels = 1000;  // contour levels a graph can tell apart
+  const std::int64_t level_count = interp::OptionCount(kNUM, 0, kMostLevels);  // before any work
   RequiredArray(kX);
   RequiredArray(kY);
   bool given = false;
@@ -113,7 +115,7 @@ void InstrGCO() {
     levels = RealArrayOption(kCON, &given);
     std::sort(levels.begin(), levels.end());
   } else {
-    levels = graphics::EvenContourLevels(grid, interp::OptionInteger(kNUM));
+    levels = graphics::EvenContourLevels(grid, level_count);
   }
 
   const std::int64_t axes = interp::OptionInteger(kAXI), ext = interp::OptionInteger(kEXT);

@@ -77,13 +77,16 @@ void CheckArrayLength(std::size_t available, std::int64_t needed) {
     runtime::ReportError(kTooSmall, static_cast<long>(needed), 1L, 1L, static_cast<long>(available));
 }
 
+// More ticks than this no axis can show apart.
+constexpr std::int64_t kMostTicks = 1000;
+
 TickOption TickOptionOf(int k, int default_most) {
   TickOption t;
   t.most = default_most;
   if (!transform::OptionSet(k)) return t;
   const std::int64_t type = interp::OptionValueType(k);
   if (type == language::kTypeInteger || type == language::kTypeReal || type == 0) {
-    t.most = static_cast<int>(transform::OptionInteger(k));
+    t.most = static_cast<int>(transform::OptionCount(k, 0, kMostTicks));
   } else {
     bool given = false;
     t.values = RealArrayOption(k, &given);

@@ -115,7 +115,16 @@ void ReplaceMonthList(int option, graphics::MonthForm form) {
 
 }  // namespace
 
+// Shades are style numbers (wrapped to the style table); sizes are in inches.
+constexpr std::int64_t kMostStyle = 1000;
+constexpr double kMostInches = 1000;
+
 void InstrGRP() {
+  // The values are checked before any setting changes.
+  for (const int k : {kBAC, kGRI, kSHA})
+    if (interp::OptionGiven(k)) interp::OptionCount(k, 0, kMostStyle);
+  if (interp::OptionGiven(kHEI)) interp::OptionSize(kHEI, 0, kMostInches);
+  if (interp::OptionGiven(kWID)) interp::OptionSize(kWID, 0, kMostInches);
   if (interp::OptionGiven(kREC)) ReplaceAllSettings();
   if (interp::OptionGiven(kIMP)) ImportStyles();
   if (interp::OptionGiven(kDEF) && interp::OptionText(kDEF) != nullptr) graphics::ParseStyleDefinition(interp::OptionText(kDEF));
@@ -132,14 +141,14 @@ void InstrGRP() {
     s[graphics::kPortrait] = interp::OptionSwitch(kPOR) ? 1 : 0;
   }
   if (interp::OptionGiven(kPAT)) s[graphics::kColourMode] = interp::OptionSwitch(kPAT) ? 0 : 1;
-  if (interp::OptionGiven(kBAC)) s[graphics::kBackgroundShade] = interp::OptionInteger(kBAC);
-  if (interp::OptionGiven(kGRI)) s[graphics::kGridShade] = interp::OptionInteger(kGRI);
-  if (interp::OptionGiven(kSHA)) s[graphics::kRangeShade] = interp::OptionInteger(kSHA);
+  if (interp::OptionGiven(kBAC)) s[graphics::kBackgroundShade] = interp::OptionCount(kBAC, 0, kMostStyle);
+  if (interp::OptionGiven(kGRI)) s[graphics::kGridShade] = interp::OptionCount(kGRI, 0, kMostStyle);
+  if (interp::OptionGiven(kSHA)) s[graphics::kRangeShade] = interp::OptionCount(kSHA, 0, kMostStyle);
   const std::int64_t qgf = interp::OptionInteger(kQGF);
   if (qgf != 2) runtime::Settings().qgf_format = qgf == 1 ? 201 : 214;
   if (interp::OptionGiven(kHEI) && interp::OptionGiven(kWID)) {
-    s[graphics::kGraphHeight] = static_cast<std::int64_t>(interp::OptionReal(kHEI) * 720);
-    s[graphics::kGraphWidth] = static_cast<std::int64_t>(interp::OptionReal(kWID) * 720);
+    s[graphics::kGraphHeight] = static_cast<std::int64_t>(interp::OptionSize(kHEI, 0, kMostInches) * 720);
+    s[graphics::kGraphWidth] = static_cast<std::int64_t>(interp::OptionSize(kWID, 0, kMostInches) * 720);
   }
   ReplaceMonthList(kCML, graphics::MonthForm::kLetter);
   ReplaceMonthList(kSML, graphics::MonthForm::kShort);

@@ -30,6 +30,7 @@ constexpr int kErrNoKeyLabels = 615;
 constexpr int kWarnNotInserted = 4801;
 constexpr int kRotatedRows = 4096;
 constexpr int kWarnPageNotClosed = 4821;
+constexpr std::int64_t kMostFields = 100;  // panes a level holds across and down
 
 void CloseLevel() {
   graphics::GraphRecorder* r = CurrentPageRecorder();
@@ -77,6 +78,9 @@ void InstrSPG() {
     CloseLevel();
     return;
   }
+  // The counts are checked before anything is recorded.
+  const int across = static_cast<int>(interp::OptionCount(kHFI, 0, kMostFields));
+  const int down = static_cast<int>(interp::OptionCount(kVFI, 0, kMostFields));
   graphics::GraphRecorder* page = CurrentPageRecorder();
   if (page != nullptr && !graphics::HasRoomForPaneLevel(*page))
     runtime::ReportError(kErrTooDeep, static_cast<long>(graphics::kPaneLevelLimit));  // before anything is recorded
@@ -96,7 +100,7 @@ void InstrSPG() {
     if (r.CurrentLevel() < 0) FinishPage();  // a page of no level ends with its one pane
     return;
   }
-  graphics::PushPaneLevel(r, static_cast<int>(interp::OptionInteger(kHFI)), static_cast<int>(interp::OptionInteger(kVFI)),
+  graphics::PushPaneLevel(r, across, down,
                           interp::OptionSwitch(kSAM), static_cast<int>(interp::OptionInteger(kFIL)));
   RecordHeaders(r, interp::OptionText(kHEA), interp::OptionText(kSUB), interp::OptionText(kFOO));
   if (key) RecordPageKey(r, key_labels);

@@ -30,6 +30,7 @@ std::int64_t* IntegerVariableParameter(int k);
 
 // Options (0-based, in the order of the instruction's option list): the interpreter's
 // option reader, given or set by DEFAULT.
+using interp::OptionCount;
 using interp::OptionGiven;
 using interp::OptionSet;
 using interp::OptionInteger;

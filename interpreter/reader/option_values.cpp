@@ -3,14 +3,19 @@
 
 #include <bit>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "interpreter/reader/interpreter_state.h"
 #include "interpreter/reader/option_descriptors.h"
 #include "interpreter/reader/parameter_reader.h"
 #include "language/predefined_types.h"
+#include "runtime/errors/error_report.h"
 
 namespace quob::interp {
 namespace {
+
+constexpr int kCountOutOfRange = 5392;
 
 const OptionRecord& Record(int k) { return CurrentOptions()[k]; }
 
@@ -38,6 +43,14 @@ std::int64_t Truncated(double v) {
   return std::isfinite(v) && v > -kLimit && v < kLimit ? static_cast<std::int64_t>(v) : 0;
 }
 
+// Error 5392: the option's name, the value as written and the range.
+[[noreturn]] void ReportOutOfRange(int k, const char* shown, double low, double high) {
+  const std::int64_t* descriptor = CurrentOptionDescriptor(k);
+  runtime::ReportError(kCountOutOfRange, descriptor != nullptr ? OptionKey(descriptor) : "?", shown,
+                       static_cast<long>(low), static_cast<long>(high));
+  std::abort();  // not reached: the error unwinds
+}
+
 }  // namespace
 
 bool OptionGiven(int k) { return Record(k).given != 0; }
@@ -51,6 +64,33 @@ std::int64_t OptionInteger(int k) {
   if (o.type_id == language::kTypeReal) return o.value != 0 ? Truncated(*reinterpret_cast<const double*>(o.value)) : 0;
   if (o.type_id == 0 && DefaultType(k) == language::kTypeReal) return Truncated(std::bit_cast<double>(o.value));
   return o.value;
+}
+
+std::int64_t OptionCount(int k, std::int64_t low, std::int64_t high) {
+  const std::int64_t type = OptionValueType(k);
+  const bool real = type == language::kTypeReal || (type == 0 && DefaultType(k) == language::kTypeReal);
+  if (!real && type != language::kTypeInteger && type != 0) return 0;
+  const double value = real ? OptionReal(k) : static_cast<double>(OptionInteger(k));
+  if (value >= static_cast<double>(low) && value < static_cast<double>(high) + 1.0) {
+    const std::int64_t count = real ? Truncated(value) : OptionInteger(k);
+    if (count >= low && count <= high) return count;
+  }
+  char shown[32];
+  if (real && std::isnan(value)) std::snprintf(shown, sizeof shown, "NaN");
+  else if (real) std::snprintf(shown, sizeof shown, "%.15g", value);
+  else std::snprintf(shown, sizeof shown, "%lld", static_cast<long long>(OptionInteger(k)));
+  ReportOutOfRange(k, shown, static_cast<double>(low), static_cast<double>(high));
+  return low;
+}
+
+double OptionSize(int k, double low, double high) {
+  const double value = OptionReal(k);
+  if (value >= low && value <= high) return value;
+  char shown[32];
+  std::snprintf(shown, sizeof shown, "%s", std::isnan(value) ? "NaN" : "");
+  if (!std::isnan(value)) std::snprintf(shown, sizeof shown, "%.15g", value);
+  ReportOutOfRange(k, shown, low, high);
+  return low;
 }
 
 double OptionReal(int k) {

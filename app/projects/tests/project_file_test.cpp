@@ -110,6 +110,26 @@ TEST_F(ProjectFile, EntriesBeyondTheLimitAreRefusedBeforeReading) {
   EXPECT_EQ(large.GetItemContent(0).size(), 2u << 20);
 }
 
+TEST_F(ProjectFile, TheEntriesTogetherStayWithinTheLimit) {
+  // Two entries of 2 MB: each one within a limit of 3 MB, both together beyond it.
+  const std::string path = folder_.File("two.qprj");
+  ASSERT_EQ(std::system(("/usr/bin/python3 -c \"import zipfile,json,random;r=random.Random(5);"
+                         "z=zipfile.ZipFile('" + path + "','w',zipfile.ZIP_DEFLATED);"
+                         "z.writestr('QPFZDirectory',json.dumps({'content':[{'filetype':141,'filename':'a.bin'},"
+                         "{'filetype':141,'filename':'b.bin'}]}));"
+                         "z.writestr('a.bin',bytes(r.getrandbits(8) for _ in range(2<<20)));"
+                         "z.writestr('b.bin',bytes(r.getrandbits(8) for _ in range(2<<20)));z.close()\"").c_str()),
+            0);
+  runtime::Settings().project_limit = 3;
+  QUOBProject project;
+  EXPECT_EQ(ReadPath(project, path), -2);
+  EXPECT_EQ(project.LastReadFault(), ReadFault::kSize);
+  EXPECT_EQ(project.ItemCount(), 0);  // a failed read keeps none of the items
+  runtime::Settings().project_limit = 5;
+  QUOBProject large;
+  EXPECT_EQ(ReadPath(large, path), 1);
+}
+
 TEST_F(ProjectFile, UnknownMembersAndVersionSurviveAndEmptyTextsRemoveTheirMembers) {
   QUOBProject project;
   ASSERT_EQ(ReadPath(project, kFixtures + "kept_members.qprj"), 1);

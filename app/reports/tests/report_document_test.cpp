@@ -279,7 +279,7 @@ TEST_F(ReportDocuments, AFailedExportLeavesTheWindowClosable) {
   }
   ::testing::internal::GetCapturedStdout();
   EXPECT_TRUE(raised);
-  EXPECT_EQ(runtime::LastErrorNumber, 1855);
+  EXPECT_EQ(runtime::LastErrorNumber, 1803);  // a device is never replaced by the export
   EXPECT_FALSE(app.running.load());
   EXPECT_TRUE(app.CloseWithChildren(window, false));
   EXPECT_TRUE(app.Documents().empty());

@@ -197,7 +197,7 @@ TEST(ReportFile, AFailedSaveLeavesTheOldFileWhole) {
   int files = 0;  // the new file that failed is gone
   for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) files += entry.is_regular_file();
   EXPECT_EQ(files, 1);
-  EXPECT_FALSE(SaveReportFile("/dev/full", *r));  // written in place: the failing write is seen
+  EXPECT_FALSE(SaveReportFile("/dev/full", *r));  // a device is never replaced: refused before writing
   EXPECT_FALSE(SaveReportFile(folder.File("no/such/folder.qrfz").c_str(), *r));
   // A second save replaces the whole archive.
   ASSERT_TRUE(SaveReportFile(path.c_str(), *big));

@@ -1,9 +1,12 @@
-// A picture export: one play onto the painter player, then the picture written to a part
-// file that is renamed over the name only when it was written whole.
+// A picture export: one play onto the painter player, then the picture written to a new
+// file beside the old one that replaces it only when it was written whole.
 #include "framework/painter/graph_image_export.h"
 
-#include <cstdio>
-#include <string>
+#include <QBuffer>
+#include <QByteArray>
+
+#include <cstdint>
+#include <vector>
 
 #include "framework/painter/emf_surface.h"
 #include "framework/painter/gif_writer.h"
@@ -13,6 +16,7 @@
 #include "graphics/graph_renderer.h"
 #include "graphics/graph_source.h"
 #include "runtime/errors/error_report.h"
+#include "runtime/file_replacement.h"
 
 namespace quob::painter {
 namespace {
@@ -30,27 +34,33 @@ bool Play(graphics::GraphSource& source, PaintSurface& surface, int width, int h
   return done;
 }
 
-//! Writes the part file; the reason of a failure, or null.
-const char* WritePicture(graphics::GraphSource& source, const std::string& part, GraphImageFormat format,
+//! Writes the picture into the new file; the reason of a failure, or null. A picture that
+//! Qt encodes goes into memory first, so that its writes are checked like every other.
+const char* WritePicture(graphics::GraphSource& source, runtime::FileReplacement& file, GraphImageFormat format,
                          int width, int height) {
+  constexpr const char* kNotWritten = "the file could not be written";
   if (format == GraphImageFormat::kEmf) {
     ImageSurface measurer(1, 1);
     EmfSurface emf(width, height, measurer);
     if (!Play(source, emf, width, height)) return "the graph was not drawn to its end";
-    return emf.Save(part.c_str()) ? nullptr : "the file could not be written";
+    const std::vector<std::uint8_t> bytes = emf.Bytes();
+    return file.Write(bytes.data(), bytes.size()) ? nullptr : kNotWritten;
   }
   ImageSurface surface(width, height);
   if (!Play(source, surface, width, height)) return "the graph was not drawn to its end";
   const QImage& image = surface.Finish();
-  bool written = false;
   if (format == GraphImageFormat::kGif) {
-    written = WriteGif(part.c_str(), reinterpret_cast<const std::uint32_t*>(image.constBits()), width, height,
-                       static_cast<int>(image.bytesPerLine() / 4));
-  } else {
-    written = image.save(QString::fromLocal8Bit(part.c_str()), format == GraphImageFormat::kPng ? "PNG" : "JPEG",
-                         format == GraphImageFormat::kJpeg ? 90 : -1);
+    return WriteGif(file.Stream(), reinterpret_cast<const std::uint32_t*>(image.constBits()), width, height,
+                    static_cast<int>(image.bytesPerLine() / 4))
+               ? nullptr
+               : kNotWritten;
   }
-  return written ? nullptr : "the file could not be written";
+  QByteArray encoded;
+  QBuffer buffer(&encoded);
+  if (!buffer.open(QIODevice::WriteOnly) ||
+      !image.save(&buffer, format == GraphImageFormat::kPng ? "PNG" : "JPEG", format == GraphImageFormat::kJpeg ? 90 : -1))
+    return "the picture could not be encoded";
+  return file.Write(encoded.constData(), static_cast<std::size_t>(encoded.size())) ? nullptr : kNotWritten;
 }
 
 }  // namespace
@@ -61,18 +71,18 @@ bool ExportGraphImage(graphics::GraphSource& source, const char* path, GraphImag
     runtime::ReportError(4761, static_cast<long>(width), static_cast<long>(height));
     return false;
   }
-  EnsurePainting();
-  const std::string part = std::string(path) + ".part";
-  const char* failure = nullptr;
-  try {
-    failure = WritePicture(source, part, format, width, height);
-  } catch (...) {  // an error raised during the play: no part file stays behind
-    std::remove(part.c_str());
-    throw;
+  // The new file is made (and a target that cannot be replaced refused) before the play.
+  runtime::FileReplacement file;
+  if (!file.Open(path)) {
+    runtime::ReportError(4760, path, file.FailureText());
+    return false;
   }
-  if (failure == nullptr && std::rename(part.c_str(), path) != 0) failure = "the file could not be written";
+  EnsurePainting();
+  // An error raised during the play unwinds through the replacement, which drops its file.
+  const char* failure = WritePicture(source, file, format, width, height);
+  if (failure == nullptr && !file.Commit()) failure = file.FailureText();
   if (failure != nullptr) {
-    std::remove(part.c_str());
+    file.Discard();
     runtime::ReportError(4760, path, failure);
     return false;
   }

@@ -290,6 +290,19 @@ void RunPass(FindRun& run, std::int32_t method, const char* word, std::int64_t l
     }
     runtime::ReportError(kErrMethodCannotMove, word);
   }
+  // Such a method never leaves a start that breaks an inequality (every point around it is
+  // rejected too): it would report the start as the minimum.
+  if (run.reject_constraints && o.n > 0) {
+    ParmsetStore(run.binding, o.x());
+    if (ParmsetAnyActive(run.binding)) {
+      run.reject_constraints = false;
+      if (preliminary) {
+        runtime::ReportWarning(kWarnPassSkippedAtStart, word);
+        return;
+      }
+      runtime::ReportError(kErrStartBreaksInequality, word);
+    }
+  }
   o.settings.iterations = limit;
   o.status = 0;
   if (o.n == 0) {

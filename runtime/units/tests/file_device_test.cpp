@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/testing/named_pipe.h"
+#include "runtime/file_utils.h"
 #include "runtime/units/file_device.h"
 #include "runtime/units/unit.h"
 #include "runtime/tests/unit_test_support.h"
@@ -193,15 +194,16 @@ TEST_F(FileDeviceTest, ALinkIsFollowedByTheReplacement) {
   EXPECT_EQ(folder_.Read("real.txt"), "new");
 }
 
-TEST_F(FileDeviceTest, ADeviceFileIsWrittenAsItIs) {
-  // Nothing to empty or replace: a device opens for a created file, and the failed write is
-  // an error.
-  for (int replace : {0, kModeReplace}) {
-    FILEDEVICE device;
-    ASSERT_EQ(device.Open("T", "/dev/full", kModeWrite | kModeCreate | kModeNoRetry | replace, 0), 3);
-    EXPECT_EQ(ErrorNumberOf([&] { device.WriteText(kTextPiece, "lost?\n"); device.Close(); }), 1855);
-    EXPECT_NE(device.WriteError(), 0);
-  }
+TEST_F(FileDeviceTest, ADeviceFileIsWrittenAsItIsButNeverReplaced) {
+  // Nothing to empty: a device opens for a created file, and the failed write is an error.
+  FILEDEVICE device;
+  ASSERT_EQ(device.Open("T", "/dev/full", kModeWrite | kModeCreate | kModeNoRetry, 0), 3);
+  EXPECT_EQ(ErrorNumberOf([&] { device.WriteText(kTextPiece, "lost?\n"); device.Close(); }), 1855);
+  EXPECT_NE(device.WriteError(), 0);
+  // A replacement is written only for a file: a device is refused before anything is written.
+  FILEDEVICE replaced;
+  EXPECT_EQ(replaced.Open("T", "/dev/full", kModeWrite | kModeCreate | kModeNoRetry | kModeReplace, 0), 0);
+  EXPECT_STREQ(OpenErrorText(), kNotRegularText);
 }
 
 TEST_F(FileDeviceTest, ModeChecks) {

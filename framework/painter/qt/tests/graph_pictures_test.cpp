@@ -228,7 +228,8 @@ TEST_F(GraphPictures, MetafilesReadBackRecordByRecord) {
   out = Probe(folder.File("probes.json"), ProbeEntry(*source, "monthly", drawn, "", width, height));
   EXPECT_NE(out.find("all probes passed"), std::string::npos) << out;
   if (!HaveProgram("soffice")) return;  // an office suite's rendering is checked where one is installed
-  const std::string png = folder.File("monthly.png");
+  // the conversion names its picture after the metafile
+  const std::string png = folder.File("metafile.png");
   // a profile of its own, so that no other running suite is asked to convert; at most 2 minutes
   std::vector<std::string> words = {"soffice", "-env:UserInstallation=file://" + folder.Path() + "profile",
                                     "--headless", "--convert-to", "png", "--outdir", folder.Path(), emf};
