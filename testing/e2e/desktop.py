@@ -140,6 +140,9 @@ def _accessibility_bus():
     global _bus_env
     if _bus_env is None:
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "AT_SPI_BUS_ADDRESS")}
+        # A runtime folder of this process's own: the accessibility bus puts its socket there,
+        # and test processes running side by side must not share one.
+        env["XDG_RUNTIME_DIR"] = tempfile.mkdtemp(prefix="quob-e2e-run-")
         out = subprocess.run(["dbus-launch", "--sh-syntax"], env=env, capture_output=True,
                              text=True, check=True).stdout
         found = {}
@@ -161,8 +164,14 @@ def _accessibility_bus():
                 except OSError:
                     pass
         atexit.register(stop)
-        _bus_env = {"DBUS_SESSION_BUS_ADDRESS": found["DBUS_SESSION_BUS_ADDRESS"]}
-        time.sleep(0.3)
+        _bus_env = {"DBUS_SESSION_BUS_ADDRESS": found["DBUS_SESSION_BUS_ADDRESS"],
+                    "XDG_RUNTIME_DIR": env["XDG_RUNTIME_DIR"]}
+        # The accessibility library ends the process if its bus does not answer, so nothing
+        # reaches it before the bus gives its address (slow when many sessions start at once).
+        wait_for(lambda: subprocess.run(
+            ["dbus-send", "--session", "--dest=org.a11y.Bus", "--print-reply=literal", "/org/a11y/bus",
+             "org.a11y.Bus.GetAddress"], env=env, capture_output=True, text=True, timeout=30).stdout.strip(),
+            timeout=60, interval=0.2, what="the accessibility bus")
     return _bus_env
 
 
