@@ -26,6 +26,7 @@ FrameWindow::FrameWindow(EApplication& application, const std::string& program_f
   const QIcon icon(QString::fromStdString(program_folder + "resources/icons/stdapplic.svg"));
   setWindowIcon(icon);
   QApplication::setWindowIcon(icon);  // the document windows' title bars show it too
+  mdi_->setActivationOrder(QMdiArea::ActivationHistoryOrder);
   tools_->setMovable(false);
   tools_->setFloatable(false);
   tools_->setIconSize(QSize(32, 32));

@@ -116,7 +116,11 @@ void QtWindowSystem::ShowDocument(EDocument* document, DocumentShow show) {
   switch (show) {
     case DocumentShow::kActivate:
       if (area_) area_->setActiveSubWindow(w);
-      w->setFocus();
+      // The keyboard goes to the window's content (the editor), so that typing reaches it.
+      if (QWidget* content = w->widget())
+        content->setFocus(Qt::OtherFocusReason);
+      else
+        w->setFocus(Qt::OtherFocusReason);
       break;
     case DocumentShow::kMaximise: w->showMaximized(); break;
     case DocumentShow::kMinimise: w->showMinimized(); break;
@@ -139,6 +143,9 @@ void QtWindowSystem::DocumentClosed(EDocument* document) {
     w->close();
     w->deleteLater();
   }
+  // The next window in activation order comes to the front, not the area's own choice.
+  if (EApplication* app = EApplication::Current())
+    if (EDocument* next = app->Active()) ShowDocument(next, DocumentShow::kActivate);
 }
 
 bool QtWindowSystem::MakeDocumentWindow(EDocument* document, bool first_of_run) {
