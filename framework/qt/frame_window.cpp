@@ -11,6 +11,7 @@
 
 #include "framework/menu_resource.h"
 #include "framework/qt/dark_title_bar.h"
+#include "framework/qt/frame_keys.h"
 #include "framework/qt/qt_text.h"
 
 namespace quob::framework::qt {
@@ -50,6 +51,7 @@ FrameWindow::FrameWindow(EApplication& application, const std::string& program_f
     BuildMenus(program_folder);
     BuildShortcuts(ParseAcceleratorTable(ReadResource(program_folder, "appl_acc_table.txt")));
   }
+  new FrameKeys(this, shortcuts_);
   connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
     for (EDocument* d : application_.Documents())
       if (w && w->property("quob_document").value<void*>() == d) application_.ActivateDocument(d);

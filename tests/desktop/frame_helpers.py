@@ -1,4 +1,6 @@
 """What the frame tests share: new windows typed into at once, the close question."""
+import subprocess
+
 from desktop import wait_for
 
 QUESTION = "Save Changes Before Close?"
@@ -23,3 +25,10 @@ def check_close_question(test, d, title):
     test.assertIn(QUESTION, texts)
     test.assertEqual([b for b, _ in d.buttons(box)], ["Yes", "No", "Cancel"])
     return box
+
+
+def text_of(d, window):
+    """The window's whole text; an empty text reads as "" (copying nothing leaves the
+    clipboard as it was, so the clipboard is emptied first)."""
+    subprocess.run(["xclip", "-i", "-selection", "clipboard"], input=b"", env=d.env, check=True)
+    return d.window_text(window)
