@@ -12,6 +12,7 @@
 #include <exception>
 
 #include "framework/application.h"
+#include "framework/qt/dialog_title_bar.h"
 #include "framework/qt/document_subwindow.h"
 #include "framework/qt/qt_text.h"
 #include "framework/qt/zone_events.h"
@@ -206,7 +207,9 @@ void QtWindowSystem::Alert(const char* text) {
     alert_sink_(text);
     return;
   }
-  QMessageBox::warning(frame_, QStringLiteral("Alert"), ToQString(text));
+  QMessageBox box(QMessageBox::Warning, QStringLiteral("Alert"), ToQString(text), QMessageBox::Ok, frame_);
+  UseDialogTitleBar(box);
+  box.exec();
 }
 
 void QtWindowSystem::Attach(QWidget* frame, QMdiArea* area) {

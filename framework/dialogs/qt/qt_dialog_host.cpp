@@ -26,6 +26,7 @@
 #include "framework/dialogs/qt/dialog_text.h"
 #include "framework/dialogs/qt/folder_tabs_widget.h"
 #include "framework/dialogs/qt/group_frame_painter.h"
+#include "framework/qt/dialog_title_bar.h"
 
 namespace quob::framework::dialogs::qt {
 namespace {
@@ -71,6 +72,7 @@ class UpDown : public QWidget {
 
 QtDialogHost::QtDialogHost(EDialog& dialog, const DialogTemplate& layout, QWidget* parent)
     : QDialog(parent), dialog_(dialog) {
+  framework::qt::UseDialogTitleBar(*this);
   setWindowTitle(ToQ(layout.title));
   setFont(DialogFont(layout.point_size));
   setFixedSize(DialogUnitsToPixelsX(layout.width), DialogUnitsToPixelsY(layout.height));
@@ -357,7 +359,11 @@ void QtDialogHost::keyPressEvent(QKeyEvent* event) {
     return;
   }
   if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-    // Enter presses the default button, if any.
+    // Enter presses the button that has the focus, else the default button, if any.
+    if (auto* focused = qobject_cast<QPushButton*>(focusWidget()); focused && focused->isEnabled()) {
+      focused->click();
+      return;
+    }
     for (auto& [id, widget] : controls_)
       if (auto* button = qobject_cast<QPushButton*>(widget); button && button->isDefault() && button->isEnabled()) {
         button->click();
