@@ -20,6 +20,19 @@
 
 namespace quob::framework::qt {
 
+namespace {
+
+// The place of the k-th window of a cascade: one title bar further from the corner than the
+// one before (eight steps, then from the corner again), three quarters of the area in size.
+QRect CascadeRect(const QMdiArea& area, const QWidget& window, int k) {
+  constexpr int kCascadeSteps = 8;
+  const QSize size = area.viewport()->size();
+  const int at = (k % kCascadeSteps) * window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
+  return {at, at, size.width() * 3 / 4, size.height() * 3 / 4};
+}
+
+}  // namespace
+
 QtWindowSystem::QtWindowSystem() : timer_owner_(new QObject) {
   // The requests run whenever the user-interface thread's event loop wakes; another thread
   // wakes it without handing Qt anything, so that the request's data passes only through
@@ -90,7 +103,7 @@ std::uint64_t QtWindowSystem::StartTimer(int interval_ms, std::function<void(std
 void QtWindowSystem::Arrange(Arrangement arrangement) {
   if (!area_) return;
   if (arrangement == Arrangement::kCascade) {
-    area_->cascadeSubWindows();
+    Cascade();
     return;
   }
   // Horizontal tiling stacks the windows one above the other (one column of n rows);
@@ -109,6 +122,19 @@ void QtWindowSystem::Arrange(Arrangement arrangement) {
                                                          horizontal ? n : 1, horizontal ? 1 : n);
     shown[k]->setGeometry(cell.left, cell.top, cell.Width(), cell.Height());
   }
+}
+
+// The area's own cascade shrinks the windows to their smallest size; here each keeps three
+// quarters of the area.
+void QtWindowSystem::Cascade() {
+  int k = 0;
+  for (QMdiSubWindow* w : area_->subWindowList(QMdiArea::CreationOrder)) {
+    if (w->isMinimized() || !w->isVisible()) continue;
+    if (w->isMaximized()) w->showNormal();
+    w->setGeometry(CascadeRect(*area_, *w, k++));
+    w->raise();
+  }
+  if (QMdiSubWindow* active = area_->activeSubWindow()) active->raise();
 }
 
 void QtWindowSystem::ShowDocument(EDocument* document, DocumentShow show) {
@@ -159,11 +185,8 @@ bool QtWindowSystem::MakeDocumentWindow(EDocument* document, bool first_of_run) 
   if (first_of_run) {
     w->setGeometry(0, 0, size.width(), size.height());
   } else {
-    // Later windows cascade by one title bar from the corner, at three quarters of the area.
-    constexpr int kCascadeSteps = 8;
-    const int step = w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w);
-    const int k = static_cast<int>((area_->subWindowList().size() - 1) % kCascadeSteps);
-    w->setGeometry(k * step, k * step, size.width() * 3 / 4, size.height() * 3 / 4);
+    // Later windows cascade by one title bar from the corner.
+    w->setGeometry(CascadeRect(*area_, *w, static_cast<int>(area_->subWindowList().size() - 1)));
   }
   w->show();
   return true;
