@@ -51,7 +51,10 @@ void EApplication::UpdateMenus() {
     menus_need_rebuilding = false;
     if (active) active->menus_dirty = true;
   }
-  if (active) active->UpdateUndoMenu();
+  if (active)
+    active->UpdateUndoMenu();
+  else
+    ShowNoUndoSteps();
 }
 
 // Every document hears 1027 in creation order (the active one reloads its tool bar state),

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -160,6 +161,15 @@ QWidget* QtDialogHost::MakeWidget(const DialogItemTemplate& item, QWidget* previ
       return bar;
     }
     default: {
+      if (item.style & kStyleIcon) {
+        // The program's icon, drawn at the item's size.
+        auto* icon = new QLabel(this);
+        const QRect r = Mapped(item.rect);
+        icon->setPixmap(QApplication::windowIcon().pixmap(std::min(r.width(), r.height())));
+        icon->setAlignment(Qt::AlignCenter);
+        icon->setAccessibleName(text);
+        return icon;
+      }
       auto* label = new QLabel(text, this);
       if (item.style & kStyleCentred) label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
       if (item.style & kStyleRight) label->setAlignment(Qt::AlignRight | Qt::AlignTop);
