@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QLineEdit>
 #include <QStringList>
 
@@ -58,6 +60,11 @@ class ChooserDialog : public QFileDialog {
     return files.isEmpty() ? directory().absolutePath() : files.first();
   }
 
+  void showEvent(QShowEvent* event) override {
+    QFileDialog::showEvent(event);
+    FitDetailColumns();
+  }
+
   void accept() override {
     // An alert of the checks is owned by this dialog.
     QWidget* previous = dialogs::qt::QtDialogRunner::SetCurrentDialogWindow(this);
@@ -67,6 +74,24 @@ class ChooserDialog : public QFileDialog {
   }
 
  private:
+  // The detail view's columns (name, size, type, date) wide enough for their texts, and the
+  // dialog wide enough for the columns.
+  void FitDetailColumns() {
+    auto* tree = findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (tree == nullptr) return;
+    QHeaderView* header = tree->header();
+    header->setMinimumSectionSize(60);
+    int wanted = 0;
+    for (int column = 1; column < header->count(); ++column) {
+      tree->resizeColumnToContents(column);
+      wanted += header->sectionSize(column);
+    }
+    header->resizeSection(0, std::max(header->sectionSize(0), 240));
+    wanted += header->sectionSize(0);
+    const int spare = tree->viewport()->width() - wanted;
+    if (spare < 0) resize(width() - spare + 8, height());
+  }
+
   bool Check() {
     const QStringList files = selectedFiles();
     const std::string path = files.isEmpty() ? std::string() : FromQ(files.first());
