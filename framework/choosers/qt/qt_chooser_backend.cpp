@@ -23,6 +23,8 @@ class ChooserDialog : public QFileDialog {
   ChooserDialog(const ChooserRequest& request, QWidget* parent)
       : QFileDialog(parent, ToQ(request.title)), request_(request) {
     setOption(QFileDialog::DontUseNativeDialog, true);
+    constexpr int kWidth = 820;  // the name, size, type and date of a file side by side
+    resize(std::max(width(), kWidth), height());
     if (request.folders) {
       setFileMode(QFileDialog::Directory);
       setOption(QFileDialog::ShowDirsOnly, true);
@@ -79,17 +81,12 @@ class ChooserDialog : public QFileDialog {
   void FitDetailColumns() {
     auto* tree = findChild<QTreeView*>(QStringLiteral("treeView"));
     if (tree == nullptr) return;
+    // The folder is read after the show: the columns follow their texts as they come.
     QHeaderView* header = tree->header();
-    header->setMinimumSectionSize(60);
-    int wanted = 0;
-    for (int column = 1; column < header->count(); ++column) {
-      tree->resizeColumnToContents(column);
-      wanted += header->sectionSize(column);
-    }
-    header->resizeSection(0, std::max(header->sectionSize(0), 240));
-    wanted += header->sectionSize(0);
-    const int spare = tree->viewport()->width() - wanted;
-    if (spare < 0) resize(width() - spare + 8, height());
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column < header->count(); ++column)
+      header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
   }
 
   bool Check() {
