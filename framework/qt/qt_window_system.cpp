@@ -12,7 +12,7 @@
 #include <exception>
 
 #include "framework/application.h"
-#include "framework/qt/dialog_title_bar.h"
+#include "framework/dialogs/qt/dialog_title_bar.h"
 #include "framework/qt/document_subwindow.h"
 #include "framework/qt/qt_text.h"
 #include "framework/qt/zone_events.h"
@@ -231,7 +231,7 @@ void QtWindowSystem::Alert(const char* text) {
     return;
   }
   QMessageBox box(QMessageBox::Warning, QStringLiteral("Alert"), ToQString(text), QMessageBox::Ok, frame_);
-  UseDialogTitleBar(box);
+  dialogs::qt::UseDialogTitleBar(box);
   box.exec();
 }
 

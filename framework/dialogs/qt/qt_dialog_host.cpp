@@ -27,7 +27,7 @@
 #include "framework/dialogs/qt/dialog_text.h"
 #include "framework/dialogs/qt/folder_tabs_widget.h"
 #include "framework/dialogs/qt/group_frame_painter.h"
-#include "framework/qt/dialog_title_bar.h"
+#include "framework/dialogs/qt/dialog_title_bar.h"
 
 namespace quob::framework::dialogs::qt {
 namespace {
@@ -73,7 +73,7 @@ class UpDown : public QWidget {
 
 QtDialogHost::QtDialogHost(EDialog& dialog, const DialogTemplate& layout, QWidget* parent)
     : QDialog(parent), dialog_(dialog) {
-  framework::qt::UseDialogTitleBar(*this);
+  UseDialogTitleBar(*this);
   setWindowTitle(ToQ(layout.title));
   setFont(DialogFont(layout.point_size));
   setFixedSize(DialogUnitsToPixelsX(layout.width), DialogUnitsToPixelsY(layout.height));
