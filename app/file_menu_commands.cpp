@@ -48,10 +48,17 @@ void ShowLastError() {
 
 bool DoFileMenuCommand(framework::EApplication& application, int command) {
   switch (command) {
-    case kDirectoryCommand: ChooseCurrentFolder(application); return true;
-    case kPageSetupCommand: framework::printing::BasePrinter().PageSetup(true); return true;
-    case kShowLastErrorCommand: ShowLastError(); return true;
-    default: return false;
+    case kDirectoryCommand:
+      ChooseCurrentFolder(application);
+      return true;
+    case kPageSetupCommand:
+      framework::printing::BasePrinter().PageSetup(true);
+      return true;
+    case kShowLastErrorCommand:
+      ShowLastError();
+      return true;
+    default:
+      return false;
   }
 }
 

@@ -10,7 +10,8 @@ namespace {
 constexpr int kListedWindows = 9;
 }  // namespace
 
-MdiWindowMenu::MdiWindowMenu(QMenu* menu, QMdiArea* area) : QObject(menu), menu_(menu), area_(area) {
+MdiWindowMenu::MdiWindowMenu(QMenu* menu, QMdiArea* area)
+    : QObject(menu), menu_(menu), area_(area) {
   connect(menu_, &QMenu::aboutToShow, this, [this] { Rebuild(); });
 }
 
@@ -25,7 +26,8 @@ void MdiWindowMenu::Rebuild() {
     if (!window->isVisible() && !window->isMinimized()) continue;
     if (number == kListedWindows) break;
     if (number++ == 0) listed_.push_back(menu_->addSeparator());
-    QAction* item = menu_->addAction(QStringLiteral("&%1 %2").arg(number).arg(window->windowTitle()));
+    QAction* item =
+        menu_->addAction(QStringLiteral("&%1 %2").arg(number).arg(window->windowTitle()));
     item->setCheckable(true);
     item->setChecked(window == area_->activeSubWindow());
     QPointer<QMdiSubWindow> target(window);

@@ -16,9 +16,9 @@ QsciEditor::QsciEditor(QsciScintillaBase& widget) : widget_(widget) {
   // Edit menu), never the component's own history: its keys for them are cleared.
   constexpr unsigned long kCtrl = static_cast<unsigned long>(Base::SCMOD_CTRL) << 16;
   constexpr unsigned long kShift = static_cast<unsigned long>(Base::SCMOD_SHIFT) << 16;
-  for (const unsigned long key : {'Z' | kCtrl, 'Y' | kCtrl, 'Z' | kCtrl | kShift,
-                                  static_cast<unsigned long>(Base::SCK_BACK) | (static_cast<unsigned long>(Base::SCMOD_ALT) << 16),
-                                  static_cast<unsigned long>(Base::SCK_BACK) | (static_cast<unsigned long>(Base::SCMOD_ALT | Base::SCMOD_SHIFT) << 16)})
+  constexpr unsigned long kAlt = static_cast<unsigned long>(Base::SCMOD_ALT) << 16;
+  constexpr unsigned long kBack = static_cast<unsigned long>(Base::SCK_BACK);
+  for (const unsigned long key : {'Z' | kCtrl, 'Y' | kCtrl, 'Z' | kCtrl | kShift, kBack | kAlt, kBack | kAlt | kShift})
     widget_.SendScintilla(Base::SCI_CLEARCMDKEY, key);
 }
 

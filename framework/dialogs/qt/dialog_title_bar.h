@@ -7,7 +7,8 @@ namespace quob::framework::dialogs::qt {
 
 //! Keeps the window a dialog whose title bar has only its title and the close box.
 inline void UseDialogTitleBar(QWidget& window) {
-  window.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  window.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                        Qt::WindowCloseButtonHint);
 }
 
 }  // namespace quob::framework::dialogs::qt
