@@ -19,7 +19,7 @@ fd::DialogTemplate AboutBoxTemplate() {
   layout.items.push_back(fd::DescriptionItem(fd::kPushButton, box.ok_item, fd::kStyleTabStop | fd::kStyleDefault,
                                              (box.width_units - 50) / 2, box.height_units - 22, 50, 14, "OK"));
   // The logo stands over the lines; the first two lines are centred, the maker's are not.
-  layout.items.push_back(fd::DescriptionItem(fd::kStaticText, 1000 + 22, fd::kStyleCentred,
+  layout.items.push_back(fd::DescriptionItem(fd::kStaticText, 1000 + 22, fd::kStyleCentred | fd::kStyleIcon,
                                              (box.width_units - 32) / 2, 10, 32, 32, box.icon));
   int y = 52;
   for (const AboutLine& line : box.lines) {

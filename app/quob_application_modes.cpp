@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "app/about_dialog.h"
+#include "app/file_menu_commands.h"
 #include "app/menus/file_type_table.h"
 #include "app/menus/program_menu_command.h"
 #include "app/preferences_command.h"
@@ -134,6 +135,7 @@ bool QUOBAppl::DoCommand(int command) {
     default: break;
   }
   if (DoServiceCommand(command)) return true;
+  if (DoFileMenuCommand(*this, command)) return true;
   if (DoWizardCommand(command)) return true;
   if (command == kOECDDownloadCommand) {
     services::dialogs::RunOECDDialog();
@@ -169,6 +171,7 @@ void QUOBAppl::UpdateMenus() {
   inputs.run_pending = run.run_pending.load();  // the one pending flag both threads may touch
   inputs.paste_and_execute = paste_and_execute;
   inputs.input_window = runs::GetRunWindows().input_window != nullptr;
+  inputs.read_window = runs::GetRunWindows().read_window != nullptr;
   menus_.UpdateMenus(inputs);
   menus_.Check(kBatchModeCommand, !interactive_mode.load());
   if (show_menu_state) show_menu_state(menus_);

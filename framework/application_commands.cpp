@@ -51,7 +51,10 @@ void EApplication::UpdateMenus() {
     menus_need_rebuilding = false;
     if (active) active->menus_dirty = true;
   }
-  if (active) active->UpdateUndoMenu();
+  if (active)
+    active->UpdateUndoMenu();
+  else
+    ShowNoUndoSteps();
 }
 
 // Every document hears 1027 in creation order (the active one reloads its tool bar state),
@@ -123,7 +126,10 @@ bool EApplication::DoCommand(int command) {
     case 10000: About(); return true;
     case 10005: if (active) CloseWithChildren(active, false); return true;
     case 10006: if (active) active->Save(); return true;  // a failed save reports itself
-    case 10013: CloseAllAndQuit(); return true;
+    case 10013:
+      // Like the frame's close box, Exit is ignored while a run is active.
+      if (!running.load() || modal_while_running.load()) CloseAllAndQuit();
+      return true;
     case 10091:
     case 10094: ShowHelpIndex(); return true;
     case 10093: ShowHelpFor(active); return true;

@@ -113,6 +113,13 @@ bool EDocument::ToggleKeepOpen() {
   return keep_open;
 }
 
+void ShowNoUndoSteps() {
+  if (menus::MenuBar* bar = menus::CurrentMenuBar()) {
+    SetStepItem(*bar, kUndoCommand, "Undo ", false, {}, "");
+    SetStepItem(*bar, kRedoCommand, "Redo ", false, {}, "");
+  }
+}
+
 bool EDocument::UpdateUndoMenu() {
   // The application always answers that a refresh is needed, so a clear flag goes on too.
   UpdateMenus();

@@ -210,4 +210,7 @@ class EDocument : public virtual windows::EWindow, public virtual FileHandler {
   bool auxiliary_;
 };
 
+//! Undo and Redo greyed without a step's name: no window is left to undo in.
+void ShowNoUndoSteps();
+
 }  // namespace quob::framework

@@ -38,18 +38,33 @@ std::string HelpIndexPath(const std::string& program_folder) {
   }
   char buffer[256];
   if (const char* found = runtime::FindFile(kHelpIndex, buffer)) return found;
-  return program_folder + kHelpIndex;  // the address names the missing page; the browser says so
+  return program_folder + kHelpIndex;  // the missing page
 }
 
 }  // namespace
 
 std::string EApplication::HelpIndexAddress() const { return "file://" + HelpIndexPath(ProgramFolder()); }
 
-void EApplication::ShowHelpIndex() const { runtime::OpenInBrowser(HelpIndexAddress().c_str()); }
+namespace {
 
-void EApplication::ShowHelpTopic(const std::string& topic) const {
-  runtime::OpenInBrowser((HelpIndexAddress() + "?id=" + QueryValue(topic)).c_str());
+// Opens the help index with the query; when no help pages are installed the user is told
+// which page is missing instead (a browser would show nothing, or nothing useful).
+void OpenHelp(const EApplication& application, const std::string& query) {
+  const std::string path = HelpIndexPath(application.ProgramFolder());
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) {
+    const std::string text = "Can't Open Help Page " + path + "\nNo help pages are installed.";
+    const_cast<EApplication&>(application).Alert(text.c_str());
+    return;
+  }
+  runtime::OpenInBrowser(("file://" + path + query).c_str());
 }
+
+}  // namespace
+
+void EApplication::ShowHelpIndex() const { OpenHelp(*this, ""); }
+
+void EApplication::ShowHelpTopic(const std::string& topic) const { OpenHelp(*this, "?id=" + QueryValue(topic)); }
 
 void EApplication::ShowHelpFor(EDocument* active) const {
   std::string topic;

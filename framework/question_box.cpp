@@ -16,4 +16,9 @@ Answer AskYesNoCancel(const std::string& text) {
   return box ? box->AskYesNoCancel(text) : Answer::kCancel;
 }
 
+Answer AskYesOrNo(const std::string& text, bool yes_is_default) {
+  QuestionBox* box = installed_box.load();
+  return box ? box->AskYesNo(text, yes_is_default) : Answer::kNo;
+}
+
 }  // namespace quob::framework

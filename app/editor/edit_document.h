@@ -61,6 +61,9 @@ class EditDocument : public framework::undo::EUndoDocument {
   bool Merge() override { return MergeChosen(); }
   bool MergeChosen();      //!< command 10009; true when merged
   void Properties() override;  //!< command 10016
+  //! Closing asks "Save Changes Before Close?" when the text is modified and the window's
+  //! kind asks to save on close.
+  bool CloseRequest() override { return CloseWithPrompt(IsModified() && AsksToSaveOnClose()); }
 
   void SetFileName(const std::string& path);
   const std::string& FileName() const { return file_name; }

@@ -23,6 +23,8 @@ class EditorPrompts {
   virtual ChosenFile ChooseFile(const std::string& title, bool for_writing, const std::vector<int>& types,
                                 const std::string& initial_name = {}) = 0;
   virtual bool AskYesNo(const std::string& text) = 0;  //!< Yes answers true
+  //! The same question with No the default button.
+  virtual bool AskYesNoDefaultNo(const std::string& text) { return AskYesNo(text); }
   virtual void Alert(const std::string& text) = 0;
   virtual void AddRecentFile(const std::string& path, int code) = 0;
   //! The read-only properties box (name, description, full path).

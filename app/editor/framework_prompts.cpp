@@ -35,6 +35,8 @@ ChosenFile FrameworkPrompts::ChooseFile(const std::string& title, bool for_writi
 
 bool FrameworkPrompts::AskYesNo(const std::string& text) { return framework::dialogs::AskYesNo(text, true); }
 
+bool FrameworkPrompts::AskYesNoDefaultNo(const std::string& text) { return framework::dialogs::AskYesNo(text, false); }
+
 void FrameworkPrompts::Alert(const std::string& text) { framework::dialogs::AlertBox(text); }
 
 void FrameworkPrompts::AddRecentFile(const std::string& path, int code) {

@@ -11,6 +11,7 @@ class FrameworkPrompts final : public EditorPrompts {
   ChosenFile ChooseFile(const std::string& title, bool for_writing, const std::vector<int>& types,
                         const std::string& initial_name = {}) override;
   bool AskYesNo(const std::string& text) override;
+  bool AskYesNoDefaultNo(const std::string& text) override;
   void Alert(const std::string& text) override;
   void AddRecentFile(const std::string& path, int code) override;
   void ShowProperties(const std::string& name, const std::string& description, const std::string& path) override;

@@ -97,6 +97,14 @@ void SciTextDocument::Redo() {
   UpdateStatus(false);
 }
 
+void SciTextDocument::SetModified(bool modified) {
+  if (!modified && typing_open_) {
+    typing_open_ = false;
+    CloseUndoAction();
+  }
+  EditDocument::SetModified(modified);
+}
+
 bool SciTextDocument::OnKey(int code, bool key_down) {
   if (OnEditorKey(code, key_down)) return true;
   const bool typing = key_down ? (code == 8 || code == 13 || code == 46) : code != 13;
@@ -157,6 +165,11 @@ void SciTextDocument::Paste() {
   BeginUndoAction("Paste");
   Editor().Paste();
   CloseUndoAction();
+}
+
+void SciTextDocument::Copy() {
+  Editor().Copy();
+  menus_dirty = true;
 }
 
 void SciTextDocument::SelectAll() {

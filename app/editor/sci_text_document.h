@@ -37,6 +37,9 @@ class SciTextDocument : public EditDocument {
   bool RedoRecord(std::uint32_t type, const void* data, std::uint32_t length) override;
   void Undo() override;  //!< command 10021: closes a typing step first
   void Redo() override;
+  //! Unmodified (a save, a load) forgets the steps: an open typing step is closed first, so
+  //! that the component's undo group and the steps stay paired.
+  void SetModified(bool modified) override;
   bool TypingGroupOpen() const { return typing_open_; }
   void ForgetTypingGroup() { typing_open_ = false; }
 
@@ -48,6 +51,7 @@ class SciTextDocument : public EditDocument {
 
   // Commands of the Edit menu.
   void Cut() override;
+  void Copy() override;
   void Delete() override;
   void Paste() override;
   void SelectAll() override;

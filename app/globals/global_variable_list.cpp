@@ -10,6 +10,7 @@
 #include "language/matrix.h"
 #include "language/symbol_table.h"
 #include "language/type_table.h"
+#include "runtime/missing_value.h"
 
 namespace quob::app::globals {
 
@@ -44,7 +45,12 @@ void ValueText(const language::SymbolEntry& e, char (&out)[48]) {
   } else if (e.type == kInteger) {
     std::snprintf(out, sizeof out, "%" PRId64, *static_cast<const std::int64_t*>(e.value.object));
   } else if (e.type == kReal) {
-    std::snprintf(out, sizeof out, "%g", *static_cast<const double*>(e.value.object));
+    const double x = *static_cast<const double*>(e.value.object);
+    // A missing value shows as the system's "NA", never as the C library's "-nan".
+    if (runtime::IsValidValue(x))
+      std::snprintf(out, sizeof out, "%g", x);
+    else
+      std::snprintf(out, sizeof out, "NA");
   }
 }
 

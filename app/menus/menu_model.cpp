@@ -26,10 +26,11 @@ bool CommandLanded(int command) {
   // The framework's shared commands and the program's own that are built; the list grows
   // as the windows, wizards and browsers of the other commands are added.
   static constexpr int kLanded[] = {
-      10000, 10002, 10003, 10004, 10005, 10006, 10007, 10008, 10009, 10010, 10013, 10014, 10016, 10017, 10021,
-      10022, 10023, 10024, 10025, 10026, 10027, 10028, 10031, 10032, 10033, 10037, 10038, 10039, 10041, 10042,
+      10000, 10001, 10002, 10003, 10004, 10005, 10006, 10007, 10008, 10009, 10010, 10011, 10013, 10014, 10016,
+      10017, 10021, 10022, 10023, 10024, 10025, 10026, 10027, 10028, 10031, 10032, 10033, 10037, 10038, 10039,
+      10041, 10042,
       10061, 10062, 10063, 10064, 10065, 10066, 10067, 10068, 10073, 10074, 10075, 10077, 10078, 10094, 10095,
-      10105, 10108, 10110, 10111, 10202, 10203, 10204, 10205, 10206, 10207, 10208, 10301, 10305, 10401, 10402,
+      10105, 10108, 10110, 10111, 10201, 10202, 10203, 10204, 10205, 10206, 10207, 10208, 10301, 10305, 10401, 10402,
       10403, 10414, 10415, 10416, 10417, 10418, 10698, 10699, 10701, 10702, 10703, 10704, 10705, 10706, 10707,
       10708, 10801, 10803, 10804, 10805, 10806, 10807, 10808};
   return std::find(std::begin(kLanded), std::end(kLanded), command) != std::end(kLanded);
@@ -97,16 +98,17 @@ void MenuModel::SetWindowMenus(int flag, bool update_checks_enabled) {
   for (int command : {10004, 10002, 10102, 10111}) Enable(command, true);
   EnableRange(10414, 10418, true);
   Enable(kUpdateCheckCommand, update_checks_enabled);
-  if (!on) {
-    for (int command : {10016, 10005, 10006, 10007, 10010, 10008, 10009, 10031, 10033, 10105, 10697, 10696})
-      Enable(command, false);
-  }
+  // Greyed while no window exists; with the first window again they come back as at the
+  // start, and the active window's own menu rules then grey what does not apply to it.
+  for (int command : {10016, 10005, 10006, 10007, 10010, 10008, 10009, 10031, 10033, 10105, 10697, 10696})
+    Enable(command, on);
 }
 
 void MenuModel::UpdateMenus(const MenuInputs& inputs) {
   Enable(10699, true);
   Enable(10698, true);
   EnableRange(10201, 10208, false);
+  Enable(10201, inputs.read_window);
   for (int command : {10016, 10038, 10039, 10037, 10041, 10042, 10701, 10702, 10703, 10105}) Enable(command, false);
   EnableRange(10802, 10808, false);
   const bool wizards = inputs.input_window && !inputs.run_pending && !inputs.runner_busy;

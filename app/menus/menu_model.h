@@ -16,6 +16,7 @@ struct MenuInputs {
   bool run_pending = false;        //!< a line or a selection of a run is still to be read
   bool runner_busy = false;        //!< the project runner is running items
   bool paste_and_execute = false;  //!< pasted text runs at once
+  bool read_window = false;        //!< a window was read from by a run ("Show Last Error")
 };
 
 class MenuModel {

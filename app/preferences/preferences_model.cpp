@@ -127,7 +127,8 @@ std::optional<PreferenceFault> ApplyPreferences(const PreferenceValues& v) {
 }
 
 bool OfferToMakePermanent(framework::SpecificMenu& store, const std::string& settings_path) {
-  if (framework::AskYesNoCancel(kMakePermanentQuestion) != framework::Answer::kYes) return true;
+  // Yes or No, No the default: a slip of the Enter key keeps the registry as it was.
+  if (framework::AskYesOrNo(kMakePermanentQuestion, false) != framework::Answer::kYes) return true;
   return store.SavePreferences(settings_path);
 }
 

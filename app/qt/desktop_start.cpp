@@ -129,9 +129,11 @@ int RunDesktop(QUOBAppl& application, int argc, char** argv, const std::string& 
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, &frame, [&frame](QSessionManager& manager) {
       if (!frame.AnswerEndSession()) manager.cancel();
     });
-    // MayQuit is asked after each event of the loop.
+    // MayQuit is asked after each event of the loop. The loop is left with exit, not quit:
+    // quit would close every window (and so every document) and deliver its own events,
+    // which ask MayQuit again.
     qt->SetAfterEvent([&application] {
-      if (application.MayQuit()) QCoreApplication::quit();
+      if (application.MayQuit()) QCoreApplication::exit(0);
     });
     FrameDrops drops(application, &frame);
     // The menus a running program puts on the menu bar; a choice is a frame command.

@@ -3,6 +3,8 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QMdiSubWindow>
+#include <QApplication>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 
@@ -151,12 +153,20 @@ void DesktopTextWindows::OpenAtStart() {
   const bool any = OpenStartFiles(application_);
   runtime::StartupSettings& settings = runtime::Settings();
   const int new_wind = settings.new_wind;
-  if (any) {
-    application_.Documents().front()->Activate();
+  framework::EDocument* first = any ? application_.Documents().front() : nullptr;
+  if (first != nullptr) {
+    first->Activate();
     settings.new_wind = 0;  // the files given are the input windows: no new one
   }
   runs::OpenStartWindows();
   settings.new_wind = new_wind;
+  if (first == nullptr) return;
+  // The windows of the later files are shown after this, and the area activates each one it
+  // shows: the first file's window is activated again once they are all up.
+  QTimer::singleShot(0, qApp, [this, first] {
+    const auto& documents = application_.Documents();
+    if (std::find(documents.begin(), documents.end(), first) != documents.end()) first->Activate();
+  });
 }
 
 std::vector<runs::qt::QtProgramWindow*> DesktopTextWindows::Windows() const {

@@ -151,7 +151,7 @@ bool QUOBTextDocument::OnEditorKey(int code, bool key_down) {
   }
   if (!HasSelection()) return false;
   // Local edit mode with a selection: Enter would replace the text; asked once per key.
-  if (key_down) local_answer_ = editor::CurrentEditorPrompts().AskYesNo(kLocalModeQuestion) ? 1 : 0;
+  if (key_down) local_answer_ = editor::CurrentEditorPrompts().AskYesNoDefaultNo(kLocalModeQuestion) ? 1 : 0;
   return local_answer_ != 1;
 }
 

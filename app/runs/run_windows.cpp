@@ -30,7 +30,7 @@ void ResetRunWindows() {
   RunWindows& w = GetRunWindows();
   w.input_window = w.output_window = w.active_text_window = w.run_output_window = w.read_window = nullptr;
   w.reactivate_after_run = nullptr;
-  w.side_by_side = false;
+  w.side_by_side = true;
   w.busy = false;
   w.beeps = 0;
 }

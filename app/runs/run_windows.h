@@ -17,7 +17,7 @@ struct RunWindows {
   QUOBTextDocument* run_output_window = nullptr;
   QUOBTextDocument* read_window = nullptr;
   QUOBTextDocument* reactivate_after_run = nullptr;
-  bool side_by_side = false;  //!< the layout of SplitIOWindows (1) or ArrangeIOWindows (0)
+  bool side_by_side = true;  //!< the layout of SplitIOWindows (1, at the start) or ArrangeIOWindows (0)
   bool busy = false;          //!< a run from a window is recorded and not yet ended
   std::vector<QUOBTextDocument*> alive;  //!< every program window, in creation order
 

@@ -52,6 +52,7 @@ enum ItemStyle : std::uint32_t {
   kStyleMultiLine = 1u << 12,    //!< an edit field of several lines, Enter starting a new one
   kStyleMasked = 1u << 13,       //!< an edit field whose text shows as dots until the dialog unmasks it
   kStyleHeld = 1u << 14,         //!< a push button that also reports being pressed and let go
+  kStyleIcon = 1u << 15,         //!< a static item showing the program's icon (its text names it)
 };
 
 //! One item of a template.

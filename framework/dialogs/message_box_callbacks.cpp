@@ -17,6 +17,10 @@ Answer DialogQuestionBox::AskYesNoCancel(const std::string& text) {
   }
 }
 
+Answer DialogQuestionBox::AskYesNo(const std::string& text, bool yes_is_default) {
+  return dialogs::AskYesNo(text, yes_is_default) ? Answer::kYes : Answer::kNo;
+}
+
 void InstallMessageBoxCallbacks() {
   static DialogQuestionBox box;
   SetQuestionBox(&box);

@@ -10,6 +10,8 @@ namespace quob::framework::dialogs {
 class DialogQuestionBox : public QuestionBox {
  public:
   Answer AskYesNoCancel(const std::string& text) override;
+  //! The Yes/No box of AskYesNo with the default button given.
+  Answer AskYesNo(const std::string& text, bool yes_is_default) override;
 };
 
 //! The runtime's alerts go to AlertBox and the framework's questions to AskYesNoCancel

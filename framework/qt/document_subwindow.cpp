@@ -2,6 +2,7 @@
 #include "framework/qt/document_subwindow.h"
 
 #include <QCloseEvent>
+#include <QMenu>
 #include <QPainter>
 
 #include "framework/qt/qt_window_system.h"
@@ -37,6 +38,9 @@ DocumentSubWindow::DocumentSubWindow(EApplication& application, QtWindowSystem& 
   setWidget(new DocumentCanvas(application));
   setWindowTitle(title);
   setAttribute(Qt::WA_DeleteOnClose);
+  // The window menu's own keys (Ctrl+W, Ctrl+F4) would make the frame's keys ambiguous.
+  if (QMenu* menu = systemMenu())
+    for (QAction* action : menu->actions()) action->setShortcuts({});
   setProperty("quob_document", QVariant::fromValue(static_cast<void*>(document)));
   windows.Register(document, this);
   if (join_lists) application.AddDocument(document);

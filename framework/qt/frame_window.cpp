@@ -11,6 +11,8 @@
 
 #include "framework/menu_resource.h"
 #include "framework/qt/dark_title_bar.h"
+#include "framework/qt/frame_keys.h"
+#include "framework/qt/mdi_window_menu.h"
 #include "framework/qt/qt_text.h"
 
 namespace quob::framework::qt {
@@ -26,6 +28,10 @@ FrameWindow::FrameWindow(EApplication& application, const std::string& program_f
   const QIcon icon(QString::fromStdString(program_folder + "resources/icons/stdapplic.svg"));
   setWindowIcon(icon);
   QApplication::setWindowIcon(icon);  // the document windows' title bars show it too
+  mdi_->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+  // Windows moved past the edges of the area are reached by its scroll bars.
+  mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   tools_->setMovable(false);
   tools_->setFloatable(false);
   tools_->setIconSize(QSize(32, 32));
@@ -49,6 +55,10 @@ FrameWindow::FrameWindow(EApplication& application, const std::string& program_f
     BuildMenus(program_folder);
     BuildShortcuts(ParseAcceleratorTable(ReadResource(program_folder, "appl_acc_table.txt")));
   }
+  new FrameKeys(this, shortcuts_);
+  for (QAction* top : menuBar()->actions())
+    if (top->menu() != nullptr && top->text().remove(QLatin1Char('&')) == QLatin1String("Window"))
+      new MdiWindowMenu(top->menu(), mdi_);
   connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
     for (EDocument* d : application_.Documents())
       if (w && w->property("quob_document").value<void*>() == d) application_.ActivateDocument(d);

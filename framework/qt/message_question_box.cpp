@@ -6,6 +6,7 @@
 #include <QMessageBox>
 
 #include "framework/cursor_hook.h"
+#include "framework/dialogs/qt/dialog_title_bar.h"
 #include "framework/qt/qt_text.h"
 
 namespace quob::framework::qt {
@@ -13,6 +14,7 @@ namespace quob::framework::qt {
 Answer MessageQuestionBox::AskYesNoCancel(const std::string& text) {
   QMessageBox box(QMessageBox::Question, QStringLiteral("Alert"), ToQString(text),
                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent_);
+  dialogs::qt::UseDialogTitleBar(box);
   box.setDefaultButton(QMessageBox::Yes);
   box.setEscapeButton(QMessageBox::Cancel);
   switch (box.exec()) {
@@ -23,6 +25,15 @@ Answer MessageQuestionBox::AskYesNoCancel(const std::string& text) {
     default:
       return Answer::kCancel;
   }
+}
+
+Answer MessageQuestionBox::AskYesNo(const std::string& text, bool yes_is_default) {
+  QMessageBox box(QMessageBox::Question, QStringLiteral("Alert"), ToQString(text), QMessageBox::Yes | QMessageBox::No,
+                  parent_);
+  dialogs::qt::UseDialogTitleBar(box);
+  box.setDefaultButton(yes_is_default ? QMessageBox::Yes : QMessageBox::No);
+  box.setEscapeButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes ? Answer::kYes : Answer::kNo;
 }
 
 void InstallOverrideCursorHook() {

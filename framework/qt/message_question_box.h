@@ -13,6 +13,8 @@ class MessageQuestionBox : public QuestionBox {
  public:
   explicit MessageQuestionBox(QWidget* parent = nullptr) : parent_(parent) {}
   Answer AskYesNoCancel(const std::string& text) override;
+  //! Yes and No; Esc and the close box answer No.
+  Answer AskYesNo(const std::string& text, bool yes_is_default) override;
 
  private:
   QWidget* parent_;

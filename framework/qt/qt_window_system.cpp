@@ -12,12 +12,26 @@
 #include <exception>
 
 #include "framework/application.h"
+#include "framework/dialogs/qt/dialog_title_bar.h"
 #include "framework/qt/document_subwindow.h"
 #include "framework/qt/qt_text.h"
 #include "framework/qt/zone_events.h"
 #include "framework/windows/window_grid.h"
 
 namespace quob::framework::qt {
+
+namespace {
+
+// The place of the k-th window of a cascade: one title bar further from the corner than the
+// one before (eight steps, then from the corner again), three quarters of the area in size.
+QRect CascadeRect(const QMdiArea& area, const QWidget& window, int k) {
+  constexpr int kCascadeSteps = 8;
+  const QSize size = area.viewport()->size();
+  const int at = (k % kCascadeSteps) * window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
+  return {at, at, size.width() * 3 / 4, size.height() * 3 / 4};
+}
+
+}  // namespace
 
 QtWindowSystem::QtWindowSystem() : timer_owner_(new QObject) {
   // The requests run whenever the user-interface thread's event loop wakes; another thread
@@ -89,7 +103,7 @@ std::uint64_t QtWindowSystem::StartTimer(int interval_ms, std::function<void(std
 void QtWindowSystem::Arrange(Arrangement arrangement) {
   if (!area_) return;
   if (arrangement == Arrangement::kCascade) {
-    area_->cascadeSubWindows();
+    Cascade();
     return;
   }
   // Horizontal tiling stacks the windows one above the other (one column of n rows);
@@ -110,13 +124,30 @@ void QtWindowSystem::Arrange(Arrangement arrangement) {
   }
 }
 
+// The area's own cascade shrinks the windows to their smallest size; here each keeps three
+// quarters of the area.
+void QtWindowSystem::Cascade() {
+  int k = 0;
+  for (QMdiSubWindow* w : area_->subWindowList(QMdiArea::CreationOrder)) {
+    if (w->isMinimized() || !w->isVisible()) continue;
+    if (w->isMaximized()) w->showNormal();
+    w->setGeometry(CascadeRect(*area_, *w, k++));
+    w->raise();
+  }
+  if (QMdiSubWindow* active = area_->activeSubWindow()) active->raise();
+}
+
 void QtWindowSystem::ShowDocument(EDocument* document, DocumentShow show) {
   QMdiSubWindow* w = WindowOf(document);
   if (!w) return;
   switch (show) {
     case DocumentShow::kActivate:
       if (area_) area_->setActiveSubWindow(w);
-      w->setFocus();
+      // The keyboard goes to the window's content (the editor), so that typing reaches it.
+      if (QWidget* content = w->widget())
+        content->setFocus(Qt::OtherFocusReason);
+      else
+        w->setFocus(Qt::OtherFocusReason);
       break;
     case DocumentShow::kMaximise: w->showMaximized(); break;
     case DocumentShow::kMinimise: w->showMinimized(); break;
@@ -139,6 +170,9 @@ void QtWindowSystem::DocumentClosed(EDocument* document) {
     w->close();
     w->deleteLater();
   }
+  // The next window in activation order comes to the front, not the area's own choice.
+  if (EApplication* app = EApplication::Current())
+    if (EDocument* next = app->Active()) ShowDocument(next, DocumentShow::kActivate);
 }
 
 bool QtWindowSystem::MakeDocumentWindow(EDocument* document, bool first_of_run) {
@@ -151,11 +185,8 @@ bool QtWindowSystem::MakeDocumentWindow(EDocument* document, bool first_of_run) 
   if (first_of_run) {
     w->setGeometry(0, 0, size.width(), size.height());
   } else {
-    // Later windows cascade by one title bar from the corner, at three quarters of the area.
-    constexpr int kCascadeSteps = 8;
-    const int step = w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w);
-    const int k = static_cast<int>((area_->subWindowList().size() - 1) % kCascadeSteps);
-    w->setGeometry(k * step, k * step, size.width() * 3 / 4, size.height() * 3 / 4);
+    // Later windows cascade by one title bar from the corner.
+    w->setGeometry(CascadeRect(*area_, *w, static_cast<int>(area_->subWindowList().size() - 1)));
   }
   w->show();
   return true;
@@ -199,7 +230,9 @@ void QtWindowSystem::Alert(const char* text) {
     alert_sink_(text);
     return;
   }
-  QMessageBox::warning(frame_, QStringLiteral("Alert"), ToQString(text));
+  QMessageBox box(QMessageBox::Warning, QStringLiteral("Alert"), ToQString(text), QMessageBox::Ok, frame_);
+  dialogs::qt::UseDialogTitleBar(box);
+  box.exec();
 }
 
 void QtWindowSystem::Attach(QWidget* frame, QMdiArea* area) {

@@ -46,6 +46,7 @@ class QtWindowSystem : public WindowSystem {
   void SetAlertSink(std::function<void(const char*)> sink) { alert_sink_ = std::move(sink); }
 
  private:
+  void Cascade();  //!< the cascade of Arrange
   QPointer<QWidget> frame_;
   QPointer<QMdiArea> area_;
   std::map<EDocument*, QPointer<QMdiSubWindow>> windows_;

@@ -145,6 +145,8 @@ void EUndo::Clear() {
   for (int i = 0; i < kMaxSteps; ++i) FreeStep(i);
   current_ = -1;
   count_ = 0;
+  closed_ = true;  // an open step went with the others
+  has_records_ = false;
 }
 
 template <typename F>
@@ -208,7 +210,8 @@ void EUndo::AddRecord(std::uint32_t type, const void* data, std::uint32_t length
 }
 
 bool EUndo::EndStep() {
-  if (!closed_ && !has_records_) CancelStep();
+  // The list's own cancel: a derived class's CancelStep also ends what its EndStep ended.
+  if (!closed_ && !has_records_) EUndo::CancelStep();
   closed_ = true;
   return has_records_;
 }

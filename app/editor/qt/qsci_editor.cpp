@@ -16,6 +16,14 @@ QsciEditor::QsciEditor(QsciScintillaBase& widget) : widget_(widget) {
                    [this](int, int type, const char*, int, int, int, int, int, int, int) {
                      if (type & (Base::SC_MOD_INSERTTEXT | Base::SC_MOD_DELETETEXT)) ++changes_;
                    });
+  // Undo and redo go through the window's steps (the frame's Ctrl+Z and Ctrl+Shift+Z, the
+  // Edit menu), never the component's own history: its keys for them are cleared.
+  constexpr unsigned long kCtrl = static_cast<unsigned long>(Base::SCMOD_CTRL) << 16;
+  constexpr unsigned long kShift = static_cast<unsigned long>(Base::SCMOD_SHIFT) << 16;
+  constexpr unsigned long kAlt = static_cast<unsigned long>(Base::SCMOD_ALT) << 16;
+  constexpr unsigned long kBack = static_cast<unsigned long>(Base::SCK_BACK);
+  for (const unsigned long key : {'Z' | kCtrl, 'Y' | kCtrl, 'Z' | kCtrl | kShift, kBack | kAlt, kBack | kAlt | kShift})
+    widget_.SendScintilla(Base::SCI_CLEARCMDKEY, key);
 }
 
 long QsciEditor::Send(unsigned int message, unsigned long w, long l) const {

@@ -11,6 +11,7 @@
 #include "interpreter/session/statement.h"
 #include "language/matrix.h"
 #include "language/symbol_table.h"
+#include "runtime/missing_value.h"
 
 namespace quob::app::globals {
 namespace {
@@ -45,6 +46,7 @@ TEST_F(GlobalListTest, TypesValuesAndCutNames) {
   Integer("N", 42);
   Rectangular("M", 3, 4);
   Real("AVERYVERYVERYLONGNAME", 1.0);
+  Real("MISSING", runtime::MissingValue());
   GlobalVariableList list;
   const struct {
     const char* name;
@@ -55,6 +57,7 @@ TEST_F(GlobalListTest, TypesValuesAndCutNames) {
       {"N", "INTEGER", "42"},
       {"M", "RECTANGULAR[REAL]", "3 x 4"},
       {"AVERYVERYVERYLO", "REAL", "1"},
+      {"MISSING", "REAL", "NA"},  // the system's missing-value text, not "-nan"
   };
   for (const auto& c : cases) {
     const long row = RowOf(list, c.name);

@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QLineEdit>
 #include <QStringList>
 
@@ -21,6 +23,8 @@ class ChooserDialog : public QFileDialog {
   ChooserDialog(const ChooserRequest& request, QWidget* parent)
       : QFileDialog(parent, ToQ(request.title)), request_(request) {
     setOption(QFileDialog::DontUseNativeDialog, true);
+    constexpr int kWidth = 820;  // the name, size, type and date of a file side by side
+    resize(std::max(width(), kWidth), height());
     if (request.folders) {
       setFileMode(QFileDialog::Directory);
       setOption(QFileDialog::ShowDirsOnly, true);
@@ -58,6 +62,11 @@ class ChooserDialog : public QFileDialog {
     return files.isEmpty() ? directory().absolutePath() : files.first();
   }
 
+  void showEvent(QShowEvent* event) override {
+    QFileDialog::showEvent(event);
+    FitDetailColumns();
+  }
+
   void accept() override {
     // An alert of the checks is owned by this dialog.
     QWidget* previous = dialogs::qt::QtDialogRunner::SetCurrentDialogWindow(this);
@@ -67,6 +76,19 @@ class ChooserDialog : public QFileDialog {
   }
 
  private:
+  // The detail view's columns (name, size, type, date) wide enough for their texts, and the
+  // dialog wide enough for the columns.
+  void FitDetailColumns() {
+    auto* tree = findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (tree == nullptr) return;
+    // The folder is read after the show: the columns follow their texts as they come.
+    QHeaderView* header = tree->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column < header->count(); ++column)
+      header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+  }
+
   bool Check() {
     const QStringList files = selectedFiles();
     const std::string path = files.isEmpty() ? std::string() : FromQ(files.first());

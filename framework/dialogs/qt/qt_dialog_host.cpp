@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -26,6 +27,7 @@
 #include "framework/dialogs/qt/dialog_text.h"
 #include "framework/dialogs/qt/folder_tabs_widget.h"
 #include "framework/dialogs/qt/group_frame_painter.h"
+#include "framework/dialogs/qt/dialog_title_bar.h"
 
 namespace quob::framework::dialogs::qt {
 namespace {
@@ -71,6 +73,7 @@ class UpDown : public QWidget {
 
 QtDialogHost::QtDialogHost(EDialog& dialog, const DialogTemplate& layout, QWidget* parent)
     : QDialog(parent), dialog_(dialog) {
+  UseDialogTitleBar(*this);
   setWindowTitle(ToQ(layout.title));
   setFont(DialogFont(layout.point_size));
   setFixedSize(DialogUnitsToPixelsX(layout.width), DialogUnitsToPixelsY(layout.height));
@@ -158,6 +161,15 @@ QWidget* QtDialogHost::MakeWidget(const DialogItemTemplate& item, QWidget* previ
       return bar;
     }
     default: {
+      if (item.style & kStyleIcon) {
+        // The program's icon, drawn at the item's size.
+        auto* icon = new QLabel(this);
+        const QRect r = Mapped(item.rect);
+        icon->setPixmap(QApplication::windowIcon().pixmap(std::min(r.width(), r.height())));
+        icon->setAlignment(Qt::AlignCenter);
+        icon->setAccessibleName(text);
+        return icon;
+      }
       auto* label = new QLabel(text, this);
       if (item.style & kStyleCentred) label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
       if (item.style & kStyleRight) label->setAlignment(Qt::AlignRight | Qt::AlignTop);
@@ -357,7 +369,11 @@ void QtDialogHost::keyPressEvent(QKeyEvent* event) {
     return;
   }
   if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-    // Enter presses the default button, if any.
+    // Enter presses the button that has the focus, else the default button, if any.
+    if (auto* focused = qobject_cast<QPushButton*>(focusWidget()); focused && focused->isEnabled()) {
+      focused->click();
+      return;
+    }
     for (auto& [id, widget] : controls_)
       if (auto* button = qobject_cast<QPushButton*>(widget); button && button->isDefault() && button->isEnabled()) {
         button->click();

@@ -208,6 +208,33 @@ TEST_F(UndoBuffer, StepsThatTakeNoRecords) {
   EXPECT_EQ(buffer.redone, (std::vector<Rec>{{1, "a"}}));
 }
 
+// Clearing the list while a step is open (a save during typing) closes that step; ending it
+// then calls the derived class's cancel not at all (its end already ended what the cancel
+// would end a second time).
+class CountingCancel : public LoggingUndo {
+ public:
+  void CancelStep() override {
+    ++cancels;
+    EUndo::CancelStep();
+  }
+  int cancels = 0;
+};
+
+TEST_F(UndoBuffer, ClearingWithAStepOpenClosesIt) {
+  CountingCancel buffer;
+  buffer.BeginStep("Typing");
+  buffer.Clear();
+  EXPECT_FALSE(buffer.StepOpen());
+  EXPECT_FALSE(buffer.EndStep());
+  buffer.BeginStep("Nothing");
+  EXPECT_FALSE(buffer.EndStep());  // dropped without the derived cancel
+  EXPECT_EQ(buffer.cancels, 0);
+  EXPECT_EQ(buffer.StepCount(), 0);
+  buffer.Write("Paste", {{1, "x"}});
+  EXPECT_EQ(buffer.StepCount(), 1);
+  EXPECT_TRUE(buffer.CanUndo());
+}
+
 TEST_F(UndoBuffer, ALongDescriptionIsCutTo2000Characters) {
   LoggingUndo buffer;
   buffer.Write(std::string(5000, 'd'), {{1, std::string(100, 'r')}});
