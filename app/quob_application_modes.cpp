@@ -21,6 +21,7 @@
 #include "app/runs/run_windows.h"
 #include "framework/choosers/file_choosers.h"
 #include "interpreter/session/statement.h"
+#include "runtime/application_hooks.h"
 #include "runtime/errors/error_report.h"
 #include "runtime/text/formatter.h"
 #include "runtime/units/window_device.h"
@@ -200,7 +201,7 @@ bool QUOBAppl::OpenFileShown(const std::string& path, int kind, bool show) {
       return false;
     }
     if (LooksBinary(path)) {
-      Alert(NotTextMessage(path).c_str());
+      runtime::AlertBox(NotTextMessage(path).c_str());
       return false;
     }
   }
@@ -220,7 +221,7 @@ bool QUOBAppl::OpenFileDialog() {
   const bool text = IsTextKind(kind);
   if (!text && kind != 6 && kind != 7 && kind != 101 && kind != 201 && kind != 214) return true;
   if (text && LooksBinary(path)) {
-    Alert(NotTextMessage(path).c_str());
+    runtime::AlertBox(NotTextMessage(path).c_str());
     return true;
   }
   if (open_window && open_window(path, kind, true)) AddFile(path, text ? 2 : kind);

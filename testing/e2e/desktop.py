@@ -482,6 +482,17 @@ class Desktop:
         self.idle(0.1)
         return states
 
+    def recent_files(self):
+        """The item texts of File > Recent Files, read while the menu is open."""
+        item = self._open_path(("File", "Recent Files"))
+        self.click_on(item)
+        self.idle(0.3)
+        names = [_name(a) for a in _walk(item, max_depth=3)
+                 if a is not item and _role(a) in MENU_ROLES and _name(a) and showing(a)]
+        self.key("Escape", "Escape")
+        self.idle(0.1)
+        return names
+
     # --- pictures -----------------------------------------------------------------------------
     def screenshot(self, name):
         """Saves the whole screen as PNG in the screenshot folder and returns the PIL image and path."""
