@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cstdlib>
 
 #include "framework/document.h"
 #include "framework/painter/qt/image_surface.h"
@@ -189,8 +190,10 @@ bool TableWidget::viewportEvent(QEvent* event) {
     case QEvent::MouseButtonRelease:
       return *framework::qt::RouteMouseAfterPress(event, router_);
     case QEvent::Wheel: {
-      const QPoint delta = static_cast<QWheelEvent*>(event)->angleDelta();
-      if (delta.y() != 0) router_.Wheel(delta.y());
+      // The system's lines per notch (a notch is 120); a finer wheel moves at least a line.
+      const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
+      const int lines = delta == 0 ? 0 : std::max(1, std::abs(delta) * QApplication::wheelScrollLines() / 120);
+      for (int i = 0; i < lines; ++i) router_.Wheel(delta);
       return true;
     }
     case QEvent::Resize: {
