@@ -120,12 +120,17 @@ bool NewProjectDialogClass::HelpTopic(int& id, std::string& name) {
 WindowSelectDialogClass::WindowSelectDialogClass(std::vector<std::string> titles)
     : EDialog(std::string("WindowSelectDialog"), 4), marked(titles.size(), false), titles_(std::move(titles)) {}
 
-void WindowSelectDialogClass::OnInit() { SetItemText(3, "Select Windows to Add to Project"); }
+void WindowSelectDialogClass::OnInit() {
+  SetItemText(3, "Select Windows to Add to Project");
+  list_.Fill();
+  AttachSelectList(4, &list_);
+  RefreshList(4);
+}
 
 void WindowSelectDialogClass::OnAccept() {
   chosen.clear();
-  for (std::size_t i = 0; i < marked.size(); ++i)
-    if (marked[i]) chosen.push_back(static_cast<int>(i));
+  for (std::size_t i = 0; i < titles_.size(); ++i)
+    if ((i < marked.size() && marked[i]) || list_.Selected(i)) chosen.push_back(static_cast<int>(i));
 }
 
 bool WindowSelectDialogClass::HelpTopic(int& id, std::string& name) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/projects/item_content.h"
 #include "app/projects/project_dialogs.h"
 #include "app/projects/project_reader_run.h"
 #include "app/projects/project_window_ui.h"
@@ -82,6 +83,10 @@ void DesktopProjectWindows::InstallUi(ProjectRunStarter starter, std::function<r
     if (status <= 0) return false;
     path = ch::CurrentFilePath();
     kind = ch::GetLastChosenType();
+    // "Any Files", or a type that is not the file's own, stores the kind of the file's type
+    // when that is a report, a graph or a native data file (their content is no text).
+    const int typed = ch::FileTypeFromExtension(path);
+    if (kind == 1 || typed == kReportKind || typed == kGraphKind || typed == kNativeDataKind) kind = typed;
     return true;
   };
   ui.choose_export = [](const std::string& name, int kind, std::string& path) {
