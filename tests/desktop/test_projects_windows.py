@@ -1,6 +1,6 @@
 """Projects hold their windows: "Window Selection" lists the open windows' titles and adds the
 one picked, Add File stores the kind of the file's type, View opens an item, and closing the
-project closes the windows it opened, asking to save a modified one first."""
+project closes the windows it opened first."""
 import json
 import os
 import unittest
@@ -62,3 +62,29 @@ class ProjectWindows(unittest.TestCase):
             self.assertEqual(kinds.get("prog.qpf"), 3, kinds)
             self.assertIn(7, [k for n, k in kinds.items() if n not in ("saved.qrfz", "prog.qpf")], kinds)
             d.screenshot("projects_items.png")
+            # View: a double-click on the program's line opens it; typed into, it is modified.
+            project = d.wait_window(name="noname00.qprj")
+            px, py, pw, ph = extents(project)
+            d.click(px + 40, py + 42 + 19 * 2 + 9, double=True)  # below the title bar and the headers
+            item = d.wait_window(contains="prog.qpf")
+            d.click_on(item)
+            d.key("ctrl+End")
+            d.type(" * typed")
+            d.screenshot("projects_item_typed.png")
+            # Closing the project closes the window it opened first (a modified text window asks
+            # "Save Changes Before Close?" there: Yes keeps the edit in the project, which then asks).
+            d.click(px + 200, py + 10)  # the project's title bar
+            d.menu("File", "Close")
+            for _ in range(2):
+                d.idle(0.5)
+                if not any(role in ("dialog", "alert") for role, _ in d.windows()):
+                    break
+                question = d.dialog()
+                asked = " ".join(d.texts(question))
+                d.press("Yes" if "prog.qpf" in asked else "No", root=question)
+            d.wait_no_window(name="noname00.qprj")
+            self.assertFalse(any("prog.qpf" in t for _, t in d.windows()), d.windows())
+            d.screenshot("projects_closed.png")
+            with open(program_file) as f:
+                self.assertEqual(f.read(), "DISPLAY 1\n")
+            self.assertTrue(d.running())
