@@ -4,7 +4,7 @@ import os
 import subprocess
 import unittest
 
-from desktop import Desktop, wait_for, _role, _walk, showing
+from desktop import Desktop, screenshot_folder, wait_for, _role, _walk, showing
 
 
 def print_to_pdf(d, path):
@@ -31,32 +31,32 @@ class PrintToPdf(unittest.TestCase):
         with Desktop() as d:
             io = d.wait_window(contains="{io}")
             d.click_on(io)
-            d.type('ALLOCATE 4\nSET x = T*T\nSTATS(WINDOW="Moments of x") x\n')
+            d.type("ALLOCATE 4\nSET x = T*T\n")
+            d.menu("File", "Print")
+            program = os.path.join(d.home, "program.pdf")
+            print_to_pdf(d, program)
+            self.assertIn("SET x = T*T", pdf_text(program))
+
+            d.click_on(io)
+            d.type('STATS(WINDOW="Moments of x") x\n')
             d.wait_window(name="Moments of x")
             report = os.path.join(d.home, "report.pdf")
             d.menu("File", "Print")
             print_to_pdf(d, report)
             text = pdf_text(report)
-            for expected in ("Sample Mean", "7.500000", "Variance", "43.000000"):
+            for expected in ("Moments of x", "Sample Mean", "7.500000", "Variance", "43.000000"):
                 self.assertIn(expected, text)
             d.screenshot("printing_report.png")
 
             d.click_on(io)
-            d.type("ALLOCATE 20\nGRAPH(HEADER=\"Squares printed\") 1\n# x\n")
-            d.screenshot("printing_graph_typed.png")
+            d.type("GRAPH(HEADER=\"Squares printed\") 1\n# x\n")
             d.wait_window(name="Squares printed")
             d.menu("File", "Print")
             printed = os.path.join(d.home, "graph.pdf")
             print_to_pdf(d, printed)
             self.assertIn("Squares printed", pdf_text(printed))
-
-            d.click_on(io)
-            d.menu("File", "Print")
-            program = os.path.join(d.home, "program.pdf")
-            print_to_pdf(d, program)
-            self.assertIn("SET x = T*T", pdf_text(program))
-            subprocess.run(["pdftoppm", "-png", "-r", "50", "-f", "1", "-l", "1", printed,
-                            os.path.join(d.home, "graph_page")], check=True)
+            subprocess.run(["pdftoppm", "-png", "-r", "40", "-f", "1", "-l", "1", printed,
+                            os.path.join(screenshot_folder(), "printing_graph_page")], check=True)
             d.screenshot("printing_done.png")
             self.assertTrue(d.running())
 
