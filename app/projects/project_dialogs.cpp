@@ -26,7 +26,8 @@ fd::DialogItemTemplate Item(int kind, int id, std::uint32_t style, int x, int y,
 }
 
 constexpr std::uint32_t kEdit = fd::kStyleTabStop | fd::kStyleBorder | fd::kStyleAutoScroll;
-constexpr std::uint32_t kMultiLine = kEdit | fd::kStyleVScroll;
+// Several lines: Enter starts a new line instead of closing the dialog.
+constexpr std::uint32_t kMultiLine = kEdit | fd::kStyleVScroll | fd::kStyleMultiLine;
 
 fd::DialogTemplate Layout(const char* title, int width, int height, std::vector<fd::DialogItemTemplate> items) {
   fd::DialogTemplate layout;
@@ -149,6 +150,7 @@ EditProjectItemDialogClass::EditProjectItemDialogClass(std::string item_name, st
 void EditProjectItemDialogClass::OnInit() {
   SetItemText(4, name);
   SetItemText(6, comment);
+  SetItemFocus(4);  // the name is what is edited first
 }
 
 bool EditProjectItemDialogClass::Validate() {
