@@ -1,6 +1,6 @@
 """The project dialogs as a user types into them: Enter in the multi-line "Description" starts a
 new line instead of closing "New/Edit Project", and "Edit Project Item" opens with the focus in
-Name."""
+Name; News without a readable feed says so."""
 import os
 import unittest
 
@@ -40,6 +40,13 @@ class ProjectDialogs(unittest.TestCase):
             wait_for(lambda: text_of(name) == "renamed.qpf", what="the name typed into Name")
             d.screenshot("projects_item_name.png")
             d.press("Cancel", root=item)
+            # News without a feed to read (no maker server set): an alert says so.
+            d.menu("Help", "News")
+            alert = d.dialog()
+            self.assertIn("The news could not be read from", " ".join(d.texts(alert)))
+            d.screenshot("projects_news_alert.png")
+            d.press("OK", root=alert)
+            self.assertTrue(d.running())
 
 
 if __name__ == "__main__":
