@@ -1,5 +1,6 @@
 """A report window draws its spanning title row (fresh and after its file is reopened), opens
-with the scroll bars its table needs, and the wheel moves by the system's lines per notch."""
+with the scroll bars its table needs, the wheel moves by the system's lines per notch, and moving
+right leaves no stale focus boxes."""
 import os
 import unittest
 
@@ -24,6 +25,13 @@ def text_lines(image):
                 bands.append((start, y))
             start = None
     return bands
+
+
+def outline_pixels(image, band):
+    """Grey pixels (a dotted focus box's) of a text band and the 3 pixels around it."""
+    pixels = image.convert("L").load()
+    width, _ = image.size
+    return sum(1 for y in range(band[0] - 3, band[1] + 3) for x in range(width) if 60 < pixels[x, y] < 200)
 
 
 def table_image(d, window):
@@ -78,6 +86,18 @@ class ReportWindowDisplay(unittest.TestCase):
             d.xdotool("click", 5)
             wait_for(lambda: bar.queryValue().currentValue == 6, what="three more lines")
             d.screenshot("report_listing_wheel.png")
+            # Moving right past the window's edge leaves one focus box, no stale copies.
+            d.xdotool("click", 4)
+            d.xdotool("click", 4)
+            wait_for(lambda: bar.queryValue().currentValue == 0, what="back at the top")
+            d.click(x + 60, y + 60)
+            for _ in range(12):
+                d.key("Right")
+            d.idle(0.5)
+            image = table_image(d, listing)
+            first, second = text_lines(image)[:2]
+            self.assertLess(outline_pixels(image, first) - outline_pixels(image, second), 250)
+            d.screenshot("report_listing_moved_right.png")
 
 
 if __name__ == "__main__":

@@ -107,7 +107,12 @@ void TableWidget::BarAction(int bar, int action) {
   qbar->setSliderPosition(static_cast<int>(bar == display::kVerticalBar ? table_.rows.current : table_.columns.current));
 }
 
-void TableWidget::MovePixels(const display::ZoneRect& rect, int dx, int dy) { viewport()->scroll(dx, dy, framework::qt::QRectOf(rect)); }
+void TableWidget::MovePixels(const display::ZoneRect& rect, int dx, int dy) {
+  viewport()->scroll(dx, dy, framework::qt::QRectOf(rect));
+  // The focus box drawn over the cells moved with them: its copy is painted over.
+  const display::ZoneRect& box = table_.last_box;
+  if (!box.Empty()) viewport()->update(framework::qt::QRectOf(box).translated(dx, dy).adjusted(-2, -2, 2, 2));
+}
 
 void TableWidget::Invalidate(const display::ZoneRect& rect) { viewport()->update(framework::qt::QRectOf(rect)); }
 
