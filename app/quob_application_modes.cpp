@@ -7,6 +7,7 @@
 
 #include "app/about_dialog.h"
 #include "app/file_menu_commands.h"
+#include "app/file_open_kind.h"
 #include "app/menus/file_type_table.h"
 #include "app/menus/program_menu_command.h"
 #include "app/preferences_command.h"
@@ -21,6 +22,9 @@
 #include "app/runs/run_windows.h"
 #include "framework/choosers/file_choosers.h"
 #include "interpreter/session/statement.h"
+#include "runtime/application_hooks.h"
+#include "runtime/errors/error_report.h"
+#include "runtime/text/formatter.h"
 #include "runtime/units/window_device.h"
 
 namespace quob::app {
@@ -42,6 +46,7 @@ constexpr int kUseForOutputCommand = 10703;
 constexpr int kPasteAndExecuteCommand = 10704;  // "Paste AND Execute"
 constexpr int kCloseAllGraphsCommand = 10705;  // "Close All &Graphs"
 constexpr int kCloseGraphsNotification = 1024;  // on which graph windows close
+constexpr int kBinaryNotText = 4951;
 
 bool IsTextKind(int kind) { return (kind >= 1 && kind <= 5) || kind == 8; }
 
@@ -52,6 +57,15 @@ bool Readable(const std::string& path) {
   if (file == nullptr) return false;
   std::fclose(file);
   return true;
+}
+
+// The alert of a binary file asked for as a text.
+std::string NotTextMessage(const std::string& path) {
+  char format[256];
+  char text[1400];
+  runtime::FormatString(text, sizeof text, runtime::GetMessageText(kBinaryNotText, format, sizeof format),
+                        path.c_str());
+  return text;
 }
 
 }  // namespace
@@ -179,7 +193,7 @@ void QUOBAppl::UpdateMenus() {
 }
 
 bool QUOBAppl::OpenFileShown(const std::string& path, int kind, bool show) {
-  if (kind == 0) kind = FileTypeFromExtension(path);
+  kind = OpeningKind(path, kind);
   if (IsTextKind(kind)) {
     if (!Readable(path)) {
       Alert(("Can't Open " + path).c_str());
@@ -187,6 +201,10 @@ bool QUOBAppl::OpenFileShown(const std::string& path, int kind, bool show) {
     }
     if (!interactive_mode.load()) {
       RunOnInterpreterThread(path);
+      return false;
+    }
+    if (LooksBinary(path)) {
+      runtime::AlertBox(NotTextMessage(path).c_str());
       return false;
     }
   }
@@ -202,14 +220,20 @@ bool QUOBAppl::OpenFileDialog() {
   if (file != nullptr) std::fclose(file);  // the windows open the file again by its path
   if (status <= 0) return false;
   const std::string path = framework::choosers::CurrentFilePath();
-  const int kind = framework::choosers::GetLastChosenType();
+  const int kind = OpeningKind(path, framework::choosers::GetLastChosenType());
   const bool text = IsTextKind(kind);
   if (!text && kind != 6 && kind != 7 && kind != 101 && kind != 201 && kind != 214) return true;
+  if (text && LooksBinary(path)) {
+    runtime::AlertBox(NotTextMessage(path).c_str());
+    return true;
+  }
   if (open_window && open_window(path, kind, true)) AddFile(path, text ? 2 : kind);
   return true;
 }
 
 bool QUOBAppl::OpenRecent(const std::string& path, int kind) {
+  // An entry a text window once took for a report, a graph or a data file opens by its type.
+  kind = OpeningKind(path, kind);
   OpenFileShown(path, kind, true);
   AddFile(path, kind);
   return true;

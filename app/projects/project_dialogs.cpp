@@ -26,7 +26,8 @@ fd::DialogItemTemplate Item(int kind, int id, std::uint32_t style, int x, int y,
 }
 
 constexpr std::uint32_t kEdit = fd::kStyleTabStop | fd::kStyleBorder | fd::kStyleAutoScroll;
-constexpr std::uint32_t kMultiLine = kEdit | fd::kStyleVScroll;
+// Several lines: Enter starts a new line instead of closing the dialog.
+constexpr std::uint32_t kMultiLine = kEdit | fd::kStyleVScroll | fd::kStyleMultiLine;
 
 fd::DialogTemplate Layout(const char* title, int width, int height, std::vector<fd::DialogItemTemplate> items) {
   fd::DialogTemplate layout;
@@ -120,12 +121,17 @@ bool NewProjectDialogClass::HelpTopic(int& id, std::string& name) {
 WindowSelectDialogClass::WindowSelectDialogClass(std::vector<std::string> titles)
     : EDialog(std::string("WindowSelectDialog"), 4), marked(titles.size(), false), titles_(std::move(titles)) {}
 
-void WindowSelectDialogClass::OnInit() { SetItemText(3, "Select Windows to Add to Project"); }
+void WindowSelectDialogClass::OnInit() {
+  SetItemText(3, "Select Windows to Add to Project");
+  list_.Fill();
+  AttachSelectList(4, &list_);
+  RefreshList(4);
+}
 
 void WindowSelectDialogClass::OnAccept() {
   chosen.clear();
-  for (std::size_t i = 0; i < marked.size(); ++i)
-    if (marked[i]) chosen.push_back(static_cast<int>(i));
+  for (std::size_t i = 0; i < titles_.size(); ++i)
+    if ((i < marked.size() && marked[i]) || list_.Selected(i)) chosen.push_back(static_cast<int>(i));
 }
 
 bool WindowSelectDialogClass::HelpTopic(int& id, std::string& name) {
@@ -144,6 +150,7 @@ EditProjectItemDialogClass::EditProjectItemDialogClass(std::string item_name, st
 void EditProjectItemDialogClass::OnInit() {
   SetItemText(4, name);
   SetItemText(6, comment);
+  SetItemFocus(4);  // the name is what is edited first
 }
 
 bool EditProjectItemDialogClass::Validate() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/projects/json_data_member.h"
+#include "app/projects/window_title_list.h"
 #include "framework/dialogs/edialog.h"
 
 namespace quob::projects {
@@ -39,12 +40,13 @@ class WindowSelectDialogClass : public framework::dialogs::EDialog {
   void OnAccept() override;
   bool HelpTopic(int& id, std::string& name) override;
   const std::vector<std::string>& Titles() const { return titles_; }
-  //! The list's selection (the list view sets it; headless tests too).
+  //! Rows marked besides the list's own selection (headless tests).
   std::vector<bool> marked;
   std::vector<int> chosen;  //!< selected rows in list order, after OK
 
  private:
   std::vector<std::string> titles_;
+  WindowTitleList list_{titles_};  //!< the titles in the dialog's list item
 };
 
 //! An item's name and comment; the name must hold a non-blank character and must not be

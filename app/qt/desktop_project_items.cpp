@@ -110,7 +110,10 @@ bool DesktopProjectItems::View(projects::QUOBProjectDocument& project, int item)
       const auto& documents = application_.Documents();
       if (std::find(documents.begin(), documents.end(), owner) != documents.end()) owner->SetModified(true);
     };
-    return texts_.OpenSharing(record.content.text, runs::TextWindowKind::kProjectItem, name, saved) != nullptr;
+    runs::QUOBTextDocument* window = texts_.OpenSharing(record.content.text, runs::TextWindowKind::kProjectItem, name, saved);
+    // The project owns the window: closing the project closes it first, asking to save it.
+    if (window != nullptr) window->owner = &project;
+    return window != nullptr;
   }
   if (record.kind == projects::kReportKind && record.content.json) {
     auto drop = [](language::SPREADREPORT* r) { language::DeleteObject(r); };

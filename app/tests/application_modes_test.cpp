@@ -323,5 +323,48 @@ TEST_F(ApplicationModes, FileOpenOpensTheChosenFileByTheChosenKind) {
   application.interactive_mode = true;
 }
 
+TEST_F(ApplicationModes, FileOpenAndRecentOpenReportsGraphsAndDataByTheirTypeAndNoBinaryAsText) {
+  framework::dialogs::testing::DialogFixture dialogs;
+  AnsweringChooser chooser;
+  framework::choosers::SetChooserBackend(&chooser);
+  const auto write = [&](const std::string& name, const std::string& bytes) {
+    const std::string path = folder.File(name);
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+    return path;
+  };
+  const std::string zip("PK\x03\x04\x14\x00", 6);
+  const std::string report = write("r.qrfz", zip), graph = write("g.qgfz", zip), legacy = write("g.QGF", zip),
+                    data = write("d.quo", zip), project = write("p.qprj", zip);
+  const std::string binary = write("b.txt", zip), text = write("t.txt", "display 1\n");
+  const struct {
+    const std::string* path;
+    int filter, kind;  // filter 0 is the program files', 5 the text files'
+  } cases[] = {{&report, 0, 7}, {&graph, 5, 214}, {&legacy, 0, 201}, {&data, 0, 101}, {&project, 5, 6},
+               {&text, 5, 2}, {&binary, 5, -1}};
+  for (const auto& c : cases) {
+    opened.clear();
+    framework::dialogs::testing::Alerts().clear();
+    chooser.path = *c.path;
+    chooser.filter = c.filter;
+    EXPECT_TRUE(application.HandleCommand(10002));
+    if (c.kind < 0) {
+      EXPECT_TRUE(opened.empty()) << *c.path;
+      ASSERT_EQ(framework::dialogs::testing::Alerts().size(), 1u);
+      EXPECT_NE(framework::dialogs::testing::Alerts()[0].find("holds binary data"), std::string::npos);
+      continue;
+    }
+    ASSERT_EQ(opened.size(), 1u) << *c.path;
+    EXPECT_EQ(opened[0].kind, c.kind) << *c.path;
+    // A recent entry once taken as a text (code 2) opens by its type too.
+    opened.clear();
+    EXPECT_TRUE(application.OpenRecent(*c.path, 2));
+    ASSERT_EQ(opened.size(), 1u) << *c.path;
+    EXPECT_EQ(opened[0].kind, c.kind) << *c.path;
+  }
+  framework::choosers::SetChooserBackend(nullptr);
+}
+
 }  // namespace
 }  // namespace quob::app

@@ -58,7 +58,8 @@ ChooserFilters BuildFilters(std::span<const int> types, int selected_type) {
       result.selected = static_cast<int>(result.filters.size());
       selected_found = true;
     }
-    result.filters.push_back({code, entry.filter_name != nullptr ? entry.filter_name : "", Patterns(entry.patterns)});
+    result.filters.push_back({code, entry.filter_name != nullptr ? entry.filter_name : "", Patterns(entry.patterns),
+                              entry.default_extension != nullptr ? entry.default_extension : ""});
   }
   return result;
 }

@@ -10,6 +10,7 @@ struct ChooserFilter {
   int code = 0;
   std::string name;                   //!< "Text Files(*.txt)"
   std::vector<std::string> patterns;  //!< each in lower and upper case; "*.*" becomes "*"
+  std::string default_extension;      //!< of the type, without dot; empty when it has none
 };
 
 struct ChooserFilters {

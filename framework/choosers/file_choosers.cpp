@@ -25,6 +25,7 @@ int g_last_type = 1;
 std::string g_chosen_path;
 std::string g_classic_folder;
 std::string g_current_folder;
+std::string g_last_folder;  // of the last file chosen: the next chooser starts there
 
 // Data-format codes and the file types their choosers offer.
 constexpr struct {
@@ -50,6 +51,11 @@ void AlertNumbered(int number, long argument) {
   runtime::AlertBox(text);
 }
 
+void RememberFolder(const std::string& path) {
+  std::string folder = std::filesystem::path(path).parent_path().string();
+  if (!folder.empty()) g_last_folder = std::move(folder);
+}
+
 // Shows the chooser and opens the choice: -1 cancelled, refused or failed. A path longer
 // than max_path characters is refused before anything is opened.
 int RunChooser(std::FILE*& file, const ChooserRequest& request, int flags, std::size_t max_path) {
@@ -72,6 +78,7 @@ int RunChooser(std::FILE*& file, const ChooserRequest& request, int flags, std::
   if (answer.filter >= 0 && answer.filter < static_cast<int>(filters.size()))
     g_last_type = filters[static_cast<std::size_t>(answer.filter)].code;
   g_chosen_path = answer.path;
+  RememberFolder(answer.path);
   if (request.check_extension) g_classic_folder = std::filesystem::path(answer.path).parent_path().string();
   if (IsReadOnly(answer.path)) flags &= ~kChooseWrite;
   if (g_opener == nullptr) return -1;
@@ -81,7 +88,7 @@ int RunChooser(std::FILE*& file, const ChooserRequest& request, int flags, std::
 ChooserRequest MakeRequest(const std::string& title, std::span<const int> types, int selected_type, int flags) {
   ChooserRequest request;
   request.title = title;
-  request.folder = g_current_folder;
+  request.folder = g_last_folder.empty() ? g_current_folder : g_last_folder;
   request.filters = BuildFilters(types, selected_type);
   request.save = (flags & kChooseSave) != 0;
   return request;
@@ -156,6 +163,7 @@ bool ChooseSavePath(const std::string& title, std::span<const int> types, int& s
   if (answer.filter >= 0 && answer.filter < static_cast<int>(filters.size()))
     selected_type = filters[static_cast<std::size_t>(answer.filter)].code;
   path = answer.path;
+  RememberFolder(path);
   return true;
 }
 
@@ -193,13 +201,17 @@ bool ChooseFolder(std::string& path) {
 
 int GetLastChosenType() { return g_last_type; }
 const std::string& CurrentFilePath() { return g_chosen_path; }
-void SetChooserFolder(const std::string& folder) { g_current_folder = folder; }
+void SetChooserFolder(const std::string& folder) {
+  g_current_folder = folder;
+  g_last_folder.clear();  // a new setting is where the next chooser starts
+}
 
 void ResetChooserState() {
   g_last_type = 1;
   g_chosen_path.clear();
   g_classic_folder.clear();
   g_current_folder.clear();
+  g_last_folder.clear();
 }
 
 }  // namespace quob::framework::choosers

@@ -74,7 +74,8 @@ bool ChooseFolder(std::string& path);
 int GetLastChosenType();
 //! The full path of the file last chosen.
 const std::string& CurrentFilePath();
-//! The folder the choosers start in (the setting PATH).
+//! The folder the choosers start in (the setting PATH) until a file is chosen; from then on
+//! they start in the folder of the file chosen last.
 void SetChooserFolder(const std::string& folder);
 //! Clears the chooser state (tests).
 void ResetChooserState();

@@ -4,8 +4,8 @@
 namespace quob::framework::exporting {
 
 namespace {
-// CSV, tab-delimited, DIF, Excel (older), WKS, HTML, TeX, XML Spreadsheet, RTF.
-constexpr int kExportTypes[] = {122, 123, 124, 125, 127, 129, 130, 131, 136};
+// CSV, tab-delimited, DIF, Excel (older), Excel 2007, WKS, HTML, TeX, XML Spreadsheet, RTF.
+constexpr int kExportTypes[] = {122, 123, 124, 125, 126, 127, 129, 130, 131, 136};
 }  // namespace
 
 ExportServices& InstalledExportServices() {

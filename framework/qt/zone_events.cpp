@@ -59,18 +59,24 @@ int ScrollCodeOf(int slider_action) {
 }
 
 void ShowScrollBarInfo(QScrollBar& bar, const display::ScrollBarInfo& info, bool follow_enabled) {
-  const QSignalBlocker block(&bar);
-  if (!info.enabled) {
-    bar.setRange(0, 0);
-    if (follow_enabled) bar.setEnabled(false);
-    return;
+  const int minimum = bar.minimum(), maximum = bar.maximum();
+  {
+    const QSignalBlocker block(&bar);
+    if (!info.enabled) {
+      bar.setRange(0, 0);
+      if (follow_enabled) bar.setEnabled(false);
+    } else {
+      const auto clip = [](std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); };
+      if (follow_enabled) bar.setEnabled(true);
+      bar.setRange(clip(info.minimum), clip(std::max(info.minimum, info.maximum - info.page + 1)));
+      bar.setPageStep(clip(std::max<std::int64_t>(info.page, 1)));
+      bar.setSingleStep(1);
+      bar.setValue(clip(info.value));
+    }
   }
-  const auto clip = [](std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); };
-  if (follow_enabled) bar.setEnabled(true);
-  bar.setRange(clip(info.minimum), clip(std::max(info.minimum, info.maximum - info.page + 1)));
-  bar.setPageStep(clip(std::max<std::int64_t>(info.page, 1)));
-  bar.setSingleStep(1);
-  bar.setValue(clip(info.value));
+  // The scroll area shows or hides a bar as needed on its range signal, which the blocker
+  // held back: without it a new window shows no bars until it is resized.
+  if (bar.minimum() != minimum || bar.maximum() != maximum) emit bar.rangeChanged(bar.minimum(), bar.maximum());
 }
 
 }  // namespace quob::framework::qt

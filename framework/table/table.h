@@ -148,6 +148,10 @@ class ETable : public display::EEventZone {
   std::int64_t ColumnLeft(std::int64_t column) const;  //!< window x of the column's left edge
   void PaintColumnHeaders(const ZoneRect& clip, char* text);
   void PaintRow(std::int64_t row, int y, int height, const ZoneRect& clip, char* text);
+  //! Draws the text left of column (which starts at column_left) that spans into it; the
+  //! last column it covers, or -1 when none does.
+  std::int64_t PaintSpanInto(std::int64_t row, std::int64_t column, std::int64_t column_left, int y, int bottom,
+                             const ZoneRect& clip);
   void FillStyle(const ZoneRect& rect, const ZoneRect& clip, int style);
   bool ScrollColumnIntoView(std::int64_t previous);
   bool ScrollRowIntoView(std::int64_t previous);

@@ -67,6 +67,10 @@ void ETable::PaintRow(std::int64_t row, int y, int height, const ZoneRect& clip,
   }
   const std::int64_t count = ColumnCount();
   std::int64_t x = columns.view.left;
+  // The empty cells a spanning text covers are not drawn over it; only the cells that meet
+  // the clip are asked for, and those left of it only when the first one met is empty.
+  std::int64_t spanned_to = -1;
+  bool first_met = true;
   for (std::int64_t k = columns.current; k < count && x < columns.view.right && x < clip.right; ++k) {
     const int w = ColumnWidth(k);
     const std::int64_t left = x;
@@ -75,14 +79,44 @@ void ETable::PaintRow(std::int64_t row, int y, int height, const ZoneRect& clip,
     TableCellFormat format;
     text[0] = 0;
     const int cell_kind = GetCell(row, k, text, format);
+    if (first_met) {
+      first_met = false;
+      if ((cell_kind >= kCellCovered || text[0] == 0) && k > columns.current)
+        spanned_to = PaintSpanInto(row, k, left, y, bottom, clip);
+    }
     if (cell_kind >= kCellCovered) continue;
-    if (selection_ && selection_->IsSelected(row, k)) format.highlight = 1;
+    if (k <= spanned_to && text[0] == 0) continue;
+    if ((cell_kind == kCellText || cell_kind == kCellAlternate) && text[0] != 0 &&
+        (format.span_end == kSpanToViewEdge || format.span_end > k))
+      spanned_to = format.span_end == kSpanToViewEdge ? count : format.span_end;
     const std::int64_t width = cell_kind == kCellText || cell_kind == kCellAlternate ? ColumnsWidth(k, format.span_end) : w;
+    if (selection_ && selection_->IsSelected(row, k)) format.highlight = 1;
     const ZoneRect cell{y, static_cast<int>(left), bottom, static_cast<int>(std::min<std::int64_t>(left + width, INT32_MAX / 2))};
     DrawCellText(cell, Intersect(Intersect(cell, data_area), clip), CellStyle(format.highlight, cell_kind), format,
                  cell_kind == kCellAbsent ? "" : text);
   }
   FillStyle({y, static_cast<int>(x), bottom, columns.view.right}, clip, kStyleNormal);
+}
+
+std::int64_t ETable::PaintSpanInto(std::int64_t row, std::int64_t column, std::int64_t column_left, int y, int bottom,
+                                   const ZoneRect& clip) {
+  char text[kCellTextSize];
+  std::int64_t left = column_left;
+  for (std::int64_t j = column - 1; j >= columns.current; --j) {
+    left -= ColumnWidth(j);
+    TableCellFormat format;
+    text[0] = 0;
+    const int cell_kind = GetCell(row, j, text, format);
+    if (cell_kind >= kCellCovered || text[0] == 0) continue;  // a text further left may cover these
+    if (cell_kind != kCellText && cell_kind != kCellAlternate) return -1;
+    if (format.span_end != kSpanToViewEdge && format.span_end < column) return -1;
+    if (selection_ && selection_->IsSelected(row, j)) format.highlight = 1;
+    const std::int64_t width = ColumnsWidth(j, format.span_end);
+    const ZoneRect cell{y, static_cast<int>(left), bottom, static_cast<int>(std::min<std::int64_t>(left + width, INT32_MAX / 2))};
+    DrawCellText(cell, Intersect(Intersect(cell, data_area), clip), CellStyle(format.highlight, cell_kind), format, text);
+    return format.span_end == kSpanToViewEdge ? ColumnCount() : format.span_end;
+  }
+  return -1;
 }
 
 void ETable::Paint() {

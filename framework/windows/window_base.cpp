@@ -58,7 +58,13 @@ void EWindow::Activate() {
   if (!document || !app) return;
   auto activate = [&] {
     app->ActivateDocument(document);
-    if (windows_) windows_->ShowDocument(document, DocumentShow::kActivate);
+    if (windows_) {
+      windows_->ShowDocument(document, DocumentShow::kActivate);
+    } else if (app->Windows().OnUiThread()) {
+      // A document shown without a window object of its own (a graph window) is raised by the
+      // application's window system: the frame's active window, its tool bar and menus agree.
+      app->Windows().ShowDocument(document, DocumentShow::kActivate);
+    }
   };
   if (!windows_ || windows_->OnUiThread())
     activate();

@@ -421,6 +421,29 @@ class Desktop:
             return []
         return [(_name(a), enabled(a)) for a in _walk(bar) if _role(a) == "push button" and _name(a)]
 
+    def choose_file(self, path, file_type=None, root=None, timeout=10.0):
+        """Answers the file chooser on top as a user does: picks the "Files of type" entry named
+        file_type (when given) from its list, types path into the name field and presses Return."""
+        root = root or self.dialog(timeout)
+        if file_type is not None:
+            box = wait_for(lambda: next((a for a in _walk(root) if _role(a) == "combo box" and any(
+                _role(c) == "list item" and _name(c) == file_type for c in _walk(a, max_depth=3))), None),
+                timeout, what=f"a type box listing {file_type!r}")
+            if _name(box) != file_type:
+                self.click_on(box)
+                item = wait_for(lambda: next((a for a in _walk(box, max_depth=3) if _role(a) == "list item"
+                                              and _name(a) == file_type and showing(a)), None), timeout,
+                                what=f"type {file_type!r} in the open list")
+                self.click_on(item)
+                wait_for(lambda: _name(box) == file_type, timeout, what=f"type {file_type!r} chosen")
+        field = wait_for(lambda: next((a for a in _walk(root) if _role(a) == "text" and showing(a)
+                                       and enabled(a)), None), timeout, what="the file name field")
+        self.click_on(field)
+        self.key("ctrl+a")
+        self.type(path)
+        self.key("Return")
+        self.idle(0.3)
+
     def buttons(self, root):
         return [(_name(a), enabled(a)) for a in _walk(root) if _role(a) == "push button"]
 
@@ -541,6 +564,17 @@ class Desktop:
         self.key("Escape")
         self.idle(0.1)
         return states
+
+    def recent_files(self):
+        """The item texts of File > Recent Files, read while the menu is open."""
+        item = self._open_path(("File", "Recent Files"))
+        self.click_on(item)
+        self.idle(0.3)
+        names = [_name(a) for a in _walk(item, max_depth=3)
+                 if a is not item and _role(a) in MENU_ROLES and _name(a) and showing(a)]
+        self.key("Escape", "Escape")
+        self.idle(0.1)
+        return names
 
     # --- pictures -----------------------------------------------------------------------------
     def screenshot(self, name):

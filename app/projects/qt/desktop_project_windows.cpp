@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/projects/item_content.h"
 #include "app/projects/project_dialogs.h"
 #include "app/projects/project_reader_run.h"
 #include "app/projects/project_window_ui.h"
@@ -18,10 +19,16 @@
 #include "framework/dialogs/message_boxes.h"
 #include "framework/qt/document_subwindow.h"
 #include "framework/qt/qt_text.h"
+#include "runtime/application_hooks.h"
+#include "runtime/errors/error_report.h"
+#include "runtime/text/formatter.h"
+#include "services/news/news_feed.h"
 
 namespace quob::projects {
 
 namespace {
+
+constexpr int kNewsNotRead = 5215;
 
 // The client of a window over a widget its document owns: the widget is handed back
 // (unparented) before the client's children are deleted.
@@ -82,6 +89,10 @@ void DesktopProjectWindows::InstallUi(ProjectRunStarter starter, std::function<r
     if (status <= 0) return false;
     path = ch::CurrentFilePath();
     kind = ch::GetLastChosenType();
+    // "Any Files", or a type that is not the file's own, stores the kind of the file's type
+    // when that is a report, a graph or a native data file (their content is no text).
+    const int typed = ch::FileTypeFromExtension(path);
+    if (kind == 1 || typed == kReportKind || typed == kGraphKind || typed == kNativeDataKind) kind = typed;
     return true;
   };
   ui.choose_export = [](const std::string& name, int kind, std::string& path) {
@@ -158,7 +169,14 @@ bool DesktopProjectWindows::NewProject() {
 
 bool DesktopProjectWindows::ShowNews() {
   std::unique_ptr<ENewsDocument> news = ShowNewsUpdate();
-  if (news == nullptr) return false;
+  if (news == nullptr) {
+    // The user asked for the news: a feed that cannot be read says so.
+    char format[256], text[1400];
+    runtime::FormatString(text, sizeof text, runtime::GetMessageText(kNewsNotRead, format, sizeof format),
+                          services::news::GetNewsFeedURL().c_str());
+    runtime::AlertBox(text);
+    return false;
+  }
   ENewsDocument& made = *news;
   return Show(std::move(news), new BorrowedClient(made.Widget()), made.WindowTitle());
 }

@@ -1,7 +1,10 @@
 // The file dialog, its filters (each pattern in both letter cases, details hidden) and
-// the checks on accept.
+// the checks on accept. The chosen filter is read by its place in the type box: with the
+// details hidden the box shows the bare names, which the dialog's own filter lookup does
+// not find again.
 #include "framework/choosers/qt/qt_chooser_backend.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -42,15 +45,22 @@ class ChooserDialog : public QFileDialog {
     }
     setNameFilters(filters);
     filters_ = filters;
-    if (!filters.isEmpty()) selectNameFilter(filters.value(request.filters.selected));
-    if (request.save && !request.filters.default_extension.empty())
-      setDefaultSuffix(ToQ(request.filters.default_extension));
+    if (!filters.isEmpty()) SelectFilter(request.filters.selected);
+    if (QComboBox* box = TypeBox()) {
+      // The default extension follows the type chosen.
+      connect(box, &QComboBox::currentIndexChanged, this, [this](int index) { UseDefaultExtension(index); });
+    }
+    UseDefaultExtension(FilterIndex());
     if (!request.folder.empty()) setDirectory(ToQ(request.folder));
     if (!request.initial_name.empty()) selectFile(ToQ(request.initial_name));
   }
 
   const QString& ChosenFolder() const { return chosen_folder_; }
-  int FilterIndex() const { return std::max<int>(0, static_cast<int>(filters_.indexOf(selectedNameFilter()))); }
+  int FilterIndex() const {
+    const QComboBox* box = TypeBox();
+    const int index = box != nullptr ? box->currentIndex() : static_cast<int>(filters_.indexOf(selectedNameFilter()));
+    return index >= 0 && index < filters_.size() ? index : 0;
+  }
 
   //! The folder typed into the name field (resolved against the folder shown), else the
   //! one selected.
@@ -87,6 +97,29 @@ class ChooserDialog : public QFileDialog {
     header->setSectionResizeMode(0, QHeaderView::Stretch);
     for (int column = 1; column < header->count(); ++column)
       header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+  }
+
+  QComboBox* TypeBox() const { return findChild<QComboBox*>(QStringLiteral("fileTypeCombo")); }
+
+  // Shows the filter at that place and lists the files it matches.
+  void SelectFilter(int index) {
+    if (index < 0 || index >= filters_.size()) index = 0;
+    QComboBox* box = TypeBox();
+    if (box == nullptr || index >= box->count()) {
+      selectNameFilter(filters_.value(index));
+      return;
+    }
+    box->setCurrentIndex(index);
+    emit box->activated(index);  // the dialog applies a filter on this signal
+  }
+
+  void UseDefaultExtension(int index) {
+    if (!request_.save) return;
+    const auto& filters = request_.filters.filters;
+    const std::string& extension = index >= 0 && index < static_cast<int>(filters.size())
+                                       ? filters[static_cast<std::size_t>(index)].default_extension
+                                       : request_.filters.default_extension;
+    setDefaultSuffix(ToQ(extension));
   }
 
   bool Check() {

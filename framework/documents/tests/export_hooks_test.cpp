@@ -31,7 +31,7 @@ class ScriptedChooser : public choosers::ChooserBackend {
 // A row for each export type (the desktop's start-up installs the real table).
 constexpr choosers::FileTypeEntry kRows[] = {
     {122, "A(*.a)", "*.a", "a", true},   {123, "B(*.b)", "*.b", "b", true}, {124, "C(*.c)", "*.c", "c", false},
-    {125, "D(*.d)", "*.d", "d", false},  {127, "E(*.e)", "*.e", "e", true}, {129, "F(*.f)", "*.f", "f", true},
+    {125, "D(*.d)", "*.d", "d", false},  {126, "X(*.x)", "*.x", "x", false}, {127, "E(*.e)", "*.e", "e", true}, {129, "F(*.f)", "*.f", "f", true},
     {130, "G(*.g)", "*.g", "g", true},   {131, "H(*.h)", "*.h", "h", true}, {136, "I(*.i)", "*.i", "i", true},
 };
 

@@ -35,7 +35,9 @@ void QtPrintUi::EnableFrame(bool enabled) {
 bool QtPrintUi::RunPrintDialog(bool selection_available, bool page_numbers_allowed, PrintChoice& choice) {
   if (printer_ == nullptr) return false;
   QPrintDialog dialog(printer_, frame_);
-  QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintCollateCopies;
+  // "Print to File (PDF)" is always offered: the way to print without a printer queue.
+  QAbstractPrintDialog::PrintDialogOptions options =
+      QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintToFile;
   if (selection_available) options |= QAbstractPrintDialog::PrintSelection;
   if (page_numbers_allowed) {
     options |= QAbstractPrintDialog::PrintPageRange;

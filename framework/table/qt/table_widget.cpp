@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cstdlib>
 
 #include "framework/document.h"
 #include "framework/painter/qt/image_surface.h"
@@ -106,7 +107,12 @@ void TableWidget::BarAction(int bar, int action) {
   qbar->setSliderPosition(static_cast<int>(bar == display::kVerticalBar ? table_.rows.current : table_.columns.current));
 }
 
-void TableWidget::MovePixels(const display::ZoneRect& rect, int dx, int dy) { viewport()->scroll(dx, dy, framework::qt::QRectOf(rect)); }
+void TableWidget::MovePixels(const display::ZoneRect& rect, int dx, int dy) {
+  viewport()->scroll(dx, dy, framework::qt::QRectOf(rect));
+  // The focus box drawn over the cells moved with them: its copy is painted over.
+  const display::ZoneRect& box = table_.last_box;
+  if (!box.Empty()) viewport()->update(framework::qt::QRectOf(box).translated(dx, dy).adjusted(-2, -2, 2, 2));
+}
 
 void TableWidget::Invalidate(const display::ZoneRect& rect) { viewport()->update(framework::qt::QRectOf(rect)); }
 
@@ -189,8 +195,10 @@ bool TableWidget::viewportEvent(QEvent* event) {
     case QEvent::MouseButtonRelease:
       return *framework::qt::RouteMouseAfterPress(event, router_);
     case QEvent::Wheel: {
-      const QPoint delta = static_cast<QWheelEvent*>(event)->angleDelta();
-      if (delta.y() != 0) router_.Wheel(delta.y());
+      // The system's lines per notch (a notch is 120); a finer wheel moves at least a line.
+      const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
+      const int lines = delta == 0 ? 0 : std::max(1, std::abs(delta) * QApplication::wheelScrollLines() / 120);
+      for (int i = 0; i < lines; ++i) router_.Wheel(delta);
       return true;
     }
     case QEvent::Resize: {

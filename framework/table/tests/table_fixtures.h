@@ -30,7 +30,7 @@ class GridOf : public Base {
     const auto found = cells.find({r, c});
     std::snprintf(text, kCellTextSize, "%s", found != cells.end() ? found->second.c_str() : (std::to_string(r) + "," + std::to_string(c)).c_str());
     if (r == span_row && c == 0) format.span_end = span_end;
-    return r == span_row && c > 0 ? kCellCovered : kCellText;
+    return r == span_row && c > 0 && span_covers ? kCellCovered : kCellText;
   }
   void BeforeMove(int key, int flag) override {
     ++before_moves;
@@ -50,6 +50,7 @@ class GridOf : public Base {
   std::int64_t n_rows;
   int row_header = 40;
   std::int64_t span_row = -1, span_end = kSpanNone;
+  bool span_covers = true;  //!< false: the cells after the span are empty cells of their own
   std::map<std::pair<std::int64_t, std::int64_t>, std::string> cells;
   std::vector<std::pair<std::int64_t, std::int64_t>> asked;
   int outside = 0, before_moves = 0, after_moves = 0;
@@ -74,12 +75,15 @@ class RecordingSurface : public painter::PaintSurface {
   painter::TextExtent Measure(const char* text) override {
     return {7.0 * static_cast<double>(std::string(text).size()), 16, 13, 3, 20};
   }
-  void Text(const char*, double, double, double, double, double, double, int, bool) override {}
+  void Text(const char* text, double, double, double, double, double, double, int, bool) override {
+    texts.push_back(text);
+  }
   void SetTextColour(std::uint32_t) override {}
   void SetClip(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {}
   void ClearClip() override {}
   void InvertRect(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {}
   std::vector<display::ZoneRect> fills;
+  std::vector<std::string> texts;
 };
 
 }  // namespace quob::framework::table::testing

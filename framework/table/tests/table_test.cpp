@@ -2,6 +2,7 @@
 // the cells a paint asks for, copy as tab-delimited text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -186,6 +187,37 @@ TEST(TablePaint, OneInvalidatedCellAsksForThatCellAlone) {
   t.grid.Paint();
   EXPECT_EQ(t.grid.asked.size(), 45u);
   t.grid.display.SetSurface(nullptr);
+}
+
+// A title spanning a row of empty cells (a report's title rows): the empty cells are not
+// painted over it, and a repaint of one of them alone draws the title again.
+TEST(TablePaint, TheEmptyCellsASpanningTextCoversAreNotPaintedOverIt) {
+  Laid t(100, std::vector<int>(10, 60));
+  t.grid.span_row = 1;
+  t.grid.span_end = kSpanToViewEdge;
+  t.grid.span_covers = false;
+  t.grid.cells[{1, 0}] = "Moments of x";
+  for (int c = 1; c < 10; ++c) t.grid.cells[{1, c}] = "";
+  testing::RecordingSurface paper;
+  t.grid.display.SetSurface(&paper);
+  t.grid.update_rect = kWindow;
+  t.grid.Paint();
+  const auto single_cells_in_row1 = [&] {
+    return std::count_if(paper.fills.begin(), paper.fills.end(), [](const ZoneRect& f) {
+      return f.top == 40 && f.bottom == 60 && f.left > 40 && f.right - f.left == 60;
+    });
+  };
+  EXPECT_EQ(single_cells_in_row1(), 0);
+  EXPECT_NE(std::find(paper.texts.begin(), paper.texts.end(), "Moments of x"), paper.texts.end());
+  paper.fills.clear();
+  paper.texts.clear();
+  t.grid.asked.clear();
+  t.grid.update_rect = t.grid.CellWindowRect(1, 2);
+  t.grid.Paint();
+  t.grid.display.SetSurface(nullptr);
+  EXPECT_EQ(single_cells_in_row1(), 1);  // the title's own, cut to the clip; the empty cell draws nothing over it
+  EXPECT_EQ(paper.texts, std::vector<std::string>{"Moments of x"});
+  EXPECT_EQ(t.grid.asked, (std::vector<std::pair<std::int64_t, std::int64_t>>{{1, 2}, {1, 1}, {1, 0}}));
 }
 
 TEST(TablePaint, ASpanToTheEdgeReachesTheViewsRightEdge) {

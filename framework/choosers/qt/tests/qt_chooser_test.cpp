@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTest>
@@ -114,6 +115,40 @@ TEST_F(QtChoosers, AMissingFolderKeepsTheFolderChooserOpen) {
   EXPECT_EQ(open, (std::vector<bool>{true, false}));
   ASSERT_EQ(Alerts().size(), 1u);
   EXPECT_EQ(Alerts()[0], "Directory does not exist");
+}
+
+// The type the user picks from the box (details hidden) is the type written, its extension
+// is the one added, and the next chooser starts in that file's folder.
+TEST_F(QtChoosers, TheTypePickedIsTheTypeWrittenAndTheFolderIsRemembered) {
+  const fs::path folder = TestFolder();
+  fs::create_directories(folder / "out");
+  const int types[] = {125, 126, 150, 0};
+  SetChooserFolder(folder.string());
+  for (int picked : {2, 1, 0}) {
+    QString shown_folder;
+    QTimer::singleShot(0, [&, picked] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      shown_folder = dialog->directory().absolutePath();
+      auto* box = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+      ASSERT_NE(box, nullptr);
+      EXPECT_EQ(box->currentIndex(), 0);
+      box->setCurrentIndex(picked);
+      emit box->activated(picked);
+      auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      edit->selectAll();
+      QTest::keyClicks(edit, picked == 2 ? "out/book" : "book");
+      QTest::keyClick(edit, Qt::Key_Return);
+      if (dialog->isVisible()) dialog->reject();
+    });
+    int type = 125;
+    std::string path;
+    ASSERT_TRUE(ChooseSavePath("Export", types, type, path, 1023));
+    const char* extension = picked == 2 ? "rtf" : picked == 1 ? "xlsx" : "xls";
+    EXPECT_EQ(type, types[picked]);
+    EXPECT_EQ(path, (folder / "out" / (std::string("book.") + extension)).string());
+    EXPECT_EQ(shown_folder.toStdString(), (picked == 2 ? folder : folder / "out").string());
+  }
 }
 
 }  // namespace
