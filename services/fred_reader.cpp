@@ -36,9 +36,11 @@ bool FREDCalendarOf(const char* code, runtime::ECalendar& calendar) {
     std::int16_t calendar_class;
     std::int32_t frequency;
   };
+  // Weekly series are weeks of seven days from the first observation's own weekday (a week
+  // ending Friday keeps its Fridays), not one entry a week dated by its Monday.
   static constexpr Row kTable[] = {
       {"SA", runtime::kPerYear, 2}, {"A*", runtime::kPerYear, 1}, {"Q*", runtime::kPerYear, 4},
-      {"M*", runtime::kPerYear, 12}, {"W*", runtime::kPerWeek, 1}, {"D*", runtime::kPerWeek, 5},
+      {"M*", runtime::kPerYear, 12}, {"W*", runtime::kDaysPer, 7}, {"D*", runtime::kPerWeek, 5},
       {"B*", runtime::kDaysPer, 14},
   };
   char upper[16] = {};
