@@ -28,6 +28,9 @@ class SeriesGridTable : public framework::table::ETableEdit {
   int RowHeaderWidth() const override { return row_header_width_; }
   bool CanMoveTo(std::int64_t row, std::int64_t column) override;
   void MoveCursorTo(std::int64_t row, std::int64_t column, int flag) override;
+  //! The moving keys are the document's: End and Home go to the last and first entry, Left
+  //! and Right go across rows and grow the series at its ends, the others stop at the ends.
+  bool KeyHook(int code, int key) override;
   void MeasureFont() override;
   void AfterLayout() override;
   bool ParseEditText(const char* text) override;
@@ -39,6 +42,8 @@ class SeriesGridTable : public framework::table::ETableEdit {
   //! An entry a cell may hold: first - 1 to last + 1 (the ends grow the series).
   bool Reachable(std::int64_t entry) const;
   int DigitsWidth(int count);
+  //! Puts the table's cursor on the document's current entry (the box follows it).
+  void FollowDocument();
 
   TSEditDocument& document_;
   int cell_width_ = 0;
