@@ -76,6 +76,7 @@ DesktopSeriesEditors::~DesktopSeriesEditors() {
   for (Shown& s : shown_) {
     s.editor->closed = nullptr;
     s.editor->steps_changed = nullptr;
+    s.editor->layout_changed = nullptr;
     application_.RemoveDocument(s.editor.get());
     delete s.view.data();  // before the editor its grid reads
     if (s.modal) GiveBackPause();
@@ -96,6 +97,7 @@ bool DesktopSeriesEditors::Show(std::unique_ptr<dw::TSEditDocument> editor, bool
   made->closed = [this](dw::TSEditDocument& e) { Closed(e); };
   // The step is recorded before the change it records: the view reloads once it is made.
   made->steps_changed = [view] { QTimer::singleShot(0, view, [view] { view->Reload(); }); };
+  made->layout_changed = [view] { view->Relayout(); };
   application_.AddDocument(made);
   shown_.push_back({std::move(editor), view, modal});
   sub->show();
@@ -149,6 +151,7 @@ void DesktopSeriesEditors::Closed(dw::TSEditDocument& editor) {
   shown_.erase(found);
   gone->closed = nullptr;
   gone->steps_changed = nullptr;
+  gone->layout_changed = nullptr;
   // The window's close reaches the DEDIT file now: by the time the editor is deleted a QUIT,
   // a new DEDIT or a reset may have freed the file.
   if (auto* dedit_editor = dynamic_cast<dw::DeditSeriesEditor*>(gone)) dedit_editor->Model().CloseHook();
@@ -169,6 +172,7 @@ void DesktopSeriesEditors::CloseEditorsOf(datafiles::Dedit& dedit) {
     shown_.erase(shown_.begin() + static_cast<std::ptrdiff_t>(k));
     gone.editor->closed = nullptr;
     gone.editor->steps_changed = nullptr;
+    gone.editor->layout_changed = nullptr;
     gone.editor->CloseRequest();
     application_.RemoveDocument(gone.editor.get());  // its sub-window closes
     delete gone.view.data();

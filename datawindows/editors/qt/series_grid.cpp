@@ -148,6 +148,14 @@ void SeriesGridTable::StoreEditText(const char* text) {
   Reload();
 }
 
+void SeriesGridTable::Relayout() {
+  MeasureFont();
+  Layout(GetClientRect());
+  FollowDocument();
+  UpdateFocusBox(true);  // the cells moved under the focus box
+  Reload();
+}
+
 void SeriesGridTable::Reload() {
   UpdateScrollRanges();
   InvalidateAll();

@@ -19,6 +19,11 @@ class SeriesGridTable : public framework::table::ETableEdit {
   std::int64_t EntryOfCell(std::int64_t row, std::int64_t column) const;
   //! After a change made past the table (undo, redo, a command): sizes, texts and the box again.
   void Reload();
+  //! Puts the table's cursor on the document's current entry and loads the box with its
+  //! value (after a command, undo or redo changed the values past the box).
+  void FollowDocument();
+  //! After the layout dialog: the cell widths and the numbers per row again.
+  void Relayout();
 
   void TableSize(std::int64_t& n_rows, std::int64_t& n_columns) const override;
   int GetCell(std::int64_t row, std::int64_t column, char* text, framework::table::TableCellFormat& format) override;
@@ -42,8 +47,6 @@ class SeriesGridTable : public framework::table::ETableEdit {
   //! An entry a cell may hold: first - 1 to last + 1 (the ends grow the series).
   bool Reachable(std::int64_t entry) const;
   int DigitsWidth(int count);
-  //! Puts the table's cursor on the document's current entry (the box follows it).
-  void FollowDocument();
 
   TSEditDocument& document_;
   int cell_width_ = 0;
