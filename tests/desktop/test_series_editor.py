@@ -75,6 +75,24 @@ class SeriesEditorKeys(unittest.TestCase):
             self.assertEqual({k: rows.get(k) for k in expected}, expected, rows)
             self.assertEqual(len(rows), 12, rows)
 
+            # A value before the workspace's first entry cannot be saved: a numbered error
+            # names the dates, the window stays with its values and the workspace keeps its own.
+            open_editor(d)
+            d.key("Home", "Left", "Left")
+            d.type("5\n")
+            d.menu("File", "Close")
+            d.press("Yes")
+            alert = d.dialog()
+            message = " ".join(d.texts(alert))
+            self.assertIn("Series X starts at 2019:12, before the workspace's first entry 2020:01", message)
+            d.screenshot("series_editor_before_start.png")
+            d.press("OK", root=alert)
+            d.wait_window(name="Series Edit: X")
+            d.menu("File", "Close")
+            d.press("No")
+            d.wait_no_window(name="Series Edit: X")
+            self.assertEqual(printed(d, io, "x"), rows)
+
 
 if __name__ == "__main__":
     unittest.main()
