@@ -57,7 +57,9 @@ ListLinesZone::ListLinesZone(ListLines& lines)
     tab_stops.AddTabStop('0', 22, 0);
     tab_stops.AddTabStop('M', 40, fl::kStopFromOffset);
   } else {
-    tab_stops.AddTabStop('M', 60, fl::kStopFromOffset);
+    // One field over the line, or a first field of 40 characters and the rest after it
+    // (find in files: "file(line)" and the line's text).
+    tab_stops.AddTabStop('M', 40, fl::kStopFromOffset);
   }
 }
 
