@@ -3,7 +3,12 @@
 
 #include <memory>
 
+#include "datawindows/dialogs/contents_dialog.h"
 #include "datawindows/dialogs/data_window_dialogs.h"
+#include "datawindows/editors/list_quick_views.h"
+#include "datawindows/series_editor_glue.h"
+#include "framework/menus/menu_bar.h"
+#include "framework/table/table_edit_document.h"
 #include "datawindows/native_data_document.h"
 #include "datawindows/qt/browser_windows.h"
 #include "datawindows/series_list_commands.h"
@@ -24,6 +29,10 @@ constexpr int kSeriesChanged = 516;
 constexpr int kGlobalNamesChanged = 517;
 constexpr int kRefreshStates = 1027;
 constexpr int kDataUnitMode = 4;
+constexpr int kRedateCommand = 11001, kY2KCommand = 11002;
+// The "EDataDoc" tool bar: picture (also its tip) and request code.
+constexpr int kSeriesListButtons[][2] = {{151, 1}, {171, 2}, {104, 3},  {101, 5},  {106, 6},  {213, 7},  {214, 8},
+                                         {211, 9}, {212, 10}, {201, 11}, {202, 12}, {203, 13}, {205, 15}, {204, 14}};
 
 // The command's state in the list's menu state (false when the list does not set it).
 bool Enabled(const dw::EDataDocument* list, int command) {
@@ -148,6 +157,117 @@ void DataWindowDocument::OnActivated() {
   if (dw::QUOBDataDocument* file = NativeFile()) file->Activate();
 }
 
+void DataWindowDocument::CopySpecial() {
+  if (dw::EDataDocument* list = List(); list != nullptr && HasSelection()) dw::CopyNamesOnly(*list);
+}
+
+bool DataWindowDocument::Merge() {
+  dw::EDataDocument* list = List();
+  if (list == nullptr || list->IsReadOnly()) return false;
+  list->ImportCommand();
+  Redraw();
+  return true;
+}
+
+bool DataWindowDocument::Export() {
+  dw::EDataDocument* list = List();
+  if (list == nullptr || !HasSelection()) return false;
+  list->ExportCommand();
+  return true;
+}
+
+bool DataWindowDocument::ChangeLayout() {
+  dw::EDataDocument* list = List();
+  if (list == nullptr) return false;
+  const bool changed = dw::ChangeLayout(*list);
+  Redraw();
+  return changed;
+}
+
+void DataWindowDocument::Find() {
+  if (dw::EDataDocument* list = List()) dw::FindValueCommand(*list);
+  Redraw();
+}
+
+bool DataWindowDocument::OtherCommand(int command) {
+  dw::EDataDocument* list = List();
+  return list != nullptr && dw::ListQuickView(*list, command);
+}
+
+void DataWindowDocument::WindowCommand(int command) {
+  dw::EDataDocument* list = List();
+  if (list == nullptr || list->IsReadOnly() || !HasSelection()) return;
+  if (command == kRedateCommand) dw::RedateSeries(*list);
+  if (command == kY2KCommand) dw::Y2KUpdate(*list);
+  Redraw();
+}
+
+bool DataWindowDocument::ToolBarSpec(framework::menus::ToolButton*& table, std::string& name) {
+  const bool read_only = List() != nullptr && List()->IsReadOnly();
+  std::size_t i = 0;
+  for (const auto& [image, code] : kSeriesListButtons) {
+    buttons_[i] = framework::menus::ToolButton{};
+    buttons_[i].image = static_cast<std::uint16_t>(image);
+    buttons_[i].command = code;
+    // Undo, Redo, Import, New Series and Rename change the list: grey in a read-only one.
+    const bool changes = code == 5 || code == 6 || code == 7 || code == 9 || code == 10;
+    if (changes && read_only) buttons_[i].flags = 0;
+    ++i;
+  }
+  buttons_[i].command = -1;
+  table = buttons_;
+  name = "EDataDoc";
+  return true;
+}
+
+bool DataWindowDocument::DoAction(int code) {
+  dw::EDataDocument* list = List();
+  if (list == nullptr) return false;
+  const bool handled = dw::SeriesListRequest(*list, code);
+  Redraw();
+  return handled;
+}
+
+int DataWindowDocument::ContextMenu(framework::display::ZonePoint point) {
+  dw::EDataDocument* list = List();
+  if (list == nullptr) return 0;
+  const bool selected = HasSelection(), editable = selected && !list->IsReadOnly();
+  const framework::table::MenuEntry entries[] = {
+      {"Cut", 10023, CanCut()},
+      {"Copy", 10024, selected},
+      {"Copy Names Only", 10025, selected},
+      {"Paste", 10026, false},
+      {"Delete", 10027, CanDelete()},
+      {"Select All", 10028},
+      {"", 0},
+      {"Export", 10008, selected},
+      {"", 0},
+      {"Series Redate...", kRedateCommand, editable},
+      {"Y2K Update", kY2KCommand, editable},
+  };
+  return framework::table::RunPopupMenu(entries, point);
+}
+
+void DataWindowDocument::UpdateOwnMenus() {
+  framework::menus::MenuBar* bar = framework::menus::CurrentMenuBar();
+  dw::EDataDocument* list = List();
+  if (bar == nullptr || list == nullptr) return;
+  for (const dw::MenuCommandState& state : dw::SeriesListMenuState(*list)) {
+    bar->EnableItem(state.id, state.enabled);
+    if (!state.text.empty()) bar->SetItemText(state.id, state.text);
+  }
+}
+
+void DataWindowDocument::OnDeactivated(framework::EDocument* next) {
+  // The frame's own texts of the commands a series list renames.
+  if (framework::menus::MenuBar* bar = framework::menus::CurrentMenuBar()) {
+    bar->SetItemText(10009, "Merge...");
+    bar->SetItemText(10061, "&Change Layout...");
+    bar->SetItemText(10025, "Copy Special...");
+  }
+  ListWindowDocument::OnDeactivated(next);
+}
+
 void DataWindowDocument::Redraw() {
   if (View() != nullptr) View()->Reload();
 }
@@ -160,12 +280,14 @@ DesktopDataWindows::DesktopDataWindows(QUOBAppl& application, DesktopListWindows
   };
   application_.open_series_list = [this] { ShowSeriesList(); };
   dw::SetRunActiveQuery(&ProgramRunning);
+  dw::SetQuickViewStarter(&dw::ListQuickView);
   dw::QUOBDataDocument::SetFileNameHook(&BindDataUnit);
   dw::RegisterDataWindowDialogs();
 }
 
 DesktopDataWindows::~DesktopDataWindows() {
   dw::QUOBDataDocument::SetFileNameHook(nullptr);
+  dw::SetQuickViewStarter(nullptr);
   dw::SetRunActiveQuery(nullptr);
   application_.open_series_list = nullptr;
   application_.open_window = kept_opener_;

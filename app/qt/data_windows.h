@@ -10,6 +10,7 @@
 #include "app/qt/list_windows.h"
 #include "app/quob_application.h"
 #include "datawindows/data_document.h"
+#include "framework/menus/tool_button.h"
 
 namespace quob::datawindows {
 class QUOBDataDocument;
@@ -46,6 +47,29 @@ class DataWindowDocument : public ListWindowDocument {
   bool HasEntries() const override;
   bool CanUndo() const override;
   bool CanRedo() const override;
+  bool CanCopySpecial() const override { return HasSelection(); }
+  //! "Copy Names Only" (10025).
+  void CopySpecial() override;
+  //! "Import..." (10009) and "Export..." (10008) through the file choosers.
+  bool Merge() override;
+  bool Export() override;
+  //! "Reset List..." (10061): the filter and sort dialog.
+  bool ChangeLayout() override;
+  //! "Find..." (10031): the value search.
+  void Find() override;
+  //! The quick views 10062 to 10066 of the selection.
+  bool OtherCommand(int command) override;
+  //! The pop-up menu's "Series Redate..." (11001) and "Y2K Update" (11002).
+  void WindowCommand(int command) override;
+  //! The tool bar "EDataDoc" and its request codes.
+  bool ToolBarSpec(framework::menus::ToolButton*& table, std::string& name) override;
+  bool DoAction(int code) override;
+  //! The pop-up menu of a right click on the list.
+  int ContextMenu(framework::display::ZonePoint point) override;
+  //! The series-list menu state with its texts ("Import...", "Reset List...", "Copy Names
+  //! Only"), given back to the frame's texts when another window becomes active.
+  void UpdateOwnMenus() override;
+  void OnDeactivated(framework::EDocument* next) override;
   //! 516 and 517 (series or global names changed) mark the workspace list for a reload;
   //! 1027 refreshes the list and redraws it.
   void Notify(int code, long argument) override;
@@ -57,6 +81,7 @@ class DataWindowDocument : public ListWindowDocument {
   //! A save moved the file to another name: the window's title follows.
   void Retitle();
   DesktopDataWindows& data_;
+  framework::menus::ToolButton buttons_[15];
 };
 
 //! Fills the application's window opener for kind 101 and its series list command while it

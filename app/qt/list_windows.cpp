@@ -43,6 +43,7 @@ bool DesktopListWindows::Show(std::unique_ptr<datawindows::qt::ListLinesView> vi
   if (!windows_.MakeDocumentWindow(made, false)) return false;
   QMdiSubWindow* sub = windows_.WindowOf(made);
   made->SetView(view.get());
+  view->context_menu = [made](QPoint screen) { made->ContextMenu({screen.x(), screen.y()}); };
   framework::qt::ReplaceCanvas(*sub, view.release());  // the sub-window owns the view, the view its list
   windows_.SetCaption(made, title);
   application_.AddDocument(made);

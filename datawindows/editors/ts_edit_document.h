@@ -114,6 +114,8 @@ class TSEditDocument : public framework::undo::EUndoDocument {
   //! The View menu: 10062 time-series graph, 10063 histogram, 10065 autocorrelations,
   //! 10066 statistics of the window's values; 10064 does nothing; false for other codes.
   bool ViewCommand(int code);
+  //! The View menu's quick views reach the window here.
+  bool OtherCommand(int command) override { return ViewCommand(command); }
 
   // The frame's commands.
   //! The tool bar "TimeSeriesEdit"; its buttons send the request codes of DoContextCommand.
