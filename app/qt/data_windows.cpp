@@ -30,6 +30,7 @@ constexpr int kGlobalNamesChanged = 517;
 constexpr int kRefreshStates = 1027;
 constexpr int kDataUnitMode = 4;
 constexpr int kRedateCommand = 11001, kY2KCommand = 11002;
+constexpr int kNewDataWindowCommand = 10102, kCreateSeriesCommand = 10404;
 // The "EDataDoc" tool bar: picture (also its tip) and request code.
 constexpr int kSeriesListButtons[][2] = {{151, 1}, {171, 2}, {104, 3},  {101, 5},  {106, 6},  {213, 7},  {214, 8},
                                          {211, 9}, {212, 10}, {201, 11}, {202, 12}, {203, 13}, {205, 15}, {204, 14}};
@@ -279,6 +280,12 @@ DesktopDataWindows::DesktopDataWindows(QUOBAppl& application, DesktopListWindows
     return kept_opener_ && kept_opener_(path, kind, show);
   };
   application_.open_series_list = [this] { ShowSeriesList(); };
+  // The desktop's start empties the command hook before the windows go.
+  application_.window_command = [this, others = application_.window_command](int command) {
+    if (command == kNewDataWindowCommand) return NewDataFile();
+    if (command == kCreateSeriesCommand) return create_series && create_series();
+    return others && others(command);
+  };
   dw::SetRunActiveQuery(&ProgramRunning);
   dw::SetQuickViewStarter(&dw::ListQuickView);
   dw::QUOBDataDocument::SetFileNameHook(&BindDataUnit);
@@ -302,6 +309,14 @@ bool DesktopDataWindows::OpenDataFile(const std::string& path, bool show) {
   if (!lists_.Show(std::move(view), title, std::make_unique<DataWindowDocument>(lists_, *this), show)) return false;
   if (!show && active != nullptr) active->Activate();
   return true;
+}
+
+bool DesktopDataWindows::NewDataFile() {
+  auto file = std::make_unique<dw::QUOBDataDocument>();
+  file->NewUntitled();
+  const std::string title = file->Title();
+  auto view = std::make_unique<dw::qt::ListLinesView>(std::make_unique<dw::qt::OwnedDataDocumentLines>(std::move(file)));
+  return lists_.Show(std::move(view), title, std::make_unique<DataWindowDocument>(lists_, *this), true);
 }
 
 void DesktopDataWindows::ShowSeriesList() {

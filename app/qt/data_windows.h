@@ -98,6 +98,11 @@ class DesktopDataWindows {
   bool OpenDataFile(const std::string& path, bool show);
   //! Opens the "List of Series" or brings its window to the front.
   void ShowSeriesList();
+  //! "QUOBData Window" (10102): a new untitled native data file window, "noname%02d.quo".
+  bool NewDataFile();
+  //! What "Create Series (Data Editor)" (10404) opens: the desktop's new workspace series
+  //! editor (set by the desktop's start).
+  std::function<bool()> create_series;
   //! The workspace list's window (null when closed).
   DataWindowDocument* SeriesListWindow() const { return series_list_; }
   //! A window is closing (the series list's reference goes).
