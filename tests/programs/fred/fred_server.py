@@ -20,7 +20,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
         sid = query.get("series_id", [""])[0]
         kind = {"/fred/series": "series", "/fred/series/observations": "obs"}.get(url.path)
         name = os.path.join(folder, f"fred_{kind}_{sid}.xml")
-        if kind is None or not sid.isalnum() or not os.path.isfile(name):
+        if query.get("api_key", [""])[0] == "refused key":
+            # The service refuses a key it does not know before it looks at the id.
+            body = b'<?xml version="1.0" encoding="utf-8" ?>\n<error code="403" message="Forbidden."/>\n'
+            self.send_response(403)
+        elif kind is None or not sid.isalnum() or not os.path.isfile(name):
             body = b'<?xml version="1.0" encoding="utf-8" ?>\n<error code="400" message="Bad Request."/>\n'
             self.send_response(400)
         else:
