@@ -1,6 +1,8 @@
 // The desktop's series-list windows of data files and of the workspace.
 #include "app/qt/data_windows.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 
 #include "datawindows/dialogs/contents_dialog.h"
@@ -15,6 +17,7 @@
 #include "datawindows/series_list_menu.h"
 #include "datawindows/workspace_series_list.h"
 #include "framework/question_box.h"
+#include "runtime/application_hooks.h"
 #include "runtime/units/standard_units.h"
 #include "runtime/units/unit.h"
 #include "runtime/units/window_device.h"
@@ -301,12 +304,28 @@ DesktopDataWindows::~DesktopDataWindows() {
 }
 
 bool DesktopDataWindows::OpenDataFile(const std::string& path, bool show) {
+  // A file one window has open is not opened again (its lock would make it read-only):
+  // that window comes to the front and the user is told why.
+  std::error_code error;
+  const std::filesystem::path wanted = std::filesystem::weakly_canonical(path, error);
+  for (DataWindowDocument* open : files_) {
+    dw::QUOBDataDocument* file = open->NativeFile();
+    if (file == nullptr || file->Untitled()) continue;
+    if (std::filesystem::weakly_canonical(file->Path(), error) != wanted) continue;
+    application_.Windows().ShowDocument(open, framework::DocumentShow::kActivate);
+    application_.ActivateDocument(open);
+    runtime::AlertBox((file->Path() + "\nis open in another window").c_str());
+    return true;
+  }
   auto file = std::make_unique<dw::QUOBDataDocument>();
   if (!file->LoadFile(path.c_str())) return false;  // the file's alert was shown
   const std::string title = file->Title();
   auto view = std::make_unique<dw::qt::ListLinesView>(std::make_unique<dw::qt::OwnedDataDocumentLines>(std::move(file)));
   framework::EDocument* active = application_.Active();
-  if (!lists_.Show(std::move(view), title, std::make_unique<DataWindowDocument>(lists_, *this), show)) return false;
+  auto document = std::make_unique<DataWindowDocument>(lists_, *this);
+  DataWindowDocument* made = document.get();
+  if (!lists_.Show(std::move(view), title, std::move(document), show)) return false;
+  files_.push_back(made);
   if (!show && active != nullptr) active->Activate();
   return true;
 }
@@ -316,7 +335,11 @@ bool DesktopDataWindows::NewDataFile() {
   file->NewUntitled();
   const std::string title = file->Title();
   auto view = std::make_unique<dw::qt::ListLinesView>(std::make_unique<dw::qt::OwnedDataDocumentLines>(std::move(file)));
-  return lists_.Show(std::move(view), title, std::make_unique<DataWindowDocument>(lists_, *this), true);
+  auto document = std::make_unique<DataWindowDocument>(lists_, *this);
+  DataWindowDocument* made = document.get();
+  if (!lists_.Show(std::move(view), title, std::move(document), true)) return false;
+  files_.push_back(made);
+  return true;
 }
 
 void DesktopDataWindows::ShowSeriesList() {
@@ -335,8 +358,13 @@ void DesktopDataWindows::ShowSeriesList() {
   if (lists_.Show(std::move(view), "List of Series", std::move(document))) series_list_ = made;
 }
 
+void DesktopDataWindows::Forget(DataWindowDocument* document) {
+  files_.erase(std::remove(files_.begin(), files_.end(), document), files_.end());
+}
+
 void DesktopDataWindows::Closing(DataWindowDocument* document) {
   if (document == series_list_) series_list_ = nullptr;
+  Forget(document);
 }
 
 void DesktopDataWindows::PostRefresh() {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/qt/list_windows.h"
 #include "app/quob_application.h"
@@ -111,10 +112,13 @@ class DesktopDataWindows {
   void PostRefresh();
 
  private:
+  //! A data file window goes from the list of open files.
+  void Forget(DataWindowDocument* document);
   QUOBAppl& application_;
   DesktopListWindows& lists_;
   std::function<bool(const std::string&, int, bool)> kept_opener_;
   DataWindowDocument* series_list_ = nullptr;
+  std::vector<DataWindowDocument*> files_;  //!< the open native data file windows
   std::shared_ptr<bool> refresh_posted_ = std::make_shared<bool>(false);
 };
 

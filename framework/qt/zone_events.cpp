@@ -59,7 +59,8 @@ int ScrollCodeOf(int slider_action) {
 }
 
 void ShowScrollBarInfo(QScrollBar& bar, const display::ScrollBarInfo& info, bool follow_enabled) {
-  const QSignalBlocker block(&bar);
+  // The range is set with the bar's signals on: the scroll area shows or hides a bar when
+  // its range changes, so a long list or table has its bar from the start.
   if (!info.enabled) {
     bar.setRange(0, 0);
     if (follow_enabled) bar.setEnabled(false);
@@ -68,6 +69,7 @@ void ShowScrollBarInfo(QScrollBar& bar, const display::ScrollBarInfo& info, bool
   const auto clip = [](std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); };
   if (follow_enabled) bar.setEnabled(true);
   bar.setRange(clip(info.minimum), clip(std::max(info.minimum, info.maximum - info.page + 1)));
+  const QSignalBlocker block(&bar);  // the position is the model's: no scroll is started here
   bar.setPageStep(clip(std::max<std::int64_t>(info.page, 1)));
   bar.setSingleStep(1);
   bar.setValue(clip(info.value));
