@@ -127,6 +127,9 @@ void QUOBTSEditDocument::UpdateOwnMenus() {
 bool QUOBTSEditDocument::Save() {
   // The symbol table is not written while the interpreter thread may be using it.
   if (!SaveEnabled()) return false;
+  // A series that went (Clear Memory) is not written anywhere.
+  language::SERIES* s = number_ > 0 ? SeriesIfPresent(number_, generation_) : nullptr;
+  if (number_ > 0 && s == nullptr) return false;
   // Values added before the workspace's first entry have nowhere to go: the save stops
   // before it names, creates or clears anything, and the window keeps its values.
   const std::int64_t b = TargetStart();
@@ -137,7 +140,6 @@ bool QUOBTSEditDocument::Save() {
     working.EntryLabel(1, start, true);
     runtime::ReportError(kBeforeWorkspaceStart, Name().c_str(), first, start);
   }
-  language::SERIES* s = nullptr;
   if (number_ <= 0) {
     SeriesNaming naming;
     if (!NameDialog() || !NameDialog()(naming)) return false;
@@ -147,9 +149,6 @@ bool QUOBTSEditDocument::Save() {
     Comments()[number_] = {generation_, naming};
     SetName(naming.name);
     SetTitle(Title());
-  } else {
-    s = SeriesIfPresent(number_, generation_);
-    if (s == nullptr) return false;  // the series is gone: nothing is written
   }
   const std::int64_t n = Count();
   // The series becomes what the window shows: values removed at either end go.

@@ -24,7 +24,9 @@ namespace {
 const std::string kTable = QUOB_SOURCE_DIR "/datawindows/tests/fixtures/table.csv";
 
 std::vector<std::vector<std::string>> PythonCells() {
-  const std::string out = ::testing::TempDir() + "table_cells.txt";
+  // One file per test: ctest runs the tests of this file side by side.
+  const std::string out =
+      ::testing::TempDir() + "table_cells_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
   const std::string command = "/usr/bin/python3 -c \"import csv,sys; [print('\\t'.join(r)) for r in csv.reader(open(sys.argv[1]))]\" " +
                               kTable + " > " + out;
   EXPECT_EQ(std::system(command.c_str()), 0);
