@@ -66,12 +66,28 @@ class SeriesListCommands(unittest.TestCase):
             d.menu("Edit", "Copy Names Only")
             self.assertEqual(d.clipboard(), "A\nB\nC\n")
 
-            # The filter and sort dialog, and the quick statistics of the selection.
-            d.menu("View", "Reset List...")
-            dialog = d.dialog()
-            self.assertEqual(dialog.name, "List Which Series")
-            self.assertIn("Names which match", d.texts(dialog))
-            d.press("Cancel", root=dialog)
+            # The filter and sort dialog (a name pattern, then every name again), and the
+            # quick statistics of the selection.
+            def name_filter(pattern):
+                d.menu("View", "Reset List...")
+                dialog = d.dialog()
+                self.assertEqual(dialog.name, "List Which Series")
+                self.assertIn("Names which match", d.texts(dialog))
+                field = d.find(role="text", root=dialog)[0]  # "Names which match"
+                d.click_on(field)
+                d.key("ctrl+a")
+                d.type(pattern)
+                d.press("OK", root=dialog)
+                d.idle(0.3)
+
+            name_filter("C")  # the list shows C alone
+            d.menu("Edit", "Select All")
+            d.menu("Edit", "Copy Names Only")
+            self.assertEqual(d.clipboard(), "C\n")
+            name_filter("*")
+            d.menu("Edit", "Select All")
+            d.menu("Edit", "Copy Names Only")
+            self.assertEqual(d.clipboard(), "A\nB\nC\n")
             d.press("Basic Statistics", root=d.frame())
             d.wait_window(name="Descriptive Statistics")
             d.menu("File", "Close")
