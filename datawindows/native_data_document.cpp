@@ -285,9 +285,14 @@ bool QUOBDataDocument::Save(const char* chosen) {
   return true;
 }
 
-bool QUOBDataDocument::WriteSeriesFile(const char* path) {
-  const std::vector<std::int64_t> selected = SelectedKeys();
-  const std::vector<std::int64_t> keys = CopyKeys();
+bool QUOBDataDocument::WriteSeriesFile(const char* path) { return WriteListSeriesFile(*this, path); }
+
+bool WriteListSeriesFile(EDataDocument& list, const char* path) {
+  const std::vector<std::int64_t> selected = list.SelectedKeys();
+  // The selection, or every shown series without one.
+  std::vector<std::int64_t> keys = selected;
+  if (keys.empty())
+    for (std::int64_t line = 0; line < list.ShownCount(); ++line) keys.push_back(list.KeyAt(line));
   // A new file beside the target, renamed over it once whole; its device seeks only when
   // the core does not write on where it stands.
   datafiles::ReplacementUnit unit;
@@ -297,15 +302,15 @@ bool QUOBDataDocument::WriteSeriesFile(const char* path) {
     out.InitHeader(datafiles::kNativeVersion);
     out.AttachUnit(&unit.unit, false);
     for (std::int64_t key : keys) {
-      const double* values = LoadValues(key);
-      WriteNewSeries(out, Item(key), values);
-      ReleaseLoaded();
+      const double* values = list.LoadValues(key);
+      WriteNewSeries(out, list.Item(key), values);
+      list.ReleaseLoaded();
     }
     out.Flush();
     out.AttachUnit(nullptr, false);
     unit.device->Commit();
   } catch (...) {
-    ReleaseLoaded();
+    list.ReleaseLoaded();
     out.AttachUnit(nullptr, false);
     unit.device->Discard();
     throw;
@@ -396,8 +401,10 @@ void QUOBDataDocument::RemoveCopyFile() {
   g_copy_path.clear();
 }
 
-bool QUOBDataDocument::Copy() {
-  RemoveCopyFile();
+bool QUOBDataDocument::Copy() { return CopyListSeries(*this); }
+
+bool CopyListSeries(EDataDocument& list) {
+  QUOBDataDocument::RemoveCopyFile();
   std::string path;
   std::FILE* file = platform::CreateTemporaryFile("QUOB for Windows", path);
   if (file == nullptr) {
@@ -407,9 +414,9 @@ bool QUOBDataDocument::Copy() {
   std::fclose(file);
   g_copy_path = path;
   try {
-    WriteSeriesFile(path.c_str());
+    WriteListSeriesFile(list, path.c_str());
   } catch (...) {
-    RemoveCopyFile();
+    QUOBDataDocument::RemoveCopyFile();
     throw;
   }
   return true;

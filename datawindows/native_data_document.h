@@ -97,4 +97,11 @@ class QUOBDataDocument : public EDataDocument {
 //! Reads every series of an open native core into a list through StoreSeries.
 void MergeNativeFile(EDataDocument& list, const char* path);
 
+//! Writes the selected series of any list (every shown one without a selection) as a
+//! native data file; true when the whole list was written.
+bool WriteListSeriesFile(EDataDocument& list, const char* path);
+//! Copy: the selected series of any list into the copy file that Paste of a data file
+//! window reads; false when the file cannot be made (alert).
+bool CopyListSeries(EDataDocument& list);
+
 }  // namespace quob::datawindows

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "datawindows/data_document.h"
+#include "datawindows/skipped_series_alert.h"
 #include "runtime/missing_value.h"
 
 namespace quob::datawindows {
@@ -37,10 +38,14 @@ class ReaderSeriesBrowser : public EDataDocument {
   void ListSeries() {
     names_.clear();
     datafiles::SeriesInfo info;
+    SkippedSeriesAlert skipped;  // one alert for every series the pass leaves out
     while (reader_.NextSeries()) {
       const std::string name = SelectionName();
       info = datafiles::SeriesInfo{};
-      if (!reader_.GetSeriesInfo(info)) continue;
+      if (!reader_.GetSeriesInfo(info)) {
+        skipped.Skipped(name.empty() ? std::string(info.name) : name);
+        continue;
+      }
       names_.push_back(name.empty() ? std::string(info.name) : name);
       SeriesListItem item;
       item.SetName(info.name);

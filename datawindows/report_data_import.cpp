@@ -76,6 +76,8 @@ bool MergeGridIntoReport(const datafiles::CellGrid& grid, language::SPREADREPORT
       }
     }
   }
+  // The merged columns are as wide as what they now hold, not as they were before.
+  report.FitColumns(0, right - block.skip_columns - 1);
   return true;
 }
 

@@ -22,10 +22,18 @@ namespace {
 
 inline constexpr int kWarningNotFound = 1830;
 inline constexpr int kWarningUnknownFrequency = 4842;
+inline constexpr int kWarningNoKey = 4843;
+inline constexpr int kWarningRequestFailed = 4844;
 inline constexpr int kLinePiece = 511;
 
 bool ReadDate(const std::string& text, int& year, int& month, int& day) {
   return std::sscanf(text.c_str(), "%d-%d-%d", &year, &month, &day) == 3;
+}
+
+// The service answers an id it does not know with 400 (or 404); any other failure (a
+// refused key, a certificate, no connection) is said as what it is.
+bool UnknownSeriesReply(const char* error_text) {
+  return std::strstr(error_text, "error: 400") != nullptr || std::strstr(error_text, "error: 404") != nullptr;
 }
 
 }  // namespace
@@ -36,9 +44,11 @@ bool FREDCalendarOf(const char* code, runtime::ECalendar& calendar) {
     std::int16_t calendar_class;
     std::int32_t frequency;
   };
+  // Weekly series are weeks of seven days from the first observation's own weekday (a week
+  // ending Friday keeps its Fridays), not one entry a week dated by its Monday.
   static constexpr Row kTable[] = {
       {"SA", runtime::kPerYear, 2}, {"A*", runtime::kPerYear, 1}, {"Q*", runtime::kPerYear, 4},
-      {"M*", runtime::kPerYear, 12}, {"W*", runtime::kPerWeek, 1}, {"D*", runtime::kPerWeek, 5},
+      {"M*", runtime::kPerYear, 12}, {"W*", runtime::kDaysPer, 7}, {"D*", runtime::kPerWeek, 5},
       {"B*", runtime::kDaysPer, 14},
   };
   char upper[16] = {};
@@ -98,6 +108,10 @@ bool DataFRED::GetSeriesInfo(datafiles::SeriesInfo& info) {
   runtime::CopyStringN(info.name, requested_, 32);
   std::string line;
   bool found = false;
+  if (runtime::Settings().fred[0] == '\0') {
+    runtime::ReportWarning(kWarningNoKey, requested_);
+    return false;
+  }
   if (page.Get(RequestAddress("/fred/series", requested_).c_str(), true)) {
     while (ReadWholeLine(line)) {
       if (runtime::FindSubstring(line.c_str(), "<series ", true) != nullptr) {
@@ -105,6 +119,9 @@ bool DataFRED::GetSeriesInfo(datafiles::SeriesInfo& info) {
         break;
       }
     }
+  } else if (page.error_text[0] != '\0' && !UnknownSeriesReply(page.error_text)) {
+    runtime::ReportWarning(kWarningRequestFailed, requested_, page.error_text);
+    return false;
   }
   if (!found) {
     runtime::ReportWarning(kWarningNotFound, requested_);

@@ -1,15 +1,23 @@
 // The desktop's series-list windows of data files and of the workspace.
 #include "app/qt/data_windows.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 
+#include "datawindows/dialogs/contents_dialog.h"
 #include "datawindows/dialogs/data_window_dialogs.h"
+#include "datawindows/editors/list_quick_views.h"
+#include "datawindows/series_editor_glue.h"
+#include "framework/menus/menu_bar.h"
+#include "framework/table/table_edit_document.h"
 #include "datawindows/native_data_document.h"
 #include "datawindows/qt/browser_windows.h"
 #include "datawindows/series_list_commands.h"
 #include "datawindows/series_list_menu.h"
 #include "datawindows/workspace_series_list.h"
 #include "framework/question_box.h"
+#include "runtime/application_hooks.h"
 #include "runtime/units/standard_units.h"
 #include "runtime/units/unit.h"
 #include "runtime/units/window_device.h"
@@ -24,6 +32,11 @@ constexpr int kSeriesChanged = 516;
 constexpr int kGlobalNamesChanged = 517;
 constexpr int kRefreshStates = 1027;
 constexpr int kDataUnitMode = 4;
+constexpr int kRedateCommand = 11001, kY2KCommand = 11002;
+constexpr int kNewDataWindowCommand = 10102, kCreateSeriesCommand = 10404;
+// The "EDataDoc" tool bar: picture (also its tip) and request code.
+constexpr int kSeriesListButtons[][2] = {{151, 1}, {171, 2}, {104, 3},  {101, 5},  {106, 6},  {213, 7},  {214, 8},
+                                         {211, 9}, {212, 10}, {201, 11}, {202, 12}, {203, 13}, {205, 15}, {204, 14}};
 
 // The command's state in the list's menu state (false when the list does not set it).
 bool Enabled(const dw::EDataDocument* list, int command) {
@@ -148,6 +161,117 @@ void DataWindowDocument::OnActivated() {
   if (dw::QUOBDataDocument* file = NativeFile()) file->Activate();
 }
 
+void DataWindowDocument::CopySpecial() {
+  if (dw::EDataDocument* list = List(); list != nullptr && HasSelection()) dw::CopyNamesOnly(*list);
+}
+
+bool DataWindowDocument::Merge() {
+  dw::EDataDocument* list = List();
+  if (list == nullptr || list->IsReadOnly()) return false;
+  list->ImportCommand();
+  Redraw();
+  return true;
+}
+
+bool DataWindowDocument::Export() {
+  dw::EDataDocument* list = List();
+  if (list == nullptr || !HasSelection()) return false;
+  list->ExportCommand();
+  return true;
+}
+
+bool DataWindowDocument::ChangeLayout() {
+  dw::EDataDocument* list = List();
+  if (list == nullptr) return false;
+  const bool changed = dw::ChangeLayout(*list);
+  Redraw();
+  return changed;
+}
+
+void DataWindowDocument::Find() {
+  if (dw::EDataDocument* list = List()) dw::FindValueCommand(*list);
+  Redraw();
+}
+
+bool DataWindowDocument::OtherCommand(int command) {
+  dw::EDataDocument* list = List();
+  return list != nullptr && dw::ListQuickView(*list, command);
+}
+
+void DataWindowDocument::WindowCommand(int command) {
+  dw::EDataDocument* list = List();
+  if (list == nullptr || list->IsReadOnly() || !HasSelection()) return;
+  if (command == kRedateCommand) dw::RedateSeries(*list);
+  if (command == kY2KCommand) dw::Y2KUpdate(*list);
+  Redraw();
+}
+
+bool DataWindowDocument::ToolBarSpec(framework::menus::ToolButton*& table, std::string& name) {
+  const bool read_only = List() != nullptr && List()->IsReadOnly();
+  std::size_t i = 0;
+  for (const auto& [image, code] : kSeriesListButtons) {
+    buttons_[i] = framework::menus::ToolButton{};
+    buttons_[i].image = static_cast<std::uint16_t>(image);
+    buttons_[i].command = code;
+    // Undo, Redo, Import, New Series and Rename change the list: grey in a read-only one.
+    const bool changes = code == 5 || code == 6 || code == 7 || code == 9 || code == 10;
+    if (changes && read_only) buttons_[i].flags = 0;
+    ++i;
+  }
+  buttons_[i].command = -1;
+  table = buttons_;
+  name = "EDataDoc";
+  return true;
+}
+
+bool DataWindowDocument::DoAction(int code) {
+  dw::EDataDocument* list = List();
+  if (list == nullptr) return false;
+  const bool handled = dw::SeriesListRequest(*list, code);
+  Redraw();
+  return handled;
+}
+
+int DataWindowDocument::ContextMenu(framework::display::ZonePoint point) {
+  dw::EDataDocument* list = List();
+  if (list == nullptr) return 0;
+  const bool selected = HasSelection(), editable = selected && !list->IsReadOnly();
+  const framework::table::MenuEntry entries[] = {
+      {"Cut", 10023, CanCut()},
+      {"Copy", 10024, selected},
+      {"Copy Names Only", 10025, selected},
+      {"Paste", 10026, false},
+      {"Delete", 10027, CanDelete()},
+      {"Select All", 10028},
+      {"", 0},
+      {"Export", 10008, selected},
+      {"", 0},
+      {"Series Redate...", kRedateCommand, editable},
+      {"Y2K Update", kY2KCommand, editable},
+  };
+  return framework::table::RunPopupMenu(entries, point);
+}
+
+void DataWindowDocument::UpdateOwnMenus() {
+  framework::menus::MenuBar* bar = framework::menus::CurrentMenuBar();
+  dw::EDataDocument* list = List();
+  if (bar == nullptr || list == nullptr) return;
+  for (const dw::MenuCommandState& state : dw::SeriesListMenuState(*list)) {
+    bar->EnableItem(state.id, state.enabled);
+    if (!state.text.empty()) bar->SetItemText(state.id, state.text);
+  }
+}
+
+void DataWindowDocument::OnDeactivated(framework::EDocument* next) {
+  // The frame's own texts of the commands a series list renames.
+  if (framework::menus::MenuBar* bar = framework::menus::CurrentMenuBar()) {
+    bar->SetItemText(10009, "Merge...");
+    bar->SetItemText(10061, "&Change Layout...");
+    bar->SetItemText(10025, "Copy Special...");
+  }
+  ListWindowDocument::OnDeactivated(next);
+}
+
 void DataWindowDocument::Redraw() {
   if (View() != nullptr) View()->Reload();
 }
@@ -159,26 +283,62 @@ DesktopDataWindows::DesktopDataWindows(QUOBAppl& application, DesktopListWindows
     return kept_opener_ && kept_opener_(path, kind, show);
   };
   application_.open_series_list = [this] { ShowSeriesList(); };
+  // The desktop's start empties the command hook before the windows go.
+  application_.window_command = [this, others = application_.window_command](int command) {
+    if (command == kNewDataWindowCommand) return NewDataFile();
+    if (command == kCreateSeriesCommand) return create_series && create_series();
+    return others && others(command);
+  };
   dw::SetRunActiveQuery(&ProgramRunning);
+  dw::SetQuickViewStarter(&dw::ListQuickView);
   dw::QUOBDataDocument::SetFileNameHook(&BindDataUnit);
   dw::RegisterDataWindowDialogs();
 }
 
 DesktopDataWindows::~DesktopDataWindows() {
   dw::QUOBDataDocument::SetFileNameHook(nullptr);
+  dw::SetQuickViewStarter(nullptr);
   dw::SetRunActiveQuery(nullptr);
   application_.open_series_list = nullptr;
   application_.open_window = kept_opener_;
 }
 
 bool DesktopDataWindows::OpenDataFile(const std::string& path, bool show) {
+  // A file one window has open is not opened again (its lock would make it read-only):
+  // that window comes to the front and the user is told why.
+  std::error_code error;
+  const std::filesystem::path wanted = std::filesystem::weakly_canonical(path, error);
+  for (DataWindowDocument* open : files_) {
+    dw::QUOBDataDocument* file = open->NativeFile();
+    if (file == nullptr || file->Untitled()) continue;
+    if (std::filesystem::weakly_canonical(file->Path(), error) != wanted) continue;
+    application_.Windows().ShowDocument(open, framework::DocumentShow::kActivate);
+    application_.ActivateDocument(open);
+    runtime::AlertBox((file->Path() + "\nis open in another window").c_str());
+    return true;
+  }
   auto file = std::make_unique<dw::QUOBDataDocument>();
   if (!file->LoadFile(path.c_str())) return false;  // the file's alert was shown
   const std::string title = file->Title();
   auto view = std::make_unique<dw::qt::ListLinesView>(std::make_unique<dw::qt::OwnedDataDocumentLines>(std::move(file)));
   framework::EDocument* active = application_.Active();
-  if (!lists_.Show(std::move(view), title, std::make_unique<DataWindowDocument>(lists_, *this), show)) return false;
+  auto document = std::make_unique<DataWindowDocument>(lists_, *this);
+  DataWindowDocument* made = document.get();
+  if (!lists_.Show(std::move(view), title, std::move(document), show)) return false;
+  files_.push_back(made);
   if (!show && active != nullptr) active->Activate();
+  return true;
+}
+
+bool DesktopDataWindows::NewDataFile() {
+  auto file = std::make_unique<dw::QUOBDataDocument>();
+  file->NewUntitled();
+  const std::string title = file->Title();
+  auto view = std::make_unique<dw::qt::ListLinesView>(std::make_unique<dw::qt::OwnedDataDocumentLines>(std::move(file)));
+  auto document = std::make_unique<DataWindowDocument>(lists_, *this);
+  DataWindowDocument* made = document.get();
+  if (!lists_.Show(std::move(view), title, std::move(document), true)) return false;
+  files_.push_back(made);
   return true;
 }
 
@@ -198,8 +358,13 @@ void DesktopDataWindows::ShowSeriesList() {
   if (lists_.Show(std::move(view), "List of Series", std::move(document))) series_list_ = made;
 }
 
+void DesktopDataWindows::Forget(DataWindowDocument* document) {
+  files_.erase(std::remove(files_.begin(), files_.end(), document), files_.end());
+}
+
 void DesktopDataWindows::Closing(DataWindowDocument* document) {
   if (document == series_list_) series_list_ = nullptr;
+  Forget(document);
 }
 
 void DesktopDataWindows::PostRefresh() {

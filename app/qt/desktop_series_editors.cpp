@@ -9,12 +9,14 @@
 #include "app/runs/run_control.h"
 #include "datafiles/dedit/dedit_edit_document.h"
 #include "datawindows/dialogs/edit_series_dialog.h"
+#include "datawindows/dialogs/rename_dialog.h"
 #include "datawindows/dialogs/start_date_dialog.h"
 #include "datawindows/editors/dedit_series_editor.h"
 #include "datawindows/editors/list_series_editor.h"
 #include "datawindows/editors/workspace_series_editor.h"
 #include "datawindows/series_editor_glue.h"
 #include "datawindows/workspace_series_list.h"
+#include "framework/dialogs/message_boxes.h"
 #include "framework/qt/document_subwindow.h"
 #include "framework/ui_request.h"
 #include "interpreter/reader/interpreter_state.h"
@@ -34,6 +36,9 @@ bool OpenFromList(dw::EDataDocument& list, std::int64_t key, bool read_only, std
 // A new series of the DEDIT file: its start date and frequency from the start date dialog.
 bool AskStartDate(runtime::ECalendar& calendar) { return dw::RunStartDateDialog("", calendar, false); }
 
+// EDIT's "Series %s is not on File. Create?", asked on the user-interface thread.
+int AskCreate(const char* text, bool default_yes) { return framework::dialogs::AskYesNo(text, default_yes) ? 1 : 0; }
+
 void GiveBackPause() {
   std::atomic<int>& pause = interp::GetInterpreterState().pause_count;
   int now = pause.load();
@@ -47,11 +52,27 @@ DesktopSeriesEditors::DesktopSeriesEditors(framework::EApplication& application,
     : application_(application), windows_(windows) {
   g_desktop = this;
   dw::SetSeriesEditorOpener(&OpenFromList);
+  // Saving a new workspace series names it in the "Rename" dialog first.
+  dw::SetSeriesNameDialog([](dw::SeriesNaming& naming) {
+    dw::RegisterRenameDescription();
+    dw::SeriesListItem item;
+    dw::RenameDialogClass dialog(item, nullptr);
+    if (dialog.RunModal() != 1) return false;
+    naming.name = item.name;
+    naming.comment_count = item.comment_count;
+    for (int i = 0; i < 2; ++i) naming.comments[i] = item.comments[i];
+    return true;
+  });
   // EDIT runs on the interpreter thread: its windows are made here, the program waiting.
   datafiles::SetDeditEditorOpener([this](datafiles::Dedit& dedit, const std::string& name, bool modal) {
     framework::SendUiRequest({[&] {
                                 auto editor = std::make_unique<dw::DeditSeriesEditor>(dedit, modal);
-                                if (editor->OpenSeries(name.c_str(), &AskStartDate)) Show(std::move(editor), modal);
+                                // A name the file lacks asks whether to create it, then its dates.
+                                datafiles::DeditQuestion kept = datafiles::DeditQuestionHook();
+                                datafiles::DeditQuestionHook() = &AskCreate;
+                                const bool opened = editor->OpenSeries(name.c_str(), &AskStartDate);
+                                datafiles::DeditQuestionHook() = kept;
+                                if (opened) Show(std::move(editor), modal);
                               },
                               framework::UiRequestMode::kBlocking});
   });
@@ -71,11 +92,13 @@ DesktopSeriesEditors::~DesktopSeriesEditors() {
   datafiles::SetDeditClosingHook(nullptr);
   datafiles::SetDeditNameChooser(nullptr);
   datafiles::SetDeditEditorOpener(nullptr);
+  dw::SetSeriesNameDialog(nullptr);
   dw::SetSeriesEditorOpener(nullptr);
   g_desktop = nullptr;
   for (Shown& s : shown_) {
     s.editor->closed = nullptr;
     s.editor->steps_changed = nullptr;
+    s.editor->layout_changed = nullptr;
     application_.RemoveDocument(s.editor.get());
     delete s.view.data();  // before the editor its grid reads
     if (s.modal) GiveBackPause();
@@ -96,6 +119,7 @@ bool DesktopSeriesEditors::Show(std::unique_ptr<dw::TSEditDocument> editor, bool
   made->closed = [this](dw::TSEditDocument& e) { Closed(e); };
   // The step is recorded before the change it records: the view reloads once it is made.
   made->steps_changed = [view] { QTimer::singleShot(0, view, [view] { view->Reload(); }); };
+  made->layout_changed = [view] { view->Relayout(); };
   application_.AddDocument(made);
   shown_.push_back({std::move(editor), view, modal});
   sub->show();
@@ -149,6 +173,7 @@ void DesktopSeriesEditors::Closed(dw::TSEditDocument& editor) {
   shown_.erase(found);
   gone->closed = nullptr;
   gone->steps_changed = nullptr;
+  gone->layout_changed = nullptr;
   // The window's close reaches the DEDIT file now: by the time the editor is deleted a QUIT,
   // a new DEDIT or a reset may have freed the file.
   if (auto* dedit_editor = dynamic_cast<dw::DeditSeriesEditor*>(gone)) dedit_editor->Model().CloseHook();
@@ -169,6 +194,7 @@ void DesktopSeriesEditors::CloseEditorsOf(datafiles::Dedit& dedit) {
     shown_.erase(shown_.begin() + static_cast<std::ptrdiff_t>(k));
     gone.editor->closed = nullptr;
     gone.editor->steps_changed = nullptr;
+    gone.editor->layout_changed = nullptr;
     gone.editor->CloseRequest();
     application_.RemoveDocument(gone.editor.get());  // its sub-window closes
     delete gone.view.data();

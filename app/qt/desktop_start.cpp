@@ -112,6 +112,7 @@ int RunDesktop(QUOBAppl& application, int argc, char** argv, const std::string& 
     DesktopListWindows lists(application, windows);
     InstallFindHitOpener(&application);  // find-in-files results open in program windows
     DesktopDataWindows data_windows(application, lists);
+    data_windows.create_series = [&series_editors] { return series_editors.OpenWorkspaceSeries(-1); };
     application.LoadAll(settings_path, application);
     application.ParseCommandLine(std::span<const char* const>(argv + (argc > 0 ? 1 : 0), argc > 0 ? argc - 1 : 0));
     // The windows' roles depend on the interpreter thread's interactive loop: the start's

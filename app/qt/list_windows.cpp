@@ -3,6 +3,7 @@
 
 #include <QMdiSubWindow>
 
+#include "datawindows/native_data_document.h"
 #include "datawindows/qt/browser_windows.h"
 #include "framework/qt/document_subwindow.h"
 
@@ -16,6 +17,31 @@ bool ListWindowDocument::Close() {
   if (!CloseRequest()) return false;
   owner_.Closed(this);
   return true;
+}
+
+namespace {
+datawindows::EDataDocument* SeriesListOf(const datawindows::qt::ListLinesView* view) {
+  return view != nullptr ? view->Lines().SeriesList() : nullptr;
+}
+}  // namespace
+
+void ListWindowDocument::Copy() {
+  if (datawindows::EDataDocument* list = SeriesListOf(view_); list != nullptr && HasSelection())
+    datawindows::CopyListSeries(*list);
+}
+
+bool ListWindowDocument::Export() {
+  datawindows::EDataDocument* list = SeriesListOf(view_);
+  if (list == nullptr || !HasSelection()) return false;
+  list->ExportCommand();
+  return true;
+}
+
+bool ListWindowDocument::CanCopy() const { return HasSelection(); }
+
+bool ListWindowDocument::HasSelection() const {
+  const datawindows::EDataDocument* list = SeriesListOf(view_);
+  return list != nullptr && list->SelectedCountOfLines() > 0;
 }
 
 DesktopListWindows::DesktopListWindows(framework::EApplication& application, framework::qt::QtWindowSystem& windows)
@@ -43,6 +69,7 @@ bool DesktopListWindows::Show(std::unique_ptr<datawindows::qt::ListLinesView> vi
   if (!windows_.MakeDocumentWindow(made, false)) return false;
   QMdiSubWindow* sub = windows_.WindowOf(made);
   made->SetView(view.get());
+  view->context_menu = [made](QPoint screen) { made->ContextMenu({screen.x(), screen.y()}); };
   framework::qt::ReplaceCanvas(*sub, view.release());  // the sub-window owns the view, the view its list
   windows_.SetCaption(made, title);
   application_.AddDocument(made);

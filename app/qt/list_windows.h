@@ -18,6 +18,12 @@ class ListWindowDocument : public framework::EDocument {
  public:
   explicit ListWindowDocument(DesktopListWindows& lists) : owner_(lists) {}
   bool Close() override;
+  //! A series list's Copy (for Paste into a data file window) and Export of its selection;
+  //! other lists have neither.
+  void Copy() override;
+  bool Export() override;
+  bool CanCopy() const override;
+  bool HasSelection() const override;
   void SetView(datawindows::qt::ListLinesView* view) { view_ = view; }
   datawindows::qt::ListLinesView* View() const { return view_; }
 

@@ -45,6 +45,11 @@ bool ProposeDateFormat(const datafiles::DatePartStats parts[3], char separator, 
     return true;
   }
   // Three parts ranked from low to high by changes, ties by span.
+  auto ties_with_another = [&](int i) {
+    for (int j = 0; j < 3; ++j)
+      if (j != i && parts[j].changes == parts[i].changes && span(j) == span(i)) return true;
+    return false;
+  };
   std::array<int, 3> rank{0, 1, 2};
   std::stable_sort(rank.begin(), rank.end(), [&](int a, int b) {
     return parts[a].changes != parts[b].changes ? parts[a].changes < parts[b].changes : span(a) < span(b);
@@ -52,6 +57,10 @@ bool ProposeDateFormat(const datafiles::DatePartStats parts[3], char separator, 
   if (year < 0) {
     year = rank[0];
     if (day < 0) day = rank[2] != year ? rank[2] : rank[1];
+  } else if (day < 0 && year == 0 && ties_with_another(year)) {
+    // Ranks that cannot tell the year from a constant part (one year of month-start dates,
+    // 2020-01-01 ... 2020-12-01) leave the order that leads with the year: y-m-d.
+    day = 2;
   } else if (day < 0) {
     if (year == rank[0]) day = rank[2];
     else if (year == rank[1]) day = rank[0];

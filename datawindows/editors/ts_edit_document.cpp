@@ -56,7 +56,16 @@ std::map<std::string, int>& NewNameCounters() {
 
 }  // namespace
 
-TSEditDocument::TSEditDocument() { picture_ = runtime::NumberPicture::InitLimited(15); }
+TSEditDocument::TSEditDocument() {
+  picture_ = runtime::NumberPicture::InitLimited(15);
+  FillTimeSeriesEditButtons(buttons_);
+}
+
+bool TSEditDocument::ToolBarSpec(framework::menus::ToolButton*& table, std::string& name) {
+  table = buttons_;
+  name = "TimeSeriesEdit";
+  return true;
+}
 
 bool TSEditDocument::SetSeriesInfo(const char* name, const runtime::ECalendar& calendar, std::int64_t count) {
   SetName(name != nullptr ? name : "");
@@ -439,7 +448,8 @@ bool TSEditDocument::DoContextCommand(int code) {
     case 99:
       if (Save()) Close();
       break;
-    default: break;  // 4 Copy goes to the window's export view; 16 does nothing
+    case 4: Copy(); break;
+    default: break;  // 16 does nothing
   }
   return true;
 }
@@ -461,7 +471,11 @@ bool TSEditDocument::ViewCommand(int code) {
   }
 }
 
-bool TSEditDocument::ChangeLayout() { return ChangeSeriesEditorLayout(*this); }
+bool TSEditDocument::ChangeLayout() {
+  if (!ChangeSeriesEditorLayout(*this)) return false;
+  if (layout_changed) layout_changed();
+  return true;
+}
 
 void TSEditDocument::Print() { PrintSeriesEditor(*this); }
 
@@ -475,6 +489,7 @@ void TSEditDocument::WindowCommand(int command) {
   switch (command) {
     case 10021: Undo(); break;
     case 10022: Redo(); break;
+    case 10024: Copy(); break;
     case 10026: Paste(); break;
     case 11001: InsertValueCommand(); break;
     case 11002: RemoveValueCommand(); break;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "datawindows/editors/ts_edit_tools.h"
 #include "framework/undo/undo_document.h"
 #include "runtime/calendar/calendar.h"
 #include "runtime/text/number_picture.h"
@@ -113,9 +114,19 @@ class TSEditDocument : public framework::undo::EUndoDocument {
   //! The View menu: 10062 time-series graph, 10063 histogram, 10065 autocorrelations,
   //! 10066 statistics of the window's values; 10064 does nothing; false for other codes.
   bool ViewCommand(int code);
+  //! The View menu's quick views reach the window here.
+  bool OtherCommand(int command) override { return ViewCommand(command); }
 
   // The frame's commands.
-  bool ChangeLayout() override;  //!< 10061: the layout dialog
+  //! The tool bar "TimeSeriesEdit"; its buttons send the request codes of DoContextCommand.
+  bool ToolBarSpec(framework::menus::ToolButton*& table, std::string& name) override;
+  bool DoAction(int code) override { return DoContextCommand(code); }
+  //! The pop-up menu of a right click.
+  int ContextMenu(framework::display::ZonePoint point) override { return RunSeriesEditorMenu(*this, point); }
+  void Copy() override { CopySeriesEditorCells(*this); }  //!< 10024, request code 4
+  //! 10061: the layout dialog; once accepted the owner's view lays the grid out again.
+  bool ChangeLayout() override;
+  std::function<void()> layout_changed;
   void Print() override;         //!< 10010
   void Paste() override;         //!< 10026
   bool CanPaste() const override;  //!< the clipboard holds text or DIF
@@ -182,6 +193,7 @@ class TSEditDocument : public framework::undo::EUndoDocument {
   void UpdateSelectionAfterMove(bool shift);
 
  private:
+  framework::menus::ToolButton buttons_[kTimeSeriesEditButtons];
   std::string name_;
   std::int64_t first_ = 0;
   std::int64_t last_ = 0;  //!< before InitValues: the count to load

@@ -15,6 +15,7 @@
 #include "language/variable_factory.h"
 #include "language/working_calendar.h"
 #include "runtime/application_hooks.h"
+#include "runtime/errors/error_report.h"
 #include "runtime/missing_value.h"
 #include "runtime/units/window_device.h"
 
@@ -22,6 +23,7 @@ namespace quob::datawindows {
 namespace {
 
 constexpr std::size_t kCommentLength = 80;
+constexpr int kBeforeWorkspaceStart = 5480;
 
 SeriesNameDialog& NameDialog() {
   static SeriesNameDialog dialog;
@@ -125,7 +127,19 @@ void QUOBTSEditDocument::UpdateOwnMenus() {
 bool QUOBTSEditDocument::Save() {
   // The symbol table is not written while the interpreter thread may be using it.
   if (!SaveEnabled()) return false;
-  language::SERIES* s = nullptr;
+  // A series that went (Clear Memory) is not written anywhere.
+  language::SERIES* s = number_ > 0 ? SeriesIfPresent(number_, generation_) : nullptr;
+  if (number_ > 0 && s == nullptr) return false;
+  // Values added before the workspace's first entry have nowhere to go: the save stops
+  // before it names, creates or clears anything, and the window keeps its values.
+  const std::int64_t b = TargetStart();
+  if (b < 1) {
+    const runtime::ECalendar& working = language::WorkingCalendar();
+    char first[runtime::kCalendarLabelSize + 20] = {}, start[runtime::kCalendarLabelSize + 20] = {};
+    Calendar().EntryLabel(First() + 1, first, true);
+    working.EntryLabel(1, start, true);
+    runtime::ReportError(kBeforeWorkspaceStart, Name().c_str(), first, start);
+  }
   if (number_ <= 0) {
     SeriesNaming naming;
     if (!NameDialog() || !NameDialog()(naming)) return false;
@@ -135,11 +149,7 @@ bool QUOBTSEditDocument::Save() {
     Comments()[number_] = {generation_, naming};
     SetName(naming.name);
     SetTitle(Title());
-  } else {
-    s = SeriesIfPresent(number_, generation_);
-    if (s == nullptr) return false;  // the series is gone: nothing is written
   }
-  const std::int64_t b = TargetStart();
   const std::int64_t n = Count();
   // The series becomes what the window shows: values removed at either end go.
   auto* base = static_cast<double*>(language::SERIES::BeginOverwrite(s, {b, b + n - 1}));

@@ -57,7 +57,9 @@ ListLinesZone::ListLinesZone(ListLines& lines)
     tab_stops.AddTabStop('0', 22, 0);
     tab_stops.AddTabStop('M', 40, fl::kStopFromOffset);
   } else {
-    tab_stops.AddTabStop('M', 60, fl::kStopFromOffset);
+    // One field over the line, or a first field of 40 characters and the rest after it
+    // (find in files: "file(line)" and the line's text).
+    tab_stops.AddTabStop('M', 40, fl::kStopFromOffset);
   }
 }
 
@@ -220,6 +222,17 @@ void ListLinesView::keyPressEvent(QKeyEvent* event) {
 }
 
 bool ListLinesView::viewportEvent(QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress && context_menu) {
+    auto* press = static_cast<QMouseEvent*>(event);
+    if (press->button() == Qt::RightButton) {
+      // A right click on an unselected line selects it alone first, as a left click does.
+      const QPoint at = press->position().toPoint();
+      const std::int64_t line = zone->LineFromPoint({at.x(), at.y()});
+      if (line >= 0 && line < lines->Count() && !lines->IsSelected(line)) zone->FocusOn(line);
+      context_menu(press->globalPosition().toPoint());
+      return true;
+    }
+  }
   EDataDocument* list = lines->SeriesList();
   if (list == nullptr) return DocumentView::viewportEvent(event);
   auto* mouse = dynamic_cast<QMouseEvent*>(event);

@@ -4,6 +4,7 @@
 // characters go to the list's type-ahead, and a series list's selected lines drag to another
 // list as "application/x-series-list".
 #pragma once
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -115,6 +116,8 @@ class ListLinesView : private ListLinesParts, public framework::qt::DocumentView
   bool HasHeader() const { return !lines->Header().empty(); }
   //! The line's band in the viewport's pixels.
   QRect LineRect(std::int64_t line) const;
+  //! What a right click asks for at a screen point (the window's pop-up menu); none: nothing.
+  std::function<void(QPoint screen)> context_menu;
 
  protected:
   //! A held button drawn away from a selected line of a series list drags the selected

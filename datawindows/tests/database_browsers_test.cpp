@@ -271,9 +271,13 @@ TEST_F(DatabaseBrowsersTest, HaverListsTheSeriesWithDatesOfTheirOwn) {
                      << "NODESC,40,11201,!,5\n"
                      << "CPI,40,11203,Prices,2,3\n";
   std::snprintf(runtime::Settings().haver, sizeof runtime::Settings().haver, "%s", csv.c_str());
+  Alerts().clear();
   RunDLXBrowser();
   ASSERT_EQ(ShownWindows().size(), 1u);
   EXPECT_EQ(ShownWindows()[0].title, "DLX - Main Categories");
+  // The series left out are named in one alert with the first warning, not one alert each.
+  ASSERT_EQ(Alerts().size(), 1u);
+  EXPECT_EQ(Alerts()[0], "1 series was skipped: ODD\nSeries ODD is skipped: its frequency 99 has no calendar here");
   EDataDocument& list = *ShownWindows()[0].window;
   EXPECT_TRUE(list.IsReadOnly());
   ASSERT_EQ(list.ItemCount(), 2);

@@ -3,7 +3,9 @@
 // "DataImportDialog" run on the file (its numbers, spins, preview and Cancel).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -22,7 +24,9 @@ namespace {
 const std::string kTable = QUOB_SOURCE_DIR "/datawindows/tests/fixtures/table.csv";
 
 std::vector<std::vector<std::string>> PythonCells() {
-  const std::string out = ::testing::TempDir() + "table_cells.txt";
+  // One file per test: ctest runs the tests of this file side by side.
+  const std::string out =
+      ::testing::TempDir() + "table_cells_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
   const std::string command = "/usr/bin/python3 -c \"import csv,sys; [print('\\t'.join(r)) for r in csv.reader(open(sys.argv[1]))]\" " +
                               kTable + " > " + out;
   EXPECT_EQ(std::system(command.c_str()), 0);
@@ -78,6 +82,29 @@ TEST(ReportDataImportTest, TheCellsOfATwelveByFourFileAreThoseOfPythonsCsv) {
   EXPECT_EQ(Cell(*part, 0, 0), "-3");
   EXPECT_FALSE(MergeTableIntoReport(*part, {0, 0, 13, 4}));
   EXPECT_FALSE(ReadTableForReport("/nonexistent/table.csv", 122, rows, columns));
+}
+
+TEST(ReportDataImportTest, MergedColumnsAreAsWideAsTheirNewCells) {
+  std::int64_t rows = 0, columns = 0;
+  ASSERT_TRUE(ReadTableForReport(kTable.c_str(), 122, rows, columns));
+  // A report whose columns were fitted to one digit before the merge.
+  language::SPREADREPORT* report = transform::NewTemporaryReport();
+  for (std::int64_t c = 0; c < 4; ++c) report->PutReal(0, c, language::kFlagRight, 1.0);
+  report->FitColumns(0, 3);
+  ASSERT_TRUE(MergeTableIntoReport(*report, {}));
+  for (std::int64_t c = 0; c < 4; ++c) {
+    std::int64_t width = 0;
+    char typical = 0;
+    std::int32_t display = 0;
+    report->ColumnWidthInfo(c, width, typical, display);
+    EXPECT_GE(width, 2) << c;
+    EXPECT_EQ(display, -1) << c;  // the window measures it again
+    for (std::int64_t r = 0; r < 12; ++r) {
+      language::CellDisplay shown;
+      report->CellText(r, c, shown);
+      EXPECT_LE(static_cast<std::int64_t>(std::strlen(shown.text)), width) << r << "," << c;
+    }
+  }
 }
 
 TEST(ReportDataImportTest, TheDialogShowsTheGridsSizeAndItsBlockIsMerged) {

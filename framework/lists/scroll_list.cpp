@@ -265,10 +265,14 @@ void EScrollList::DrawLineText(const char* text, const ZoneRect& band, int style
       clip.right = column_end;
       cell.left = column + margin / 2;
       cell.right = column_end - (margin + 1) / 2;
+      // A stop "from offset" takes the rest of the line when its field is the line's last;
+      // a field after it still starts at the stop's end.
       if (alignment == kStopFromOffset) {
         alignment = 0;
-        cell.right = line.right;
-        clip.right = line.right;
+        if (c != '\t') {
+          cell.right = line.right;
+          clip.right = line.right;
+        }
       }
       done = clip.right;
     } else {

@@ -9,10 +9,11 @@
 
 namespace quob::framework::table {
 
-//! One entry of a popup menu: its text and command (0: a separator).
+//! One entry of a popup menu: its text and command (0: a separator), grey when not enabled.
 struct MenuEntry {
   const char* text;
   int command;
+  bool enabled = true;
 };
 
 //! The context menu of table documents: Copy, Copy->TeX, Select All, a separator, Export.

@@ -36,11 +36,12 @@ TEST(StringTable, TheResourcesTipsBesideTheProgram) {
   } tips[] = {{111, "Open"}, {121, "Save"}, {131, "Print"}, {215, "Copy as TeX table"}, {3007, "Paste Function"},
               {3008, "Split I/O Windows"}, {4001, "Keep Graph Size"}, {4004, "Show As Color"}, {6002, "View Document"},
               {161, "Stop"}, {3001, "Switch to Local Edit Mode"}, {3002, "Switch to Ready Mode"},
-              {3003, "Execute Instructions"}};
+              {3003, "Execute Instructions"}, {1001, "Insert Observation"}, {1003, "Missing Value"},
+              {211, "New Series"}, {204, "Basic Statistics"}};
   for (const auto& tip : tips) EXPECT_EQ(t.Text(tip.number, 50), tip.text) << tip.number;
-  EXPECT_EQ(t.Count(), 29u);
+  EXPECT_EQ(t.Count(), 43u);
   // The build puts the resources beside the program.
-  EXPECT_EQ(StringTable::Parse(ReadResource(QUOB_BIN_DIR "/", "string_table.txt")).Count(), 29u);
+  EXPECT_EQ(StringTable::Parse(ReadResource(QUOB_BIN_DIR "/", "string_table.txt")).Count(), 43u);
 }
 
 TEST(Cursors, TheTableAndItsPictures) {

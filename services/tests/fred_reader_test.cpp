@@ -24,8 +24,8 @@ TEST(FREDCalendar, FrequencyCodes) {
     int frequency;
   } cases[] = {
       {"A", true, runtime::kPerYear, 1},   {"Q", true, runtime::kPerYear, 4},  {"M", true, runtime::kPerYear, 12},
-      {"SA", true, runtime::kPerYear, 2},  {"sa", true, runtime::kPerYear, 2}, {"W", true, runtime::kPerWeek, 1},
-      {"WEF", true, runtime::kPerWeek, 1}, {"D", true, runtime::kPerWeek, 5},  {"BW", true, runtime::kDaysPer, 14},
+      {"SA", true, runtime::kPerYear, 2},  {"sa", true, runtime::kPerYear, 2}, {"W", true, runtime::kDaysPer, 7},
+      {"WEF", true, runtime::kDaysPer, 7}, {"D", true, runtime::kPerWeek, 5},  {"BW", true, runtime::kDaysPer, 14},
       {"S", false, 0, 0},                  {"X", false, 0, 0},                 {"", false, 0, 0},
   };
   for (const auto& c : cases) {

@@ -462,7 +462,8 @@ class Desktop:
         parts = text.split("\n")
         for i, part in enumerate(parts):
             if part:
-                self.xdotool("type", "--delay", delay_ms, "--clearmodifiers", part)
+                # "--" ends the options: a text may start with "-" ("-1").
+                self.xdotool("type", "--delay", delay_ms, "--clearmodifiers", "--", part)
             if i < len(parts) - 1:
                 self.key("Return")
         self.idle(0.05)

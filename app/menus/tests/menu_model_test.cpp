@@ -98,8 +98,9 @@ TEST(MenuModel, CommandsNotYetBuiltStayGrey) {
   MenuModel model;
   model.SetWindowMenus(1);
   model.UpdateMenus({.input_window = true});
-  EXPECT_TRUE(model.RuleEnabled(10404));
-  EXPECT_FALSE(model.Enabled(10404));  // a wizard not built yet
+  EXPECT_TRUE(model.RuleEnabled(10405));
+  EXPECT_FALSE(model.Enabled(10405));  // a wizard not built yet
+  EXPECT_TRUE(model.Enabled(10404));   // "Create Series (Data Editor)"
   EXPECT_TRUE(model.Enabled(10401));   // the calendar wizard
   EXPECT_TRUE(model.Enabled(10414));   // the FRED browser
   EXPECT_TRUE(model.Enabled(10110));   // "&Batch Mode"
@@ -110,10 +111,11 @@ TEST(MenuModel, CommandsNotYetBuiltStayGrey) {
 // The desktop's windows, browsers and services are built: their commands are not greyed
 // for want of an operation; the wizards and the directory and page set-up commands are.
 TEST(MenuModel, TheBuiltCommandsAreTheLandedOnes) {
-  for (int command : {10000, 10001, 10004, 10011, 10041, 10062, 10067, 10095, 10105, 10111, 10201, 10202, 10301,
-                      10305, 10401, 10402, 10403, 10414, 10416, 10417, 10698, 10699, 10701, 10704, 10705, 10706, 10708, 10801, 10803, 10808})
+  for (int command : {10000, 10001, 10004, 10011, 10041, 10062, 10067, 10095, 10102, 10105, 10111, 10201, 10202, 10301,
+                      10305, 10401, 10402, 10403, 10404, 10414, 10416, 10417, 10698, 10699, 10701, 10704, 10705, 10706,
+                      10708, 10801, 10803, 10808})
     EXPECT_TRUE(CommandLanded(command)) << command;
-  for (int command : {10102, 10302, 10404, 10501, 10601, 10696, 10802})
+  for (int command : {10302, 10405, 10501, 10601, 10696, 10802})
     EXPECT_FALSE(CommandLanded(command)) << command;
 }
 

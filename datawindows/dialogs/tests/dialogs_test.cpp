@@ -162,7 +162,7 @@ TEST(ProposeDateFormatTest, FormatsAsATable) {
     std::vector<std::string> dates;
     const char* format;
   };
-  std::vector<std::string> monthly, quarterly_q, quarterly_slash, mdy, ymd;
+  std::vector<std::string> monthly, quarterly_q, quarterly_slash, mdy, ymd, month_starts, first_days;
   for (int y = 2001; y <= 2002; ++y)
     for (int m = 1; m <= 12; ++m) {
       char t[32];
@@ -179,8 +179,18 @@ TEST(ProposeDateFormatTest, FormatsAsATable) {
       quarterly_slash.push_back(std::to_string(y) + "/" + std::to_string(q));
     }
   mdy.push_back("03/16/2003");
+  // One year of month-start dates and the first days of one month: the ranks alone cannot
+  // tell the constant part from the year.
+  for (int m = 1; m <= 12; ++m) {
+    char t[32];
+    std::snprintf(t, sizeof t, "2020-%02d-01", m);
+    month_starts.push_back(t);
+    std::snprintf(t, sizeof t, "2020-01-%02d", m);
+    first_days.push_back(t);
+  }
   const std::vector<Case> cases = {
-      {monthly, "y:m"}, {quarterly_q, "yQp"}, {quarterly_slash, "y/q"}, {mdy, "m/d/y"}, {ymd, "y-m-d"}, {{"2001"}, "y"}};
+      {monthly, "y:m"}, {quarterly_q, "yQp"}, {quarterly_slash, "y/q"}, {mdy, "m/d/y"}, {ymd, "y-m-d"}, {{"2001"}, "y"},
+      {month_starts, "y-m-d"}, {first_days, "y-m-d"}};
   for (const Case& k : cases) {
     datafiles::DatePartStats parts[3];
     char separator = 0;

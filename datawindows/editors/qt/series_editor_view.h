@@ -27,6 +27,14 @@ class SeriesEditorView : public QWidget {
   QLabel* Header() const { return header_; }
   //! After a change made past the grid: the header line and the grid again.
   void Reload();
+  //! After the layout dialog: the grid's cells measured and laid out again, then Reload.
+  void Relayout();
+
+ protected:
+  //! A right click on the grid opens the editor's pop-up menu; Ctrl+Z and Shift+Ctrl+Z
+  //! (Ctrl+Y) in the cell's edit box undo and redo as on the grid: a changed box text is
+  //! first given back, then the steps are undone.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   TSEditDocument& editor_;

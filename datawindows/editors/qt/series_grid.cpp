@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "framework/display/scroll_object.h"
 #include "framework/selection/multiple_choice.h"
 
 namespace quob::datawindows::qt {
@@ -75,6 +76,36 @@ void SeriesGridTable::MoveCursorTo(std::int64_t row, std::int64_t column, int fl
     Reload();
 }
 
+bool SeriesGridTable::KeyHook(int code, int key) {
+  TSEditKey move;
+  switch (code) {
+    case framework::display::kNavEnd: move = TSEditKey::kEnd; break;
+    case framework::display::kNavHome: move = TSEditKey::kHome; break;
+    case framework::display::kNavLeft: move = TSEditKey::kLeft; break;
+    case framework::display::kNavRight: move = TSEditKey::kRight; break;
+    case framework::display::kNavUp: move = TSEditKey::kUp; break;
+    case framework::display::kNavDown: move = TSEditKey::kDown; break;
+    case framework::display::kNavPageUp: move = TSEditKey::kPageUp; break;
+    case framework::display::kNavPageDown: move = TSEditKey::kPageDown; break;
+    default: return ETableEdit::KeyHook(code, key);
+  }
+  // A typed text is stored first; a refused one keeps the cell.
+  if (!CommitPending()) return true;
+  const std::int64_t rows_before = RowCount(), count_before = document_.Count();
+  document_.HandleKey(move, (key_state & framework::selection::kShiftFlag) != 0);
+  if (RowCount() != rows_before || document_.Count() != count_before) UpdateScrollRanges();
+  FollowDocument();
+  InvalidateAll();
+  return true;
+}
+
+void SeriesGridTable::FollowDocument() {
+  const table::TableCell cell = CellOfEntry(document_.Current());
+  // The same cell may now hold another entry (values added before it): the box loads it again.
+  if (cell == Cursor()) MoveEditTo(cell.row, cell.column, true);
+  else ETableEdit::MoveCursorTo(cell.row, cell.column, 0);
+}
+
 int SeriesGridTable::DigitsWidth(int count) {
   const int width = display.TextWidth(count, '0');
   return width > 0 ? width : count * std::max(1, char_width);
@@ -114,6 +145,14 @@ void SeriesGridTable::StoreEditText(const char* text) {
   const std::int64_t entry = EntryOfCell(cell.row, cell.column);
   if (document_.Current() != entry && !document_.MoveToEntry(entry, true)) return;
   document_.StoreCellText(text);
+  Reload();
+}
+
+void SeriesGridTable::Relayout() {
+  MeasureFont();
+  Layout(GetClientRect());
+  FollowDocument();
+  UpdateFocusBox(true);  // the cells moved under the focus box
   Reload();
 }
 

@@ -19,6 +19,11 @@ class SeriesGridTable : public framework::table::ETableEdit {
   std::int64_t EntryOfCell(std::int64_t row, std::int64_t column) const;
   //! After a change made past the table (undo, redo, a command): sizes, texts and the box again.
   void Reload();
+  //! Puts the table's cursor on the document's current entry and loads the box with its
+  //! value (after a command, undo or redo changed the values past the box).
+  void FollowDocument();
+  //! After the layout dialog: the cell widths and the numbers per row again.
+  void Relayout();
 
   void TableSize(std::int64_t& n_rows, std::int64_t& n_columns) const override;
   int GetCell(std::int64_t row, std::int64_t column, char* text, framework::table::TableCellFormat& format) override;
@@ -28,6 +33,9 @@ class SeriesGridTable : public framework::table::ETableEdit {
   int RowHeaderWidth() const override { return row_header_width_; }
   bool CanMoveTo(std::int64_t row, std::int64_t column) override;
   void MoveCursorTo(std::int64_t row, std::int64_t column, int flag) override;
+  //! The moving keys are the document's: End and Home go to the last and first entry, Left
+  //! and Right go across rows and grow the series at its ends, the others stop at the ends.
+  bool KeyHook(int code, int key) override;
   void MeasureFont() override;
   void AfterLayout() override;
   bool ParseEditText(const char* text) override;

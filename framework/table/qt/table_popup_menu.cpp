@@ -17,7 +17,9 @@ void InstallTablePopupMenu() {
           menu.addSeparator();
           continue;
         }
-        menu.addAction(QString::fromLatin1(entry.text))->setData(entry.command);
+        QAction* action = menu.addAction(QString::fromLatin1(entry.text));
+        action->setData(entry.command);
+        action->setEnabled(entry.enabled);
       }
       QAction* chosen = menu.exec(QPoint(screen.x, screen.y));
       return chosen != nullptr ? chosen->data().toInt() : 0;

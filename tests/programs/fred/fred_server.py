@@ -17,10 +17,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
         query = urllib.parse.parse_qs(url.query, keep_blank_values=True)
         with open(log_path, "a") as log:
             log.write(json.dumps({"method": "GET", "path": url.path, "raw": url.query, "query": query}) + "\n")
-        sid = query.get("series_id", [""])[0]
-        kind = {"/fred/series": "series", "/fred/series/observations": "obs"}.get(url.path)
+        sid = (query.get("series_id") or query.get("category_id") or [""])[0]
+        kind = {"/fred/series": "series", "/fred/series/observations": "obs",
+                "/fred/category/children": "children", "/fred/category/series": "catseries"}.get(url.path)
         name = os.path.join(folder, f"fred_{kind}_{sid}.xml")
-        if kind is None or not sid.isalnum() or not os.path.isfile(name):
+        if query.get("api_key", [""])[0] == "refused key":
+            # The service refuses a key it does not know before it looks at the id.
+            body = b'<?xml version="1.0" encoding="utf-8" ?>\n<error code="403" message="Forbidden."/>\n'
+            self.send_response(403)
+        elif kind is None or not sid.isalnum() or not os.path.isfile(name):
             body = b'<?xml version="1.0" encoding="utf-8" ?>\n<error code="400" message="Bad Request."/>\n'
             self.send_response(400)
         else:
