@@ -10,11 +10,10 @@
 #include "language/series_tables.h"
 #include "language/symbol_table.h"
 #include "runtime/application_hooks.h"
+#include "wizards/wizard_memory.h"
 
 namespace quob::wizards {
 namespace {
-
-std::int64_t g_last_dependent = 0;  // series number, 0 for none
 
 bool IsSeriesType(std::int64_t type) {
   return type == language::kTypeSeriesReal || type == language::kTypeSeriesAny;
@@ -84,14 +83,14 @@ language::SERIES* FindSeriesByName(const std::string& name) {
 }
 
 language::SERIES* LastDependentVariable() {
-  if (g_last_dependent <= 0) return nullptr;
+  if (Remembered().last_dependent <= 0) return nullptr;
   for (int row = 0;; ++row) {
     language::SERIES* series = SeriesOfRow(row);
     if (series == nullptr) return nullptr;
-    if (series->Number() == g_last_dependent) return series;
+    if (series->Number() == Remembered().last_dependent) return series;
   }
 }
 
-void SetLastDependentVariable(const language::SERIES* series) { g_last_dependent = series != nullptr ? series->Number() : 0; }
+void SetLastDependentVariable(const language::SERIES* series) { Remembered().last_dependent = series != nullptr ? series->Number() : 0; }
 
 }  // namespace quob::wizards

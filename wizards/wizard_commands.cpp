@@ -1,5 +1,7 @@
 #include "wizards/wizard_commands.h"
 
+#include <iterator>
+
 #include "datawindows/dialogs/import_dialog.h"
 #include "datawindows/dialogs/series_name_dialog.h"
 #include "datawindows/dialogs/start_date_dialog.h"
@@ -9,6 +11,21 @@
 #include "wizards/native_data_wizard.h"
 
 namespace quob::wizards {
+namespace {
+
+struct Launcher {
+  int command;
+  void (*run)();
+};
+
+// The built wizards by menu command; each later wizard adds its row.
+constexpr Launcher kLaunchers[] = {
+    {10401, [] { RunCalendarWizard(); }},
+    {10402, [] { RunQUOBDataWizard(false); }},
+    {10403, [] { RunDataImportWizard(false); }},
+};
+
+}  // namespace
 
 void RegisterWizardDescriptions() {
   RegisterQUOBFileDescription();
@@ -19,12 +36,18 @@ void RegisterWizardDescriptions() {
 }
 
 bool RunWizardCommand(int command) {
-  switch (command) {
-    case 10401: RunCalendarWizard(); return true;
-    case 10402: RunQUOBDataWizard(false); return true;
-    case 10403: RunDataImportWizard(false); return true;
-    default: return false;
+  for (const Launcher& launcher : kLaunchers) {
+    if (launcher.command != command) continue;
+    launcher.run();
+    return true;
   }
+  return false;
+}
+
+bool WizardBuilt(int command) {
+  for (const Launcher& launcher : kLaunchers)
+    if (launcher.command == command) return true;
+  return false;
 }
 
 }  // namespace quob::wizards
