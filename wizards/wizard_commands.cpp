@@ -9,6 +9,8 @@
 #include "wizards/data_wizard.h"
 #include "wizards/depvar_dialog.h"
 #include "wizards/native_data_wizard.h"
+#include "wizards/pick_lags_dialog.h"
+#include "wizards/regressors_dialog.h"
 
 namespace quob::wizards {
 namespace {
@@ -30,6 +32,8 @@ constexpr Launcher kLaunchers[] = {
 void RegisterWizardDescriptions() {
   RegisterQUOBFileDescription();
   RegisterDepvarDescription();
+  RegisterRegressorsDescription();
+  RegisterPickLagsDescription();
   datawindows::RegisterStartDateDescription();
   datawindows::RegisterGetNameDescription();
   datawindows::RegisterImportDescription();
