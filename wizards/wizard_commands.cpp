@@ -10,6 +10,7 @@
 #include "wizards/depvar_dialog.h"
 #include "wizards/native_data_wizard.h"
 #include "wizards/pick_lags_dialog.h"
+#include "wizards/regression_dialog.h"
 #include "wizards/regressors_dialog.h"
 
 namespace quob::wizards {
@@ -25,6 +26,7 @@ constexpr Launcher kLaunchers[] = {
     {10401, [] { RunCalendarWizard(); }},
     {10402, [] { RunQUOBDataWizard(false); }},
     {10403, [] { RunDataImportWizard(false); }},
+    {10503, RunRegressionDialog},
 };
 
 }  // namespace
@@ -34,6 +36,7 @@ void RegisterWizardDescriptions() {
   RegisterDepvarDescription();
   RegisterRegressorsDescription();
   RegisterPickLagsDescription();
+  RegisterRegressionDescription();
   datawindows::RegisterStartDateDescription();
   datawindows::RegisterGetNameDescription();
   datawindows::RegisterImportDescription();

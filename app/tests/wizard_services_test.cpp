@@ -82,7 +82,7 @@ TEST_F(WizardWindowTest, WizardCommandsLandWithTheirLaunchers) {
     EXPECT_EQ(CommandLanded(command), wizards::WizardBuilt(command)) << command;
     EXPECT_EQ(application.Menus().Enabled(command), wizards::WizardBuilt(command)) << command;
   }
-  for (int command : {10401, 10402, 10403}) EXPECT_TRUE(wizards::WizardBuilt(command)) << command;
+  for (int command : {10401, 10402, 10403, 10503}) EXPECT_TRUE(wizards::WizardBuilt(command)) << command;
   EXPECT_FALSE(wizards::WizardBuilt(10504));
   // A command whose wizard is not built is taken and does nothing.
   EXPECT_TRUE(DoWizardCommand(10504));
