@@ -130,6 +130,9 @@ void RegressionDialogClass::OnInit() {
   SetComboSelection(kMethod, r.method);
   for (int item : {kSmpl, kSpread}) FillComboBox(item, &ListSeriesNamesWithBlank, nullptr);
   FillComboBox(kResiduals, &ListSeriesNames, nullptr);
+  // Residuals go into no series until one is typed or chosen.
+  SetComboSelection(kResiduals, -1);
+  SetItemEmpty(kResiduals);
   AddComboLines(kLagWindow, kLagWindows);
   if (PanelCalendar()) AddComboLines(kLagWindow, "Panel Clustered");
   SetComboSelection(kLagWindow, r.lag_window < ComboCount(kLagWindow) ? r.lag_window : 0);

@@ -39,9 +39,9 @@ void RegisterRegressorsDescription() {
       DescriptionItem(fd::kListItem, 1004, list, 10, 18, 100, 116, ""),
       DescriptionItem(fd::kStaticText, 1005, 0, 180, 6, 100, 10, "Available Series"),
       DescriptionItem(fd::kListItem, 1006, list, 180, 18, 100, 116, ""),
-      DescriptionItem(fd::kPushButton, 1007, tab, 115, 24, 60, 14, "<< Add <<"),
-      DescriptionItem(fd::kPushButton, 1008, tab, 115, 44, 60, 14, "<< Add Lags <<"),
-      DescriptionItem(fd::kPushButton, 1009, tab, 115, 74, 60, 14, ">> Remove >>"),
+      DescriptionItem(fd::kPushButton, 1007, tab, 113, 24, 64, 14, "<< Add <<"),
+      DescriptionItem(fd::kPushButton, 1008, tab, 113, 44, 64, 14, "<< Add Lags <<"),
+      DescriptionItem(fd::kPushButton, 1009, tab, 113, 74, 64, 14, ">> Remove >>"),
   };
   for (auto& item : layout.items)
     if (item.kind == fd::kListItem) item.window_class = "DialogList";
