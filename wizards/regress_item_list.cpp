@@ -98,14 +98,11 @@ void RegressItemList::Renumber() {
   ResetKeys();
 }
 
-std::string RegressItemList::GroupText(std::int64_t group) const {
-  std::string text;
-  std::vector<std::int64_t> lags;
-  for (const RegressItem& item : items_) {
-    if (item.group != group) continue;
-    if (text.empty()) text = RegressorName(item.series);
-    lags.push_back(item.lag);
-  }
+namespace {
+
+// A group's text from its series and its lags in item order.
+std::string FormatGroup(const language::SERIES* series, const std::vector<std::int64_t>& lags) {
+  std::string text = RegressorName(series);
   if (std::all_of(lags.begin(), lags.end(), [](std::int64_t lag) { return lag == 0; })) return text;
   text += "{";
   for (std::size_t i = 0; i < lags.size();) {
@@ -123,8 +120,32 @@ std::string RegressItemList::GroupText(std::int64_t group) const {
   return text + "}";
 }
 
+}  // namespace
+
+std::string RegressItemList::GroupText(std::int64_t group) const {
+  const language::SERIES* series = nullptr;
+  std::vector<std::int64_t> lags;
+  for (const RegressItem& item : items_) {
+    if (item.group != group) continue;
+    series = item.series;
+    lags.push_back(item.lag);
+  }
+  return lags.empty() ? std::string() : FormatGroup(series, lags);
+}
+
 void RegressItemList::AddTexts(TextList& texts) const {
-  for (std::int64_t row = 0; row < Count(); ++row) texts.push_back(GroupText(static_cast<std::int64_t>(KeyAt(row))));
+  // One pass over the items gives every group's lags.
+  std::vector<std::vector<std::int64_t>> lags(static_cast<std::size_t>(groups_));
+  std::vector<const language::SERIES*> series(static_cast<std::size_t>(groups_), nullptr);
+  for (const RegressItem& item : items_) {
+    if (item.group == kRemovedGroup) continue;
+    lags[static_cast<std::size_t>(item.group)].push_back(item.lag);
+    series[static_cast<std::size_t>(item.group)] = item.series;
+  }
+  for (std::int64_t row = 0; row < Count(); ++row) {
+    const auto group = static_cast<std::size_t>(KeyAt(row));
+    if (group < lags.size() && !lags[group].empty()) texts.push_back(FormatGroup(series[group], lags[group]));
+  }
 }
 
 void RegressItemList::Clear() {
@@ -135,10 +156,13 @@ void RegressItemList::Clear() {
 }
 
 std::vector<language::EquationTerm> RegressItemList::Pairs() const {
+  // Group by group, each group's items in their order.
+  std::vector<const RegressItem*> live;
+  for (const RegressItem& item : items_)
+    if (item.group != kRemovedGroup) live.push_back(&item);
+  std::stable_sort(live.begin(), live.end(), [](const RegressItem* a, const RegressItem* b) { return a->group < b->group; });
   std::vector<language::EquationTerm> pairs;
-  for (std::int64_t group = 0; group < groups_; ++group)
-    for (const RegressItem& item : items_)
-      if (item.group == group) pairs.push_back({item.series, item.lag});
+  for (const RegressItem* item : live) pairs.push_back({item->series, item->lag});
   return pairs;
 }
 

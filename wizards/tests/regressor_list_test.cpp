@@ -116,7 +116,11 @@ TEST_F(RegressorListTest, GroupsCollectTheLagsOfOneSeries) {
   pairs.RemoveGroups(false);
   EXPECT_EQ(Groups(pairs), (TextList{"X{1 to 3 6}", "X{0 2}", "Z"}));
   EXPECT_EQ(pairs.KeyAt(2), 2u);
-  EXPECT_EQ(pairs.Pairs().size(), 7u);
+  const std::vector<language::EquationTerm> left = pairs.Pairs();
+  ASSERT_EQ(left.size(), 7u);
+  EXPECT_EQ(left[4].series, x);  // the second X group, after the first
+  EXPECT_EQ(left[4].lag, 0);
+  EXPECT_EQ(left[6].series, z);
   pairs.RemoveGroups(true);
   EXPECT_TRUE(Groups(pairs).empty());
 }
