@@ -40,8 +40,7 @@ void RegressionWizardDialogClass::LoadLastRegression(RegressItemList& list) {
   language::LastRegressionView view;
   if (!language::FindLastRegression(&view) || (view.flags & language::kRegressionMakesEquation) == 0) return;
   list.LoadPairs(view.terms, static_cast<std::size_t>(view.count));
-  for (int row = 0; row < ComboCount(kDependentVariableItem); ++row)
-    if (SeriesOfRow(row) == view.dependent) SetComboSelection(kDependentVariableItem, row);
+  if (const int row = RowOfSeries(view.dependent); row >= 0) SetComboSelection(kDependentVariableItem, row);
 }
 
 }  // namespace quob::wizards

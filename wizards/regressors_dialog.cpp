@@ -57,7 +57,7 @@ void RegressorsDialogClass::OnInit() {
   if (language::RealSeriesCount() > 0) {
     if (language::SERIES* constant = language::GetSeriesByNumber(0)) all.push_back(constant);
   }
-  for (int row = 0; language::SERIES* s = SeriesOfRow(row); ++row) all.push_back(s);
+  for (language::SERIES* s : VisibleSeries()) all.push_back(s);
   available_.Fill(all);
   AttachSelectList(kGroups, &groups_);
   AttachSelectList(kAvailable, &available_);

@@ -143,8 +143,7 @@ bool WizardDialogClass::FillSeriesCombo(int item) {
   if (ComboCount(item) == 1) {
     chosen = 0;
   } else if (const language::SERIES* last = LastDependentVariable()) {
-    for (int row = 0; row < ComboCount(item); ++row)
-      if (SeriesOfRow(row) == last) chosen = row;
+    chosen = RowOfSeries(last);
   }
   SetComboSelection(item, chosen);
   return chosen >= 0;
