@@ -10,9 +10,12 @@
 #include <QTest>
 #include <QTimer>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 
 #include "app/qt/tests/desktop_run_fixture.h"
+#include "framework/dialogs/dialog_metrics.h"
 #include "framework/dialogs/qt/qt_dialog_host.h"
 #include "framework/dialogs/qt/qt_dialog_runner.h"
 
@@ -30,6 +33,27 @@ void WhenShown(std::function<void(QtDialogHost&)> action) {
 }
 
 QPushButton* Button(QtDialogHost& host, int item) { return qobject_cast<QPushButton*>(host.ItemWidget(item)); }
+
+// Under an X server (QUOB_SCREENSHOT_DIR set): the dialog's picture and, for the probe, its
+// size and the rectangles of an enabled and a greyed label.
+void Shoot(QtDialogHost& host, const char* name, int enabled_label, int greyed_label) {
+  const char* out = std::getenv("QUOB_SCREENSHOT_DIR");
+  if (out == nullptr) return;
+  QTest::qWait(200);
+  const std::string dir = out;
+  host.grab().save(QString::fromStdString(dir + "/" + name + ".png"));
+  auto box = [&host](int item) {
+    QWidget* w = host.ItemWidget(item);
+    const QPoint at = w->mapTo(&host, QPoint(0, 0));
+    return "[" + std::to_string(at.x()) + ", " + std::to_string(at.y()) + ", " + std::to_string(w->width()) + ", " +
+           std::to_string(w->height()) + "]";
+  };
+  const framework::dialogs::DialogFontMetrics& m = framework::dialogs::GetDialogFontMetrics();
+  std::ofstream(dir + "/" + name + ".json") << "{\"size\": [" << host.width() << ", " << host.height()
+                                            << "], \"units\": [" << m.average_char_width << ", " << m.char_height
+                                            << "], \"enabled\": " << box(enabled_label)
+                                            << ", \"greyed\": " << box(greyed_label) << "}\n";
+}
 
 // NIST StRD Longley, certified coefficients B0 … B6.
 constexpr double kCertified[] = {-3482258.63459582, 15.0618722713733, -0.358191792925910E-01, -2.02022980381683,
@@ -62,11 +86,13 @@ TEST_F(RegressionWizardQt, LongleyByTheWizardGivesTheCertifiedCoefficients) {
   WhenShown([&](QtDialogHost& host) {
     shown = true;
     EXPECT_EQ(host.windowTitle(), QStringLiteral("Univariate Linear Regressions"));
+    Shoot(host, "regression_wizard", 18, 21);  // "Explanatory Variables", the greyed "Instruments"
     host.SetComboSelection(5, 0);  // Y, the first series after CONSTANT
     host.SetItemText(19, "CONSTANT X1 X2 X3");
     WhenShown([&](QtDialogHost& regressors) {
       picked = true;
       EXPECT_EQ(regressors.windowTitle(), QStringLiteral("Select Regressors"));
+      Shoot(regressors, "regressors_dialog", 3, 5);  // two labels, both enabled
       QTest::mouseClick(Button(regressors, 1), Qt::LeftButton);
     });
     QTest::mouseClick(Button(host, 20), Qt::LeftButton);
