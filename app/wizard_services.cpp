@@ -1,5 +1,6 @@
 #include "app/wizard_services.h"
 
+#include "app/menus/menu_model.h"
 #include "app/projects/project_window_ui.h"
 #include "app/quob_application.h"
 #include "app/runs/quob_text_document.h"
@@ -77,9 +78,12 @@ void InstallWizardServices() {
 }
 
 bool DoWizardCommand(int command) {
-  if (command < 10401 || command > 10403) return false;
+  // Every wizard and picker command is taken here; one whose wizard is not built does
+  // nothing (the menu keeps it grey).
+  if (!IsWizardCommand(command)) return false;
   if (runs::GetRunWindows().input_window == nullptr || runs::RunPending()) return true;
-  return wizards::RunWizardCommand(command);
+  wizards::RunWizardCommand(command);
+  return true;
 }
 
 }  // namespace quob::app

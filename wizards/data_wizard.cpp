@@ -30,6 +30,7 @@ namespace {
 
 constexpr int kUnquotablePath = 5400;
 constexpr int kUnquotableText = 5401;
+static_assert(WizardMemory().data_file_type == datafiles::kFileTypePlainText);
 constexpr int kFileTypes[] = {2, 125, 126, 127, 121, 122, 123, 133, 134, 144, 128, 124};
 
 std::string Trimmed(const char* text) {
@@ -69,11 +70,6 @@ std::string FormatKeywordFor(int code, const char* reader_keyword) {
 }
 
 }  // namespace
-
-int& RememberedDataFileType() {
-  static int type = datafiles::kFileTypePlainText;
-  return type;
-}
 
 bool QuotablePath(const std::string& path) {
   if (path.find_first_of("\"\r\n") == std::string::npos) return true;

@@ -9,6 +9,7 @@
 #include "datafiles/base_read.h"
 #include "datawindows/dialogs/series_name_list.h"
 #include "runtime/calendar/calendar.h"
+#include "wizards/wizard_memory.h"
 #include "wizards/wizard_text.h"
 
 namespace quob::wizards {
@@ -48,8 +49,6 @@ class DataWiz : public datafiles::EDataTarget, public datawindows::ImportNameHan
 bool RunDataImportWizard(bool from_project, std::string* path = nullptr, int* kind = nullptr);
 inline bool RunDataWizard() { return RunDataImportWizard(false); }
 
-//! The remembered file type of "Select Data File" (2 "Text Files" at first).
-int& RememberedDataFileType();
 
 //! Whether a path can stand in double quotes in an instruction; otherwise message 5400.
 bool QuotablePath(const std::string& path);

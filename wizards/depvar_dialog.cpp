@@ -76,9 +76,7 @@ SeriesList SeriesSelectList::Series() const {
 DepvarDialogClass::DepvarDialogClass(SeriesList& list) : EDialog(std::string("DepvarDialog"), kItems), list_(list) {}
 
 void DepvarDialogClass::OnInit() {
-  SeriesList all;
-  for (int row = 0; language::SERIES* s = SeriesOfRow(row); ++row) all.push_back(s);
-  available_.Fill(all);
+  available_.Fill(VisibleSeries());
   variables_.Fill(list_);
   AttachSelectList(kVariables, &variables_);
   AttachSelectList(kAvailable, &available_);

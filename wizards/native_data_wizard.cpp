@@ -58,11 +58,6 @@ const char* CompactionKeyword(int choice) {
   return choice >= 1 && choice <= 7 ? kKeywords[choice - 1] : "";
 }
 
-int& RememberedCompactionRow() {
-  static int row = 0;
-  return row;
-}
-
 MergedSource MergeSourceCalendars(const std::vector<SourceSeries>& series) {
   MergedSource merged;
   if (series.empty()) return merged;

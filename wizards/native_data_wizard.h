@@ -9,6 +9,7 @@
 
 #include "datafiles/base_read.h"
 #include "runtime/calendar/calendar.h"
+#include "wizards/wizard_memory.h"
 #include "wizards/wizard_text.h"
 
 namespace quob::wizards {
@@ -68,7 +69,5 @@ struct QUOBWizardChoice {
 //! data file's full path.
 bool RunQUOBDataWizard(bool from_project, std::string* path = nullptr);
 
-//! The remembered "Compact by" row (0 "Average").
-int& RememberedCompactionRow();
 
 }  // namespace quob::wizards

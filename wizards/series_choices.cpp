@@ -10,11 +10,10 @@
 #include "language/series_tables.h"
 #include "language/symbol_table.h"
 #include "runtime/application_hooks.h"
+#include "wizards/wizard_memory.h"
 
 namespace quob::wizards {
 namespace {
-
-std::int64_t g_last_dependent = 0;  // series number, 0 for none
 
 bool IsSeriesType(std::int64_t type) {
   return type == language::kTypeSeriesReal || type == language::kTypeSeriesAny;
@@ -23,6 +22,42 @@ bool IsSeriesType(std::int64_t type) {
 }  // namespace
 
 language::SERIES* SeriesOfRow(int row) { return row < 0 ? nullptr : language::SeriesIterStart(row); }
+
+namespace {
+
+// The series of a row, reached from the previous row's slot when the rows are asked in order
+// (as a combo box is filled, from row 0 on, while the table does not change), so that n rows
+// take one pass over the table.
+language::SERIES* SeriesOfNextRow(int row) {
+  static int last_row = -1;
+  static std::int64_t next_slot = 0;
+  language::SERIES* series = nullptr;
+  if (row > 0 && row == last_row + 1) {
+    for (series = language::SeriesIterFrom(next_slot); series != nullptr && series->IsLocal();
+         series = language::SeriesIterNext()) {
+    }
+  } else {
+    series = SeriesOfRow(row);
+  }
+  last_row = series != nullptr ? row : -1;
+  if (series != nullptr) next_slot = series->Number() + 1;
+  return series;
+}
+
+}  // namespace
+
+std::vector<language::SERIES*> VisibleSeries() {
+  std::vector<language::SERIES*> all;
+  for (int row = 0; language::SERIES* series = SeriesOfNextRow(row); ++row) all.push_back(series);
+  return all;
+}
+
+int RowOfSeries(const language::SERIES* series) {
+  if (series == nullptr) return -1;
+  for (int row = 0; const language::SERIES* s = SeriesOfNextRow(row); ++row)
+    if (s == series) return row;
+  return -1;
+}
 
 std::string SeriesName(const language::SERIES* series) {
   if (series == nullptr) return std::string();
@@ -34,7 +69,7 @@ std::string SeriesName(const language::SERIES* series) {
 }
 
 bool ListSeriesNames(int row, void*, char* text) {
-  const language::SERIES* series = SeriesOfRow(row);
+  const language::SERIES* series = SeriesOfNextRow(row);
   if (series == nullptr) return false;
   std::snprintf(text, 256, "%s", SeriesName(series).c_str());
   return true;
@@ -84,14 +119,14 @@ language::SERIES* FindSeriesByName(const std::string& name) {
 }
 
 language::SERIES* LastDependentVariable() {
-  if (g_last_dependent <= 0) return nullptr;
+  if (Remembered().last_dependent <= 0) return nullptr;
   for (int row = 0;; ++row) {
-    language::SERIES* series = SeriesOfRow(row);
+    language::SERIES* series = SeriesOfNextRow(row);
     if (series == nullptr) return nullptr;
-    if (series->Number() == g_last_dependent) return series;
+    if (series->Number() == Remembered().last_dependent) return series;
   }
 }
 
-void SetLastDependentVariable(const language::SERIES* series) { g_last_dependent = series != nullptr ? series->Number() : 0; }
+void SetLastDependentVariable(const language::SERIES* series) { Remembered().last_dependent = series != nullptr ? series->Number() : 0; }
 
 }  // namespace quob::wizards

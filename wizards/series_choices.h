@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace quob::language {
 class SERIES;
@@ -20,6 +21,10 @@ bool ListEquationsWithLast(int row, void* context, char* text);
 bool ListModels(int row, void* context, char* text);
 //! The series a row of ListSeriesNames shows (null past the end).
 language::SERIES* SeriesOfRow(int row);
+//! Every series of the rows, in row order (one pass over the table).
+std::vector<language::SERIES*> VisibleSeries();
+//! The row that shows the series, -1 when none does.
+int RowOfSeries(const language::SERIES* series);
 //! The name of a series, "%GARCHV" and "%MVGAVGE" for those reserved series.
 std::string SeriesName(const language::SERIES* series);
 //! The series of a name in the global table, else null after "%s is a(n) %s, not a SERIES"

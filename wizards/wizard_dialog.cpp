@@ -11,6 +11,10 @@
 #include "language/symbol_table.h"
 #include "language/working_calendar.h"
 #include "runtime/application_hooks.h"
+#include "runtime/errors/error_report.h"
+#include "runtime/errors/message_file.h"
+#include "runtime/text/formatter.h"
+#include "wizards/data_wizard.h"
 #include "wizards/depvar_dialog.h"
 #include "wizards/series_choices.h"
 
@@ -19,7 +23,7 @@ namespace {
 
 namespace fd = framework::dialogs;
 
-constexpr std::size_t kFormulaLength = 255;
+constexpr int kPartTooLong = 5402;
 constexpr std::size_t kRequiredFormulaLength = 500;
 constexpr std::size_t kSeriesFieldLength = 4000;
 constexpr std::int64_t kFormulaType = 46;
@@ -139,8 +143,7 @@ bool WizardDialogClass::FillSeriesCombo(int item) {
   if (ComboCount(item) == 1) {
     chosen = 0;
   } else if (const language::SERIES* last = LastDependentVariable()) {
-    for (int row = 0; row < ComboCount(item); ++row)
-      if (SeriesOfRow(row) == last) chosen = row;
+    chosen = RowOfSeries(last);
   }
   SetComboSelection(item, chosen);
   return chosen >= 0;
@@ -189,9 +192,22 @@ bool WizardDialogClass::CheckNewSeriesName(int item, bool required) {
   return CheckNewName(item, required, language::kTypeSeriesReal);
 }
 
-bool WizardDialogClass::CheckFormula(int item) {
-  const std::string text = GetItemString(item, kFormulaLength);
+bool WizardDialogClass::CheckLinePart(int item, std::size_t length) {
+  if (length <= kLongestPart) return true;
+  char pattern[runtime::kMessageTextLength + 1], message[runtime::kMessageTextLength + 40];
+  runtime::GetMessageText(kPartTooLong, pattern, sizeof pattern);
+  runtime::FormatString(message, sizeof message, pattern, static_cast<int>(kLongestPart));
+  runtime::AlertBox(message);
+  SetItemSelection(item, 0, -1);
+  SetItemFocus(item);
+  return false;
+}
+
+bool WizardDialogClass::CheckFormula(int item, std::size_t part_extra) {
+  // Read past the longest part, so that a longer text is refused rather than cut.
+  const std::string text = GetItemString(item, kSeriesFieldLength);
   if (text.empty()) return true;
+  if (!CheckLinePart(item, text.size() + part_extra)) return false;
   if (interp::TryCompileExpression(kFormulaType, text.c_str())) return true;
   SetItemFocus(item);
   return false;
@@ -209,11 +225,17 @@ bool WizardDialogClass::CheckRequiredFormula(int item, std::int64_t type) {
   return false;
 }
 
-void WizardDialogClass::AddTextOption(int item, const std::string& option) {
-  const std::string text = GetItemString(item, 255);
-  if (IsBlank(text)) return;
-  const char quote = text.find('"') != std::string::npos ? '\'' : '"';
-  wizard_options.push_back(option + "=" + quote + text + quote);
+bool WizardDialogClass::AddTextOption(int item, const std::string& option) {
+  const std::string text = GetItemString(item, kSeriesFieldLength);
+  if (IsBlank(text)) return true;
+  std::string quoted;
+  if (!QuotedForInstruction(text, quoted)) {
+    SetItemFocus(item);
+    return false;
+  }
+  if (!CheckLinePart(item, option.size() + 1 + quoted.size())) return false;
+  wizard_options.push_back(option + "=" + quoted);
+  return true;
 }
 
 bool WizardDialogClass::ReadSeriesField(int item, SeriesList& list) {

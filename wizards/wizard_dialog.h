@@ -57,12 +57,19 @@ class WizardDialogClass : public framework::dialogs::EDialog, public WizardText 
   bool CheckNewSeriesName(int item, bool required);
   //! The same against a type id.
   bool CheckNewName(int item, bool required, std::int64_t type);
-  //! An empty field passes; else the text must compile as a series or formula.
-  bool CheckFormula(int item);
+  //! An empty field passes; else the text must compile as a series or formula. The text
+  //! and the characters written around it (part_extra, such as "SMPL=") must fit one part
+  //! of an instruction line (CheckLinePart).
+  bool CheckFormula(int item, std::size_t part_extra = 0);
+  //! A part of an instruction line (an option or a parameter) made from a field: one longer
+  //! than kLongestPart is refused with message 5402, the field focused.
+  bool CheckLinePart(int item, std::size_t length);
   //! The text must compile as the type; blanks are "This field must not be empty".
   bool CheckRequiredFormula(int item, std::int64_t type);
-  //! name="text" (or name='text' when the text holds a double quote) unless blank.
-  void AddTextOption(int item, const std::string& option);
+  //! name="text" (or name='text' when the text holds a double quote) unless blank. A text
+  //! that cannot stand in quotes (QuotedForInstruction, message 5401) or that makes too
+  //! long a part is refused with the field focused and nothing appended.
+  bool AddTextOption(int item, const std::string& option);
   //! The names of a field (blanks, tabs, line ends and ";" separate) as series, in order,
   //! without duplicates; false at the first name that is not a series.
   bool ReadSeriesField(int item, SeriesList& list);

@@ -74,8 +74,10 @@ void WizardText::WriteIndent(int level) {
 
 void WizardText::WriteInstruction(const std::string& name, const TextList* options, const TextList* parameters,
                                   int level) {
-  WriteIndent(level);
-  std::string line = name;
+  const int indent = runtime::Settings().indent > 0 ? runtime::Settings().indent : 0;
+  // The indentation counts toward the line's length.
+  std::string line(level < 1 ? 0 : static_cast<std::size_t>(level) * static_cast<std::size_t>(indent), ' ');
+  line += name;
   std::size_t running = name.size();
   auto break_line = [&] {
     line += "$";
@@ -83,10 +85,13 @@ void WizardText::WriteInstruction(const std::string& name, const TextList* optio
     line = " ";
     running = 1;
   };
+  // Whether a part of this length leaves no room for the two characters a break after it
+  // adds (",$", ")$" or " $"); a fresh continuation line takes any part.
+  auto past_limit = [&](std::size_t part) { return line.find_first_not_of(' ') != std::string::npos && line.size() + part + 2 > kLineLimit; };
   if (options != nullptr && !options->empty()) {
     for (std::size_t i = 0; i < options->size(); ++i) {
       line += i == 0 ? "(" : ",";
-      if (running > kBreakLength) break_line();
+      if (running > kBreakLength || past_limit((*options)[i].size())) break_line();
       line += (*options)[i];
       running += (*options)[i].size() + 1;
     }
@@ -96,12 +101,14 @@ void WizardText::WriteInstruction(const std::string& name, const TextList* optio
     const TextList& p = *parameters;
     for (std::size_t i = 0; i < p.size(); ++i) {
       if (p[i] == "/" && (i + 1 == p.size() || p[i + 1] == "=")) continue;
-      line += " ";
-      // A parameter that would carry the line past its limit starts a continuation line.
-      if (running > kBreakLength || (line.size() + p[i].size() > kLineLimit && line != " ")) break_line();
       TrimTrailingBlanks(line);
+      if (running > kBreakLength || past_limit(p[i].size() + 1)) {
+        line += " ";
+        break_line();
+        TrimTrailingBlanks(line);
+      }
       line += " ";
-      line += p[i].substr(0, kLineLimit > line.size() ? kLineLimit - line.size() : 0);
+      line += p[i];
       running += p[i].size() + 1;
     }
   }

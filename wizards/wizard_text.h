@@ -16,6 +16,9 @@ inline constexpr std::int64_t kOpenEnd = -32766;
 inline constexpr std::size_t kBreakLength = 100;
 //! The longest instruction line.
 inline constexpr std::size_t kLineLimit = 255;
+//! The longest option or parameter: it fits a continuation line (one blank before it, a
+//! separator and a "$" after it). A dialog refuses a longer one on its field.
+inline constexpr std::size_t kLongestPart = kLineLimit - 3;
 
 using TextList = std::vector<std::string>;
 
@@ -30,7 +33,8 @@ class WizardText {
   void EndInsertion();
   //! Writes text at the caret (nothing outside an insertion).
   void Write(const std::string& text);
-  //! One instruction line: name, options in parentheses, parameters.
+  //! One instruction line: name, options in parentheses, parameters. No line written
+  //! passes kLineLimit: a part that would carry it past starts a "$" continuation line.
   void WriteInstruction(const std::string& name, const TextList* options, const TextList* parameters, int level);
   void WriteIndent(int level);
   void WriteComment(const std::string& text, int level);

@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+#include "wizards/wizard_commands.h"
+
 namespace quob::app {
 
 namespace {
@@ -18,21 +20,24 @@ bool InRange(int command, int first, int last) { return command >= first && comm
 }  // namespace
 
 bool IsWizardCommand(int command) {
-  return InRange(command, 10302, 10304) || InRange(command, 10401, 10413) || InRange(command, 10501, 10510) ||
+  // "Create Series (Data Editor)" (10404) stands among the wizards but opens the data editor.
+  return InRange(command, 10302, 10304) || (InRange(command, 10401, 10413) && command != 10404) ||
+         InRange(command, 10501, 10510) ||
          InRange(command, 10601, 10613) || command == 10696 || command == 10697;
 }
 
 bool CommandLanded(int command) {
   // The framework's shared commands and the program's own that are built; the list grows
-  // as the windows, wizards and browsers of the other commands are added.
+  // as the windows and browsers of the other commands are added. A wizard command lands
+  // with its launcher.
+  if (IsWizardCommand(command)) return wizards::WizardBuilt(command);
   static constexpr int kLanded[] = {
       10000, 10001, 10002, 10003, 10004, 10005, 10006, 10007, 10008, 10009, 10010, 10011, 10013, 10014, 10016,
       10017, 10021, 10022, 10023, 10024, 10025, 10026, 10027, 10028, 10031, 10032, 10033, 10037, 10038, 10039,
       10041, 10042,
       10061, 10062, 10063, 10064, 10065, 10066, 10067, 10068, 10073, 10074, 10075, 10077, 10078, 10094, 10095,
-      10102, 10105, 10108, 10110, 10111, 10201, 10202, 10203, 10204, 10205, 10206, 10207, 10208, 10301, 10305, 10401,
-      10402, 10403, 10404, 10414, 10415, 10416, 10417, 10418, 10698, 10699, 10701, 10702, 10703, 10704, 10705, 10706,
-      10707,
+      10102, 10105, 10108, 10110, 10111, 10201, 10202, 10203, 10204, 10205, 10206, 10207, 10208, 10301, 10305, 10404,
+      10414, 10415, 10416, 10417, 10418, 10698, 10699, 10701, 10702, 10703, 10704, 10705, 10706, 10707,
       10708, 10801, 10803, 10804, 10805, 10806, 10807, 10808};
   return std::find(std::begin(kLanded), std::end(kLanded), command) != std::end(kLanded);
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/menus/menu_model.h"
 #include "app/projects/project_dialogs.h"
 #include "app/projects/project_window_ui.h"
 #include "app/projects/quob_project_document.h"
@@ -13,6 +14,7 @@
 #include "datawindows/native_data_document.h"
 #include "framework/dialogs/tests/dialog_test_support.h"
 #include "language/working_calendar.h"
+#include "wizards/wizard_commands.h"
 
 namespace quob::app::runs::testing {
 namespace {
@@ -68,6 +70,23 @@ TEST_F(WizardWindowTest, TheCalendarWizardWritesIntoTheInputWindowAndRunsThere) 
   EXPECT_EQ(window->Editor().GetText(), before);
   EXPECT_EQ(language::WorkingCalendar().start_year, 1960);
   ASSERT_TRUE(application.DoCommand(10704));
+}
+
+// Every wizard and picker command is taken by the wizard dispatcher; it lands (leaves the
+// grey) exactly when its wizard has a launcher.
+TEST_F(WizardWindowTest, WizardCommandsLandWithTheirLaunchers) {
+  NewWindow("PRINT 1\n");
+  application.UpdateMenus();
+  for (int command : {10302, 10401, 10402, 10403, 10503, 10504, 10601, 10696}) {
+    EXPECT_TRUE(IsWizardCommand(command)) << command;
+    EXPECT_EQ(CommandLanded(command), wizards::WizardBuilt(command)) << command;
+    EXPECT_EQ(application.Menus().Enabled(command), wizards::WizardBuilt(command)) << command;
+  }
+  for (int command : {10401, 10402, 10403, 10503}) EXPECT_TRUE(wizards::WizardBuilt(command)) << command;
+  EXPECT_FALSE(wizards::WizardBuilt(10504));
+  // A command whose wizard is not built is taken and does nothing.
+  EXPECT_TRUE(DoWizardCommand(10504));
+  EXPECT_FALSE(DoWizardCommand(10301));
 }
 
 TEST_F(WizardWindowTest, TheNewProgramsCalendarChoiceWritesIntoTheNewProgramWindow) {

@@ -137,6 +137,42 @@ TEST_F(WizardDialogTest, NewNamesRefuseOtherKindsAndAcceptSeries) {
   });
 }
 
+// Texts that cannot go into a line as they are refused on their field before anything is
+// written: both kinds of quote or a line end (5401), a part longer than a line holds (5402).
+TEST_F(WizardDialogTest, UnwritableTextsAreRefusedOnTheirField) {
+  Run([](TestWizard& w, fd::MemoryDialogHost& host) {
+    struct Case {
+      std::string text;
+      bool formula;  // CheckFormula as an "SMPL=" option, else AddTextOption as TITLE
+      const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"It's \"real\"", false, "both kinds of quotes"},
+        {"two\nlines", false, "both kinds of quotes"},
+        {std::string(300, 'A'), false, "252 characters"},
+        {std::string(248, 'A'), false, "252 characters"},  // TITLE="..." is 256
+        {std::string(300, 'A'), true, "252 characters"},
+        {"X" + std::string(247, '+'), true, "252 characters"},
+    };
+    for (const Case& k : cases) {
+      host.SetItemText(kText, k.text);
+      w.SetItemFocus(kName);
+      w.wizard_options.clear();
+      Alerts().clear();
+      EXPECT_FALSE(k.formula ? w.CheckFormula(kText, 5) : w.AddTextOption(kText, "TITLE")) << k.text;
+      ASSERT_EQ(Alerts().size(), 1u) << k.text;
+      EXPECT_NE(Alerts()[0].find(k.message), std::string::npos) << Alerts()[0];
+      EXPECT_EQ(w.FocusItem(), kText);
+      EXPECT_TRUE(w.wizard_options.empty());
+    }
+    host.SetItemText(kText, std::string(244, 'A'));  // TITLE="..." is 252: fits
+    Alerts().clear();
+    EXPECT_TRUE(w.AddTextOption(kText, "TITLE"));
+    EXPECT_TRUE(Alerts().empty());
+    EXPECT_EQ(w.wizard_options, TextList{"TITLE=\"" + std::string(244, 'A') + "\""});
+  });
+}
+
 TEST_F(WizardDialogTest, ASingleSeriesIsPreselectedAndChosenSeriesAreRemembered) {
   language::SERIES* only = Series("ONLY", 3);
   Run([&](TestWizard& w, fd::MemoryDialogHost&) {

@@ -78,6 +78,56 @@ TEST(WizardText, ManyOptionsBreakTheLineWithADollar) {
   EXPECT_EQ(joined, expected + ") Y X\n");
 }
 
+// No line passes 255 characters: a part that would carry a line past it starts a "$"
+// continuation line, and every part is written whole.
+TEST(WizardText, LongPartsGoOnContinuationLinesNeverCut) {
+  const std::string formula(250, 'A');
+  const std::string option = "SMPL=" + std::string(240, 'B');
+  struct Case {
+    const char* name;
+    TextList options, parameters;
+    int level;
+    std::size_t lines;
+  };
+  const std::vector<Case> cases = {
+      {"SET", {}, {"Y", "1990:1", "2000:12", "=", formula}, 0, 2},
+      {"LINREG", {option, "ROBUST"}, {"Y", "/", "RES"}, 0, 2},
+      {"LINREG", {"ROBUST", option}, {"Y", formula}, 1, 3},
+  };
+  for (const Case& k : cases) {
+    const std::string text =
+        Written([&](WizardText& t) { t.WriteInstruction(k.name, &k.options, &k.parameters, k.level); });
+    std::size_t lines = 0, from = 0;
+    while (from < text.size()) {
+      const std::size_t end = text.find('\n', from);
+      ASSERT_NE(end, std::string::npos);
+      std::string line = text.substr(from, end - from);
+      EXPECT_LE(line.size(), kLineLimit) << line;
+      if (lines > 0) {
+        EXPECT_EQ(line[0], ' ');
+        EXPECT_NE(line[1], ' ');
+      }
+      if (end + 1 < text.size()) {
+        EXPECT_EQ(line.back(), '$');
+      }
+      ++lines;
+      from = end + 1;
+    }
+    EXPECT_EQ(lines, k.lines) << text;
+    for (const std::string& part : k.options) EXPECT_NE(text.find(part), std::string::npos);
+    for (const std::string& part : k.parameters) {
+      if (part != "/") {
+        EXPECT_NE(text.find(part), std::string::npos);
+      }
+    }
+  }
+  EXPECT_EQ(Written([&](WizardText& t) {
+              const TextList p = {"Y", "1990:1", "2000:12", "=", formula};
+              t.WriteInstruction("SET", nullptr, &p, 0);
+            }),
+            "SET Y 1990:1 2000:12 = $\n " + formula + "\n");
+}
+
 TEST(WizardText, CommentsWrapAtTheCommentWidth) {
   runtime::Settings().comment_width = 80;
   EXPECT_EQ(Written([](WizardText& t) { t.WriteComment("", 0); }), "");
