@@ -86,7 +86,7 @@ void PostScript::Out(const char* format, ...) {
   va_start(args, format);
   std::vsnprintf(text, sizeof text, format, args);
   va_end(args);
-  Emit(text);
+  Write(text);
 }
 
 void PostScript::Track() {
@@ -102,17 +102,75 @@ void PostScript::Point(double x, double y, const char* op) {
   Track();
   if (pass == 1) return;
   const DevicePoint p = ToDevice(x, y);
-  // The "%.2lf %.2lf op" of every point, without a printf per point: to_chars rounds the
-  // same way, and a graph of a million points spends most of its export here.
+  WritePoint(p.x * scale_, p.y * scale_, op);
+}
+
+// The "%.2lf %.2lf op" of every point, without a printf per point: to_chars rounds the
+// same way, and a graph of a million points spends most of its export here.
+void PostScript::WritePoint(double x, double y, const char* op) {
+  FlushColumn();
   char text[128];
   char* end = text + sizeof text - 1;
-  char* at = std::to_chars(text, end, p.x * scale_, std::chars_format::fixed, 2).ptr;
+  char* at = std::to_chars(text, end, x, std::chars_format::fixed, 2).ptr;
+  const auto x_size = static_cast<std::size_t>(at - text);
   *at++ = ' ';
-  at = std::to_chars(at, end, p.y * scale_, std::chars_format::fixed, 2).ptr;
+  at = std::to_chars(at, end, y, std::chars_format::fixed, 2).ptr;
   *at++ = ' ';
   const std::size_t n = std::min(std::strlen(op), static_cast<std::size_t>(end - at));
   std::memcpy(at, op, n);
   at[n] = '\0';
+  Emit(text);
+  // A path's point starts a column that the next line points may join.
+  column_.anchored = (op[0] == 'l' || op[0] == 'm') && x_size < sizeof column_.x;
+  if (!column_.anchored) return;
+  std::memcpy(column_.x, text, x_size);
+  column_.x_size = x_size;
+  column_.x_value = x;
+  column_.y = y;
+}
+
+// A solid line's points that fall one after another on the written x of the point before
+// them are held as the column's lowest, highest and last: with round joins and caps the
+// stroke of the column's first point, its extremes in the order they came and its last
+// covers what the stroke through every point does, and a dense line writes a few points a
+// column instead of every one.
+void PostScript::LineToHeld(double x, double y) {
+  Track();
+  const DevicePoint p = ToDevice(x, y);
+  const double px = p.x * scale_, py = p.y * scale_;
+  if (column_.anchored) {
+    char text[32];
+    const char* end = std::to_chars(text, text + sizeof text, px, std::chars_format::fixed, 2).ptr;
+    const auto size = static_cast<std::size_t>(end - text);
+    if (size == column_.x_size && std::memcmp(text, column_.x, size) == 0) {
+      if (column_.held == 0 || py < column_.low) column_.low = py, column_.low_at = column_.held;
+      if (column_.held == 0 || py > column_.high) column_.high = py, column_.high_at = column_.held;
+      column_.last = py;
+      ++column_.held;
+      return;
+    }
+  }
+  WritePoint(px, py, "lineto\n");
+}
+
+void PostScript::FlushColumn() {
+  if (column_.held == 0) return;
+  column_.held = 0;
+  column_.anchored = false;
+  const double first = column_.low_at <= column_.high_at ? column_.low : column_.high;
+  const double second = column_.low_at <= column_.high_at ? column_.high : column_.low;
+  const double x = column_.x_value;  // written as the column's x again
+  double at = column_.y;
+  for (const double y : {first, second, column_.last}) {
+    if (y == at) continue;
+    WritePoint(x, y, "lineto\n");
+    at = y;
+  }
+}
+
+void PostScript::Write(const char* text) {
+  FlushColumn();
+  column_.anchored = false;
   Emit(text);
 }
 
@@ -172,6 +230,7 @@ bool PostScript::EndDocument() {
 bool PostScript::BeginPage() {
   font_changed_ = true;  // each page sets its font again
   path_open_ = colour_set_ = false;
+  solid_ = true;
   direction_ = 0;
   if (pass == 2) {
     ++pages_;
@@ -204,7 +263,8 @@ void PostScript::MoveTo(double x, double y) { Point(x, y, "moveto\n"); }
 
 void PostScript::LineTo(double x, double y) {
   path_open_ = true;
-  Point(x, y, "lineto\n");
+  if (solid_ && pass != 1) LineToHeld(x, y);
+  else Point(x, y, "lineto\n");
   if (++line_count_ >= kLinesPerPath) Stroke();
 }
 
@@ -239,7 +299,7 @@ void PostScript::DrawText(const char* text, int hjust, int vjust, int, double x,
     Out("0 0 0 setrgbcolor 0 setgray\n");
     colour_set_ = false;
   }
-  if (pass != 1) Emit(PostScriptString(text).c_str());  // whole: a cut string would not close
+  if (pass != 1) Write(PostScriptString(text).c_str());  // whole: a cut string would not close
   Point(x, y, "BEGTEXT ");
   const bool turned = Rotation() != 0;
   const char* direction = direction_ == 0    ? (turned ? "LEFTAXIS " : "")
@@ -266,7 +326,7 @@ void PostScript::SymbolAt(double x, double y) {
     at = std::to_chars(at, text + sizeof text - 2, symbol_points_, std::chars_format::fixed, 2).ptr;
     *at++ = ' ';
     *at = '\0';
-    Emit(text);
+    Write(text);
   }
   Point(x, y, "SYMBOL\n");
 }
@@ -320,6 +380,7 @@ void PostScript::SetLineStyle(int style, int mode, int kind) {
   if (thickness != 0) Out("%lg THICK", w);
   else Out("THIN");
   const DashPattern& dash = DashPatternOf(pattern);
+  solid_ = dash.count == 0;
   if (dash.count == 0) {
     Out(" LINESOLID %s\n", colour.c_str());
     return;
@@ -452,7 +513,7 @@ bool PostScript::CopyResourceFile(const char* name) {
   }
   char line[512];
   while (std::fgets(line, sizeof line, in) != nullptr) {
-    if (pass != 1) Emit(line);
+    if (pass != 1) Write(line);
   }
   const bool ok = std::ferror(in) == 0;
   std::fclose(in);

@@ -70,6 +70,10 @@ class PostScript : public LayoutPlayer {
  private:
   void Out(const char* format, ...) __attribute__((format(printf, 2, 3)));
   void Point(double x, double y, const char* op);
+  void WritePoint(double x, double y, const char* op);
+  void LineToHeld(double x, double y);
+  void FlushColumn();
+  void Write(const char* text);  // any output but a point's: the held column goes first
   void Track();
   void Stroke();
   void FontLine();
@@ -94,6 +98,17 @@ class PostScript : public LayoutPlayer {
   double scale_ = 0.192;
   std::int32_t max_y_ = 0, min_x_ = 0, min_y_ = 0, max_x_ = 0;
   int pages_ = 0;
+  bool solid_ = true;  // the line style has no dashes: a column's points may be held
+  // The column of line points on the written x of the last path point: its x as written, the
+  // y of that point, and of the points held after it the lowest, the highest (with their
+  // places in the run) and the last.
+  struct HeldColumn {
+    bool anchored = false;
+    char x[32] = {};
+    std::size_t x_size = 0;
+    double x_value = 0, y = 0, low = 0, high = 0, last = 0;
+    int held = 0, low_at = 0, high_at = 0;
+  } column_;
 };
 
 //! The PostScript player writing into an open stream (owned by the caller).

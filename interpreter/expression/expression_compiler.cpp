@@ -97,6 +97,7 @@ void ExpressionCompiler::Start(std::int64_t expected_type) {
   op_top_ = -1;
   operand_top_ = -1;
   uses_entry_ = no_reuse_ = done_ = false;
+  at_start_ = true;
   destination_word_ = -1;
   matrix_open_ = false;
   matrix_ = nullptr;
@@ -142,7 +143,10 @@ void ExpressionCompiler::Start(std::int64_t expected_type) {
 int ExpressionCompiler::ReadFirst() {
   const bool old = source_->SetContinuation(ops_[op_top_].token != kTokStringStart);
   int c = source_->GetChar();
-  const bool blank_ends = ContextEndsAtBlank(context_) && AtTopLevel();
+  // Blanks before the first token are skipped in every context: a blank that ends the
+  // expression can only follow something ("DO I = 1, 20, 7" reads the step after ", ").
+  const bool blank_ends = ContextEndsAtBlank(context_) && AtTopLevel() && !at_start_;
+  at_start_ = false;
   if (!blank_ends && ops_[op_top_].token != kTokStringStart)
     while (c == ' ' || c == '\t' || c == runtime::kNonBreakingSpace || c == runtime::kStartMarker)
       c = source_->GetChar();

@@ -138,6 +138,7 @@ class ExpressionCompiler {
   OperatorEntry ops_[kCompilerStackDepth];
   int op_top_ = -1;
   int base_start_ = 0;  // the outermost start token's index
+  bool at_start_ = true;  // no token read yet
   OperandEntry operands_[kCompilerStackDepth];
   int operand_top_ = -1;
   bool formula_ = false, kind7_ = false, constraint_ = false, formula_definition_ = false;

@@ -77,6 +77,7 @@ TEST(PostScriptText, TextsAfterColourAreBlackOnce) {
 
 TEST(PostScriptText, LongPathsBreakEvery1500Lines) {
   Capture ps;
+  ps.SetLineStyle(1, 0, 2);  // dashed: every point is written, also where columns repeat
   ps.MoveTo(0, 0);
   for (int i = 0; i < 4000; ++i) ps.LineTo(i / 4000.0, 0.5);
   EXPECT_EQ(Count(ps.out, "currentpoint stroke moveto\n"), 2);
@@ -85,6 +86,45 @@ TEST(PostScriptText, LongPathsBreakEvery1500Lines) {
   EXPECT_EQ(Count(ps.out, "currentpoint stroke moveto\n"), 3);
   ps.LineDone();  // nothing open: nothing more
   EXPECT_EQ(Count(ps.out, "currentpoint stroke moveto\n"), 3);
+}
+
+// The text a lone point would have as the given path operator.
+std::string PointLine(double x, double y, const char* op) {
+  Capture one;
+  one.MoveTo(x, y);
+  return one.out.substr(0, one.out.size() - std::string("moveto\n").size()) + op + "\n";
+}
+
+// A solid line writes, of the points that follow one another on one written x, the extremes
+// in the order they came and the last; a dashed line, whose dashes run along the path, and
+// the points of another x keep every point.
+TEST(PostScriptText, SolidLinesWriteAColumnsExtremesAndLast) {
+  const double column[] = {0.25, 0.1, 0.4, 0.6, 0.5, 0.2};
+  for (const bool dashed : {false, true}) {
+    Capture ps;
+    if (dashed) ps.SetLineStyle(1, 0, 2);
+    ps.out.clear();
+    ps.MoveTo(0, 0);
+    ps.LineTo(0.5, 0.3);
+    for (const double y : column) ps.LineTo(0.5, y);
+    ps.LineTo(0.7, 0.4);
+    ps.LineDone();
+    std::string expected = PointLine(0, 0, "moveto") + PointLine(0.5, 0.3, "lineto");
+    if (dashed) {
+      for (const double y : column) expected += PointLine(0.5, y, "lineto");
+    } else {
+      for (const double y : {0.1, 0.6, 0.2}) expected += PointLine(0.5, y, "lineto");
+    }
+    expected += PointLine(0.7, 0.4, "lineto") + "currentpoint stroke moveto\n";
+    EXPECT_EQ(ps.out, expected) << (dashed ? "dashed" : "solid");
+  }
+  // A last point that is the column's highest is written once.
+  Capture ps;
+  ps.MoveTo(0, 0);
+  for (const double y : {0.3, 0.2, 0.1, 0.5}) ps.LineTo(0.5, y);
+  ps.LineDone();
+  EXPECT_EQ(ps.out, PointLine(0, 0, "moveto") + PointLine(0.5, 0.3, "lineto") + PointLine(0.5, 0.1, "lineto") +
+                        PointLine(0.5, 0.5, "lineto") + "currentpoint stroke moveto\n");
 }
 
 TEST(PostScriptText, HeaderOfUprightAndTurnedPages) {

@@ -109,6 +109,9 @@ TEST_F(ExpressionCompilerTest, ContextTerminatorsEndTheExpressionAndStayUnread) 
       {"%IDIV(N,N),C", 5, ",C"},   {"A<<B", 6, "<<B"},      {"A>>B", 6, ">>B"},
       {"A),B", 3, "),B"},          {"%IDIV(N,N),C", 3, ",C"}, {"A=B", 2, "=B"},
       {"1:2 X", 10, ":2 X"},        {"A,B", 7, ",B"},         {"A;B", 1, ";B"},
+      // Blanks before the first token never end it, also where a blank ends the expression.
+      {" A +B", 0, " +B"},         {"  7 X", 0, " X"},      {" A<<B", 6, "<<B"},
+      {" 1:2", 10, ":2"},          {" A,B", 7, ",B"},
   };
   for (const ContextCase& k : cases) {
     const Compiled c = Compile(k.text, language::kTypeAny, k.context);
