@@ -177,11 +177,6 @@ void SciTextDocument::SelectAll() {
   menus_dirty = true;
 }
 
-void SciTextDocument::Copy() {
-  Editor().Copy();
-  menus_dirty = true;
-}
-
 std::string SciTextDocument::GetSelectedText() const {
   return Editor().GetTextRange(Editor().SelectionStart(), Editor().SelectionEnd());
 }

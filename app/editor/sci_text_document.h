@@ -55,7 +55,6 @@ class SciTextDocument : public EditDocument {
   void Delete() override;
   void Paste() override;
   void SelectAll() override;
-  void Copy() override;  //!< 10024: SCI_COPY; the menus follow
   bool CanPaste() const override { return Editor().CanPaste(); }
   bool CanCut() const override { return HasSelection(); }
   bool CanCopy() const override { return HasSelection(); }
