@@ -43,7 +43,8 @@ bool QUOBDataAppl::OpenCommandLineFiles() {
     Alert(text);
   }
   for (const std::string& path : start.files) OpenFile(path, kNativeDataCode, true);
-  if (!Documents().empty()) ActivateDocument(Documents().front());
+  // The top of the frame's window list (the window opened last) is the active one.
+  if (!Documents().empty()) ActivateDocument(Documents().back());
   return false;
 }
 

@@ -24,7 +24,7 @@ class QUOBDataAppl : public framework::EApplication {
   //! settings file, the PRINTER unit, and every error text in the alert box from then on.
   void StartUp(const std::string& settings_path);
   //! Reports each switch ("Unrecognizable Option %s\n") and opens each file, names as given;
-  //! then the first window is activated. Answers false: the loop follows.
+  //! then the top window is activated. Answers false: the loop follows.
   bool OpenCommandLineFiles();
   //! Opens a file as a native data file whatever the code; true when it opened.
   bool OpenFile(const std::string& path, int code) override;
