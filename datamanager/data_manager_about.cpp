@@ -10,7 +10,7 @@ namespace fd = framework::dialogs;
 
 namespace {
 constexpr int kWidth = 165;
-constexpr int kHeight = 120;
+constexpr int kHeight = 84;
 constexpr int kOkItem = 1;
 constexpr const char* kLines[] = {"QUOBData, Version 11.0", "The data manager of QUOB",
                                   "Copyright Velmor. All rights reserved."};

@@ -1,42 +1,15 @@
 """The data manager starts: its frame, switches, file names as given, the message file and
 the settings file that keeps only the recent lists."""
 import configparser
-import contextlib
 import os
 import shutil
 import unittest
 
-from desktop import Desktop, program_path, wait_for
-from quobdata_fixture import make_data_folder
+from desktop import extents, program_path
+from quobdata_fixture import QuobDataSession
 
 
-class QuobDataStart(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.session = Desktop(program="quobdata", start=False).__enter__()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.session.close()
-
-    @contextlib.contextmanager
-    def run_quobdata(self, *args):
-        """One run of quobdata in the class's session, in the test's folder."""
-        d = self.session
-        d.cwd = self.folder
-        d.start(args=list(args), program="quobdata")
-        try:
-            yield d
-        finally:
-            d.stop()
-
-    def setUp(self):
-        self.folder = make_data_folder()
-        self.data = os.path.join(self.folder, "data.quo")
-
-    def tearDown(self):
-        shutil.rmtree(self.folder, ignore_errors=True)
-
+class QuobDataStart(QuobDataSession):
     def alert_texts(self, d):
         box = d.dialog()
         texts = d.texts(box)
@@ -56,6 +29,9 @@ class QuobDataStart(unittest.TestCase):
     def test_file_names_open_as_given_and_only_the_recent_lists_are_kept(self):
         for name in ("my data.quo", "o'clock.quo"):
             shutil.copy(self.data, os.path.join(self.folder, name))
+        settings = os.path.join(self.session.home, ".config", "Velmor", "QUOBDATA.conf")
+        if os.path.exists(settings):
+            os.remove(settings)
         with self.run_quobdata("my data.quo", "o'clock.quo") as d:
             d.wait_window(name=os.path.join(self.folder, "my data.quo"))
             d.wait_window(name=os.path.join(self.folder, "o'clock.quo"))
@@ -63,7 +39,6 @@ class QuobDataStart(unittest.TestCase):
             # The active window (the second) has the active title-bar colour, the other not.
             active = d.find_one(role="frame", name=os.path.join(self.folder, "o'clock.quo"))
             inactive = d.find_one(role="frame", name=os.path.join(self.folder, "my data.quo"))
-            from desktop import extents
             ax, ay, _, _ = extents(active)
             ix, iy, iw, _ = extents(inactive)
             active_colour = image.getpixel((ax + 60, ay + 8))
@@ -71,7 +46,6 @@ class QuobDataStart(unittest.TestCase):
             self.assertNotEqual(active_colour, inactive_colour)
             d.menu("File", "Exit")
             self.assertEqual(d.wait_exit(), 0)
-        settings = os.path.join(self.session.home, ".config", "Velmor", "QUOBDATA.conf")
         parser = configparser.ConfigParser(delimiters=("=",), interpolation=None)
         parser.optionxform = str
         with open(settings) as f:
