@@ -2,6 +2,7 @@
 
 #include <QMdiSubWindow>
 
+#include "datamanager/data_print_controller.h"
 #include "datawindows/dialogs/data_window_dialogs.h"
 #include "datawindows/qt/browser_windows.h"
 #include "datawindows/series_editor_glue.h"
@@ -19,6 +20,7 @@ constexpr int kOpen = 10002;
 constexpr int kRename = 10401;
 constexpr int kChangeStartDate = 10402;
 constexpr int kCreate = 10404;
+constexpr int kPrintSeries = 10405;
 constexpr int kRedateFourDigits = 10408;
 constexpr int kSetScatterX = 10503;
 }  // namespace
@@ -176,6 +178,7 @@ bool DataFileWindows::DoCommand(int command) {
     case kChangeStartDate: dw::RedateSeries(file); break;
     case kCreate: dw::NewSeries(file); break;
     case kRedateFourDigits: dw::Y2KUpdate(file); break;
+    case kPrintSeries: PrintSelectedSeries(file); break;
     case kSetScatterX: file.SetScatterX(); break;
     default: return false;
   }
