@@ -5,6 +5,7 @@
 
 #include "datamanager/data_manager_about.h"
 #include "datamanager/error_path.h"
+#include "datamanager/labels_dialog.h"
 #include "datamanager/start_files.h"
 #include "datawindows/native_data_document.h"
 #include "runtime/errors/error_report.h"
@@ -17,6 +18,7 @@ namespace quob::datamanager {
 
 namespace {
 constexpr const char* kUnknownSwitch = "Unrecognizable Option %s\n";
+constexpr int kSetLabels = 10506;
 }
 
 QUOBDataAppl::QUOBDataAppl(const char* program_path) : EApplication(program_path) {
@@ -74,6 +76,11 @@ bool QUOBDataAppl::DoCommand(int command) {
   runtime::MemFreeTempAll();
   bool handled = false;
   RunWithErrorPath([&] {
+    if (command == kSetLabels) {
+      RunLabelsDialog();
+      handled = true;
+      return;
+    }
     handled = (data_command && data_command(command)) || EApplication::DoCommand(command);
   });
   return handled;

@@ -9,6 +9,7 @@
 #include "datamanager/data_manager_menu.h"
 #include "datamanager/qt/data_file_windows.h"
 #include "datamanager/qt/frame_drops.h"
+#include "datamanager/qt/label_font_chooser.h"
 #include "framework/choosers/qt/qt_chooser_backend.h"
 #include "framework/dialogs/message_box_callbacks.h"
 #include "framework/dialogs/qt/qt_dialog_runner.h"
@@ -72,8 +73,10 @@ class FrameViews {
     setup.command = [&application](int command) { application.HandleCommand(command); };
     setup.status = [&frame](const std::string& text) { frame.Status()->SetText(fq::ToQString(text)); };
     fw::menus::qt::InstallFrameMenus(&frame, std::move(setup));
+    InstallLabelFontChooser(true);
   }
   ~FrameViews() {
+    InstallLabelFontChooser(false);
     fw::progress::SetProgressViewFactory(nullptr);
     runtime::GetApplicationHooks().alert_box = kept_alert_;
     fw::choosers::SetChooserBackend(nullptr);

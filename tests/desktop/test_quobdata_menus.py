@@ -1,6 +1,6 @@
 """The data manager's menus as a user meets them: their states without a window, with a
 read-only and a writable file and a selection, Scatter after Set X; New, Copy's temporary
-file read back by the main program, and About."""
+file read back by the main program, About, and Set Labels with a font chosen."""
 import glob
 import os
 import shutil
@@ -8,7 +8,7 @@ import stat
 import tempfile
 import unittest
 
-from desktop import wait_for
+from desktop import text_of, wait_for
 from quobdata_fixture import QuobDataSession, run_main_program
 
 SERIES_ON_FILE = ["Rename", "Change Start Date", "Create", "Form Panel", "Redate to Four Digits"]
@@ -91,6 +91,35 @@ class QuobDataMenus(QuobDataSession):
             self.assertIn("QUOBData, Version 11.0", d.texts(box))
             d.screenshot("quobdata_about.png")
             d.press("OK", root=box)
+
+    def test_set_labels_keeps_the_texts_and_the_font_chosen(self):
+        with self.run_quobdata() as d:
+            d.menu("Graphics", "Set Labels")
+            box = d.dialog()
+            self.assertEqual(d.find_one(role="dialog").name, "Labels")
+            texts = d.texts(box)
+            for caption in ("Header", "Subheader", "Bottom Label", "Left Label", "OK", "Cancel"):
+                self.assertIn(caption, texts)
+            self.assertEqual(texts.count("Font"), 4)
+            fields = d.find(role="text", root=box)
+            self.assertEqual(len(fields), 4)
+            d.click_on(fields[0])
+            d.type("GDP and prices")
+            image, _ = d.screenshot("quobdata_labels_dialog.png")
+            fonts = [b for b in d.find(role="push button", root=box) if b.name == "Font"]
+            d.click_on(fonts[0])
+            wait_for(lambda: len([a for a in d.find(role="dialog")]) >= 2, what="the font dialog")
+            font_dialog = [a for a in d.find(role="dialog") if a.name != "Labels"][0]
+            d.press("OK", root=font_dialog)
+            wait_for(lambda: len(d.find(role="dialog")) == 1, what="the font dialog closed")
+            d.press("OK", root=box)
+            wait_for(lambda: not d.find(role="dialog"), what="the labels dialog closed")
+            # The next run of the dialog shows what was stored.
+            d.menu("Graphics", "Set Labels")
+            box = d.dialog()
+            fields = d.find(role="text", root=box)
+            self.assertEqual(text_of(fields[0]), "GDP and prices")
+            d.press("Cancel", root=box)
 
 
 if __name__ == "__main__":
