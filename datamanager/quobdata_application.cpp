@@ -7,7 +7,10 @@
 #include "datamanager/error_path.h"
 #include "datamanager/labels_dialog.h"
 #include "datamanager/start_files.h"
+#include "datafiles/base_copy.h"
 #include "datawindows/native_data_document.h"
+#include "framework/choosers/file_choosers.h"
+#include "runtime/file_chooser.h"
 #include "runtime/errors/error_report.h"
 #include "runtime/memory/memory_manager.h"
 #include "runtime/settings/settings_file.h"
@@ -19,6 +22,12 @@ namespace quob::datamanager {
 namespace {
 constexpr const char* kUnknownSwitch = "Unrecognizable Option %s\n";
 constexpr int kSetLabels = 10506;
+
+// The choosers open the chosen file through the data-file layer (asking before a file is
+// replaced).
+int OpenChosenDataFile(std::FILE*& file, const char* path, int flags) {
+  return datafiles::OpenChosenFile(file, path, path, flags, true);
+}
 }
 
 QUOBDataAppl::QUOBDataAppl(const char* program_path) : EApplication(program_path) {
@@ -34,6 +43,8 @@ void QUOBDataAppl::StartUp(const std::string& settings_path) {
   runtime::SettingsFile file;
   if (file.Load(settings_path)) LoadMRUFromRegistry(file);
   runtime::CreatePrinterUnit();
+  framework::choosers::SetChosenFileOpener(&OpenChosenDataFile);
+  runtime::ChooseDataFile = &framework::choosers::ChooseDataFileAdapter;  // cancelled until a chooser is installed
   runtime::SetErrorCallback(runtime::AlertErrorCallback);
 }
 

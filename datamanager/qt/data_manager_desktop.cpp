@@ -91,52 +91,88 @@ class FrameViews {
 };
 }  // namespace
 
+namespace {
+// The window system, colours and text metrics given to the application before the frame.
+struct Installed {
+  Installed(QUOBDataAppl& application, fq::QtWindowSystem& windows, fq::PaletteColourSource& colours,
+            fq::QtFontMetrics& metrics) {
+    fw::InstallTextMetrics(&metrics);
+    application.SetWindowSystem(&windows);
+    application.SetColourSource(&colours);
+    application.Initialize();
+    fq::InstallFrameCursorHook(application.ProgramFolder());
+  }
+};
+}  // namespace
+
+struct DataManagerDesktop::Parts {
+  explicit Parts(QUOBDataAppl& application)
+      : installed(application, windows, colours, metrics),
+        tables(DataManagerFrameTables()),
+        frame(application, application.ProgramFolder(), &tables),
+        attached((windows.Attach(&frame, frame.Mdi()), true)),
+        views(application, frame),
+        printing(&frame),
+        files(application, windows),
+        drops(application, &frame) {}
+  fq::QtWindowSystem windows;
+  fq::PaletteColourSource colours;
+  fq::QtFontMetrics metrics;
+  Installed installed;
+  const fq::FrameTables tables;
+  fq::FrameWindow frame;
+  bool attached;
+  const FrameViews views;
+  fw::printing::qt::QtPrintingServices printing;
+  DataFileWindows files;
+  FrameDrops drops;
+};
+
+DataManagerDesktop::DataManagerDesktop(QUOBDataAppl& application)
+    : application_(application), parts_(std::make_unique<Parts>(application)) {
+  fq::FrameWindow& frame = parts_->frame;
+  frame.setWindowTitle(QString::fromLatin1(kDataManagerTitle));
+  application.show_menu_state = [&frame](const MenuStates& states) {
+    for (const MenuRow& row : ApplicationMenu()) {
+      if (row.kind != kItem) continue;
+      if (QAction* action = frame.ActionOf(row.command)) action->setEnabled(states.Enabled(row.command));
+    }
+  };
+  application.UpdateMenus();
+}
+
+DataManagerDesktop::~DataManagerDesktop() {
+  application_.show_menu_state = nullptr;
+  application_.Shutdown();
+  parts_.reset();
+  application_.SetColourSource(nullptr);
+  fw::InstallTextMetrics(nullptr);
+  fw::SetCursorHook(nullptr);
+  application_.SetWindowSystem(nullptr);
+}
+
+fq::FrameWindow& DataManagerDesktop::Frame() { return parts_->frame; }
+DataFileWindows& DataManagerDesktop::Files() { return parts_->files; }
+
 int RunDataManager(QUOBDataAppl& application, int argc, char** argv) {
   if (!fw::DisplayAvailable()) {
     application.Alert(fw::kCreateWindowFailed);
     return 1;
   }
   auto qt = fq::StartQtApplication(argc, argv);
-  fq::QtWindowSystem windows;
-  fq::PaletteColourSource colours;
-  fq::QtFontMetrics metrics;
-  fw::InstallTextMetrics(&metrics);
-  application.SetWindowSystem(&windows);
-  application.SetColourSource(&colours);
-  application.Initialize();
-  fq::InstallFrameCursorHook(application.ProgramFolder());
   int status = 0;
   {
-    const fq::FrameTables tables = DataManagerFrameTables();
-    fq::FrameWindow frame(application, application.ProgramFolder(), &tables);
-    frame.setWindowTitle(QString::fromLatin1(kDataManagerTitle));
-    windows.Attach(&frame, frame.Mdi());
-    const FrameViews views(application, frame);
-    fw::printing::qt::QtPrintingServices printing(&frame);
-    DataFileWindows files(application, windows);
-    FrameDrops drops(application, &frame);
-    application.show_menu_state = [&frame](const MenuStates& states) {
-      for (const MenuRow& row : ApplicationMenu()) {
-        if (row.kind != kItem) continue;
-        if (QAction* action = frame.ActionOf(row.command)) action->setEnabled(states.Enabled(row.command));
-      }
-    };
+    DataManagerDesktop desktop(application);
+    fq::FrameWindow& frame = desktop.Frame();
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, &frame, [&frame](QSessionManager& manager) {
       if (!frame.AnswerEndSession()) manager.cancel();
     });
     application.ParseCommandLine(std::span<const char* const>(argv + (argc > 0 ? 1 : 0), argc > 0 ? argc - 1 : 0));
     frame.ShowAtStart();
-    application.UpdateMenus();
     fw::RunTrapped([&application] { application.OpenCommandLineFiles(); });
     application.UpdateMenus();
     status = qt->exec() == 0 ? 0 : 1;
-    application.show_menu_state = nullptr;
-    application.Shutdown();
   }
-  application.SetColourSource(nullptr);
-  fw::InstallTextMetrics(nullptr);
-  fw::SetCursorHook(nullptr);
-  application.SetWindowSystem(nullptr);
   return status;
 }
 

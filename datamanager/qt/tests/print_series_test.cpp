@@ -1,9 +1,7 @@
 // Print Series: the selected series of a native file, listed into a PDF in list order.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QString>
-#include <cstdio>
 #include <string>
 
 #include "datamanager/data_print_controller.h"
@@ -13,6 +11,7 @@
 #include "framework/printing/print_ui.h"
 #include "framework/printing/qt/qt_printer_device.h"
 #include "runtime/units/standard_units.h"
+#include "datamanager/qt/tests/native_fixture.h"
 #include "testing/command_output.h"
 
 namespace quob::datamanager {
@@ -21,13 +20,8 @@ namespace {
 TEST(DataManagerPrintSeries, TheSelectedSeriesInListOrderInAPdf) {
   painter::EnsurePainting();
   runtime::CreatePrinterUnit();
-  const std::string folder = "/tmp/quob_datamanager_print_" + std::to_string(::getpid());
-  ASSERT_EQ(std::system(("mkdir -p " + folder + " && cd " + folder + " && printf '" +
-                         "calendar(q) 2000:1\\nallocate 2002:4\\nset gdp = 100 + t\\nset cpi = t * 0.5\\n"
-                         "set m1 = t * t\\ndedit(new) data.quo\\ninclude gdp\\ninclude cpi\\ninclude m1\\nsave\\n' > make.qpf && " +
-                         QUOB_BIN_DIR + "/quob -run make.qpf")
-                            .c_str()),
-            0);
+  const std::string folder = MakeNativeDataFolder("print");
+  ASSERT_FALSE(folder.empty());
   QUOBFileDocument file;
   ASSERT_TRUE(file.LoadFile((folder + "/data.quo").c_str()));
   file.Select(0, true);  // GDP
@@ -61,7 +55,7 @@ TEST(DataManagerPrintSeries, TheSelectedSeriesInListOrderInAPdf) {
   EXPECT_LT(rows.find("101 102"), rows.find("1 4 9 16"));
   EXPECT_NE(rows.find("Data Series"), std::string::npos);
   file.Close();
-  std::system(("rm -rf " + folder).c_str());
+  RemoveFolder(folder);
 }
 
 }  // namespace
