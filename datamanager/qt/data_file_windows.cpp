@@ -19,6 +19,7 @@ constexpr int kNew = 10004;
 constexpr int kOpen = 10002;
 constexpr int kRename = 10401;
 constexpr int kChangeStartDate = 10402;
+constexpr int kEdit = 10403;
 constexpr int kCreate = 10404;
 constexpr int kPrintSeries = 10405;
 constexpr int kRedateFourDigits = 10408;
@@ -93,7 +94,7 @@ void FileWindow::Redraw() {
 }
 
 DataFileWindows::DataFileWindows(QUOBDataAppl& application, framework::qt::QtWindowSystem& windows)
-    : application_(application), windows_(windows) {
+    : application_(application), windows_(windows), editors_(std::make_unique<SeriesEditorWindows>(application, windows)) {
   application_.open_data_file = [this](const std::string& path, bool activate) { return OpenFile(path, activate); };
   application_.data_command = [this](int command) { return DoCommand(command); };
   application_.active_file_state = [this]() -> std::optional<FileWindowState> {
@@ -105,6 +106,7 @@ DataFileWindows::DataFileWindows(QUOBDataAppl& application, framework::qt::QtWin
 }
 
 DataFileWindows::~DataFileWindows() {
+  editors_.reset();
   application_.active_file_state = nullptr;
   application_.data_command = nullptr;
   application_.open_data_file = nullptr;
@@ -176,6 +178,7 @@ bool DataFileWindows::DoCommand(int command) {
   switch (command) {
     case kRename: dw::RenameSelected(file); break;
     case kChangeStartDate: dw::RedateSeries(file); break;
+    case kEdit: EditSelectedSeries(*editors_, file); return true;
     case kCreate: dw::NewSeries(file); break;
     case kRedateFourDigits: dw::Y2KUpdate(file); break;
     case kPrintSeries: PrintSelectedSeries(file); break;

@@ -7,6 +7,7 @@
 
 #include "datamanager/quob_file_document.h"
 #include "datamanager/quobdata_application.h"
+#include "datamanager/qt/series_editor_windows.h"
 #include "datawindows/qt/list_lines_view.h"
 #include "framework/document.h"
 #include "framework/qt/qt_window_system.h"
@@ -70,12 +71,14 @@ class DataFileWindows {
   //! The frame closed the window: it is deleted once the close returned.
   void Closed(FileWindow* window);
   std::size_t Count() const { return shown_.size(); }
+  SeriesEditorWindows& Editors() { return *editors_; }
 
  private:
   bool Show(std::unique_ptr<QUOBFileDocument> file, bool activate);
   QUOBDataAppl& application_;
   framework::qt::QtWindowSystem& windows_;
   std::map<FileWindow*, std::unique_ptr<FileWindow>> shown_;
+  std::unique_ptr<SeriesEditorWindows> editors_;  //!< over the windows' lists: goes first
 };
 
 }  // namespace quob::datamanager::qt

@@ -1,6 +1,7 @@
 """The data manager's menus as a user meets them: their states without a window, with a
 read-only and a writable file and a selection, Scatter after Set X; New, Copy's temporary
-file read back by the main program, About, and Set Labels with a font chosen."""
+file read back by the main program, Edit's editors, About, and Set Labels with a font
+chosen."""
 import glob
 import os
 import shutil
@@ -79,6 +80,18 @@ class QuobDataMenus(QuobDataSession):
                                             "data(format=quob) / gdp cpi m1\n"
                                             "display gdp(2000:1) cpi(2002:4) m1(2001:2)\n")
         self.assertEqual(out.split(), ["101.00000", "6.00000", "36.00000"])
+
+    def test_edit_opens_an_editor_per_selected_series_the_last_active(self):
+        with self.run_quobdata("data.quo") as d:
+            d.wait_window(name=self.data)
+            d.menu("Edit", "Select All")
+            d.menu("Series", "Edit")
+            wait_for(lambda: len(d.windows()) == 5, what="three series editors")
+            titles = [t for _, t in d.windows()][2:]
+            self.assertEqual(len(titles), 3)
+            for name in ("GDP", "CPI", "M1"):
+                self.assertTrue(any(name in t for t in titles), (name, titles))
+            d.screenshot("quobdata_three_editors.png")
 
     def test_new_windows_and_about(self):
         with self.run_quobdata() as d:

@@ -1,5 +1,5 @@
-// The data manager's frame offscreen: New, Open through a scripted chooser, and files dropped
-// on the frame opened with their names as given.
+// The data manager's frame offscreen: New, Open through a scripted chooser, files dropped on
+// the frame opened with their names as given, and Edit's series editors.
 #include <gtest/gtest.h>
 
 #include <QDropEvent>
@@ -86,6 +86,12 @@ TEST(DataManagerFrame, NewOpenAndDroppedFiles) {
     application.UpdateMenus();
     EXPECT_TRUE(desktop.Frame().ActionOf(10401)->isEnabled());
     EXPECT_FALSE(desktop.Frame().ActionOf(10406)->isEnabled());
+    // Edit with three series selected opens three editors, the third active.
+    const std::size_t before = application.Documents().size();
+    ASSERT_TRUE(application.HandleCommand(10403));
+    EXPECT_EQ(desktop.Files().Editors().Count(), 3u);
+    EXPECT_EQ(application.Documents().size(), before + 3);
+    EXPECT_NE(application.Active()->Title().find("M1"), std::string::npos) << application.Active()->Title();
   }
   RemoveFolder(folder);
 }
