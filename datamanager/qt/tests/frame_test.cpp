@@ -92,6 +92,9 @@ TEST(DataManagerFrame, NewOpenAndDroppedFiles) {
     EXPECT_EQ(desktop.Files().Editors().Count(), 3u);
     EXPECT_EQ(application.Documents().size(), before + 3);
     EXPECT_NE(application.Active()->Title().find("M1"), std::string::npos) << application.Active()->Title();
+    // Create on the current (writable) data file opens an editor for a new series.
+    ASSERT_TRUE(application.HandleCommand(10404));
+    EXPECT_EQ(desktop.Files().Editors().Count(), 4u);
   }
   RemoveFolder(folder);
 }
