@@ -27,6 +27,7 @@ int g_open_windows = 0;
 QUOBDataDocument* g_current = nullptr;
 void (*g_file_name_hook)(const char*) = nullptr;
 std::string g_copy_path;
+std::string g_copy_prefix = "QUOB for Windows";  // the copy file's name starts with it
 
 std::string FullPath(const char* path) {
   std::error_code ec;
@@ -394,6 +395,7 @@ bool QUOBDataDocument::SaveAsCommand() {
 
 bool QUOBDataDocument::HasCopyFile() { return !g_copy_path.empty(); }
 const std::string& QUOBDataDocument::CopyFilePath() { return g_copy_path; }
+void QUOBDataDocument::SetCopyFilePrefix(const char* prefix) { g_copy_prefix = prefix; }
 
 void QUOBDataDocument::RemoveCopyFile() {
   if (g_copy_path.empty()) return;
@@ -406,7 +408,7 @@ bool QUOBDataDocument::Copy() { return CopyListSeries(*this); }
 bool CopyListSeries(EDataDocument& list) {
   QUOBDataDocument::RemoveCopyFile();
   std::string path;
-  std::FILE* file = platform::CreateTemporaryFile("QUOB for Windows", path);
+  std::FILE* file = platform::CreateTemporaryFile(g_copy_prefix.c_str(), path);
   if (file == nullptr) {
     runtime::AlertBox("Cannot create the copy file");
     return false;

@@ -59,6 +59,9 @@ class QUOBDataDocument : public EDataDocument {
   static const std::string& CopyFilePath();
   //! Removes the copy file (at the end of the run, or when its last window closes).
   static void RemoveCopyFile();
+  //! The start of the copy file's name, which tells the programs' copy files apart
+  //! ("QUOB for Windows" until set).
+  static void SetCopyFilePrefix(const char* prefix);
   //! Whether the window may close: with changes, "%s\nSave Changes Before Close?" (Yes
   //! saves and closes when the save succeeds, No closes, Cancel keeps the window).
   bool CloseRequest();

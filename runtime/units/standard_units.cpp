@@ -63,6 +63,8 @@ void CreateStandardUnits() {
   }
 }
 
+void CreatePrinterUnit() { g_printer = MakeStandardUnit(kStandardUnits[0]); }
+
 void ReleaseAllUnits() {
   UNIT* output = GetOutputUnit();
   UNIT* unit = g_table.first;

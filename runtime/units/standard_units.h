@@ -10,6 +10,8 @@ UnitTable* GetUnitTable();
 //! Creates the standard units with their modes and devices; SCREEN and KEYBOARD are bound
 //! to no window until the windows exist.
 void CreateStandardUnits();
+//! Only the PRINTER unit (a program without a command language needs no other).
+void CreatePrinterUnit();
 //! Releases every unit of the table and empties it (tests and the end of the program).
 void ReleaseAllUnits();
 //! Hands every unit's buffered writes on to the system, so that a write that fails is told

@@ -194,9 +194,13 @@ class Desktop:
 
     # --- session ---------------------------------------------------------------------------
     def __enter__(self):
-        self._start_display()
-        if self._start:
-            self.start()
+        try:
+            self._start_display()
+            if self._start:
+                self.start()
+        except BaseException:
+            self.close()  # __exit__ is not called when __enter__ fails: nothing may be left running
+            raise
         return self
 
     def __exit__(self, *exc):
@@ -260,6 +264,20 @@ class Desktop:
         wait_for(lambda: self.frame(), timeout=20, what="the frame window")
         self.idle()
         return self
+
+    def stop(self):
+        """Ends the program (SIGTERM, then SIGKILL) and keeps the display, the buses and the home
+        folder for the next start(): the accessibility registry of a process binds to its first
+        bus, so one process drives one Desktop and starts its programs again in it."""
+        if self.process and self.process.poll() is None:
+            self.process.send_signal(signal.SIGTERM)
+            try:
+                self.process.wait(5)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        if getattr(self, "_log", None):
+            self._log.close()
 
     def close(self):
         if self.process and self.process.poll() is None:
