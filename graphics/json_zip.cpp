@@ -32,34 +32,56 @@ bool ParseJsonDocument(const char* begin, const char* end, Json::Value& document
 namespace {
 
 // The archive of one entry written into the open stream; false when any write fails.
-bool WriteArchive(std::FILE* stream, const char* entry, const std::string& bytes) {
+bool WriteArchive(std::FILE* stream, const char* entry, std::initializer_list<std::string_view> pieces) {
   zlib_filefunc64_def io = ZipStreamFunctions(stream);
   zipFile zip = zipOpen2_64("", APPEND_STATUS_CREATE, nullptr, &io);
   if (zip == nullptr) return false;
-  bool written = WriteZipEntry(zip, entry, ZipEntryDatedNow(), bytes, Z_BEST_SPEED);
+  bool written = WriteZipEntry(zip, entry, ZipEntryDatedNow(), pieces, Z_BEST_SPEED);
   written = zipClose(zip, nullptr) == ZIP_OK && written;
   return written && std::ferror(stream) == 0;
 }
 
-}  // namespace
-
-bool JSONZip::Write(const char* path, const Json::Value& document) const {
-  // Written without indentation: a graph of many points is a document of millions of values,
-  // and the blanks would be most of its text and of the time it takes to write and pack.
+// The document's text: without indentation, since a graph of many points is a document of
+// millions of values and the blanks would be most of its text and of the time it takes to
+// write and pack.
+std::string CompactText(const Json::Value& document) {
   Json::StreamWriterBuilder builder;
   builder["indentation"] = "";
-  const std::string bytes = Json::writeString(builder, document);
+  return Json::writeString(builder, document);
+}
+
+// The pieces written into a new file that then replaces the file at path.
+bool WriteReplacement(const char* path, const char* entry, std::initializer_list<std::string_view> pieces) {
   char temporary[1024], target[1024];
   std::FILE* stream =
       runtime::OpenReplacement(path, runtime::kOpenCreate | runtime::kOpenBinary, temporary, target, sizeof temporary);
   if (stream == nullptr) return false;
-  bool written = WriteArchive(stream, EntryName(), bytes);
+  bool written = WriteArchive(stream, entry, pieces);
   if (temporary[0] == '\0') return std::fclose(stream) == 0 && written;  // a device or pipe
   // The file at path is replaced only by a whole archive; a failed one is removed.
   written = written && runtime::ReplaceFile(stream, temporary, target);
   std::fclose(stream);
   if (!written) std::remove(temporary);
   return written;
+}
+
+}  // namespace
+
+bool JSONZip::Write(const char* path, const Json::Value& document) const {
+  const std::string bytes = CompactText(document);
+  return WriteReplacement(path, EntryName(), {bytes});
+}
+
+bool JSONZip::Write(const char* path, const Json::Value& document, const char* member, std::string_view text) const {
+  const std::string bytes = CompactText(document);
+  std::string marker = "\"";
+  marker += member;
+  marker += "\":null";
+  const std::size_t at = bytes.find(marker);
+  if (at == std::string::npos) return false;
+  const std::string_view all(bytes);
+  const std::size_t value = at + marker.size() - 4;
+  return WriteReplacement(path, EntryName(), {all.substr(0, value), text, all.substr(value + 4)});
 }
 
 int JSONZip::Read(const char* path, Json::Value& document) const {

@@ -56,14 +56,23 @@ zip_fileinfo ZipEntryDatedNow() {
 }
 
 bool WriteZipEntry(zipFile zip, const char* name, const zip_fileinfo& info, const std::string& bytes, int level) {
-  const int zip64 = bytes.size() >= 0xFFFFFFFFu ? 1 : 0;
+  return WriteZipEntry(zip, name, info, {std::string_view(bytes)}, level);
+}
+
+bool WriteZipEntry(zipFile zip, const char* name, const zip_fileinfo& info,
+                   std::initializer_list<std::string_view> pieces, int level) {
+  std::size_t size = 0;
+  for (std::string_view piece : pieces) size += piece.size();
+  const int zip64 = size >= 0xFFFFFFFFu ? 1 : 0;
   if (zipOpenNewFileInZip64(zip, name, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, level, zip64) != ZIP_OK)
     return false;
   bool written = true;
-  for (std::size_t at = 0; written && at < bytes.size();) {
-    const std::size_t n = std::min<std::size_t>(bytes.size() - at, 1u << 30);
-    written = zipWriteInFileInZip(zip, bytes.data() + at, static_cast<unsigned>(n)) == ZIP_OK;
-    at += n;
+  for (std::string_view piece : pieces) {
+    for (std::size_t at = 0; written && at < piece.size();) {
+      const std::size_t n = std::min<std::size_t>(piece.size() - at, 1u << 30);
+      written = zipWriteInFileInZip(zip, piece.data() + at, static_cast<unsigned>(n)) == ZIP_OK;
+      at += n;
+    }
   }
   return zipCloseFileInZip(zip) == ZIP_OK && written;
 }
