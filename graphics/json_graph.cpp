@@ -67,8 +67,9 @@ void AppendKey(std::string& out, const char* key) {
 
 GraphSource* JSONGraph::MakeSource() { return new JSONSource(records_); }
 
-Json::Value JSONGraph::Document() const {
-  return JSONSource(records_).CopyItems();
+const Json::Value& JSONGraph::Document() const {
+  parsed_ = JSONSource(records_).CopyItems();
+  return parsed_;
 }
 
 void JSONGraph::AppendRecord(const char* key, const Json::Value& value) {

@@ -93,8 +93,9 @@ class JSONGraph : public GraphRecorder {
 
   //! The records so far, the text of the graph array without its brackets.
   const std::string& Records() const { return records_; }
-  //! The records parsed into a JSON document (an array, empty when nothing is recorded).
-  Json::Value Document() const;
+  //! The records so far parsed into a JSON document (an array, empty when nothing is
+  //! recorded), kept until the next call.
+  const Json::Value& Document() const;
   //! Appends {key: value} at the end of the records; the key is a name of static storage.
   void AppendRecord(const char* key, const Json::Value& value);
   void AppendViewportToWork() { AppendRecord("viewport_towork", 1); }
@@ -125,6 +126,7 @@ class JSONGraph : public GraphRecorder {
                     BARTYPE modifier, double zero_at);
 
   std::string records_;
+  mutable Json::Value parsed_;  // the last Document()
   // The compound record being recorded: its header; where its text begins in the records
   // (npos until its first list); its lists so far; the list being written (a series'
   // entries, a pair's points, an entry's values) and the mapping that closes it.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <ctime>
 
+#include "graphics/deflate_parts.h"
+
 namespace quob::graphics {
 namespace {
 
@@ -64,6 +66,22 @@ bool WriteZipEntry(zipFile zip, const char* name, const zip_fileinfo& info,
   std::size_t size = 0;
   for (std::string_view piece : pieces) size += piece.size();
   const int zip64 = size >= 0xFFFFFFFFu ? 1 : 0;
+  if (size > kDeflatePartSize) {
+    // A large entry is deflated in parts on several processors and written as it is.
+    const DeflatedText deflated = DeflateInParts(pieces, level);
+    if (!deflated.ok) return false;
+    if (zipOpenNewFileInZip2_64(zip, name, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, level, 1, zip64) !=
+        ZIP_OK)
+      return false;
+    bool written = true;
+    for (const DeflatedPart& part : deflated.parts)
+      for (std::size_t at = 0; written && at < part.size;) {
+        const std::size_t n = std::min<std::size_t>(part.size - at, 1u << 30);
+        written = zipWriteInFileInZip(zip, part.bytes.get() + at, static_cast<unsigned>(n)) == ZIP_OK;
+        at += n;
+      }
+    return zipCloseFileInZipRaw64(zip, deflated.text_size, deflated.crc) == ZIP_OK && written;
+  }
   if (zipOpenNewFileInZip64(zip, name, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, level, zip64) != ZIP_OK)
     return false;
   bool written = true;
