@@ -66,10 +66,10 @@ bool WriteZipEntry(zipFile zip, const char* name, const zip_fileinfo& info,
   std::size_t size = 0;
   for (std::string_view piece : pieces) size += piece.size();
   const int zip64 = size >= 0xFFFFFFFFu ? 1 : 0;
-  if (size > kDeflatePartSize) {
-    // A large entry is deflated in parts on several processors and written as it is.
-    const DeflatedText deflated = DeflateInParts(pieces, level);
-    if (!deflated.ok) return false;
+  // A large entry is deflated in parts on several processors and written as it is (in one
+  // stream as below should a part fail).
+  const DeflatedText deflated = size > kDeflatePartSize ? DeflateInParts(pieces, level) : DeflatedText{};
+  if (deflated.ok) {
     if (zipOpenNewFileInZip2_64(zip, name, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, level, 1, zip64) !=
         ZIP_OK)
       return false;

@@ -269,6 +269,23 @@ TEST(GraphFiles, ZippedJsonSavesAndLoads) {
   EXPECT_EQ(loaded.Load(folder.File("deep.qgfz").c_str()), -2);
 }
 
+// A text of several parts deflated apart (1 MiB each, the last one short) reads back whole,
+// byte for byte.
+TEST(GraphFiles, ZippedJsonOfManyPointsReadsBackWhole) {
+  testing_support::TempFolder folder;
+  JSONGraph g;
+  for (int i = 0; i < 60000; ++i) g.LineTo(i / 60000.0, std::sin(i / 100.0));
+  ASSERT_GT(g.Records().size(), 2u << 20);
+  std::unique_ptr<GraphSource> source(g.MakeSource());
+  const std::string path = folder.File("many.qgfz");
+  ASSERT_EQ(source->Save(path.c_str()), 1);
+  const std::string entry = UnzippedEntry(path);
+  EXPECT_NE(entry.find("[" + g.Records() + "]"), std::string::npos);
+  JSONSource loaded;
+  ASSERT_EQ(loaded.Load(path.c_str()), 1);
+  EXPECT_EQ(loaded.Items(), g.Document());
+}
+
 // Writes the script in both forms where the outside check reads them.
 TEST(GraphFiles, WriteForOutsideCheck) {
   const char* out = std::getenv("QUOB_GRAPH_CHECK_DIR");
