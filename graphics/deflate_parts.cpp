@@ -48,10 +48,11 @@ DeflatedText DeflateInParts(std::initializer_list<std::string_view> pieces, int 
   const std::size_t count = out.parts.size();
   std::atomic<std::size_t> next{0};
   auto work = [&] {
-    for (std::size_t i = next++; i < count; i = next++) DeflatePart(out.parts[i], level, i + 1 == count);
+    for (std::size_t i = next++; i < count; i = next++)
+      DeflatePart(out.parts[i], level, i + 1 == count);
   };
-  const unsigned workers = std::min<unsigned>({kMostWorkers, platform::UsableProcessorCount(),
-                                               static_cast<unsigned>(count)});
+  const unsigned workers = std::min<unsigned>(
+      {kMostWorkers, platform::UsableProcessorCount(), static_cast<unsigned>(count)});
   std::vector<std::thread> threads;
   for (unsigned w = 1; w < workers; ++w) threads.emplace_back(work);
   work();
