@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """A batch run that draws one graph of 100,000 daily entries and saves it by GSAVE as a
 binary graph file (.qgf) or as a zipped JSON graph file (.qgfz), and the same run without a
-save: the best wall time and the peak memory of each (from /usr/bin/time), the file's size,
-and each time's ratio to the fastest saving run.
+save, and the run without the graph (what the process takes before any graph): the best wall
+time and the peak memory of each (from /usr/bin/time), the file's size, and each time's ratio
+to the fastest saving run.
 Usage: python3 bench/graph_save_bench.py BUILD_DIR [REPEATS]"""
 import os
 import re
@@ -14,16 +15,17 @@ PROGRAM = """calendar(d) 1900:1:1
 allocate 100000
 set x = sin(t / 100.0)
 %s
-graph 1
+"""
+GRAPH = """graph 1
 # x
 """
-CASES = [("no save", ""), ("qgf", 'gsave(format=qgf) "g*.qgf"'), ("qgfz", 'gsave(format=qgfz) "g*.qgfz"')]
+CASES = [("no graph", None), ("no save", ""), ("qgf", 'gsave(format=qgf) "g*.qgf"'), ("qgfz", 'gsave(format=qgfz) "g*.qgfz"')]
 
 
 def run(quob, folder, name, line):
     program = os.path.join(folder, name.replace(" ", "_") + ".qpf")
     with open(program, "w") as f:
-        f.write(PROGRAM % line)
+        f.write(PROGRAM % "" if line is None else PROGRAM % line + GRAPH)
     out = subprocess.run(["/usr/bin/time", "-f", "%e %M", quob, "-run", program], cwd=folder,
                          stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, check=True).stderr
     seconds, kb = re.findall(r"([\d.]+) (\d+)\s*$", out)[-1]

@@ -1,6 +1,12 @@
 // The JSON recorder's records, as the JSON graph format names them.
 #include "graphics/json_graph.h"
 
+#include <json/writer.h>
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
 #include "graphics/json_source.h"
 #include "graphics/recorder_figures.h"
 
@@ -15,14 +21,153 @@ Json::Value Texts(const LabelTexts& list) {
   for (const std::string& s : list) a.append(Cut(s.c_str()));
   return a;
 }
+
+// The JSON library's text of a value: no indentation, numbers of 17 significant digits.
+std::string WriteCompact(const Json::Value& value) {
+  static const Json::StreamWriterBuilder builder = [] {
+    Json::StreamWriterBuilder b;
+    b["indentation"] = "";
+    return b;
+  }();
+  return Json::writeString(builder, value);
+}
+
+// A number as the JSON library writes a double: 17 significant digits, ".0" after a whole
+// number, null for NaN. An infinity is null too: the library's own text for it (1e+9999) is
+// refused by its reader, so a file holding one could not be opened again.
+void AppendNumber(std::string& out, double v) {
+  if (!std::isfinite(v)) {
+    out += "null";
+    return;
+  }
+  char digits[32];
+  const char* end = std::to_chars(digits, digits + sizeof digits, v, std::chars_format::general, 17).ptr;
+  const std::string_view text(digits, static_cast<std::size_t>(end - digits));
+  out += text;
+  if (text.find_first_of(".e") == std::string_view::npos) out += ".0";
+}
+
+void AppendInt(std::string& out, long long v) {
+  char digits[24];
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
+}
+
+// The separator before an element of a list that already holds one.
+void Separate(std::string& list) {
+  if (!list.empty()) list.push_back(',');
+}
+
+// "key": ..., the key a plain name.
+void AppendKey(std::string& out, const char* key) {
+  out.push_back('"');
+  out += key;
+  out += "\":";
+}
 }  // namespace
 
-GraphSource* JSONGraph::MakeSource() { return new JSONSource(document_); }
+GraphSource* JSONGraph::MakeSource() { return new JSONSource(records_); }
 
-void JSONGraph::AppendRecord(const char* key, Json::Value value) {
-  Json::Value record(Json::objectValue);
-  record[Key(key)] = std::move(value);
-  document_.append(std::move(record));
+const Json::Value& JSONGraph::Document() const {
+  parsed_ = JSONSource(records_).CopyItems();
+  return parsed_;
+}
+
+void JSONGraph::AppendRecord(const char* key, const Json::Value& value) {
+  Separate(records_);
+  records_ += "{";
+  AppendKey(records_, key);
+  records_ += WriteCompact(value);
+  records_ += "}";
+}
+
+void JSONGraph::AppendPoint(const char* key, double x, double y) {
+  Separate(records_);
+  records_ += "{";
+  AppendKey(records_, key);
+  records_ += "{\"xmap\":";
+  AppendNumber(records_, x);
+  records_ += ",\"ymap\":";
+  AppendNumber(records_, y);
+  records_ += "}}";
+}
+
+void JSONGraph::AppendPoints(const char* key, const char* const* names, const double* xy, int count) {
+  Separate(records_);
+  records_ += "{";
+  AppendKey(records_, key);
+  records_ += "{";
+  for (int i = 0; i < count; ++i) {
+    if (i > 0) records_ += ",";
+    AppendKey(records_, names[i]);
+    records_ += "{\"xmap\":";
+    AppendNumber(records_, xy[2 * i]);
+    records_ += ",\"ymap\":";
+    AppendNumber(records_, xy[2 * i + 1]);
+    records_ += "}";
+  }
+  records_ += "}}";
+}
+
+std::string JSONGraph::HeaderPart(Json::Value& header, const char* list_key, bool before) {
+  header[Key(list_key)] = Json::Value();  // a null the lists take the place of
+  const std::string text = WriteCompact(header);
+  header.removeMember(list_key);
+  // The header holds numbers and names only, so its one null is the list's.
+  std::string marker = "\"";
+  marker += list_key;
+  marker += "\":null";
+  const std::size_t at = text.find(marker) + marker.size();
+  return before ? text.substr(0, at - 4) : text.substr(at);
+}
+
+void JSONGraph::OpenLists(const char* key, Json::Value& header, const char* list_key) {
+  if (record_at_ != std::string::npos) return;
+  record_at_ = records_.size();
+  list_count_ = 0;
+  Separate(records_);
+  records_ += "{";
+  AppendKey(records_, key);
+  records_ += HeaderPart(header, list_key, true);
+  records_ += "[";
+}
+
+void JSONGraph::CloseLists(const char* key, Json::Value& header, const char* list_key, bool optional) {
+  CloseList();
+  if (optional && list_count_ == 0) {
+    if (record_at_ != std::string::npos) records_.resize(record_at_);
+    AppendRecord(key, header);
+  } else {
+    OpenLists(key, header, list_key);
+    records_ += "]";
+    records_ += HeaderPart(header, list_key, false);
+    records_ += "}";
+  }
+  header = Json::Value(Json::objectValue);
+  record_at_ = std::string::npos;
+  list_count_ = 0;
+}
+
+void JSONGraph::OpenList(bool mapped) {
+  CloseList();  // one left open by a caller is kept whole
+  if (list_count_++ > 0) records_ += ",";
+  records_ += mapped ? "{\"data\":[" : "[";
+  list_open_ = true, list_mapped_ = mapped, list_empty_ = true;
+}
+
+void JSONGraph::CloseList() {
+  if (!list_open_) return;
+  records_ += "]";
+  if (list_mapped_) {
+    records_ += ",\"mapping\":";
+    AppendInt(records_, mapping_);
+    records_ += "}";
+  }
+  list_open_ = false;
+}
+
+void JSONGraph::Element() {
+  if (!list_empty_) records_ += ",";
+  list_empty_ = false;
 }
 
 Json::Value JSONGraph::FontObject(FontCode font) {
@@ -34,23 +179,9 @@ Json::Value JSONGraph::FontObject(FontCode font) {
   return f;
 }
 
-Json::Value JSONGraph::Point(double x, double y) {
-  Json::Value p(Json::objectValue);
-  p[Key("xmap")] = x;
-  p[Key("ymap")] = y;
-  return p;
-}
-
 void JSONGraph::Empty(Json::Value& v) {
   if (v.isArray()) v = Json::Value(Json::arrayValue);
   else if (v.isObject()) v = Json::Value(Json::objectValue);
-}
-
-Json::Value JSONGraph::Take(Json::Value& v) {
-  const bool array = v.isArray();
-  Json::Value out(std::move(v));
-  v = array ? Json::Value(Json::arrayValue) : Json::Value();
-  return out;
 }
 
 void JSONGraph::Label(const char* key, int setting, const char* text) {
@@ -70,34 +201,28 @@ void JSONGraph::ViewportShrink(const double* abcdef) {
 }
 
 void JSONGraph::HairLine(double x1, double y1, double x2, double y2) {
-  Json::Value v(Json::objectValue);
-  v[Key("from")] = Point(x1, y1);
-  v[Key("to")] = Point(x2, y2);
-  AppendRecord("hair_line", std::move(v));
+  static const char* const kNames[] = {"from", "to"};
+  const double xy[] = {x1, y1, x2, y2};
+  AppendPoints("hair_line", kNames, xy, 2);
 }
 
 void JSONGraph::PaintBox(double x1, double y1, double x2, double y2) {
-  Json::Value v(Json::objectValue);
-  v[Key("TL")] = Point(x1, y1);
-  v[Key("BR")] = Point(x2, y2);
-  AppendRecord("paint_box", std::move(v));
+  static const char* const kNames[] = {"BR", "TL"};
+  const double xy[] = {x2, y2, x1, y1};
+  AppendPoints("paint_box", kNames, xy, 2);
 }
 
 void JSONGraph::ShadeBox(double x1, double y1, double x2, double y2) {
-  Json::Value v(Json::objectValue);
-  v[Key("TL")] = Point(x1, y1);
-  v[Key("BR")] = Point(x2, y2);
-  AppendRecord("shade_box", std::move(v));
+  static const char* const kNames[] = {"BR", "TL"};
+  const double xy[] = {x2, y2, x1, y1};
+  AppendPoints("shade_box", kNames, xy, 2);
 }
 
 void JSONGraph::PaintPolygon(double x0, double y0, double x1, double y1, double x2, double y2,
                              double x3, double y3) {
-  Json::Value v(Json::objectValue);
-  v[Key("v0")] = Point(x0, y0);
-  v[Key("v1")] = Point(x1, y1);
-  v[Key("v2")] = Point(x2, y2);
-  v[Key("v3")] = Point(x3, y3);
-  AppendRecord("paint_polygon", std::move(v));
+  static const char* const kNames[] = {"v0", "v1", "v2", "v3"};
+  const double xy[] = {x0, y0, x1, y1, x2, y2, x3, y3};
+  AppendPoints("paint_polygon", kNames, xy, 4);
 }
 
 void JSONGraph::FontStyle(int bold, int italic) {
@@ -273,21 +398,23 @@ void JSONGraph::ScatterBegin(SCATTERSTYLE style, GENERALMODE mode, int pts, int 
 }
 
 void JSONGraph::ScatterMapping(int pair_id) {
-  Empty(pair_);
-  Empty(point_list_);
-  pair_[Key("mapping")] = pair_id;
+  OpenLists("scatter", scatter_, "xydata");
+  OpenList(true);
+  mapping_ = pair_id;
 }
 
-void JSONGraph::ScatterData() {
-  pair_[Key("data")] = Take(point_list_);
-  scatter_[Key("xydata")].append(std::move(pair_));
-  pair_ = Json::Value(Json::objectValue);
+void JSONGraph::ScatterMap(double x, double y) {
+  Element();
+  records_ += "{\"xmap\":";
+  AppendNumber(records_, x);
+  records_ += ",\"ymap\":";
+  AppendNumber(records_, y);
+  records_ += "}";
 }
 
-void JSONGraph::ScatterEnd() {
-  AppendRecord("scatter", std::move(scatter_));
-  scatter_ = Json::Value(Json::objectValue);
-}
+void JSONGraph::ScatterData() { CloseList(); }
+
+void JSONGraph::ScatterEnd() { CloseLists("scatter", scatter_, "xydata", true); }
 
 void JSONGraph::FamilyHeader(int number, int start, int end, LINESTYLE style, GENERALMODE mode,
                              BARTYPE modifier, double zero_at) {
@@ -307,28 +434,23 @@ void JSONGraph::FamilyBegin(int number, int start, int end, LINESTYLE style, GEN
 }
 
 void JSONGraph::FamilyMapping(int series_id) {
-  Empty(series_);
-  series_[Key("mapping")] = series_id;
-  Empty(data_list_);
+  OpenLists("tsfamily1", family_, "series");
+  OpenList(true);
+  mapping_ = series_id;
 }
 
 void JSONGraph::FamilyEntry(int entry, double y) {
-  Json::Value e(Json::objectValue);
-  e[Key("entry")] = entry;
-  e[Key("ymap")] = y;
-  data_list_.append(std::move(e));
+  Element();
+  records_ += "{\"entry\":";
+  AppendInt(records_, entry);
+  records_ += ",\"ymap\":";
+  AppendNumber(records_, y);
+  records_ += "}";
 }
 
-void JSONGraph::FamilySeriesData() {
-  series_[Key("data")] = Take(data_list_);
-  family_[Key("series")].append(std::move(series_));
-  series_ = Json::Value(Json::objectValue);
-}
+void JSONGraph::FamilySeriesData() { CloseList(); }
 
-void JSONGraph::FamilyEnd() {
-  AppendRecord("tsfamily1", std::move(family_));
-  family_ = Json::Value(Json::objectValue);
-}
+void JSONGraph::FamilyEnd() { CloseLists("tsfamily1", family_, "series", true); }
 
 void JSONGraph::Shading(int start, int end) {
   Json::Value s(Json::objectValue);
@@ -352,22 +474,22 @@ void JSONGraph::Family2Mappings(int index, int series_id) {
   if (index >= 0) family_[Key("mappings")][index] = series_id;
 }
 
+void JSONGraph::Family2ValueBegin() {
+  OpenLists("tsfamily2", family_, "data");
+  OpenList(false);
+}
+
 void JSONGraph::Family2Mapping(int series_index, double y) {
-  Json::Value v(Json::objectValue);
-  v[Key("mapping")] = series_index;
-  v[Key("value")] = y;
-  value_list_.append(std::move(v));
+  Element();
+  records_ += "{\"mapping\":";
+  AppendInt(records_, series_index);
+  records_ += ",\"value\":";
+  AppendNumber(records_, y);
+  records_ += "}";
 }
 
-void JSONGraph::Family2EntryEnd() {
-  if (value_list_.isNull()) value_list_ = Json::Value(Json::arrayValue);
-  data_list_.append(Take(value_list_));
-}
+void JSONGraph::Family2EntryEnd() { CloseList(); }
 
-void JSONGraph::Family2End() {
-  family_[Key("data")] = Take(data_list_);
-  AppendRecord("tsfamily2", std::move(family_));
-  family_ = Json::Value(Json::objectValue);
-}
+void JSONGraph::Family2End() { CloseLists("tsfamily2", family_, "data", false); }
 
 }  // namespace quob::graphics

@@ -17,10 +17,10 @@ class JSONGraph : public GraphRecorder {
   void ViewportShrink(const double* abcdef) override;
   void ViewportPush() override { AppendRecord("viewport_push", true); }
   void ViewportPop() override { AppendRecord("viewport_pop", true); }
-  void MoveTo(double x, double y) override { AppendRecord("move_to", Point(x, y)); }
-  void LineTo(double x, double y) override { AppendRecord("line_to", Point(x, y)); }
+  void MoveTo(double x, double y) override { AppendPoint("move_to", x, y); }
+  void LineTo(double x, double y) override { AppendPoint("line_to", x, y); }
   void LineDone() override { AppendRecord("line_done", true); }
-  void DotAt(double x, double y) override { AppendRecord("dot_at", Point(x, y)); }
+  void DotAt(double x, double y) override { AppendPoint("dot_at", x, y); }
   void HairLine(double x1, double y1, double x2, double y2) override;
   void PaintBox(double x1, double y1, double x2, double y2) override;
   void ShadeBox(double x1, double y1, double x2, double y2) override;
@@ -33,7 +33,7 @@ class JSONGraph : public GraphRecorder {
   void ViewMode(int portrait) override;
   void SetHeaviness(int weight) override { AppendRecord("set_heaviness", static_cast<std::int16_t>(weight)); }
   void RestoreStandard() override { AppendRecord("restore_standard", true); }
-  void SymbolAt(double x, double y) override { AppendRecord("symbol_at", Point(x, y)); }
+  void SymbolAt(double x, double y) override { AppendPoint("symbol_at", x, y); }
   void SymbolNo(int symbol) override { AppendRecord("symbol_no", symbol); }
   void SymbolColor(int colour) override { AppendRecord("symbol_color", colour); }
   void SymbolSetDot(int value) override { AppendRecord("symbol_setdot", value); }
@@ -67,7 +67,7 @@ class JSONGraph : public GraphRecorder {
   void ScatterZero(double zero) override { scatter_[Json::StaticString("zero")] = zero; }
   void ScatterMapping(int pair_id) override;
   void ScatterMappingsDone() override {}
-  void ScatterMap(double x, double y) override { point_list_.append(Point(x, y)); }
+  void ScatterMap(double x, double y) override;
   void ScatterData() override;
   void ScatterEnd() override;
   void FamilyBegin(int number, int start, int end, LINESTYLE style, GENERALMODE mode,
@@ -86,29 +86,54 @@ class JSONGraph : public GraphRecorder {
                     BARTYPE modifier, double zero_at) override;
   void Family2Mappings(int index, int series_id) override;
   void Family2Mapping(int series_index, double y) override;
-  void Family2EntryBegin() override { Empty(data_list_); }
-  void Family2ValueBegin() override { Empty(value_list_); }
+  void Family2EntryBegin() override { OpenLists("tsfamily2", family_, "data"); }
+  void Family2ValueBegin() override;
   void Family2EntryEnd() override;
   void Family2End() override;
 
-  const Json::Value& Document() const { return document_; }
-  //! Appends {key: value} at the end of the document; the key is a name of static storage.
-  void AppendRecord(const char* key, Json::Value value);
+  //! The records so far, the text of the graph array without its brackets.
+  const std::string& Records() const { return records_; }
+  //! The records so far parsed into a JSON document (an array, empty when nothing is
+  //! recorded), kept until the next call.
+  const Json::Value& Document() const;
+  //! Appends {key: value} at the end of the records; the key is a name of static storage.
+  void AppendRecord(const char* key, const Json::Value& value);
   void AppendViewportToWork() { AppendRecord("viewport_towork", 1); }
   //! {"size", "bold", "italics", "face"} of a FontCode.
   static Json::Value FontObject(FontCode font);
 
  private:
-  static Json::Value Point(double x, double y);
   static void Empty(Json::Value& v);  // an array or object emptied; null stays null
-  //! The value moved out; an array left behind empty, as a kept list is.
-  static Json::Value Take(Json::Value& v);
+  //! {key: {"xmap": x, "ymap": y}} appended.
+  void AppendPoint(const char* key, double x, double y);
+  //! {key: {names[i]: point i}} of count points, the names in name order.
+  void AppendPoints(const char* key, const char* const* names, const double* xy, int count);
+  // A compound record {key: header} whose member list_key is an array of lists written
+  // straight into the records as they come: opened at its first list, closed at its end
+  // (without the member when no list came and it is optional). The header's members that
+  // sort before list_key are set before the first list.
+  void OpenLists(const char* key, Json::Value& header, const char* list_key);
+  void CloseLists(const char* key, Json::Value& header, const char* list_key, bool optional);
+  //! The header's text before (or after) the value of list_key.
+  static std::string HeaderPart(Json::Value& header, const char* list_key, bool before);
+  //! A list of the array opened as {"data": [ (mapped) or [ (plain), and closed.
+  void OpenList(bool mapped);
+  void CloseList();
+  //! The separator before an element of the open list.
+  void Element();
   void Label(const char* key, int setting, const char* text);
   void FamilyHeader(int number, int start, int end, LINESTYLE style, GENERALMODE mode,
                     BARTYPE modifier, double zero_at);
 
-  Json::Value document_;
-  Json::Value family_, series_, data_list_, value_list_, scatter_, pair_, point_list_, highlights_;
+  std::string records_;
+  mutable Json::Value parsed_;  // the last Document()
+  // The compound record being recorded: its header; where its text begins in the records
+  // (npos until its first list); its lists so far; the list being written (a series'
+  // entries, a pair's points, an entry's values) and the mapping that closes it.
+  Json::Value family_, scatter_, highlights_;
+  std::size_t record_at_ = std::string::npos;
+  int list_count_ = 0, mapping_ = 0;
+  bool list_open_ = false, list_mapped_ = false, list_empty_ = true;
 };
 
 }  // namespace quob::graphics

@@ -130,13 +130,35 @@ const Json::Value kNoValue;
 
 int OpcodeOfRecordName(const char* name) { return OpcodeOfName(name); }
 
+JSONSource::JSONSource(const std::string& records) {
+  records_.reserve(records.size() + 2);
+  records_ += '[';
+  records_ += records;
+  records_ += ']';
+  Rewind();
+}
+
+void JSONSource::Parse() const {
+  if (records_.empty()) return;
+  if (!ParseJsonDocument(records_.data(), records_.data() + records_.size(), items_)) items_ = Json::Value();
+  std::string().swap(records_);
+  cursor_ = static_cast<const Json::Value&>(items_).begin();
+}
+
+const Json::Value& JSONSource::Items() const {
+  Parse();
+  return items_;
+}
+
 void JSONSource::Rewind() {
+  current_ = &kNoValue;
+  if (!records_.empty()) return;  // parsed at the first record, with the cursor at it
   const Json::Value& items = items_;  // the const iterators: walking never changes the items
   cursor_ = items.begin();
-  current_ = &kNoValue;
 }
 
 int JSONSource::NextOpcode() {
+  Parse();
   if (cursor_ == static_cast<const Json::Value&>(items_).end()) return -1;
   const Json::Value& item = *cursor_;
   ++cursor_;
@@ -459,9 +481,12 @@ void JSONSource::PerformChecked(int op) {
 }
 
 int JSONSource::Save(const char* path) {
-  // The items are lent to the file's document for the write, not copied into it.
+  // The items are lent to the file's document for the write, not copied into it; records
+  // not yet parsed are written as their text in the graph member's place.
+  const bool text = !records_.empty();
   Json::Value document(Json::objectValue);
-  document["graph"].swap(items_);
+  if (!text) document["graph"].swap(items_);
+  else document["graph"] = Json::Value();
   document["version"] = 11.0;
   document["filetype"] = JSONGraphFile().FileType();
   const std::time_t now = std::time(nullptr);
@@ -469,8 +494,9 @@ int JSONSource::Save(const char* path) {
   char date[16] = "01/01/1970";
   if (t) runtime::FormatString(date, sizeof date, "%02d/%02d/%04d", t->tm_mon + 1, t->tm_mday, t->tm_year + 1900);
   document["modified"] = date;
-  const bool written = JSONGraphFile().Write(path, document);
-  items_.swap(document["graph"]);
+  const bool written = text ? JSONGraphFile().Write(path, document, "graph", records_)
+                            : JSONGraphFile().Write(path, document);
+  if (!text) items_.swap(document["graph"]);
   return written ? kGraphFileRead : kGraphFileNotOpened;
 }
 
@@ -482,6 +508,7 @@ int JSONSource::Load(const char* path) {
   const Json::Value* type = document.isObject() ? document.find(kKey, kKey + sizeof kKey - 1) : nullptr;
   if (!type || !type->isString() || type->asString() != JSONGraphFile().FileType()) return kGraphFileBadDocument;
   items_ = std::move(document["graph"]);
+  std::string().swap(records_);
   Rewind();
   return kGraphFileRead;
 }

@@ -3,6 +3,8 @@
 #pragma once
 #include <json/value.h>
 
+#include <string>
+
 #include "graphics/graph_source.h"
 
 namespace quob::graphics {
@@ -12,6 +14,9 @@ class JSONSource : public GraphSource {
   JSONSource() { Rewind(); }
   //! Over a copy of a document.
   explicit JSONSource(const Json::Value& items) : items_(items) { Rewind(); }
+  //! Over the text of records (the graph array without its brackets), which is parsed only
+  //! when the records are first walked or asked for, and saved as it is.
+  explicit JSONSource(const std::string& records);
 
   int NextOpcode() override;
   void Rewind() override;
@@ -22,13 +27,17 @@ class JSONSource : public GraphSource {
   int Load(const char* path) override;
 
   //! A copy of the item list.
-  Json::Value CopyItems() const { return items_; }
-  const Json::Value& Items() const { return items_; }
+  Json::Value CopyItems() const { return Items(); }
+  const Json::Value& Items() const;
 
  private:
   void PerformChecked(int opcode);
-  Json::Value items_;
-  Json::Value::const_iterator cursor_;  // over the items' members, arrays and objects alike
+  void Parse() const;  // the records' text into the items, the cursor at the first
+  // The records' text until parsed ("[...]"); the items and the cursor are filled from it on
+  // first use, so a source that is only saved never holds a value per point.
+  mutable std::string records_;
+  mutable Json::Value items_;
+  mutable Json::Value::const_iterator cursor_;  // over the items' members, arrays and objects alike
   const Json::Value* current_ = nullptr;  // the record being performed, inside the items
 };
 

@@ -35,27 +35,49 @@ namespace {
 constexpr std::uint64_t kMostDocumentBytes = std::uint64_t{512} << 20;
 
 // The archive of one entry written into the open stream; false when any write fails.
-bool WriteArchive(std::FILE* stream, const char* entry, const std::string& bytes) {
+bool WriteArchive(std::FILE* stream, const char* entry, std::initializer_list<std::string_view> pieces) {
   zlib_filefunc64_def io = ZipStreamFunctions(stream);
   zipFile zip = zipOpen2_64("", APPEND_STATUS_CREATE, nullptr, &io);
   if (zip == nullptr) return false;
-  bool written = WriteZipEntry(zip, entry, ZipEntryDatedNow(), bytes, Z_BEST_SPEED);
+  bool written = WriteZipEntry(zip, entry, ZipEntryDatedNow(), pieces, Z_BEST_SPEED);
   written = zipClose(zip, nullptr) == ZIP_OK && written;
   return written && std::ferror(stream) == 0;
+}
+
+// The document's text: without indentation, since a graph of many points is a document of
+// millions of values and the blanks would be most of its text and of the time it takes to
+// write and pack.
+std::string CompactText(const Json::Value& document) {
+  Json::StreamWriterBuilder builder;
+  builder["indentation"] = "";
+  return Json::writeString(builder, document);
+}
+
+// The pieces written into a new file that then replaces the file at path; the file at path
+// is replaced only by a whole archive, and a failed one is removed.
+bool WriteReplacement(const char* path, const char* entry, std::initializer_list<std::string_view> pieces) {
+  runtime::FileReplacement file;
+  if (!file.Open(path)) return false;
+  return WriteArchive(file.Stream(), entry, pieces) && file.Commit();
 }
 
 }  // namespace
 
 bool JSONZip::Write(const char* path, const Json::Value& document) const {
-  // Written without indentation: a graph of many points is a document of millions of values,
-  // and the blanks would be most of its text and of the time it takes to write and pack.
-  Json::StreamWriterBuilder builder;
-  builder["indentation"] = "";
-  const std::string bytes = Json::writeString(builder, document);
-  // The file at path is replaced only by a whole archive; a failed one is removed.
-  runtime::FileReplacement file;
-  if (!file.Open(path)) return false;
-  return WriteArchive(file.Stream(), EntryName(), bytes) && file.Commit();
+  const std::string bytes = CompactText(document);
+  return WriteReplacement(path, EntryName(), {bytes});
+}
+
+bool JSONZip::Write(const char* path, const Json::Value& document, const char* member, std::string_view text) const {
+  const std::string bytes = CompactText(document);
+  std::string marker = "\"";
+  marker += member;
+  marker += "\":null";
+  const std::size_t at = bytes.find(marker);
+  if (at == std::string::npos) return false;
+  const std::string_view all(bytes);
+  const std::size_t value = at + marker.size() - 4;
+  return WriteReplacement(path, EntryName(), {all.substr(0, value), text, all.substr(value + 4)});
 }
 
 int JSONZip::Read(const char* path, Json::Value& document) const {

@@ -2,6 +2,8 @@
 #pragma once
 #include <json/value.h>
 
+#include <string_view>
+
 namespace quob::graphics {
 
 //! Graph and report documents nest a few levels; a deeper text from outside is refused
@@ -22,6 +24,9 @@ class JSONZip {
   //! that then replaces the file at path; false, the old file untouched, when the new file
   //! cannot be made or any write or the close of the archive fails.
   bool Write(const char* path, const Json::Value& document) const;
+  //! The same with the text of the document's member (a name of letters, null in the
+  //! document) taken from the JSON text given, which is written as it is.
+  bool Write(const char* path, const Json::Value& document, const char* member, std::string_view text) const;
   //! 1 read; 0 the file cannot be opened; -1 not a zip archive; -2 no entry of that exact
   //! name, or its contents cannot be read in full or are not valid JSON.
   int Read(const char* path, Json::Value& document) const;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <ctime>
 
+#include "graphics/deflate_parts.h"
+
 namespace quob::graphics {
 namespace {
 
@@ -56,14 +58,39 @@ zip_fileinfo ZipEntryDatedNow() {
 }
 
 bool WriteZipEntry(zipFile zip, const char* name, const zip_fileinfo& info, const std::string& bytes, int level) {
-  const int zip64 = bytes.size() >= 0xFFFFFFFFu ? 1 : 0;
+  return WriteZipEntry(zip, name, info, {std::string_view(bytes)}, level);
+}
+
+bool WriteZipEntry(zipFile zip, const char* name, const zip_fileinfo& info,
+                   std::initializer_list<std::string_view> pieces, int level) {
+  std::size_t size = 0;
+  for (std::string_view piece : pieces) size += piece.size();
+  const int zip64 = size >= 0xFFFFFFFFu ? 1 : 0;
+  // A large entry is deflated in parts on several processors and written as it is (in one
+  // stream as below should a part fail).
+  const DeflatedText deflated = size > kDeflatePartSize ? DeflateInParts(pieces, level) : DeflatedText{};
+  if (deflated.ok) {
+    if (zipOpenNewFileInZip2_64(zip, name, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, level, 1, zip64) !=
+        ZIP_OK)
+      return false;
+    bool written = true;
+    for (const DeflatedPart& part : deflated.parts)
+      for (std::size_t at = 0; written && at < part.size;) {
+        const std::size_t n = std::min<std::size_t>(part.size - at, 1u << 30);
+        written = zipWriteInFileInZip(zip, part.bytes.get() + at, static_cast<unsigned>(n)) == ZIP_OK;
+        at += n;
+      }
+    return zipCloseFileInZipRaw64(zip, deflated.text_size, deflated.crc) == ZIP_OK && written;
+  }
   if (zipOpenNewFileInZip64(zip, name, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, level, zip64) != ZIP_OK)
     return false;
   bool written = true;
-  for (std::size_t at = 0; written && at < bytes.size();) {
-    const std::size_t n = std::min<std::size_t>(bytes.size() - at, 1u << 30);
-    written = zipWriteInFileInZip(zip, bytes.data() + at, static_cast<unsigned>(n)) == ZIP_OK;
-    at += n;
+  for (std::string_view piece : pieces) {
+    for (std::size_t at = 0; written && at < piece.size();) {
+      const std::size_t n = std::min<std::size_t>(piece.size() - at, 1u << 30);
+      written = zipWriteInFileInZip(zip, piece.data() + at, static_cast<unsigned>(n)) == ZIP_OK;
+      at += n;
+    }
   }
   return zipCloseFileInZip(zip) == ZIP_OK && written;
 }

@@ -4,7 +4,9 @@
 #include <zip.h>
 
 #include <cstdio>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 namespace quob::graphics {
 
@@ -16,5 +18,8 @@ zip_fileinfo ZipEntryDatedNow();
 //! Writes one deflated entry of the bytes at the level, in blocks an unsigned count holds
 //! (zip64 when the entry needs it); false when any step fails.
 bool WriteZipEntry(zipFile zip, const char* name, const zip_fileinfo& info, const std::string& bytes, int level);
+//! The same of the pieces' bytes one after another, packed as they come.
+bool WriteZipEntry(zipFile zip, const char* name, const zip_fileinfo& info,
+                   std::initializer_list<std::string_view> pieces, int level);
 
 }  // namespace quob::graphics

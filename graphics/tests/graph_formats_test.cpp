@@ -1,6 +1,9 @@
 // The binary and JSON recorders, the sources that play them back, and graph files.
 #include <gtest/gtest.h>
 #include <json/reader.h>
+#include <json/writer.h>
+#include <unzip.h>
+#include <zip.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -18,6 +21,7 @@
 #include "graphics/qgf_source.h"
 #include "graphics/tests/recording_script.h"
 #include "graphics/trace_player.h"
+#include "graphics/zip_stream.h"
 #include "runtime/tests/unit_test_support.h"
 
 namespace quob::graphics {
@@ -25,6 +29,28 @@ namespace {
 
 std::vector<int> BytesOf(const QGFGraph& g, std::size_t from, std::size_t n) {
   return std::vector<int>(g.Bytes() + from, g.Bytes() + from + n);
+}
+
+// The one entry of a zip archive, as stored.
+std::string UnzippedEntry(const std::string& path) {
+  unzFile zip = unzOpen64(path.c_str());
+  if (zip == nullptr) return "";
+  std::string bytes;
+  if (unzLocateFile(zip, "Json", 1) == UNZ_OK && unzOpenCurrentFile(zip) == UNZ_OK) {
+    char block[4096];
+    int n = 0;
+    while ((n = unzReadCurrentFile(zip, block, sizeof block)) > 0) bytes.append(block, static_cast<std::size_t>(n));
+    unzCloseCurrentFile(zip);
+  }
+  unzClose(zip);
+  return bytes;
+}
+
+// The JSON library's text of a value without indentation.
+std::string CompactText(const Json::Value& value) {
+  Json::StreamWriterBuilder builder;
+  builder["indentation"] = "";
+  return Json::writeString(builder, value);
 }
 
 std::string Play(GraphSource& source) {
@@ -178,6 +204,43 @@ TEST(GraphFiles, ZippedJsonSavesAndLoads) {
   ASSERT_EQ(loaded.Load(path.c_str()), 1);
   EXPECT_EQ(loaded.Items(), g.Document());
   EXPECT_FALSE(loaded.page_size_flag);  // no page size in the JSON form
+  ExpectSameCalls(Play(*source), Play(loaded));
+  // Files written before the recorder wrote its text straight into the file: the document
+  // indented, and the same document from the JSON library without indentation. Both read
+  // back to the same records; a loaded file saved again (from its parsed records) too.
+  Json::Value document(Json::objectValue);
+  document["graph"] = g.Document();
+  document["version"] = 11.0;
+  document["filetype"] = "QUOBQGFZ";
+  document["modified"] = "12/01/2026";
+  const std::string indented = folder.File("indented.qgfz"), compact = folder.File("compact.qgfz"),
+                    again = folder.File("again.qgfz");
+  {
+    Json::StreamWriterBuilder builder;
+    const std::string text = Json::writeString(builder, document);
+    ASSERT_NE(text.find("\n\t"), std::string::npos);
+    zipFile zip = zipOpen64(indented.c_str(), APPEND_STATUS_CREATE);
+    ASSERT_NE(zip, nullptr);
+    ASSERT_TRUE(WriteZipEntry(zip, "Json", ZipEntryDatedNow(), text, Z_DEFAULT_COMPRESSION));
+    ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
+  }
+  ASSERT_TRUE(JSONGraphFile().Write(compact.c_str(), document));
+  for (const std::string& old : {indented, compact}) {
+    JSONSource s;
+    ASSERT_EQ(s.Load(old.c_str()), 1) << old;
+    EXPECT_EQ(s.Items(), g.Document()) << old;
+    ExpectSameCalls(Play(*source), Play(s));
+  }
+  ASSERT_EQ(loaded.Save(again.c_str()), 1);
+  JSONSource reloaded;
+  ASSERT_EQ(reloaded.Load(again.c_str()), 1);
+  EXPECT_EQ(reloaded.Items(), g.Document());
+  // The text written straight from the records is the JSON library's own text of the
+  // document, byte for byte but for the day it was saved.
+  Json::Value saved;
+  ASSERT_EQ(JSONGraphFile().Read(path.c_str(), saved), 1);
+  document["modified"] = saved["modified"];
+  EXPECT_EQ(UnzippedEntry(path), CompactText(document));
   folder.Write("text.qgfz", "not a zip");
   const std::pair<std::string, int> failures[] = {
       {folder.File("missing.qgfz"), 0}, {folder.File("text.qgfz"), -1}};
@@ -204,6 +267,23 @@ TEST(GraphFiles, ZippedJsonSavesAndLoads) {
   wrapped["graph"] = std::move(deep);
   ASSERT_TRUE(JSONGraphFile().Write(folder.File("deep.qgfz").c_str(), wrapped));
   EXPECT_EQ(loaded.Load(folder.File("deep.qgfz").c_str()), -2);
+}
+
+// A text of several parts deflated apart (1 MiB each, the last one short) reads back whole,
+// byte for byte.
+TEST(GraphFiles, ZippedJsonOfManyPointsReadsBackWhole) {
+  testing_support::TempFolder folder;
+  JSONGraph g;
+  for (int i = 0; i < 60000; ++i) g.LineTo(i / 60000.0, std::sin(i / 100.0));
+  ASSERT_GT(g.Records().size(), 2u << 20);
+  std::unique_ptr<GraphSource> source(g.MakeSource());
+  const std::string path = folder.File("many.qgfz");
+  ASSERT_EQ(source->Save(path.c_str()), 1);
+  const std::string entry = UnzippedEntry(path);
+  EXPECT_NE(entry.find("[" + g.Records() + "]"), std::string::npos);
+  JSONSource loaded;
+  ASSERT_EQ(loaded.Load(path.c_str()), 1);
+  EXPECT_EQ(loaded.Items(), g.Document());
 }
 
 // Writes the script in both forms where the outside check reads them.
@@ -240,6 +320,59 @@ TEST(JsonRecorder, RecordsAsTheFormatNamesThem) {
   family.FamilyBegin(0, 1, 3, LINESTYLE(1), GENERALMODE(1), BARTYPE(0), -1);
   family.FamilyEnd();
   EXPECT_FALSE(family.Document()[0]["tsfamily1"].isMember("series"));
+}
+
+// The recorder writes its records' text itself; it is the text the JSON library writes of
+// the same records, byte for byte (so files read as before), whatever the values.
+TEST(JsonRecorder, TextIsTheJsonLibrarysOwn) {
+  runtime::ResetGraphParameters();
+  JSONGraph g;
+  g.BeginGraph(6.5, 4);
+  testing::RecordScript(g);
+  const double values[] = {0.0, -0.0, 1.0, -3.0, 0.1, 1.0 / 3, 1e-320, 4.9e-324, 1e300, -2.5e-17, 123456789012345678.0,
+                           std::nan(""), HUGE_VAL, -HUGE_VAL};
+  g.ScatterBegin(SCATTERSTYLE(1), GENERALMODE(1), 14, 2);
+  g.ScatterZero(0.5);
+  for (int pair = 0; pair < 2; ++pair) {
+    g.ScatterMapping(pair + 7);
+    for (double v : values) g.ScatterMap(v, -v);
+    g.ScatterData();
+  }
+  g.ScatterEnd();
+  g.ScatterBegin(SCATTERSTYLE(1), GENERALMODE(1), 0, 0);  // no pair
+  g.ScatterEnd();
+  g.FamilyBegin(1, -2, 12, LINESTYLE(1), GENERALMODE(1), BARTYPE(0), 1e-9);
+  g.FamilyMapping(3);
+  for (int e = 0; e < 14; ++e) g.FamilyEntry(e - 2, values[e]);
+  g.FamilySeriesData();
+  g.FamilyMapping(4);  // a series without entries
+  g.FamilySeriesData();
+  g.FamilyEnd();
+  g.Family2Begin(1, 1, 2, LINESTYLE(1), GENERALMODE(1), BARTYPE(0), 0);
+  g.Family2EntryBegin();
+  g.Family2ValueBegin();  // an entry without values
+  g.Family2EntryEnd();
+  g.Family2End();
+  g.PaintPolygon(0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8);
+  g.PaintBox(0.1, 0.2, 0.3, 0.4);
+  g.ShadeBox(0.3, 0.2, 0.1, 0.4);
+  g.HairLine(0, 1.0 / 7, 1, 2.0 / 7);
+  g.DotAt(1e-5, 0.99999999999999989);
+  g.SymbolAt(0.5, 0.25);
+  g.DrawString("\xc3\xa9t\xc3\xa9 \"q\"\\", 1, 2, 0.5, 0.5);
+  const Json::Value document = g.Document();
+  ASSERT_TRUE(document.isArray());
+  // An infinity is written as null, as NaN is: the library's 1e+9999 is refused by its reader.
+  const std::string library = CompactText(document);
+  EXPECT_EQ(library, "[" + g.Records() + "]");
+  const Json::Value& family = document[document.size() - 9]["tsfamily1"];
+  EXPECT_TRUE(family["series"][1]["data"].isArray() && family["series"][1]["data"].empty());
+  EXPECT_TRUE(std::isnan(values[11]) && family["series"][0]["data"][11]["ymap"].isNull());
+  for (int e = 11; e < 14; ++e) EXPECT_TRUE(family["series"][0]["data"][e]["ymap"].isNull()) << e;
+  EXPECT_EQ(document[document.size() - 10]["scatter"]["pts"].asInt(), 0);
+  EXPECT_FALSE(document[document.size() - 10]["scatter"].isMember("xydata"));
+  EXPECT_EQ(document[document.size() - 11]["scatter"]["xydata"][1]["data"][6]["ymap"].asDouble(), -1e-320);
+  EXPECT_TRUE(document[document.size() - 8]["tsfamily2"]["data"][0].empty());
 }
 
 // A document from outside with values of the wrong types: those records are dropped, the
