@@ -163,7 +163,7 @@ void DesktopTextWindows::OpenAtStart() {
   if (first == nullptr) return;
   // The windows of the later files are shown after this, and the area activates each one it
   // shows: the first file's window is activated again once they are all up.
-  QTimer::singleShot(0, qApp, [this, first] {
+  QTimer::singleShot(0, &posted_, [this, first] {
     const auto& documents = application_.Documents();
     if (std::find(documents.begin(), documents.end(), first) != documents.end()) first->Activate();
   });

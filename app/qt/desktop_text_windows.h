@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <QObject>
+
 #include "app/editor/editor.h"
 
 #include "app/quob_application.h"
@@ -59,6 +61,8 @@ class DesktopTextWindows {
   std::vector<std::unique_ptr<Window>> open_;
   // Closed windows waiting for the frame's close to return.
   std::shared_ptr<std::vector<std::unique_ptr<Window>>> closing_;
+  // The context of calls posted for later: they are dropped when these windows go.
+  QObject posted_;
 };
 
 }  // namespace quob::app::qt

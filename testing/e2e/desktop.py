@@ -567,6 +567,16 @@ class Desktop:
         self.idle(0.1)
         return state
 
+    def activate(self, contains):
+        """Brings the window whose title holds that text to the front as a user does when
+        other windows cover it: by its entry in the Window menu."""
+        entry = next((name for name in self.menu_states("Window")
+                      if name[:1].isdigit() and contains in name), None)
+        if entry is None:
+            raise AssertionError(f"no window {contains!r} in the Window menu")
+        self.menu("Window", entry)
+        self.idle(0.2)
+
     def menu_states(self, top):
         """{item: enabled} of one menu of the menu bar, read while it is open."""
         holder = self._menu_bar()

@@ -8,6 +8,8 @@ from desktop import Desktop
 from frame_helpers import new_window_with
 
 WINDOW_COMMANDS = ("Close", "Merge", "Save", "Save As", "Export", "Print")
+# A program window greys Export among its own menu items.
+TEXT_WINDOW_COMMANDS = ("Close", "Merge", "Save", "Save As", "Print")
 
 
 class FrameFileMenu(unittest.TestCase):
@@ -20,7 +22,8 @@ class FrameFileMenu(unittest.TestCase):
             self.assertFalse(any(states[c] for c in WINDOW_COMMANDS), states)
             new_window_with(d, "")
             states = d.menu_states("File")
-            self.assertTrue(all(states[c] for c in WINDOW_COMMANDS), states)
+            self.assertTrue(all(states[c] for c in TEXT_WINDOW_COMMANDS), states)
+            self.assertFalse(states["Export"], states)
             # Directory...: the folder chooser; the folder is the first recent directory.
             folder = os.path.join(d.home, "work1")
             os.makedirs(folder)

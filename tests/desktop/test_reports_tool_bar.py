@@ -1,4 +1,4 @@
-"""The tool bar follows the active window: files opened from the command line leave the last
+"""The tool bar follows the active window: files opened from the command line leave the first
 one, a report, active with its own tool bar, and its Copy copies the report, not the graph."""
 import os
 import subprocess
@@ -38,7 +38,7 @@ class ToolBarFollowsTheWindow(unittest.TestCase):
             d.process.terminate()
             d.process.wait(10)
 
-            d.start(args=[os.path.join(d.home, "g1.qgfz"), report])
+            d.start(args=[report, os.path.join(d.home, "g1.qgfz")])
             d.wait_window(name="Moments of x")
             d.idle(1.0)
             buttons = wait_for(lambda: (lambda b: b if "Copy as TeX table" in b else None)(tool_buttons(d)),

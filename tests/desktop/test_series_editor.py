@@ -8,12 +8,14 @@ from desktop import Desktop, extents, wait_for
 
 def printed(d, io, name):
     """{date: value} of the series as PRINT shows it in the input window's output."""
-    d.click_on(io)
+    d.activate("{io}")  # other windows may cover its middle
     d.key("ctrl+End")
     d.type(f"print / {name}\n")
     time.sleep(0.5)
     rows, inside = {}, False
-    for line in d.window_text(io).splitlines():
+    d.key("ctrl+a", "ctrl+c")  # the window is in front with the keyboard: no click needed
+    d.idle(0.2)
+    for line in d.clipboard().splitlines():
         words = line.split()
         if words[:2] == ["ENTRY", name.upper()]:
             rows, inside = {}, True
